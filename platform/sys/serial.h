@@ -1,0 +1,89 @@
+// Serial ports, as the system sees a Windows COM port: raw 8-bit bytes, no echo, no line editing,
+// no CR/LF translation, opened exclusively.
+//
+// Every operation returns an Error (0 on success). A failed operation leaves its out-arguments as
+// they were, except where said otherwise.
+//
+// Port names: "COMn" is looked up in the registry's HKEY_LOCAL_MACHINE\HARDWARE\DEVICEMAP\SERIALCOMM
+// (value name = device path, data = "COMn"), else it means /dev/ttyS(n-1); a name with a "/" is a
+// path; any other name is a device under /dev. A name registered with registerSerialDevice connects
+// to that in-process device instead of the operating system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/sys/error.h"
+
+namespace plat {
+
+// The part of a port's device control settings the system changes (Win32 DCB fields and codes).
+struct CommState {
+    std::uint32_t baudRate = 0;
+    std::uint8_t byteSize = 8;
+    std::uint8_t parity = 0;    // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    std::uint8_t stopBits = 0;  // 0 one, 1 one and a half, 2 two
+};
+
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;  // closes the port (CloseHandle)
+
+    // GetCommState: the current speed, data bits, parity and stop bits.
+    virtual Error getState(CommState& state) = 0;
+    // SetCommState: sets exactly these four; every other setting stays as the driver has it.
+    virtual Error setState(const CommState& state) = 0;
+    // WriteFile, synchronous: written receives the number of bytes the driver took.
+    virtual Error write(const void* data, std::size_t size, std::size_t& written) = 0;
+    // ClearCommError: clears and discards line errors; inQueue receives the bytes waiting.
+    virtual Error clearErrors(std::size_t& inQueue) = 0;
+    // ReadFile of at most size bytes that never blocks: got receives what was read (0 when
+    // nothing is waiting).
+    virtual Error read(void* data, std::size_t size, std::size_t& got) = 0;
+    // Waits until input is waiting or timeoutMs passed, without spinning: ready tells which. A
+    // vanished device gives an error.
+    virtual Error waitForInput(std::uint32_t timeoutMs, bool& ready) = 0;
+};
+
+// CreateFileA on a port name (read and write, no sharing, existing device): a port held by another
+// program (lock, flock or TIOCEXCL) gives ERROR_ACCESS_DENIED; a missing one ERROR_FILE_NOT_FOUND;
+// one the user may not open (permissions) a code other than ERROR_ACCESS_DENIED.
+Error openSerialPort(std::string_view name, std::unique_ptr<SerialPort>& port);
+
+// The device path a port name stands for (after the SERIALCOMM lookup), or "" for a name that
+// names a registered in-process device.
+std::string resolvePortName(std::string_view name);
+
+// ---- In-process devices (the simulator's in-process form plugs in here) ----
+
+// The host's side of an open in-process port, handed to the device while the port is open.
+class DeviceLink {
+public:
+    virtual ~DeviceLink() = default;
+    // Bytes from the device into the port's input queue.
+    virtual void deliver(const void* data, std::size_t size) = 0;
+    // The device went away: the port's next read, write or wait fails.
+    virtual void hangUp() = 0;
+};
+
+class SerialDevice {
+public:
+    virtual ~SerialDevice() = default;
+    // The port was opened; link stays valid until closed().
+    virtual void opened(DeviceLink& link) = 0;
+    virtual void closed() = 0;
+    // The port's line settings changed (also called once right after opened()).
+    virtual void lineSettings(const CommState& state) = 0;
+    // Bytes the host wrote, in order, at the clock's current time.
+    virtual void received(const void* data, std::size_t size) = 0;
+};
+
+// Opening name connects to device until it is unregistered; one open at a time (a second open
+// gives ERROR_ACCESS_DENIED). The device must outlive its registration.
+void registerSerialDevice(std::string name, SerialDevice& device);
+void unregisterSerialDevice(const std::string& name);
+
+}  // namespace plat
