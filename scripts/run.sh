@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the utility and runs it in this terminal.
+#
+#   scripts/run.sh            against a simulated modem (veltrix-sim on a pseudo-terminal,
+#                             installed in a private registry hive for this run)
+#   scripts/run.sh --real     against the modems installed in the hive (see README.md)
+#
+# Further arguments go to veltrix-panel.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/deps.sh"
+"$top/scripts/build.sh" "$top/build" >/dev/null
+bin=$top/build/bin
+
+if [[ ${1:-} == --real ]]; then
+    shift
+    exec "$bin/veltrix-panel" "$@"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/veltrix.XXXXXX")
+link=$work/ttyVX0
+"$bin/veltrix-sim" --link "$link" --state "$work/modem.state" --transcript "$work/transcript.log" \
+    </dev/null >"$work/sim.log" 2>&1 &
+sim=$!
+cleanup() {
+    kill "$sim" 2>/dev/null || true
+    wait "$sim" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+for _ in $(seq 100); do [[ -e $link ]] && break; sleep 0.05; done
+if [[ ! -e $link ]]; then
+    echo "run: the simulator did not start:" >&2
+    cat "$work/sim.log" >&2
+    exit 1
+fi
+
+export VELTRIX_REGISTRY=$work/system.reg
+"$bin/veltrix-modem" add --model "Veltrix Server Modem (simulated)" --port "$link" >/dev/null
+"$bin/veltrix-panel" "$@"

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test; then builds and runs them again under AddressSanitizer
+# and UndefinedBehaviorSanitizer.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/deps.sh"
+jobs=$(nproc)
+
+"$top/scripts/build.sh" "$top/build"
+ctest --test-dir "$top/build" --output-on-failure -j "$jobs" --timeout 300
+
+"$top/scripts/build.sh" "$top/build-asan" -DVX_SANITIZE=ON -DVX_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs" --timeout 300
