@@ -1,0 +1,64 @@
+// The presentation backend: what draws the windows and where input comes from.
+//
+// The core tells the backend when windows come and go, asks it to paint a window (the window
+// and its descendants, read from their current state: drawing never changes state), tells it
+// when the busy cursor appears or goes, and, when the thread has nothing to do, lets it wait for
+// input until the next timer is due. A backend feeds input through the post functions below,
+// which queue key and mouse messages as the core expects them.
+//
+// The process uses the headless backend unless another one is installed: the terminal backend
+// installs itself with setBackend (or a BackendScope) before the first window is shown.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui/window.h"
+
+namespace ui {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual void windowCreated(HWND hwnd) { (void)hwnd; }
+    // Called before the window's handle goes stale.
+    virtual void windowDestroyed(HWND hwnd) { (void)hwnd; }
+    // Draws the window and its descendants. Called for WM_PAINT of a damaged, visible window.
+    virtual void paint(HWND hwnd) = 0;
+    virtual void busyCursorChanged(bool shown) { (void)shown; }
+    // Nothing is queued and no timer is due: post input, or wait until deadlineMs (monotonic
+    // milliseconds of plat::clock(); UINT64_MAX when no timer runs). May return early; the core
+    // asks again.
+    virtual void waitForInput(std::uint64_t deadlineMs) = 0;
+};
+
+// The backend in use (the headless one unless another was installed).
+Backend& backend();
+// Installs a backend; null goes back to the headless one. Returns the previous one.
+Backend* setBackend(Backend* b);
+
+class BackendScope {
+public:
+    explicit BackendScope(Backend& b) : previous_(setBackend(&b)) {}
+    ~BackendScope() { setBackend(previous_); }
+    BackendScope(const BackendScope&) = delete;
+    BackendScope& operator=(const BackendScope&) = delete;
+
+private:
+    Backend* previous_;
+};
+
+// Input. Keys go to the focused window, or to the active window when nothing has the focus;
+// input for a window that is hidden, disabled or under a disabled top-level window (one that a
+// modal loop has disabled) is dropped, as a person's would be. Each returns whether it queued.
+bool postKey(UINT virtualKey, LPARAM modifiers = 0);  // WM_KEYDOWN, modifiers KEYMOD_*
+bool postChar(char ch);                               // WM_CHAR
+bool postAltChar(char ch);                            // WM_SYSCHAR: Alt+letter, a mnemonic
+// A click (WM_LBUTTONDOWN then WM_LBUTTONUP) or a double click on a control; item is the row or
+// tab under the pointer for list boxes, combo boxes and tab strips, -1 for the control itself.
+bool postClick(HWND hwnd, LPARAM item = -1);
+bool postDoubleClick(HWND hwnd, LPARAM item = -1);
+// Whether input for the window would be accepted now.
+bool acceptsInput(HWND hwnd);
+
+}  // namespace ui

@@ -1,0 +1,47 @@
+// The headless backend: draws nothing, counts paints per window, and lets an idle agent (the
+// scripted user) act whenever the thread waits for input.
+//
+// waitForInput: the agent acts first; when it did nothing, time moves on: a VirtualClock jumps
+// to the deadline or its next scheduled event, whichever comes first; a real clock sleeps until
+// the deadline, at most 10 ms at a time.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "platform/ui/backend.h"
+
+namespace ui {
+
+class IdleAgent {
+public:
+    virtual ~IdleAgent() = default;
+    // The thread waits for input until deadlineMs; returns true when it acted (posted input or
+    // ended loops), false to let time move on.
+    virtual bool onIdle(std::uint64_t deadlineMs) = 0;
+};
+
+class HeadlessBackend final : public Backend {
+public:
+    // How often the window was painted since it was created (or the counts were reset).
+    int paintCount(HWND hwnd) const;
+    void resetPaintCounts();
+    bool busyCursor() const { return busy_; }
+    // Sets the agent (null: none); returns the previous one.
+    IdleAgent* setAgent(IdleAgent* agent);
+
+    void windowDestroyed(HWND hwnd) override;
+    void paint(HWND hwnd) override;
+    void busyCursorChanged(bool shown) override { busy_ = shown; }
+    void waitForInput(std::uint64_t deadlineMs) override;
+
+private:
+    std::map<HWND, int> paints_;
+    bool busy_ = false;
+    IdleAgent* agent_ = nullptr;
+};
+
+// The process's headless backend (the default backend).
+HeadlessBackend& headless();
+
+}  // namespace ui
