@@ -1,0 +1,59 @@
+#include "session/link_error.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "platform/sys/error.h"
+#include "platform/ui/afx/message_box.h"
+#include "platform/ui/messages.h"
+#include "res/string_table.h"
+#include "session/modem_link.h"
+
+namespace {
+
+struct CodeMessage {
+    std::uint32_t code;
+    unsigned stringId;
+};
+
+// The codes with a text of their own; every other code is a system error of the link.
+constexpr std::array<CodeMessage, 7> kCodeMessages{{
+    {plat::ERROR_ACCESS_DENIED, IDS_DEVICE_ALREADY_OPEN},
+    {ERR_NO_MODEM, IDS_NO_MODEM},
+    {ERR_WRONG_MODEM, IDS_WRONG_MODEM},
+    {ERR_BAD_RESPONSE, IDS_BAD_RESPONSE},
+    {ERR_NO_RESPONSE, IDS_NO_RESPONSE},
+    {ERR_LOG_OPEN, IDS_LOG_OPEN},
+    {ERR_LOG_WRITE, IDS_LOG_WRITE},
+}};
+
+constexpr std::string_view kDeviceError = "Device Error.";
+
+}  // namespace
+
+int ReportLinkError(std::uint32_t code, bool closeOnFailure)
+{
+    if (code == 0) {
+        return 0;
+    }
+    const auto known = std::find_if(kCodeMessages.begin(), kCodeMessages.end(),
+                                    [code](const CodeMessage& row) { return row.code == code; });
+    if (known != kCodeMessages.end()) {
+        AfxMessageBox(known->stringId, MB_OK | MB_ICONEXCLAMATION);
+    } else {
+        AfxMessageBox(kDeviceError, MB_OK | MB_ICONSTOP);
+    }
+    if (closeOnFailure) {
+        CloseSession();
+    }
+    return 1;
+}
+
+void CloseSession()
+{
+    if (theLink) {
+        theLink->ClosePort();
+    }
+    theLink.reset();
+}

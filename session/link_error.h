@@ -1,0 +1,22 @@
+// The system's error codes, the reporting of a failed step to the user, and the session's end.
+//
+// - ReportLinkError(code, closeOnFailure): code 0 shows nothing, closes nothing and returns 0.
+//   Any other code shows one modal message box and returns 1: ERROR_ACCESS_DENIED (5) and the
+//   system's own codes show their string table text with the exclamation icon, every other
+//   code the text "Device Error." with the stop icon. With closeOnFailure set, CloseSession runs
+//   after the box was closed.
+// - CloseSession(): closes theLink's port when it is open and destroys theLink. Nothing may use
+//   the link afterwards; a second call does nothing.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::uint32_t ERR_NO_MODEM = 20000000;
+inline constexpr std::uint32_t ERR_WRONG_MODEM = 20000001;
+inline constexpr std::uint32_t ERR_BAD_RESPONSE = 20000002;
+inline constexpr std::uint32_t ERR_NO_RESPONSE = 20000003;
+inline constexpr std::uint32_t ERR_LOG_OPEN = 20000004;
+inline constexpr std::uint32_t ERR_LOG_WRITE = 20000005;
+
+int ReportLinkError(std::uint32_t code, bool closeOnFailure);
+void CloseSession();

@@ -1,0 +1,123 @@
+#include "session/modem_link.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/sys/clock.h"
+
+std::unique_ptr<ModemLink> theLink = std::make_unique<ModemLink>();
+
+ModemLink& CreateLink()
+{
+    theLink = std::make_unique<ModemLink>();
+    return *theLink;
+}
+
+plat::Error ModemLink::OpenPort(std::string_view portName)
+{
+    std::unique_ptr<plat::SerialPort> port;
+    if (const plat::Error error = plat::openSerialPort(portName, port); error != 0) {
+        return error;
+    }
+    portHandle = std::move(port);
+    return ApplyLineSettings();
+}
+
+plat::Error ModemLink::ApplyLineSettings()
+{
+    if (!IsOpen()) {
+        return plat::ERROR_INVALID_HANDLE;
+    }
+    plat::CommState state;
+    if (const plat::Error error = portHandle->getState(state); error != 0) {
+        return error;
+    }
+    state.baudRate = baudRate;
+    state.byteSize = byteSize;
+    state.parity = parity;
+    state.stopBits = stopBits;
+    return portHandle->setState(state);
+}
+
+plat::Error ModemLink::WriteCommand(std::string_view command, std::uint32_t continuationCount)
+{
+    if (!IsOpen()) {
+        return plat::ERROR_INVALID_HANDLE;
+    }
+    // The line, its CR LF and a terminator must fit the working area; refuse rather than cut.
+    if (command.size() + 3 > LINK_BUFFER_SIZE) {
+        return plat::ERROR_INVALID_PARAMETER;
+    }
+    std::string line(command);
+    line += "\r\n";
+    if (const plat::Error error = WriteAll(line.data(), line.size()); error != 0) {
+        return error;
+    }
+    if (continuationCount == 0) {
+        return 0;
+    }
+    for (std::uint32_t i = 0; i < continuationCount; ++i) {
+        if (const plat::Error error = WritePaced('\r'); error != 0) {
+            return error;
+        }
+    }
+    // The space ends a memory display.
+    return WritePaced(' ');
+}
+
+plat::Error ModemLink::ReadAvailable(std::size_t& count)
+{
+    count = 0;
+    if (!IsOpen()) {
+        return plat::ERROR_INVALID_HANDLE;
+    }
+    // Line errors (framing, overrun, parity) are cleared and ignored; only the queue size counts.
+    std::size_t waiting = 0;
+    portHandle->clearErrors(waiting);
+    waiting = std::min(waiting, LINK_BUFFER_SIZE);
+    if (waiting == 0) {
+        return 0;
+    }
+    std::size_t got = 0;
+    if (const plat::Error error = portHandle->read(rxBuffer.data(), waiting, got); error != 0) {
+        return error;
+    }
+    got = std::min(got, waiting);
+    rxBuffer[got] = '\0';
+    count = got;
+    return 0;
+}
+
+plat::Error ModemLink::WaitForInput(std::uint32_t timeoutMs, bool& ready)
+{
+    if (!IsOpen()) {
+        return plat::ERROR_INVALID_HANDLE;
+    }
+    return portHandle->waitForInput(timeoutMs, ready);
+}
+
+plat::Error ModemLink::WriteAll(const void* data, std::size_t size)
+{
+    const char* next = static_cast<const char*>(data);
+    while (size > 0) {
+        std::size_t written = 0;
+        if (const plat::Error error = portHandle->write(next, size, written); error != 0) {
+            return error;
+        }
+        // A driver that takes nothing and reports no error would loop for ever.
+        if (written == 0 || written > size) {
+            return plat::ERROR_WRITE_FAULT;
+        }
+        next += written;
+        size -= written;
+    }
+    return 0;
+}
+
+plat::Error ModemLink::WritePaced(char byte)
+{
+    if (paceDelay != 0) {
+        plat::clock().sleepMs(paceDelay);
+    }
+    return WriteAll(&byte, 1);
+}

@@ -1,0 +1,76 @@
+// ModemLink: the session's byte channel to the modem, and theLink, its one instance.
+//
+// The link holds the open port, its line settings (speed, 8N1), the two timing values of the
+// AT command exchange and the receive area of the last read. It knows nothing of AT commands.
+//
+// Every operation returns a plat::Error: 0 on success, otherwise the platform's code for the
+// failed call, meant to go unchanged to ReportLinkError. An operation on a link without an open
+// port gives ERROR_INVALID_HANDLE and changes nothing.
+//
+// - OpenPort(name): opens the port exclusively (a port held by another program gives
+//   ERROR_ACCESS_DENIED), then returns ApplyLineSettings' result; the port stays open (and is
+//   closed by CloseSession) even when the settings could not be applied. On an open failure
+//   portHandle stays empty.
+// - ApplyLineSettings(): reads the port's state and writes it back with exactly baudRate,
+//   byteSize, parity and stopBits replaced; every other setting stays as the driver has it.
+// - WriteCommand(command, continuationCount): writes command CR LF; then, when the count is not
+//   zero, that many CRs and one space, each paceDelay ms after the previous write returned. A
+//   command line that does not fit the working area (LINK_BUFFER_SIZE with CR LF and a
+//   terminator) gives ERROR_INVALID_PARAMETER and writes nothing. Returns the first write error.
+// - ReadAvailable(count): reads, without waiting, what the input queue holds (at most
+//   LINK_BUFFER_SIZE bytes) into rxBuffer and puts a zero byte behind it. count is 0 when nothing
+//   is waiting; rxBuffer is then unchanged. Line errors are cleared and ignored.
+// - WaitForInput(timeoutMs, ready): waits, without spinning, until input is waiting or timeoutMs
+//   passed; a vanished device gives an error.
+//
+// theLink exists from module load; CloseSession destroys it, and a later session makes a fresh
+// one with CreateLink.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/sys/error.h"
+#include "platform/sys/serial.h"
+
+// The size of the link's receive area, of the command working area and of an exchange's
+// collection buffer.
+inline constexpr std::size_t LINK_BUFFER_SIZE = 8192;
+
+class ModemLink {
+public:
+    // Attributes: the session sets them before OpenPort; the exchange lowers the speed.
+    std::unique_ptr<plat::SerialPort> portHandle;
+    std::uint32_t baudRate = 115200;
+    std::uint8_t byteSize = 8;
+    std::uint8_t parity = 0;    // none
+    std::uint8_t stopBits = 0;  // one
+    std::uint8_t replyTimeout = 5;  // seconds
+    std::uint8_t paceDelay = 5;     // milliseconds
+    std::array<char, LINK_BUFFER_SIZE + 1> rxBuffer{};
+
+    // Operations
+    plat::Error OpenPort(std::string_view portName);
+    plat::Error ApplyLineSettings();
+    plat::Error WriteCommand(std::string_view command, std::uint32_t continuationCount);
+    plat::Error ReadAvailable(std::size_t& count);
+    plat::Error WaitForInput(std::uint32_t timeoutMs, bool& ready);
+    bool IsOpen() const { return portHandle != nullptr; }
+    void ClosePort() { portHandle.reset(); }
+
+private:
+    // Writes all of data, going on after a partial write.
+    plat::Error WriteAll(const void* data, std::size_t size);
+    // Waits paceDelay ms after the previous write returned, then writes one byte.
+    plat::Error WritePaced(char byte);
+};
+
+// The module's link: created at module load, destroyed by CloseSession (then null).
+extern std::unique_ptr<ModemLink> theLink;
+
+// Gives the module a fresh link with the initial settings (for a session after CloseSession)
+// and returns it.
+ModemLink& CreateLink();
