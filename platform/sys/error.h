@@ -2,6 +2,10 @@
 // them on unchanged and compare them with the codes its messages are chosen by.
 //
 // Every errno the layer meets maps to one of these (errorFromErrno); 0 is success.
+//
+// Serial ports: ERROR_ACCESS_DENIED means only "held by another program". A port the user may not
+// open (EACCES/EPERM, e.g. not in the dialout group) gives ERROR_PRIVILEGE_NOT_HELD instead, and a
+// vanished device ERROR_DEVICE_NOT_CONNECTED.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,186 @@
+#include "platform/sys/inprocess_port.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "platform/sys/clock.h"
+#include "platform/sys/text.h"
+
+namespace plat {
+
+namespace {
+
+struct Registration {
+    SerialDevice* device;
+    InProcessPort* open = nullptr;
+};
+
+struct CaseInsensitiveLess {
+    bool operator()(const std::string& a, const std::string& b) const { return lessNoCase(a, b); }
+};
+
+// Devices are registered and opened from the user-interface thread only.
+std::map<std::string, Registration, CaseInsensitiveLess>& registrations()
+{
+    static std::map<std::string, Registration, CaseInsensitiveLess> table;
+    return table;
+}
+
+// The speed a freshly opened port has, before the system sets its own.
+constexpr CommState kDriverDefault{9600, 8, 0, 0};
+
+}  // namespace
+
+InProcessPort::InProcessPort(SerialDevice& device) : device_(&device), state_(kDriverDefault) {}
+
+InProcessPort::~InProcessPort()
+{
+    for (auto& [name, reg] : registrations()) {
+        if (reg.open == this) reg.open = nullptr;
+    }
+    if (device_ != nullptr) device_->closed();
+}
+
+void InProcessPort::detach()
+{
+    SerialDevice* device = device_;
+    device_ = nullptr;
+    hangUp();
+    if (device != nullptr) device->closed();
+}
+
+Error InProcessPort::getState(CommState& state)
+{
+    std::lock_guard lock(mutex_);
+    if (hungUp_) return ERROR_DEVICE_NOT_CONNECTED;
+    state = state_;
+    return ERROR_SUCCESS;
+}
+
+Error InProcessPort::setState(const CommState& state)
+{
+    if (state.baudRate == 0 || state.byteSize < 5 || state.byteSize > 8 || state.parity > 4 ||
+        state.stopBits > 2) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (hungUp_) return ERROR_DEVICE_NOT_CONNECTED;
+        state_ = state;
+    }
+    device_->lineSettings(state);
+    return ERROR_SUCCESS;
+}
+
+Error InProcessPort::write(const void* data, std::size_t size, std::size_t& written)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (hungUp_) return ERROR_DEVICE_NOT_CONNECTED;
+    }
+    // Not under the lock: the device may answer at once through deliver().
+    device_->received(data, size);
+    written = size;
+    return ERROR_SUCCESS;
+}
+
+Error InProcessPort::clearErrors(std::size_t& inQueue)
+{
+    std::lock_guard lock(mutex_);
+    if (hungUp_) return ERROR_DEVICE_NOT_CONNECTED;
+    inQueue = input_.size();
+    return ERROR_SUCCESS;
+}
+
+Error InProcessPort::read(void* data, std::size_t size, std::size_t& got)
+{
+    std::lock_guard lock(mutex_);
+    if (hungUp_) return ERROR_DEVICE_NOT_CONNECTED;
+    const std::size_t n = std::min(size, input_.size());
+    std::copy_n(input_.begin(), n, static_cast<unsigned char*>(data));
+    input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(n));
+    got = n;
+    return ERROR_SUCCESS;
+}
+
+Error InProcessPort::waitForInput(std::uint32_t timeoutMs, bool& ready)
+{
+    Clock& c = clock();
+    if (c.isVirtual()) {
+        auto& vc = static_cast<VirtualClock&>(c);
+        // The lock is not held while events run: they deliver into this port.
+        vc.runUntil(vc.monotonicMs() + timeoutMs, [this] {
+            std::lock_guard lock(mutex_);
+            return readyLocked();
+        });
+    } else {
+        std::unique_lock lock(mutex_);
+        arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return readyLocked(); });
+    }
+    std::lock_guard lock(mutex_);
+    if (hungUp_) return ERROR_DEVICE_NOT_CONNECTED;
+    ready = !input_.empty();
+    return ERROR_SUCCESS;
+}
+
+void InProcessPort::deliver(const void* data, std::size_t size)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (hungUp_) return;
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        input_.insert(input_.end(), bytes, bytes + size);
+    }
+    arrived_.notify_all();
+}
+
+void InProcessPort::hangUp()
+{
+    {
+        std::lock_guard lock(mutex_);
+        hungUp_ = true;
+        input_.clear();
+    }
+    arrived_.notify_all();
+}
+
+bool isInProcessName(std::string_view name)
+{
+    return registrations().count(std::string(name)) != 0;
+}
+
+Error openInProcessPort(std::string_view name, std::unique_ptr<SerialPort>& port)
+{
+    auto it = registrations().find(std::string(name));
+    if (it == registrations().end()) return ERROR_FILE_NOT_FOUND;
+    Registration& reg = it->second;
+    if (reg.open != nullptr) return ERROR_ACCESS_DENIED;
+    auto opened = std::make_unique<InProcessPort>(*reg.device);
+    reg.open = opened.get();
+    reg.device->opened(opened->link());
+    reg.device->lineSettings(kDriverDefault);
+    port = std::move(opened);
+    return ERROR_SUCCESS;
+}
+
+void registerSerialDevice(std::string name, SerialDevice& device)
+{
+    auto& table = registrations();
+    auto it = table.find(name);
+    if (it != table.end()) unregisterSerialDevice(name);
+    table.emplace(std::move(name), Registration{&device});
+}
+
+void unregisterSerialDevice(const std::string& name)
+{
+    auto& table = registrations();
+    auto it = table.find(name);
+    if (it == table.end()) return;
+    InProcessPort* open = it->second.open;
+    table.erase(it);
+    if (open != nullptr) open->detach();
+}
+
+}  // namespace plat

@@ -1,0 +1,43 @@
+#include "platform/sys/serial.h"
+
+#include <charconv>
+
+#include "platform/sys/inprocess_port.h"
+#include "platform/sys/termios_port.h"
+#include "platform/sys/text.h"
+
+namespace plat {
+
+namespace {
+
+// n for "COMn" (any case, n from 1), else 0.
+unsigned comNumber(std::string_view name)
+{
+    if (name.size() < 4 || !equalsNoCase(name.substr(0, 3), "COM")) return 0;
+    unsigned n = 0;
+    const char* first = name.data() + 3;
+    const char* last = name.data() + name.size();
+    const auto [end, ec] = std::from_chars(first, last, n);
+    return ec == std::errc() && end == last && n > 0 && *first != '+' ? n : 0;
+}
+
+}  // namespace
+
+std::string resolvePortName(std::string_view name)
+{
+    if (isInProcessName(name)) return "";
+    if (const unsigned n = comNumber(name); n != 0) {
+        return "/dev/ttyS" + std::to_string(n - 1);
+    }
+    if (name.find('/') != std::string_view::npos) return std::string(name);
+    return "/dev/" + std::string(name);
+}
+
+Error openSerialPort(std::string_view name, std::unique_ptr<SerialPort>& port)
+{
+    if (isInProcessName(name)) return openInProcessPort(name, port);
+    if (name.empty()) return ERROR_FILE_NOT_FOUND;
+    return TermiosPort::open(resolvePortName(name), UucpLock::systemDirectories(), port);
+}
+
+}  // namespace plat

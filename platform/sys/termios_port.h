@@ -1,0 +1,50 @@
+// A serial port on a POSIX terminal device (termios).
+//
+// open() takes the device exclusively: flock (which also holds against root), TIOCEXCL, and a
+// UUCP lock file. A device held by another program gives ERROR_ACCESS_DENIED; one the user may
+// not open (EACCES/EPERM, e.g. not in the dialout group) gives ERROR_PRIVILEGE_NOT_HELD, which is
+// not "in use"; a file that is not a terminal gives ERROR_INVALID_FUNCTION. The line is made raw
+// (no echo, no line editing, no CR/LF translation, no signals, CLOCAL|CREAD) and reads never block.
+//
+// A device that went away (pty master closed, adapter pulled) fails the next clearErrors, read,
+// write or waitForInput with ERROR_DEVICE_NOT_CONNECTED (or the errno's code).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sys/fd.h"
+#include "platform/sys/serial.h"
+#include "platform/sys/uucp_lock.h"
+
+namespace plat {
+
+class TermiosPort final : public SerialPort {
+public:
+    // How long a write waits for room in the driver's queue before it gives up.
+    static constexpr int kWriteStallMs = 5000;
+
+    ~TermiosPort() override = default;
+
+    // Opens devicePath; lockDirectories are where UUCP locks are looked for and made.
+    static Error open(const std::string& devicePath, const std::vector<std::string>& lockDirectories,
+                      std::unique_ptr<SerialPort>& port);
+
+    Error getState(CommState& state) override;
+    Error setState(const CommState& state) override;
+    Error write(const void* data, std::size_t size, std::size_t& written) override;
+    Error clearErrors(std::size_t& inQueue) override;
+    Error read(void* data, std::size_t size, std::size_t& got) override;
+    Error waitForInput(std::uint32_t timeoutMs, bool& ready) override;
+
+private:
+    TermiosPort(UniqueFd fd, std::unique_ptr<UucpLock> lock);
+    // 0 while the device is there, else the error its hang-up gives.
+    Error hangUpError();
+
+    UniqueFd fd_;
+    std::unique_ptr<UucpLock> lock_;
+};
+
+}  // namespace plat
