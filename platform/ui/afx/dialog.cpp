@@ -1,0 +1,42 @@
+#include "platform/ui/afx/dialog.h"
+
+#include "platform/ui/resource.h"
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, OnOK)
+    ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog(UINT templateId, CWnd* parent)
+    : m_nIDTemplate(templateId), m_hWndParent(parent != nullptr ? parent->m_hWnd : nullptr) {}
+
+INT_PTR CDialog::DoModal() {
+    HWND owner = m_hWndParent != nullptr ? m_hWndParent : ::GetActiveWindow();
+    // The window is destroyed on every way out, an exception from a handler included.
+    struct Cleanup {
+        CWnd& dialog;
+        ~Cleanup() { dialog.DestroyWindow(); }
+    } cleanup{*this};
+    return ::DialogBox(static_cast<int>(m_nIDTemplate), owner, this);
+}
+
+void CDialog::EndDialog(int result) { ::EndDialog(m_hWnd, result); }
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) { return PreTranslateInput(msg); }
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) return OnInitDialog();
+    return CWnd::WindowProc(message, wParam, lParam);
+}
