@@ -1,0 +1,128 @@
+#include "sim/command_line.h"
+
+#include <cctype>
+
+namespace sim {
+
+namespace {
+
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The body after "AT", spaces removed.
+class BodyReader {
+public:
+    explicit BodyReader(std::string body) : body_(std::move(body)) {}
+
+    bool done() const { return pos_ >= body_.size(); }
+    char peek() const { return done() ? '\0' : body_[pos_]; }
+    char take() { return body_[pos_++]; }
+    std::string digits() {
+        std::string d;
+        while (!done() && isDigit(peek())) d += take();
+        return d;
+    }
+    std::size_t pos() const { return pos_; }
+    std::string rest() {
+        std::string r = body_.substr(pos_);
+        pos_ = body_.size();
+        return r;
+    }
+    std::string until(char stop) {
+        std::string r;
+        while (!done() && peek() != stop) r += take();
+        return r;
+    }
+
+private:
+    std::string body_;
+    std::size_t pos_ = 0;
+};
+
+// Reads one command; false when the text fits no command form.
+bool readCommand(BodyReader& in, Command& cmd) {
+    const char c = upper(in.take());
+    if (c == '&') {
+        if (in.done() || !isLetter(in.peek())) return false;
+        cmd.prefix = '&';
+        cmd.name = std::string(1, upper(in.take()));
+        cmd.arg = in.digits();
+        if (cmd.name == "Z") {
+            if (in.peek() == '?') {
+                cmd.op = in.take();
+            } else if (in.peek() == '=') {
+                cmd.op = in.take();
+                cmd.value = in.rest();
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (c == '+') {
+        cmd.prefix = '+';
+        while (!in.done() && isLetter(in.peek())) cmd.name += upper(in.take());
+        if (cmd.name.empty()) return false;
+        if (in.peek() == '?') {
+            cmd.op = in.take();
+        } else if (in.peek() == '=') {
+            cmd.op = in.take();
+            cmd.value = in.until(';');
+        }
+        if (in.peek() == ';') in.take();
+        return true;
+    }
+    if (c == '!') {
+        cmd.prefix = '!';
+        for (int i = 0; i < 4; ++i) {
+            if (in.done() || !isHex(in.peek())) return false;
+            cmd.arg += upper(in.take());
+        }
+        if (upper(in.peek()) == 'B') {
+            in.take();
+            if (!isDigit(in.peek())) return false;
+            cmd.arg += 'B';
+            cmd.arg += in.take();
+        }
+        return in.done();
+    }
+    if (!isLetter(c)) return false;
+    cmd.name = std::string(1, c);
+    cmd.arg = c == 'D' ? in.rest() : in.digits();
+    return true;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(std::string_view line) {
+    CommandLine result;
+    std::size_t at = std::string_view::npos;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        if (upper(line[i]) == 'A' && upper(line[i + 1]) == 'T') {
+            at = i;
+            break;
+        }
+    }
+    if (at == std::string_view::npos) return result;
+    result.isAt = true;
+
+    std::string body;
+    for (char c : line.substr(at + 2))
+        if (c != ' ') body += c;
+    BodyReader in(body);
+    while (!in.done()) {
+        Command cmd;
+        const std::size_t start = in.pos();
+        if (!readCommand(in, cmd)) {
+            result.syntaxError = true;
+            break;
+        }
+        for (char c : body.substr(start, in.pos() - start)) cmd.text += upper(c);
+        result.commands.push_back(std::move(cmd));
+    }
+    return result;
+}
+
+}  // namespace sim

@@ -1,0 +1,41 @@
+#include "sim/faults.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace sim {
+
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (prefix.size() > text.size()) return false;
+    return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    });
+}
+
+}  // namespace
+
+bool Faults::refuses(std::string_view commandText) const {
+    return std::any_of(errorCommands.begin(), errorCommands.end(), [&](const std::string& name) {
+        return !name.empty() && startsWithNoCase(commandText, name);
+    });
+}
+
+std::string longReplyFiller() {
+    // 140 lines of 64 characters: 8960 bytes.
+    const std::string line = "\r\n" + std::string(62, '.');
+    std::string filler;
+    for (int i = 0; i < 140; ++i) filler += line;
+    return filler;
+}
+
+std::string replyNoise(const Faults& faults) {
+    std::string noise;
+    // Line noise on a mismatched or disturbed line: bytes with the high bit set, never "OK".
+    for (std::size_t i = 0; i < faults.garbageBytes; ++i) noise += static_cast<char>(0x80 + (i * 37) % 0x80);
+    noise.append(faults.nulBytes, '\0');
+    return noise;
+}
+
+}  // namespace sim
