@@ -137,8 +137,9 @@ Error TermiosPort::setState(const CommState& state)
     if (speed == nullptr || !validFraming(state)) {
         return ERROR_INVALID_PARAMETER;
     }
-    termios t{};
-    if (::tcgetattr(fd_.get(), &t) != 0) return ioError(errno);
+    termios before{};
+    if (::tcgetattr(fd_.get(), &before) != 0) return ioError(errno);
+    termios t = before;
     static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
     t.c_cflag |= kSizes[state.byteSize - 5];
@@ -147,7 +148,16 @@ Error TermiosPort::setState(const CommState& state)
     if (state.stopBits != 0) t.c_cflag |= CSTOPB;
     if (::cfsetispeed(&t, speed->code) != 0 || ::cfsetospeed(&t, speed->code) != 0) return ERROR_INVALID_PARAMETER;
     if (::tcsetattr(fd_.get(), TCSANOW, &t) != 0) return ioError(errno);
-    return ERROR_SUCCESS;
+    // tcsetattr succeeds when the driver took any part of it (a pty ignores data bits and
+    // parity): check that it took all, and put the old settings back when not.
+    CommState taken;
+    const Error e = getState(taken);
+    if (e == ERROR_SUCCESS && taken.baudRate == state.baudRate && taken.byteSize == state.byteSize &&
+        taken.parity == state.parity && taken.stopBits == state.stopBits) {
+        return ERROR_SUCCESS;
+    }
+    ::tcsetattr(fd_.get(), TCSANOW, &before);
+    return e != ERROR_SUCCESS ? e : ERROR_NOT_SUPPORTED;
 }
 
 Error TermiosPort::hangUpError()

@@ -109,6 +109,23 @@ TEST_F(InProcessPortTest, PartialReadsKeepTheRestQueued)
     EXPECT_EQ(readAll(*port), "ef");
 }
 
+TEST_F(InProcessPortTest, MoreThanOneReceiveAreaReadsInTwoParts)
+{
+    std::unique_ptr<SerialPort> port;
+    ASSERT_EQ(openSerialPort("VXSIM", port), ERROR_SUCCESS);
+    std::string sent(10000, '\0');
+    for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>('a' + i % 26);
+    device.link->deliver(sent.data(), sent.size());
+    std::size_t waiting = 0;
+    ASSERT_EQ(port->clearErrors(waiting), ERROR_SUCCESS);
+    EXPECT_EQ(waiting, 10000u);
+    std::string first(8192, '\0');
+    std::size_t got = 0;
+    ASSERT_EQ(port->read(first.data(), first.size(), got), ERROR_SUCCESS);
+    ASSERT_EQ(got, 8192u);
+    EXPECT_EQ(first + readAll(*port), sent);
+}
+
 TEST_F(InProcessPortTest, SecondOpenIsDeniedUntilTheFirstCloses)
 {
     std::unique_ptr<SerialPort> first;
