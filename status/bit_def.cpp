@@ -1,0 +1,3 @@
+#include "status/bit_def.h"
+
+CBitDef::CBitDef(CWnd* parent) : CDialog(IDD_BIT_DEF, parent) {}

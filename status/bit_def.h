@@ -1,0 +1,13 @@
+// CBitDef: the Bit Definition dialog (template 131), which names every bit of the four status
+// flag bytes. Static text only: no initialisation, no data exchange, no handlers of its own; OK
+// (and Esc) close it through the dialog's standard handling.
+#pragma once
+
+#include "platform/ui/afx/dialog.h"
+
+inline constexpr UINT IDD_BIT_DEF = 131;
+
+class CBitDef : public CDialog {
+public:
+    explicit CBitDef(CWnd* parent = nullptr);
+};
