@@ -1,0 +1,107 @@
+#include "platform/term/key_decoder.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using term::KeyAction;
+using term::KeyDecoder;
+using term::KeyInput;
+
+KeyInput ch(char32_t c) { return {false, c}; }
+KeyInput code(int c) { return {true, static_cast<std::uint32_t>(c)}; }
+KeyAction key(UINT vk, LPARAM mods = 0) { return {KeyAction::Key, vk, mods, 0}; }
+KeyAction chr(char32_t c) { return {KeyAction::Char, 0, 0, c}; }
+KeyAction alt(char32_t c) { return {KeyAction::AltChar, 0, 0, c}; }
+
+TEST(KeyDecoder, TranslatesSingleInputs) {
+    struct Case {
+        const char* name;
+        KeyInput in;
+        std::vector<KeyAction> out;
+    } cases[] = {
+        {"letter", ch(U'a'), {chr(U'a')}},
+        {"non-ASCII", ch(U'\u00E9'), {chr(U'\u00E9')}},
+        {"tab", ch(U'\t'), {key(VK_TAB)}},
+        {"shift tab", code(KEY_BTAB), {key(VK_TAB, KEYMOD_SHIFT)}},
+        {"return", ch(U'\r'), {key(VK_RETURN)}},
+        {"line feed", ch(U'\n'), {key(VK_RETURN)}},
+        {"keypad enter", code(KEY_ENTER), {key(VK_RETURN)}},
+        {"space", ch(U' '), {key(VK_SPACE)}},
+        {"DEL byte", ch(0x7F), {key(VK_BACK)}},
+        {"BS byte", ch(0x08), {key(VK_BACK)}},
+        {"backspace key", code(KEY_BACKSPACE), {key(VK_BACK)}},
+        {"delete", code(KEY_DC), {key(VK_DELETE)}},
+        {"left", code(KEY_LEFT), {key(VK_LEFT)}},
+        {"right", code(KEY_RIGHT), {key(VK_RIGHT)}},
+        {"up", code(KEY_UP), {key(VK_UP)}},
+        {"down", code(KEY_DOWN), {key(VK_DOWN)}},
+        {"home", code(KEY_HOME), {key(VK_HOME)}},
+        {"end", code(KEY_END), {key(VK_END)}},
+        {"page up", code(KEY_PPAGE), {key(VK_PRIOR)}},
+        {"page down", code(KEY_NPAGE), {key(VK_NEXT)}},
+        {"resize", code(KEY_RESIZE), {{KeyAction::Resize, 0, 0, 0}}},
+        {"mouse", code(KEY_MOUSE), {{KeyAction::Mouse, 0, 0, 0}}},
+        {"other control character", ch(0x01), {}},
+        {"unknown key code", code(KEY_F(9)), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyDecoder d;
+        EXPECT_EQ(d.feed(c.in), c.out);
+        EXPECT_FALSE(d.pending());
+    }
+}
+
+TEST(KeyDecoder, EscapeThenACharacterIsAltCharacter) {
+    KeyDecoder d;
+    EXPECT_TRUE(d.feed(ch(0x1B)).empty());
+    EXPECT_TRUE(d.pending());
+    EXPECT_EQ(d.feed(ch(U'd')), (std::vector<KeyAction>{alt(U'd')}));
+    EXPECT_FALSE(d.pending());
+    // Later letters are plain again.
+    EXPECT_EQ(d.feed(ch(U'd')), (std::vector<KeyAction>{chr(U'd')}));
+}
+
+TEST(KeyDecoder, EscapeAloneIsEscapeOnTimeout) {
+    KeyDecoder d;
+    EXPECT_TRUE(d.escapeTimedOut().empty());
+    d.feed(ch(0x1B));
+    EXPECT_EQ(d.escapeTimedOut(), (std::vector<KeyAction>{key(VK_ESCAPE)}));
+    EXPECT_TRUE(d.escapeTimedOut().empty());
+}
+
+TEST(KeyDecoder, TwoEscapesGiveOneEscapeAndAPendingPrefix) {
+    KeyDecoder d;
+    d.feed(ch(0x1B));
+    EXPECT_EQ(d.feed(ch(0x1B)), (std::vector<KeyAction>{key(VK_ESCAPE)}));
+    EXPECT_TRUE(d.pending());
+    EXPECT_EQ(d.escapeTimedOut(), (std::vector<KeyAction>{key(VK_ESCAPE)}));
+}
+
+TEST(KeyDecoder, EscapeThenAnArrowIsAltArrow) {
+    KeyDecoder d;
+    d.feed(ch(0x1B));
+    EXPECT_EQ(d.feed(code(KEY_LEFT)), (std::vector<KeyAction>{key(VK_LEFT, KEYMOD_ALT)}));
+}
+
+TEST(KeyDecoder, BoundExtendedKeysTranslate) {
+    KeyDecoder d;
+    const std::uint32_t ctrlPgDn = KEY_MAX + 7;
+    EXPECT_TRUE(d.feed(code(static_cast<int>(ctrlPgDn))).empty());
+    d.bind(ctrlPgDn, VK_NEXT, KEYMOD_CTRL);
+    EXPECT_EQ(d.feed(code(static_cast<int>(ctrlPgDn))), (std::vector<KeyAction>{key(VK_NEXT, KEYMOD_CTRL)}));
+}
+
+TEST(KeyDecoder, NamedKeysCoverTheSheetsPageKeys) {
+    bool prev = false, next = false;
+    for (const auto& k : term::namedKeys()) {
+        prev = prev || (std::string_view(k.name) == "kPRV5" && k.virtualKey == VK_PRIOR && k.modifiers == KEYMOD_CTRL);
+        next = next || (std::string_view(k.name) == "kNXT5" && k.virtualKey == VK_NEXT && k.modifiers == KEYMOD_CTRL);
+    }
+    EXPECT_TRUE(prev);
+    EXPECT_TRUE(next);
+}
+
+}  // namespace
