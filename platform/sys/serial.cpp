@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/sys/inprocess_port.h"
+#include "platform/sys/registry.h"
 #include "platform/sys/termios_port.h"
 #include "platform/sys/text.h"
 
@@ -27,7 +28,8 @@ std::string resolvePortName(std::string_view name)
 {
     if (isInProcessName(name)) return "";
     if (const unsigned n = comNumber(name); n != 0) {
-        return "/dev/ttyS" + std::to_string(n - 1);
+        std::string device = serialCommDevice(name);
+        return device.empty() ? "/dev/ttyS" + std::to_string(n - 1) : device;
     }
     if (name.find('/') != std::string_view::npos) return std::string(name);
     return "/dev/" + std::string(name);

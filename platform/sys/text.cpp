@@ -27,3 +27,93 @@ bool lessNoCase(std::string_view a, std::string_view b)
 }
 
 }  // namespace plat
+
+namespace plat {
+
+namespace {
+
+void appendUtf8(std::string& out, std::uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+void appendUtf16(std::vector<std::uint8_t>& out, std::uint32_t unit)
+{
+    out.push_back(static_cast<std::uint8_t>(unit));
+    out.push_back(static_cast<std::uint8_t>(unit >> 8));
+}
+
+// The code point of the UTF-8 sequence at text[i] and its length, or 0 for none.
+std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& cp)
+{
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > text.size()) return 0;
+    cp = len == 1 ? b0 : b0 & (0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return len;
+}
+
+}  // namespace
+
+bool utf16leToUtf8(const std::uint8_t* data, std::size_t size, std::string& out)
+{
+    if (size % 2 != 0) return false;
+    std::string text;
+    for (std::size_t i = 0; i < size; i += 2) {
+        std::uint32_t unit = data[i] | (data[i + 1] << 8);
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            if (i + 3 >= size) return false;
+            const std::uint32_t low = data[i + 2] | (data[i + 3] << 8);
+            if (low < 0xDC00 || low >= 0xE000) return false;
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        } else if (unit >= 0xDC00 && unit < 0xE000) {
+            return false;
+        }
+        appendUtf8(text, unit);
+    }
+    out = std::move(text);
+    return true;
+}
+
+std::vector<std::uint8_t> utf8ToUtf16le(std::string_view text)
+{
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t cp = 0;
+        std::size_t len = decodeUtf8(text, i, cp);
+        if (len == 0) {
+            cp = static_cast<unsigned char>(text[i]);
+            len = 1;
+        }
+        if (cp >= 0x10000) {
+            appendUtf16(out, 0xD800 + ((cp - 0x10000) >> 10));
+            appendUtf16(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            appendUtf16(out, cp);
+        }
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace plat

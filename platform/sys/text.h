@@ -11,3 +11,16 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 bool lessNoCase(std::string_view a, std::string_view b);
 
 }  // namespace plat
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// UTF-16LE bytes to UTF-8; false (out unchanged) for an odd length or a broken surrogate pair.
+bool utf16leToUtf8(const std::uint8_t* data, std::size_t size, std::string& out);
+// UTF-8 to UTF-16LE bytes; bytes that are not UTF-8 are taken as Latin-1.
+std::vector<std::uint8_t> utf8ToUtf16le(std::string_view text);
+
+}  // namespace plat

@@ -1,0 +1,45 @@
+// Registry hives in the text format regedit exports.
+//
+// Reading: a "REGEDIT4" or "Windows Registry Editor Version 5.00" header; [key] sections and
+// [-key] deletions; "name"="string", @="default", dword:, hex:, hex(N): values (hex(2) expand
+// strings, hex(7) multi-strings, hex(b) qwords...) and "name"=- deletions; \\ and \" escapes;
+// lines ending in "\" continue on the next; ";" comments. UTF-8 (with or without BOM) and
+// UTF-16LE files are read. In version 5 files, hex data of string types is UTF-16LE and is kept in
+// memory as UTF-8 (what the narrow API returns). A malformed line is recorded in problems as
+// "file:line: what" and skipped; the lines after it still count.
+//
+// Writing: the whole hive in the same format and with the same header and line ends, in UTF-8.
+// Comments and the order of keys in the file are not kept (keys come out alphabetically).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sys/error.h"
+#include "platform/sys/hive.h"
+
+namespace plat {
+
+struct HiveFile {
+    // The top-level keys (HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, ...) are root's subkeys.
+    HiveKey root;
+    bool version5 = true;
+    bool crlf = true;
+    // The malformed lines, one "file:line: what" each.
+    std::vector<std::string> problems;
+};
+
+// Parses text; fileName only labels the problems.
+HiveFile parseHive(std::string_view text, const std::string& fileName);
+std::string formatHive(const HiveFile& hive);
+
+// Reads and parses path. A missing file is an empty hive (success); an unreadable one gives its
+// error and leaves out unchanged.
+Error loadHiveFile(const std::string& path, HiveFile& out);
+// Replaces path atomically with the formatted hive: a temporary file in the same directory,
+// written, fsynced and renamed over it. Creates the directory when missing. On failure the old
+// file stays as it was.
+Error saveHiveFile(const std::string& path, const HiveFile& hive);
+
+}  // namespace plat

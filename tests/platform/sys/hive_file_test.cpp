@@ -1,0 +1,246 @@
+#include "platform/sys/hive_file.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace plat {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> bytes(std::string_view s)
+{
+    return {s.begin(), s.end()};
+}
+
+const RegValue* valueAt(const HiveFile& hive, std::string_view key, std::string_view name)
+{
+    const HiveKey* k = hive.root.find(key);
+    return k == nullptr ? nullptr : k->value(name);
+}
+
+constexpr std::string_view kAllTypes =
+    "Windows Registry Editor Version 5.00\r\n"
+    "\r\n"
+    "; a comment\r\n"
+    "[HKEY_LOCAL_MACHINE\\Software\\Test]\r\n"
+    "@=\"default text\"\r\n"
+    "\"Plain\"=\"a \\\"quoted\\\" \\\\ back\\\\slash\"\r\n"
+    "\"Empty\"=\"\"\r\n"
+    "\"Count\"=dword:0000002a\r\n"
+    "\"Blob\"=hex:01,02,ff,\\\r\n"
+    "  0a,0b\r\n"
+    "\"Expand\"=hex(2):25,00,50,00,25,00,00,00\r\n"
+    "\"Multi\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n"
+    "\"Big\"=hex(b):01,00,00,00,00,00,00,80\r\n"
+    "\"Odd\"=hex(100):07\r\n"
+    "\"Name with \\\"quote\\\"\"=dword:1\r\n";
+
+TEST(ParseHive, EveryValueType)
+{
+    const HiveFile hive = parseHive(kAllTypes, "t.reg");
+    EXPECT_TRUE(hive.problems.empty()) << hive.problems.front();
+    EXPECT_TRUE(hive.version5);
+    EXPECT_TRUE(hive.crlf);
+    const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\test";
+    struct Case {
+        const char* name;
+        std::uint32_t type;
+        std::vector<std::uint8_t> data;
+    } cases[] = {
+        {"", REG_SZ, bytes(std::string_view("default text\0", 13))},
+        {"plain", REG_SZ, bytes(std::string_view("a \"quoted\" \\ back\\slash\0", 24))},
+        {"Empty", REG_SZ, {0}},
+        {"Count", REG_DWORD, {0x2a, 0, 0, 0}},
+        {"Blob", REG_BINARY, {1, 2, 0xff, 0x0a, 0x0b}},
+        {"Expand", REG_EXPAND_SZ, bytes(std::string_view("%P%\0", 4))},
+        {"Multi", REG_MULTI_SZ, bytes(std::string_view("a\0b\0\0", 5))},
+        {"Big", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0x80}},
+        {"Odd", 0x100, {7}},
+        {"Name with \"quote\"", REG_DWORD, {1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RegValue* v = valueAt(hive, key, c.name);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->type, c.type);
+        EXPECT_EQ(v->data, c.data);
+    }
+}
+
+TEST(ParseHive, Regedit4StringHexIsNarrow)
+{
+    const HiveFile hive = parseHive("REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"E\"=hex(2):41,42,00\n", "t.reg");
+    EXPECT_FALSE(hive.version5);
+    EXPECT_FALSE(hive.crlf);
+    const RegValue* v = valueAt(hive, "HKEY_LOCAL_MACHINE\\K", "E");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->data, bytes(std::string_view("AB\0", 3)));
+}
+
+TEST(ParseHive, DeletionsOfKeysAndValues)
+{
+    const HiveFile hive = parseHive("REGEDIT4\n"
+                                    "[HKEY_LOCAL_MACHINE\\A\\B\\C]\n\"x\"=\"1\"\n"
+                                    "[HKEY_LOCAL_MACHINE\\A\\Keep]\n\"y\"=\"2\"\n\"z\"=\"3\"\n"
+                                    "[-HKEY_LOCAL_MACHINE\\a\\b]\n\"ignored\"=\"4\"\n"
+                                    "[HKEY_LOCAL_MACHINE\\A\\Keep]\n\"Y\"=-\n",
+                                    "t.reg");
+    EXPECT_TRUE(hive.problems.empty());
+    EXPECT_EQ(hive.root.find("HKEY_LOCAL_MACHINE\\A\\B"), nullptr);
+    const HiveKey* keep = hive.root.find("HKEY_LOCAL_MACHINE\\A\\Keep");
+    ASSERT_NE(keep, nullptr);
+    EXPECT_EQ(keep->value("y"), nullptr);
+    EXPECT_NE(keep->value("z"), nullptr);
+}
+
+TEST(ParseHive, MalformedLinesAreReportedWithFileAndLineAndSkipped)
+{
+    const std::string text = "REGEDIT4\n"                       // 1
+                             "[HKEY_LOCAL_MACHINE\\K]\n"         // 2
+                             "\"a\"=dword:xyz\n"                 // 3
+                             "\"b\"=\"unterminated\n"            // 4
+                             "garbage line\n"                    // 5
+                             "\"c\"=hex:01,zz\n"                 // 6
+                             "[HKEY_NOWHERE\\K]\n"               // 7
+                             "\"d\"=\"under a bad key\"\n"       // 8
+                             "[HKEY_LOCAL_MACHINE\\K\n"          // 9
+                             "[HKEY_LOCAL_MACHINE\\K]\n"         // 10
+                             "\"e\"=wordy:1\n"                   // 11
+                             "\"f\" \"missing equals\"\n"        // 12
+                             "\"g\"=dword:123456789\n"           // 13
+                             "\"h\"=hex(2):41,00,42\n"           // 14 (odd UTF-16? no: version 4)
+                             "\"ok\"=\"still read\"\n";          // 15
+    const HiveFile hive = parseHive(text, "/x/sys.reg");
+    const std::vector<std::string> expectedLines = {"3", "4", "5", "6", "7", "9", "11", "12", "13"};
+    ASSERT_EQ(hive.problems.size(), expectedLines.size());
+    for (std::size_t i = 0; i < expectedLines.size(); ++i) {
+        SCOPED_TRACE(hive.problems[i]);
+        EXPECT_EQ(hive.problems[i].rfind("/x/sys.reg:" + expectedLines[i] + ": ", 0), 0u);
+    }
+    const HiveKey* k = hive.root.find("HKEY_LOCAL_MACHINE\\K");
+    ASSERT_NE(k, nullptr);
+    EXPECT_NE(k->value("ok"), nullptr);
+    EXPECT_NE(k->value("h"), nullptr);
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) EXPECT_EQ(k->value(name), nullptr) << name;
+}
+
+TEST(ParseHive, MissingHeaderAndBadUtf16AreProblems)
+{
+    EXPECT_EQ(parseHive("[HKEY_LOCAL_MACHINE\\K]\n", "t").problems.size(), 1u);
+    const HiveFile odd = parseHive("Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\K]\n\"s\"=hex(1):41,00,42\n", "t");
+    ASSERT_EQ(odd.problems.size(), 1u);
+    EXPECT_EQ(odd.problems[0].rfind("t:3: ", 0), 0u);
+}
+
+TEST(ParseHive, Utf16FileWithBom)
+{
+    const std::string text = "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\K]\r\n\"M\"=\"Modem\"\r\n";
+    std::string wide = "\xFF\xFE";
+    for (char c : text) {
+        wide += c;
+        wide += '\0';
+    }
+    const HiveFile hive = parseHive(wide, "t");
+    EXPECT_TRUE(hive.problems.empty());
+    const RegValue* v = valueAt(hive, "HKEY_LOCAL_MACHINE\\K", "M");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->data, bytes(std::string_view("Modem\0", 6)));
+}
+
+TEST(FormatHive, RoundTripKeepsEveryValue)
+{
+    HiveFile hive = parseHive(kAllTypes, "t.reg");
+    // Long binary data wraps onto continuation lines; a string with a line break goes as hex.
+    hive.root.create("HKEY_LOCAL_MACHINE\\Software\\Test").setValue(RegValue{"Long", REG_BINARY, std::vector<std::uint8_t>(100, 0xab)});
+    hive.root.create("HKEY_LOCAL_MACHINE\\Software\\Test").setValue(RegValue::string("Two lines", "a\r\nb"));
+    hive.root.create("HKEY_CURRENT_USER\\Empty key");
+    const std::string text = formatHive(hive);
+    EXPECT_EQ(text.rfind("Windows Registry Editor Version 5.00\r\n", 0), 0u);
+    const HiveFile back = parseHive(text, "back.reg");
+    EXPECT_TRUE(back.problems.empty()) << back.problems.front();
+    EXPECT_EQ(formatHive(back), text);
+    const HiveKey* before = hive.root.find("HKEY_LOCAL_MACHINE\\Software\\Test");
+    const HiveKey* after = back.root.find("HKEY_LOCAL_MACHINE\\Software\\Test");
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(after->values().size(), before->values().size());
+    for (std::size_t i = 0; i < before->values().size(); ++i) {
+        SCOPED_TRACE(before->values()[i].name);
+        EXPECT_EQ(after->values()[i].name, before->values()[i].name);
+        EXPECT_EQ(after->values()[i].type, before->values()[i].type);
+        EXPECT_EQ(after->values()[i].data, before->values()[i].data);
+    }
+    EXPECT_NE(back.root.find("HKEY_CURRENT_USER\\Empty key"), nullptr);
+}
+
+class HiveFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/vx-hive.XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string dir_;
+};
+
+TEST_F(HiveFileOnDisk, MissingFileIsEmptyAndSaveCreatesDirectories)
+{
+    HiveFile hive;
+    ASSERT_EQ(loadHiveFile(dir_ + "/none.reg", hive), ERROR_SUCCESS);
+    EXPECT_TRUE(hive.root.subkeys().empty());
+
+    hive.root.create("HKEY_LOCAL_MACHINE\\K").setValue(RegValue::string("v", "1"));
+    const std::string path = dir_ + "/a/b/system.reg";
+    ASSERT_EQ(saveHiveFile(path, hive), ERROR_SUCCESS);
+    HiveFile back;
+    ASSERT_EQ(loadHiveFile(path, back), ERROR_SUCCESS);
+    EXPECT_NE(back.root.find("HKEY_LOCAL_MACHINE\\K"), nullptr);
+    // Nothing but the hive is left in the directory.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ + "/a/b"), fs::directory_iterator()), 1);
+}
+
+TEST_F(HiveFileOnDisk, SaveReplacesTheFileAsAWholeAndKeepsItsMode)
+{
+    const std::string path = dir_ + "/system.reg";
+    std::ofstream(path) << "REGEDIT4\n";
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    const auto inodeBefore = fs::status(path).permissions();
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    const ino_t oldInode = st.st_ino;
+
+    HiveFile hive;
+    hive.version5 = false;
+    hive.crlf = false;
+    hive.root.create("HKEY_LOCAL_MACHINE\\K");
+    ASSERT_EQ(saveHiveFile(path, hive), ERROR_SUCCESS);
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_NE(st.st_ino, oldInode);  // renamed over, not rewritten in place
+    EXPECT_EQ(fs::status(path).permissions(), inodeBefore);
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    EXPECT_EQ(text.str(), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n");
+}
+
+TEST_F(HiveFileOnDisk, FailedSaveLeavesWhatWasThereAndNoTemporaryFile)
+{
+    // A directory in the hive's place: the final rename fails, for root too.
+    const std::string path = dir_ + "/system.reg";
+    fs::create_directory(path);
+    std::ofstream(path + "/inside") << "x";
+    HiveFile hive;
+    hive.root.create("HKEY_LOCAL_MACHINE\\K");
+    EXPECT_NE(saveHiveFile(path, hive), ERROR_SUCCESS);
+    EXPECT_TRUE(fs::exists(path + "/inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace plat
