@@ -48,17 +48,20 @@ private:
     Backend* previous_;
 };
 
-// Input. Keys go to the focused window, or to the active window when nothing has the focus;
-// input for a window that is hidden, disabled or under a disabled top-level window (one that a
-// modal loop has disabled) is dropped, as a person's would be. Each returns whether it queued.
-bool postKey(UINT virtualKey, LPARAM modifiers = 0);  // WM_KEYDOWN, modifiers KEYMOD_*
-bool postChar(char ch);                               // WM_CHAR
-bool postAltChar(char ch);                            // WM_SYSCHAR: Alt+letter, a mnemonic
+// Input, queued in order. Keys go to the window that has the focus when they are taken from the
+// queue (the active window when nothing has it); input for a window that is hidden, disabled or
+// under a disabled window (a modal loop disables its owner) is dropped then, as a person's would
+// be. Printable characters, Space included, are characters; the rest are keys.
+void postKey(UINT virtualKey, LPARAM modifiers = 0);  // WM_KEYDOWN, modifiers KEYMOD_*
+void postChar(char ch);                               // WM_CHAR
+void postAltChar(char ch);                            // WM_SYSCHAR: Alt+letter, a mnemonic
 // A click (WM_LBUTTONDOWN then WM_LBUTTONUP) or a double click on a control; item is the row or
 // tab under the pointer for list boxes, combo boxes and tab strips, -1 for the control itself.
+// Returns false (nothing queued) when the control does not accept input now.
 bool postClick(HWND hwnd, LPARAM item = -1);
 bool postDoubleClick(HWND hwnd, LPARAM item = -1);
-// Whether input for the window would be accepted now.
+// Whether input for the window would be accepted now: it is visible, and it and every window
+// that contains it are enabled.
 bool acceptsInput(HWND hwnd);
 
 }  // namespace ui

@@ -3,7 +3,8 @@
 //
 // waitForInput: the agent acts first; when it did nothing, time moves on: a VirtualClock jumps
 // to the deadline or its next scheduled event, whichever comes first; a real clock sleeps until
-// the deadline, at most 10 ms at a time.
+// the deadline, at most 10 ms at a time. Without an agent, a virtual-time loop in which nothing
+// can ever happen (no timer, no clock event) is ended after a bound, with a line on stderr.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,7 @@ private:
     std::map<HWND, int> paints_;
     bool busy_ = false;
     IdleAgent* agent_ = nullptr;
+    int stuckPasses_ = 0;
 };
 
 // The process's headless backend (the default backend).

@@ -53,6 +53,8 @@ public:
     ScriptedUser& on(std::string caption, Action action);  // the active window has this caption
     ScriptedUser& onDialog(int templateId, Action action); // made from this template
     ScriptedUser& onMessageBox(Action action);             // a message box
+    // Lets ms of time pass, whatever is on screen, before the next step (timers tick meanwhile).
+    ScriptedUser& pause(std::uint64_t ms);
 
     bool done() const { return steps_.empty(); }
     int pendingSteps() const { return static_cast<int>(steps_.size()); }
@@ -69,6 +71,7 @@ private:
         std::string description;
         std::function<bool(HWND)> matches;
         Action action;
+        std::uint64_t pauseMs = 0;
     };
 
     ScriptedUser& add(std::string description, std::function<bool(HWND)> matches, Action action);

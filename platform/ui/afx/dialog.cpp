@@ -1,5 +1,6 @@
 #include "platform/ui/afx/dialog.h"
 
+#include "platform/ui/afx/modal_run.h"
 #include "platform/ui/resource.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -12,12 +13,8 @@ CDialog::CDialog(UINT templateId, CWnd* parent)
 
 INT_PTR CDialog::DoModal() {
     HWND owner = m_hWndParent != nullptr ? m_hWndParent : ::GetActiveWindow();
-    // The window is destroyed on every way out, an exception from a handler included.
-    struct Cleanup {
-        CWnd& dialog;
-        ~Cleanup() { dialog.DestroyWindow(); }
-    } cleanup{*this};
-    return ::DialogBox(static_cast<int>(m_nIDTemplate), owner, this);
+    afx::ModalRun run(*this);
+    return run.run(::CreateDialog(static_cast<int>(m_nIDTemplate), owner, this));
 }
 
 void CDialog::EndDialog(int result) { ::EndDialog(m_hWnd, result); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/afx/modal_run.h"
 #include "platform/ui/resource.h"
 
 namespace {
@@ -59,15 +60,9 @@ INT_PTR CPropertySheet::DoModal() {
     }
     if (GetPage(m_nActivePage) == nullptr) m_nActivePage = 0;
     HWND owner = m_hWndParent != nullptr ? m_hWndParent : ::GetActiveWindow();
-    // The sheet's window, and with it the pages' windows, goes on every way out.
-    struct Cleanup {
-        CWnd& sheet;
-        ~Cleanup() { sheet.DestroyWindow(); }
-    } cleanup{*this};
-    HWND sheet = ::CreateDialogIndirect(makeTemplate(), owner, this);
-    if (sheet == nullptr) return -1;
-    ::ShowWindow(sheet, SW_SHOW);
-    return ::RunModalLoop(sheet);
+    // Destroying the sheet's window destroys the pages' windows.
+    afx::ModalRun run(*this);
+    return run.run(::CreateDialogIndirect(makeTemplate(), owner, this));
 }
 
 void CPropertySheet::UpdateApplyButton() {

@@ -4,6 +4,7 @@
 
 #include "platform/ui/afx/data_exchange.h"
 #include "platform/ui/afx/exception.h"
+#include "platform/ui/afx/modal_run.h"
 
 namespace {
 
@@ -114,9 +115,13 @@ LRESULT CWnd::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     if (m_hWnd == nullptr) m_hWnd = hwnd;
     LRESULT result = 0;
     try {
-        result = WindowProc(message, wParam, lParam);
-    } catch (const std::bad_alloc&) {
-        AfxThrowMemoryException();
+        try {
+            result = WindowProc(message, wParam, lParam);
+        } catch (const std::bad_alloc&) {
+            AfxThrowMemoryException();
+        }
+    } catch (...) {
+        if (!afx::ModalRun::holdException(std::current_exception())) throw;
     }
     if (message == WM_DESTROY) Detach();
     return result;

@@ -1,0 +1,53 @@
+// Selection of the backend, and the input the backends feed.
+#include "platform/ui/backend.h"
+
+#include <utility>
+
+#include "platform/ui/core_state.h"
+#include "platform/ui/headless_backend.h"
+#include "platform/ui/window_table.h"
+
+namespace ui {
+
+namespace {
+
+Backend* installed = nullptr;
+
+}  // namespace
+
+Backend& backend() { return installed ? *installed : headless(); }
+
+Backend* setBackend(Backend* b) { return std::exchange(installed, b); }
+
+bool acceptsInput(HWND hwnd) {
+    if (!IsWindowVisible(hwnd)) return false;
+    for (const detail::Window* w = detail::find(hwnd); w; w = w->isChild() ? detail::find(w->parent) : nullptr)
+        if (w->style & WS_DISABLED) return false;
+    return true;
+}
+
+void postKey(UINT virtualKey, LPARAM modifiers) { detail::postInput(nullptr, WM_KEYDOWN, virtualKey, modifiers); }
+
+void postChar(char ch) {
+    detail::postInput(nullptr, WM_CHAR, static_cast<unsigned char>(ch), 0);
+}
+
+void postAltChar(char ch) {
+    detail::postInput(nullptr, WM_SYSCHAR, static_cast<unsigned char>(ch), KEYMOD_ALT);
+}
+
+bool postClick(HWND hwnd, LPARAM item) {
+    if (!acceptsInput(hwnd)) return false;
+    detail::postInput(hwnd, WM_LBUTTONDOWN, 0, item);
+    detail::postInput(hwnd, WM_LBUTTONUP, 0, item);
+    return true;
+}
+
+bool postDoubleClick(HWND hwnd, LPARAM item) {
+    if (!postClick(hwnd, item)) return false;
+    detail::postInput(hwnd, WM_LBUTTONDBLCLK, 0, item);
+    detail::postInput(hwnd, WM_LBUTTONUP, 0, item);
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,147 @@
+// IsDialogMessage: the keyboard of a dialog. Keys become commands early: Tab and Shift+Tab move
+// the focus, Enter presses the focused push button or the default one, Esc is Cancel, Alt+letter
+// activates the control its "&" mnemonic names; keys a control wants (WM_GETDLGCODE) go to it.
+#include "platform/ui/dialog_navigation.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/ui/control_proc.h"
+
+namespace ui::detail {
+
+namespace {
+
+bool isDialog(const Window& w) { return sameClassName(w.className, WC_DIALOG); }
+
+void collect(HWND hwnd, std::vector<HWND>& out) {
+    for (HWND c : find(hwnd)->children) {
+        const Window& w = *find(c);
+        if (!(w.style & WS_VISIBLE)) continue;
+        if (isDialog(w)) collect(c, out);
+        else out.push_back(c);
+    }
+}
+
+bool enabledInside(HWND hwnd, HWND dialog) {
+    for (const Window* w = find(hwnd); w && w->handle != dialog; w = find(w->parent))
+        if (w->style & WS_DISABLED) return false;
+    return true;
+}
+
+// Navigation belongs to the top-level dialog: a page's keys are the sheet's.
+HWND navigationRoot(HWND dialog) {
+    const Window* w = find(dialog);
+    while (w && w->isChild() && isDialog(*w) && find(w->parent) && isDialog(*find(w->parent))) w = find(w->parent);
+    return w ? w->handle : nullptr;
+}
+
+LRESULT dlgCode(HWND hwnd, const MSG* msg) {
+    return hwnd ? SendMessage(hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) : 0;
+}
+
+void command(HWND root, int id) {
+    SendMessage(root, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(root, id)));
+}
+
+void moveFocus(HWND root, bool backwards) {
+    const std::vector<HWND> order = tabOrder(root);
+    if (order.empty()) return;
+    const auto it = std::find(order.begin(), order.end(), GetFocus());
+    std::ptrdiff_t i = it - order.begin();
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    if (it == order.end()) i = backwards ? 0 : n - 1;
+    SetFocus(order[static_cast<std::size_t>((i + (backwards ? n - 1 : 1)) % n)]);
+}
+
+void pressDefault(HWND root, const MSG* msg) {
+    const HWND focus = GetFocus();
+    if (focus && (dlgCode(focus, msg) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+        SendMessage(focus, BM_CLICK);
+        return;
+    }
+    for (HWND c : dialogControls(root)) {
+        if (dlgCode(c, msg) & DLGC_DEFPUSHBUTTON) {
+            // A greyed default button cannot be pressed; nothing happens then.
+            if (enabledInside(c, root)) SendMessage(c, BM_CLICK);
+            return;
+        }
+    }
+    command(root, IDOK);
+}
+
+bool isLabel(HWND hwnd, const MSG* msg) { return (dlgCode(hwnd, msg) & DLGC_STATIC) != 0; }
+
+void activateMnemonic(HWND root, const MSG* msg) {
+    const auto lower = [](int ch) { return std::tolower(ch & 0xFF); };
+    const std::vector<HWND> controls = dialogControls(root);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Window& w = *find(controls[i]);
+        const DWORD kind = w.style & SS_TYPEMASK;
+        if (sameClassName(w.className, WC_STATIC) && (kind == SS_ICON || kind == SS_BITMAP)) continue;
+        const Label label = parseLabel(w.text);
+        if (label.mnemonicIndex < 0 ||
+            lower(label.text[static_cast<std::size_t>(label.mnemonicIndex)]) != lower(static_cast<int>(msg->wParam)))
+            continue;
+        std::size_t target = i;
+        // A label names the control that follows it.
+        while (target < controls.size() && isLabel(controls[target], msg)) ++target;
+        if (target == controls.size() || !enabledInside(controls[target], root)) return;
+        const HWND h = controls[target];
+        SetFocus(h);
+        if (dlgCode(h, msg) & DLGC_BUTTON) SendMessage(h, BM_CLICK);
+        return;
+    }
+}
+
+bool handleKey(HWND root, MSG* msg) {
+    const LRESULT code = dlgCode(msg->hwnd, msg);
+    if (code & DLGC_WANTALLKEYS) return false;
+    switch (msg->wParam) {
+    case VK_TAB:
+        if ((code & DLGC_WANTTAB) || (msg->lParam & KEYMOD_CTRL)) return false;
+        moveFocus(root, (msg->lParam & KEYMOD_SHIFT) != 0);
+        return true;
+    case VK_RETURN:
+        pressDefault(root, msg);
+        return true;
+    case VK_ESCAPE:
+        command(root, IDCANCEL);
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+std::vector<HWND> dialogControls(HWND dialog) {
+    std::vector<HWND> out;
+    if (find(dialog)) collect(dialog, out);
+    return out;
+}
+
+std::vector<HWND> tabOrder(HWND dialog) {
+    std::vector<HWND> order;
+    for (HWND c : dialogControls(dialog))
+        if ((find(c)->style & WS_TABSTOP) && enabledInside(c, dialog)) order.push_back(c);
+    return order;
+}
+
+}  // namespace ui::detail
+
+using namespace ui::detail;
+
+BOOL IsDialogMessage(HWND dialog, MSG* msg) {
+    if (!msg || !find(dialog) || !msg->hwnd) return FALSE;
+    if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+    const HWND root = navigationRoot(dialog);
+    if (msg->message == WM_KEYDOWN && handleKey(root, msg)) return TRUE;
+    if (msg->message == WM_SYSCHAR) {
+        activateMnemonic(root, msg);
+        return TRUE;
+    }
+    DispatchMessage(msg);
+    return TRUE;
+}

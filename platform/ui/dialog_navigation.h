@@ -1,0 +1,17 @@
+// The order of a dialog's controls for keyboard navigation.
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/window.h"
+
+namespace ui::detail {
+
+// The controls of the dialog and of its child dialogs (property pages) in creation order,
+// leaving out hidden ones (by their own style and their containers' inside the dialog, not the
+// dialog's own) and child dialogs themselves.
+std::vector<HWND> dialogControls(HWND dialog);
+// Those of dialogControls that Tab stops at: enabled, WS_TABSTOP.
+std::vector<HWND> tabOrder(HWND dialog);
+
+}  // namespace ui::detail

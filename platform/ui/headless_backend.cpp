@@ -1,0 +1,62 @@
+#include "platform/ui/headless_backend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <utility>
+
+#include "platform/sys/clock.h"
+
+namespace ui {
+
+namespace {
+
+// Idle passes in which nothing can happen (no agent, no timer, no clock event) before the
+// loops are ended: a loop nobody can end must not hang a test.
+constexpr int kMaxStuckPasses = 1000;
+
+}  // namespace
+
+int HeadlessBackend::paintCount(HWND hwnd) const {
+    const auto it = paints_.find(hwnd);
+    return it == paints_.end() ? 0 : it->second;
+}
+
+void HeadlessBackend::resetPaintCounts() { paints_.clear(); }
+
+IdleAgent* HeadlessBackend::setAgent(IdleAgent* agent) { return std::exchange(agent_, agent); }
+
+void HeadlessBackend::windowDestroyed(HWND hwnd) { paints_.erase(hwnd); }
+
+void HeadlessBackend::paint(HWND hwnd) { ++paints_[hwnd]; }
+
+void HeadlessBackend::waitForInput(std::uint64_t deadlineMs) {
+    if (agent_ && agent_->onIdle(deadlineMs)) return;
+    plat::Clock& clock = plat::clock();
+    const std::uint64_t now = clock.monotonicMs();
+    if (clock.isVirtual()) {
+        auto& virtualClock = static_cast<plat::VirtualClock&>(clock);
+        const std::uint64_t target = std::min(deadlineMs, virtualClock.nextEventMs());
+        if (target != UINT64_MAX) {
+            stuckPasses_ = 0;
+            virtualClock.advanceTo(std::max(target, now));
+            return;
+        }
+        if (!agent_ && ++stuckPasses_ > kMaxStuckPasses) {
+            std::fputs("headless: nothing can happen any more; ending the modal loops\n", stderr);
+            stuckPasses_ = 0;
+            abortModalLoops(IDABORT);
+        }
+        return;
+    }
+    const std::uint64_t wait = deadlineMs > now ? std::min<std::uint64_t>(deadlineMs - now, 10) : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+}
+
+HeadlessBackend& headless() {
+    static HeadlessBackend backend;
+    return backend;
+}
+
+}  // namespace ui

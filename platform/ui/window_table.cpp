@@ -1,0 +1,60 @@
+#include "platform/ui/window_table.h"
+
+#include "platform/ui/control_proc.h"
+
+namespace ui::detail {
+
+Window& WindowTable::add(std::unique_ptr<Window> window) {
+    const std::uintptr_t key = nextHandle_++;
+    window->handle = reinterpret_cast<HWND>(key);
+    Window& w = *window;
+    windows_.emplace(key, std::move(window));
+    return w;
+}
+
+Window* WindowTable::find(HWND hwnd) const {
+    const auto it = windows_.find(reinterpret_cast<std::uintptr_t>(hwnd));
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+void WindowTable::remove(HWND hwnd) { windows_.erase(reinterpret_cast<std::uintptr_t>(hwnd)); }
+
+std::vector<HWND> WindowTable::all() const {
+    std::vector<HWND> result;
+    result.reserve(windows_.size());
+    for (const auto& [key, w] : windows_) result.push_back(w->handle);
+    return result;
+}
+
+std::vector<HWND> WindowTable::topLevel() const {
+    std::vector<HWND> result;
+    for (const auto& [key, w] : windows_)
+        if (!w->isChild()) result.push_back(w->handle);
+    return result;
+}
+
+WindowTable& windows() {
+    static WindowTable table;
+    return table;
+}
+
+Window* find(HWND hwnd) { return hwnd ? windows().find(hwnd) : nullptr; }
+
+void notifyParent(const Window& w, WORD code) {
+    SendMessage(w.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(w.id), code),
+                reinterpret_cast<LPARAM>(w.handle));
+}
+
+void invalidate(HWND hwnd) {
+    if (Window* w = find(hwnd)) w->damaged = true;
+}
+
+LRESULT copyText(const std::string& text, char* buffer, std::size_t size) {
+    if (!buffer || size == 0) return 0;
+    const std::size_t n = std::min(text.size(), size - 1);
+    text.copy(buffer, n);
+    buffer[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+}  // namespace ui::detail
