@@ -1,0 +1,195 @@
+#include "platform/term/screen.h"
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <map>
+#include <utility>
+
+#include <curses.h>
+
+#include "platform/term/look.h"
+#include "platform/term/text.h"
+
+namespace term {
+
+namespace {
+
+Screen* openScreen = nullptr;
+SCREEN* cursesScreen = nullptr;
+FILE* ttyIn = nullptr;
+FILE* ttyOut = nullptr;
+std::map<std::pair<short, short>, short> pairTable;
+
+// The terminal goes back to its own state before the signal's default action.
+void restoreAndRaise(int sig) {
+    if (openScreen != nullptr) endwin();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void restoreAtExit() {
+    if (openScreen != nullptr) openScreen->close();
+}
+
+// The nearest of the eight basic colours to an xterm-256 index.
+short basicColour(int index) {
+    if (index < 8) return static_cast<short>(index);
+    if (index < 16) return static_cast<short>(index - 8);
+    if (index >= 232) return index < 244 ? COLOR_BLACK : COLOR_WHITE;
+    const int c = index - 16;
+    const int r = c / 36 >= 3, g = (c / 6) % 6 >= 3, b = c % 6 >= 3;
+    return static_cast<short>(r | (g << 1) | (b << 2));
+}
+
+attr_t cursesAttrs(unsigned look, std::uint8_t flags) {
+    attr_t a = A_NORMAL;
+    if (look & LookBold || flags & CellBold) a |= A_BOLD;
+    if (look & LookUnderline || flags & CellUnderline) a |= A_UNDERLINE;
+    if (look & LookReverse) a |= A_REVERSE;
+    if (look & LookDim) a |= A_DIM;
+    return a;
+}
+
+}  // namespace
+
+Screen::~Screen() { close(); }
+
+bool Screen::open() {
+    if (open_) return true;
+    std::setlocale(LC_ALL, "");
+    ttyIn = std::fopen("/dev/tty", "r");
+    ttyOut = std::fopen("/dev/tty", "w");
+    if (ttyIn == nullptr || ttyOut == nullptr) {
+        if (ttyIn) std::fclose(ttyIn);
+        if (ttyOut) std::fclose(ttyOut);
+        ttyIn = ttyOut = nullptr;
+        return false;
+    }
+    cursesScreen = newterm(nullptr, ttyOut, ttyIn);
+    if (cursesScreen == nullptr) {
+        std::fclose(ttyIn);
+        std::fclose(ttyOut);
+        ttyIn = ttyOut = nullptr;
+        return false;
+    }
+    set_term(cursesScreen);
+    open_ = true;
+    openScreen = this;
+    unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(25);
+    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED, nullptr);
+    mouseinterval(200);
+    colour_ = has_colors() && std::getenv("NO_COLOR") == nullptr;
+    if (colour_) {
+        start_color();
+        use_default_colors();
+        extended_ = COLORS >= 256;
+        pairs_ = 1;
+        pairTable.clear();
+    }
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        std::atexit(restoreAtExit);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, restoreAndRaise);
+    }
+    return true;
+}
+
+void Screen::close() {
+    if (!open_) return;
+    open_ = false;
+    openScreen = nullptr;
+    endwin();
+    delscreen(cursesScreen);
+    cursesScreen = nullptr;
+    std::fclose(ttyIn);
+    std::fclose(ttyOut);
+    ttyIn = ttyOut = nullptr;
+}
+
+int Screen::cols() const { return open_ ? COLS : 0; }
+int Screen::rows() const { return open_ ? LINES : 0; }
+
+short Screen::pairFor(short fg, short bg) {
+    const auto key = std::make_pair(fg, bg);
+    if (auto it = pairTable.find(key); it != pairTable.end()) return it->second;
+    if (pairs_ >= COLOR_PAIRS || pairs_ > 32767) return 0;  // out of pairs: the terminal's default
+    const short pair = static_cast<short>(pairs_++);
+    init_pair(pair, fg, bg);
+    pairTable[key] = pair;
+    return pair;
+}
+
+void Screen::flush(CellBuffer& buffer, int cursorCol, int cursorRow) {
+    if (!open_) return;
+    for (const Damage& d : buffer.takeDamage()) {
+        for (int col = d.first; col <= d.last; ++col) {
+            const Cell& cell = buffer.at(col, d.row);
+            if (cell.ch == U'\0') continue;  // the right half of a wide character
+            const Look look = lookOf(cell.role, colour_);
+            short fg = look.fg, bg = look.bg;
+            if (cell.fg >= 0) fg = extended_ ? cell.fg : basicColour(cell.fg);
+            if (cell.bg >= 0) bg = extended_ ? cell.bg : basicColour(cell.bg);
+            const short pair = colour_ ? pairFor(fg, bg) : 0;
+            wchar_t wc[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
+            cchar_t cc;
+            setcchar(&cc, wc, cursesAttrs(look.attrs, cell.flags), pair, nullptr);
+            mvadd_wch(d.row, col, &cc);
+        }
+    }
+    if (cursorCol >= 0) {
+        curs_set(1);
+        move(cursorRow, cursorCol);
+    } else {
+        curs_set(0);
+    }
+    refresh();
+}
+
+void Screen::invalidate(CellBuffer& buffer) {
+    if (!open_) return;
+    clearok(stdscr, TRUE);
+    buffer.damageAll();
+}
+
+bool Screen::read(KeyInput& in, int timeoutMs) {
+    if (!open_) return false;
+    wtimeout(stdscr, timeoutMs);
+    wint_t c = 0;
+    const int r = wget_wch(stdscr, &c);
+    if (r == ERR) return false;
+    in.isKeyCode = r == KEY_CODE_YES;
+    in.code = static_cast<std::uint32_t>(c);
+    return true;
+}
+
+bool Screen::mouse(int& col, int& row, bool& doubleClick) {
+    MEVENT ev;
+    if (!open_ || getmouse(&ev) != OK) return false;
+    if (!(ev.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED))) return false;
+    col = ev.x;
+    row = ev.y;
+    doubleClick = (ev.bstate & BUTTON1_DOUBLE_CLICKED) != 0;
+    return true;
+}
+
+void Screen::bindNamedKeys(KeyDecoder& decoder) {
+    if (!open_) return;
+    for (const NamedKey& k : namedKeys()) {
+        const char* seq = tigetstr(k.name);
+        if (seq == nullptr || seq == reinterpret_cast<char*>(-1)) continue;
+        const int code = key_defined(seq);
+        if (code > 0) decoder.bind(static_cast<std::uint32_t>(code), k.virtualKey, k.modifiers);
+    }
+}
+
+}  // namespace term
