@@ -24,7 +24,7 @@ struct DeviceConfig {
     bool clockStartSet = false;
     ClockSetting clockStart;
     // The number under which the device's own analogue (POTS) port answers a call.
-    std::string potsNumber = "5551234";
+    std::string potsNumber = "5551236";
     // Lines the device has: a missing one is flagged in the status bytes and never comes up.
     std::array<bool, 2> linePresent{true, true};
     // No network on the S/T interface: layer 1 waits for activation for ever.

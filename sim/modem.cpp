@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t maxLineLength = 255;
 // Hayes escape guard time: "+++" followed by this much silence also escapes.
 constexpr std::uint64_t guardMs = 1000;
+constexpr std::uint64_t dropDelayMs = 50;
 
 ClockSetting startOf(const DeviceConfig& config) { return config.clockStartSet ? config.clockStart : ClockSetting{}; }
 
@@ -189,7 +190,8 @@ void Modem::executeLine(const std::string& line) {
     }
     answer(out);
     if (faults_.dropAfterCommands != 0 && commands_ == faults_.dropAfterCommands)
-        dropTimer_ = scheduler_.schedule(transmitter_.idleAtMs(), [this] { dropLine(); });
+        // A moment after the reply, so that the host has it before the line goes.
+        dropTimer_ = scheduler_.schedule(transmitter_.idleAtMs() + dropDelayMs, [this] { dropLine(); });
 }
 
 std::string Modem::execute(const Command& cmd, std::string& out) {

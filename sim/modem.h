@@ -106,9 +106,9 @@ private:
     Wire* wire_ = nullptr;
     std::uint32_t hostBaud_ = 0;
     bool hostMatches_ = false;
+    std::string stateError_;  // before the profiles: their initialisation sets it
     Profile stored_;
     Profile active_;
-    std::string stateError_;
     Memory memory_;
     bool statusFrozen_ = false;
     ModemClock clock_;

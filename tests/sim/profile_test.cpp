@@ -1,0 +1,143 @@
+#include "sim/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "sim/profile_store.h"
+
+namespace sim {
+namespace {
+
+Profile sample() {
+    Profile p;
+    p.echo = false;
+    p.verbose = false;
+    p.switchType = 128;
+    p.numbers = {"123", "", "4567", "89"};
+    return p;
+}
+
+TEST(Profile, EncodesAndDecodesEverySetting) {
+    Profile back;
+    std::string error;
+    ASSERT_TRUE(Profile::decode(sample().encode(), back, error)) << error;
+    EXPECT_EQ(back, sample());
+}
+
+TEST(Profile, RefusesABadTextAndLeavesTheProfileUnchanged) {
+    const std::string good = sample().encode();
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const std::string cases[] = {
+        replaced("switch=128", "switch=3"),
+        replaced("switch=128", "switch=256"),
+        replaced("switch=128", "switch=12x"),
+        replaced("echo=0", "echo=2"),
+        replaced("z4=123", "z4=12-3"),
+        replaced("z4=123", "z4=1234567890123456789"),
+        replaced("z4=123\n", ""),
+        replaced("z4=123", "z8=123"),
+        replaced("verbose=0", "verbose"),
+        "",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        Profile p;
+        std::string error;
+        EXPECT_FALSE(Profile::decode(text, p, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(p, Profile{});
+    }
+}
+
+TEST(Profile, KnowsTheValidSwitchTypesAndStoredNumbers) {
+    for (int code = -1; code <= 300; ++code) {
+        const bool singleBit = code == 1 || code == 2 || code == 4 || code == 8 || code == 16 || code == 32 ||
+                               code == 64 || code == 128;
+        EXPECT_EQ(isSwitchType(code), singleBit) << code;
+    }
+    EXPECT_TRUE(isStoredNumber(""));
+    EXPECT_TRUE(isStoredNumber("012345678901234567"));
+    EXPECT_FALSE(isStoredNumber("0123456789012345678"));
+    EXPECT_FALSE(isStoredNumber("555 1234"));
+}
+
+class ProfileStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/vxsim-profile-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        path_ = dir_ + "/modem.state";
+    }
+    void TearDown() override {
+        std::remove(path_.c_str());
+        std::remove((path_ + ".tmp").c_str());
+        std::remove(dir_.c_str());
+    }
+    std::string contents() {
+        std::ifstream in(path_);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string dir_;
+    std::string path_;
+};
+
+TEST_F(ProfileStoreTest, SavesAndLoadsTheProfile) {
+    std::string error;
+    ASSERT_TRUE(saveProfile(path_, sample(), error)) << error;
+    Profile p;
+    bool found = false;
+    ASSERT_TRUE(loadProfile(path_, p, found, error)) << error;
+    EXPECT_TRUE(found);
+    EXPECT_EQ(p, sample());
+    EXPECT_NE(::access((path_ + ".tmp").c_str(), F_OK), 0);
+}
+
+TEST_F(ProfileStoreTest, AMissingFileIsNoErrorAndChangesNothing) {
+    Profile p = sample();
+    bool found = true;
+    std::string error;
+    EXPECT_TRUE(loadProfile(path_, p, found, error));
+    EXPECT_FALSE(found);
+    EXPECT_EQ(p, sample());
+}
+
+TEST_F(ProfileStoreTest, ACorruptFileIsReportedAndKept) {
+    { std::ofstream(path_) << "echo=1\ngarbage\n"; }
+    Profile p;
+    bool found = false;
+    std::string error;
+    EXPECT_FALSE(loadProfile(path_, p, found, error));
+    EXPECT_NE(error.find(path_), std::string::npos);
+    EXPECT_EQ(p, Profile{});
+    EXPECT_EQ(contents(), "echo=1\ngarbage\n");
+}
+
+TEST_F(ProfileStoreTest, AFailedSaveKeepsTheOldFile) {
+    std::string error;
+    ASSERT_TRUE(saveProfile(path_, Profile{}, error));
+    const std::string before = contents();
+    // The temporary file cannot be made: a directory stands in its place.
+    ASSERT_EQ(::mkdir((path_ + ".tmp").c_str(), 0755), 0);
+    EXPECT_FALSE(saveProfile(path_, sample(), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(contents(), before);
+}
+
+}  // namespace
+}  // namespace sim
