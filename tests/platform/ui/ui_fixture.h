@@ -22,7 +22,11 @@ protected:
         while (PeekMessage(&msg, PM_REMOVE)) DispatchMessage(&msg);
     }
     ~UiTest() override {
-        for (HWND h : topLevelWindows()) DestroyWindow(h);
+        // A test's handlers are gone by now: the windows it left go without them.
+        for (HWND h : topLevelWindows()) {
+            setWindowHandler(h, nullptr);
+            DestroyWindow(h);
+        }
         MSG msg;
         while (PeekMessage(&msg, PM_REMOVE)) {
         }

@@ -1,0 +1,89 @@
+// The scripted user's own failures: they end every loop, quickly, and say what was on screen.
+#include <chrono>
+
+#include "tests/platform/ui/scripted_user_check.h"
+#include "tests/platform/ui/ui_fixture.h"
+
+namespace ui::test {
+namespace {
+
+void noTick(HWND, UINT, UINT_PTR, DWORD) {}
+
+class ScriptedUserTest : public UiTest {
+protected:
+    ScriptedUserTest() {
+        registerDialog(dialogTemplate(903, "Selection",
+                                      {control(IDOK, WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
+                                       control(1004, WC_COMBOBOX, "", WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT)}));
+    }
+};
+
+TEST_F(ScriptedUserTest, MissingWindowFailsQuicklyListingTheScreenAndEndsNestedLoops) {
+    SetTimer(host_, 1, 500, noTick);  // time runs, so only the time bound can stop the wait
+    LambdaHandler handler([](HWND hwnd, UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m != WM_INITDIALOG) return false;
+        SendMessage(GetDlgItem(hwnd, 1004), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Zeta"));
+        return false;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    {
+        ScriptedUser user;
+        user.on("Selection", [](DialogView& d) { d.click(IDOK + 1000); });  // no such control
+        EXPECT_EQ(DialogBox(903, host_, &handler), IDABORT);
+        ASSERT_EQ(user.failures().size(), 1u);
+        EXPECT_NE(user.failures()[0].find("control 1001"), std::string::npos) << user.failures()[0];
+    }
+
+    ScriptedUser waiting;
+    waiting.on("Never shown", [](DialogView&) {});
+    EXPECT_EQ(DialogBox(903, host_, &handler), IDABORT);
+    ASSERT_EQ(waiting.failures().size(), 1u);
+    const std::string& report = waiting.failures()[0];
+    EXPECT_NE(report.find("Never shown"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"Selection\""), std::string::npos) << "the screen lists the dialog: " << report;
+    EXPECT_NE(report.find("\"Zeta\""), std::string::npos) << "and its combo box rows: " << report;
+    EXPECT_GE(clock_.monotonicMs(), 10u * 60 * 1000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(modalDepth(), 0);
+}
+
+TEST_F(ScriptedUserTest, LoopWithoutTimersFailsAfterStuckPassesNotByTime) {
+    ScriptedUser user;
+    user.onMessageBox([](DialogView&) {});
+    EXPECT_EQ(DialogBox(903, host_, nullptr), IDABORT);
+    ASSERT_EQ(user.failures().size(), 1u);
+    EXPECT_NE(user.failures()[0].find("nothing can change"), std::string::npos) << user.failures()[0];
+    EXPECT_EQ(clock_.monotonicMs(), 0u);
+}
+
+TEST_F(ScriptedUserTest, ScriptThatEndsWithADialogOpenIsAFailure) {
+    ScriptedUser user;
+    user.on("Selection", [](DialogView&) {});
+    EXPECT_EQ(DialogBox(903, host_, nullptr), IDABORT);
+    ASSERT_EQ(user.failures().size(), 1u);
+    EXPECT_NE(user.failures()[0].find("script ended while \"Selection\""), std::string::npos) << user.failures()[0];
+    EXPECT_TRUE(user.done());
+}
+
+TEST_F(ScriptedUserTest, LoopsStartedAfterAFailureEndAtOnce) {
+    ScriptedUser user;
+    user.on("Absent", [](DialogView&) {});
+    EXPECT_EQ(DialogBox(903, host_, nullptr), IDABORT);
+    EXPECT_EQ(MessageBox(host_, "later", "x", MB_OK), IDABORT);
+    EXPECT_EQ(user.failures().size(), 1u);
+}
+
+TEST_F(ScriptedUserTest, ClickingADisabledButtonIsAFailure) {
+    LambdaHandler handler([](HWND hwnd, UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m == WM_INITDIALOG) EnableWindow(GetDlgItem(hwnd, IDOK), FALSE);
+        return false;
+    });
+    ScriptedUser user;
+    user.on("Selection", [](DialogView& d) { d.click(IDOK); });
+    EXPECT_EQ(DialogBox(903, host_, &handler), IDABORT);
+    ASSERT_EQ(user.failures().size(), 1u);
+    EXPECT_NE(user.failures()[0].find("disabled"), std::string::npos) << user.failures()[0];
+}
+
+}  // namespace
+}  // namespace ui::test
