@@ -1,3 +1,5 @@
 #include "status/bit_def.h"
 
-CBitDef::CBitDef(CWnd* parent) : CDialog(IDD_BIT_DEF, parent) {}
+#include "res/resource_ids.h"
+
+CBitDef::CBitDef(CWnd* parent) : CDialog(IDD_BITDEF, parent) {}

@@ -5,8 +5,6 @@
 
 #include "platform/ui/afx/dialog.h"
 
-inline constexpr UINT IDD_BIT_DEF = 131;
-
 class CBitDef : public CDialog {
 public:
     explicit CBitDef(CWnd* parent = nullptr);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "tests/status/bit_texts.h"
 #include "tests/status/memory_listing.h"
 
 namespace {
@@ -34,29 +35,9 @@ TEST(FlagBitNames, C0InFlagTwoMeansBothLinesMissing) {
 }
 
 TEST(BitDefinitionText, NamesEightBitsOnePerLine) {
-    const struct {
-        int flag;
-        const char* text;
-    } cases[] = {
-        {0,
-         "Bit0: RingPOTS\nBit1: PotsUsingSecLine\nBit2: SamplingType\nBit3: ISDNNetworkDetected\n"
-         "Bit4: NetworkDeActivated\nBit5: NetworkActivated\nBit6: HookOffToOn\nBit7: HookOnToOff"},
-        {1,
-         "Bit0: AMD_WaitForEndFrame\nBit1: AMD_BadFrame\nBit2: ASMWAFLAG\n"
-         "Bit3: AutoRedialRequested\nBit4: RingFreqFlag\nBit5: GPflag\nBit6: RingActive\n"
-         "Bit7: RingModem"},
-        {2,
-         "Bit0: F7_DebounceFlag\nBit1: F7_ChangeofState\nBit2: F3_DebounceFlag\n"
-         "Bit3: F3_ChangeofState\nBit4: HSW_DebounceFlag\nBit5: HSW_ChangeofState\n"
-         "Bit6: NoSecondaryLine\nBit7: NoPrimaryLine"},
-        {3,
-         "Bit0: unused\nBit1: unused\nBit2: LogQstakFrames\nBit3: CallOriginate\n"
-         "Bit4: SwapCallRef\nBit5: SecLineTxing_frame\nBit6: PriLineTxing_frame\n"
-         "Bit7: RxFrameReady"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.flag);
-        EXPECT_EQ(BitDefinitionText(c.flag), c.text);
+    for (int flag = 0; flag < 4; ++flag) {
+        SCOPED_TRACE(flag);
+        EXPECT_EQ(BitDefinitionText(flag), BIT_TEXTS[flag]);
     }
 }
 
