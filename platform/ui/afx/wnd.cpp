@@ -106,7 +106,6 @@ BOOL CWnd::UpdateData(BOOL save) {
 
 BOOL CWnd::PreTranslateInput(MSG* msg) {
     if (!isKeyMessage(msg->message)) return FALSE;
-    if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
     return ::IsDialogMessage(m_hWnd, msg);
 }
 

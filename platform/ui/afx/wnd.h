@@ -93,7 +93,7 @@ protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
 
-    // The dialog keys of a key message for this window or a descendant: IsDialogMessage.
+    // The dialog keys of a key message for this window or a descendant (IsDialogMessage).
     BOOL PreTranslateInput(MSG* msg);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) {
         return ::DefWindowProc(m_hWnd, message, wParam, lParam);
