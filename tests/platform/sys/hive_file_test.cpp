@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/platform/sys/temp_dir.h"
+
 namespace plat {
 namespace {
 
@@ -180,14 +182,8 @@ TEST(FormatHive, RoundTripKeepsEveryValue)
 
 class HiveFileOnDisk : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/vx-hive.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string dir_;
+    testing_support::TempDir temp_;
+    const std::string& dir_ = temp_.path();
 };
 
 TEST_F(HiveFileOnDisk, MissingFileIsEmptyAndSaveCreatesDirectories)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/sys/serial.h"
+#include "tests/platform/sys/temp_dir.h"
 
 namespace plat {
 namespace {
@@ -22,9 +23,6 @@ class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/vx-reg.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
         const char* old = std::getenv("VELTRIX_REGISTRY");
         if (old != nullptr) saved_ = old;
         use("system.reg");
@@ -33,7 +31,6 @@ protected:
     {
         if (saved_.empty()) unsetenv("VELTRIX_REGISTRY");
         else setenv("VELTRIX_REGISTRY", saved_.c_str(), 1);
-        fs::remove_all(dir_);
     }
     void use(const std::string& name)
     {
@@ -58,7 +55,8 @@ protected:
         return std::string(buf, size - 1);
     }
 
-    std::string dir_;
+    testing_support::TempDir temp_;
+    const std::string& dir_ = temp_.path();
     std::string path_;
     std::string saved_;
 };

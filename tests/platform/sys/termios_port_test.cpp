@@ -15,6 +15,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/platform/sys/temp_dir.h"
+
 namespace plat {
 namespace {
 
@@ -31,15 +33,11 @@ protected:
         // The port opens the slave by name; this descriptor only keeps it from hanging up.
         peer_ = slave;
         slavePath_ = name;
-        char tmpl[] = "/tmp/vx-locks.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        lockDir_ = tmpl;
     }
     void TearDown() override
     {
         if (master_ >= 0) ::close(master_);
         if (peer_ >= 0) ::close(peer_);
-        fs::remove_all(lockDir_);
     }
 
     std::unique_ptr<SerialPort> open()
@@ -74,7 +72,8 @@ protected:
     int master_ = -1;
     int peer_ = -1;
     std::string slavePath_;
-    std::string lockDir_;
+    testing_support::TempDir locks_;
+    const std::string& lockDir_ = locks_.path();
 };
 
 TEST_F(PtyTest, OpenMakesTheLineRaw)
@@ -279,9 +278,8 @@ TEST_F(PtyTest, ClosedPeerFailsEveryOperationWithoutHanging)
 
 TEST(TermiosPortOpen, FailuresTable)
 {
-    char tmpl[] = "/tmp/vx-open.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    testing_support::TempDir temp;
+    const std::string& dir = temp.path();
     std::ofstream(dir + "/plain") << "x";
     struct Case {
         std::string path;
@@ -299,7 +297,6 @@ TEST(TermiosPortOpen, FailuresTable)
         EXPECT_EQ(TermiosPort::open(c.path, {dir}, port), c.expected);
         EXPECT_EQ(port, nullptr);
     }
-    fs::remove_all(dir);
 }
 
 TEST_F(PtyTest, PortTheUserMayNotOpenIsNotInUse)

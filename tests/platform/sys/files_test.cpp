@@ -1,0 +1,141 @@
+#include "platform/sys/file.h"
+#include "platform/sys/windows_directory.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "tests/platform/sys/temp_dir.h"
+
+namespace plat {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets environment variables for one test and puts the old values back.
+class Environment : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"VELTRIX_WINDIR", "XDG_STATE_HOME", "HOME"}) {
+            const char* v = std::getenv(name);
+            saved_.emplace_back(name, v != nullptr ? std::optional<std::string>(v) : std::nullopt);
+        }
+        unsetenv("VELTRIX_WINDIR");
+        unsetenv("XDG_STATE_HOME");
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+    static std::string contents(const std::string& path)
+    {
+        std::stringstream s;
+        s << std::ifstream(path).rdbuf();
+        return s.str();
+    }
+
+    testing_support::TempDir temp_;
+    const std::string& dir_ = temp_.path();
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(Environment, WindowsDirectoryBufferContract)
+{
+    const std::string windir = dir_ + "/win";
+    setenv("VELTRIX_WINDIR", (windir + "/").c_str(), 1);
+    const auto length = static_cast<std::uint32_t>(windir.size());
+    char buf[260];
+    struct Case {
+        std::uint32_t size;
+        std::uint32_t result;
+        bool filled;
+    } cases[] = {
+        {0, length + 1, false},
+        {length, length + 1, false},
+        {length + 1, length, true},
+        {sizeof buf, length, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::memset(buf, '#', sizeof buf);
+        EXPECT_EQ(getWindowsDirectory(buf, c.size), c.result);
+        if (c.filled) {
+            EXPECT_STREQ(buf, windir.c_str());
+        } else {
+            EXPECT_EQ(buf[0], '#');
+        }
+    }
+    EXPECT_EQ(getWindowsDirectory(nullptr, 0), length + 1);
+    EXPECT_TRUE(fs::is_directory(windir));
+}
+
+TEST_F(Environment, DefaultDirectoryIsPrivateStateFolder)
+{
+    setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
+    EXPECT_EQ(windowsDirectory(), dir_ + "/state/veltrix");
+    EXPECT_EQ(fs::status(dir_ + "/state/veltrix").permissions(), fs::perms::owner_all);
+
+    unsetenv("XDG_STATE_HOME");
+    setenv("HOME", (dir_ + "/home").c_str(), 1);
+    EXPECT_EQ(windowsDirectory(), dir_ + "/home/.local/state/veltrix");
+    EXPECT_TRUE(fs::is_directory(dir_ + "/home/.local/state/veltrix"));
+}
+
+TEST_F(Environment, DirectoryThatCannotBeMadeGivesZero)
+{
+    std::ofstream(dir_ + "/plain") << "x";
+    setenv("VELTRIX_WINDIR", (dir_ + "/plain/win").c_str(), 1);
+    char buf[260] = "untouched";
+    EXPECT_EQ(getWindowsDirectory(buf, sizeof buf), 0u);
+    EXPECT_STREQ(buf, "untouched");
+}
+
+TEST_F(Environment, DumpPathWithBackslashLandsInTheDirectory)
+{
+    File file;
+    ASSERT_EQ(file.create(dir_ + "\\LINKDIAG.TXT"), ERROR_SUCCESS);
+    ASSERT_EQ(file.write("dump\r\n", 6), ERROR_SUCCESS);
+    ASSERT_EQ(file.close(), ERROR_SUCCESS);
+    EXPECT_EQ(contents(dir_ + "/LINKDIAG.TXT"), "dump\r\n");
+    EXPECT_EQ(nativePath("a\\b\\c"), "a/b/c");
+}
+
+TEST_F(Environment, CreateReplacesAnOlderLongerFile)
+{
+    const std::string path = dir_ + "/LINKDIAG.TXT";
+    std::ofstream(path) << std::string(1000, 'o');
+    {
+        File file;
+        ASSERT_EQ(file.create(path), ERROR_SUCCESS);
+        ASSERT_EQ(file.write("new", 3), ERROR_SUCCESS);
+    }  // closed by the destructor
+    EXPECT_EQ(contents(path), "new");
+}
+
+TEST_F(Environment, FileErrors)
+{
+    File file;
+    EXPECT_EQ(file.write("x", 1), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(file.close(), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(file.create(dir_ + "/missing/LINKDIAG.TXT"), ERROR_PATH_NOT_FOUND);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.create(dir_), ERROR_ACCESS_DENIED);
+    File full;
+    if (full.create("/dev/full") == ERROR_SUCCESS) {
+        EXPECT_EQ(full.write("x", 1), ERROR_DISK_FULL);
+    }
+}
+
+}  // namespace
+}  // namespace plat
