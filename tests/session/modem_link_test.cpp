@@ -1,0 +1,141 @@
+#include "session/modem_link.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/sys/error.h"
+#include "tests/session/link_fixture.h"
+
+namespace linktest {
+namespace {
+
+using ModemLinkTest = LinkTest;
+
+TEST_F(ModemLinkTest, OpenPortAppliesSpeedAndFraming)
+{
+    EXPECT_EQ(modem.speed(), 115200u);
+    plat::CommState state;
+    ASSERT_EQ(theLink->portHandle->getState(state), 0u);
+    EXPECT_EQ(state.byteSize, 8);
+    EXPECT_EQ(state.parity, 0);
+    EXPECT_EQ(state.stopBits, 0);
+}
+
+TEST_F(ModemLinkTest, OpenPortErrorsComeBackUnchanged)
+{
+    ModemLink second;
+    EXPECT_EQ(second.OpenPort(kPortName), plat::ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(second.IsOpen());
+
+    ModemLink missing;
+    EXPECT_EQ(missing.OpenPort("/nonexistent/ttyVX9"), plat::ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(missing.IsOpen());
+}
+
+TEST_F(ModemLinkTest, OperationsWithoutAPortFail)
+{
+    ModemLink closed;
+    std::size_t count = 7;
+    bool ready = true;
+    EXPECT_EQ(closed.ApplyLineSettings(), plat::ERROR_INVALID_HANDLE);
+    EXPECT_EQ(closed.WriteCommand("AT", 1), plat::ERROR_INVALID_HANDLE);
+    EXPECT_EQ(closed.ReadAvailable(count), plat::ERROR_INVALID_HANDLE);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(closed.WaitForInput(10, ready), plat::ERROR_INVALID_HANDLE);
+}
+
+TEST_F(ModemLinkTest, ContinuationCharactersFollowTheLineAtThePacingDelay)
+{
+    struct Case {
+        std::uint32_t count;
+        std::string wantBytes;
+    };
+    const Case cases[] = {
+        {0, "AT!9A00\r\n"},
+        {1, "AT!9A00\r\n\r "},
+        {95, "AT!9A00\r\n" + std::string(95, '\r') + " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        const std::size_t first = modem.writes().size();
+
+        ASSERT_EQ(theLink->WriteCommand("AT!9A00", c.count), 0u);
+
+        const std::vector<LineWrite>& w = modem.writes();
+        std::string bytes;
+        for (std::size_t i = first; i < w.size(); ++i) {
+            bytes += w[i].bytes;
+            if (i > first) {
+                EXPECT_EQ(w[i].bytes.size(), 1u);
+                EXPECT_EQ(w[i].atMs - w[i - 1].atMs, theLink->paceDelay) << "write " << i - first;
+            }
+        }
+        EXPECT_EQ(bytes, c.wantBytes);
+        EXPECT_EQ(w.size() - first, c.count == 0 ? 1 : c.count + 2);
+    }
+}
+
+TEST_F(ModemLinkTest, ReadAvailableTakesAtMostTheReceiveArea)
+{
+    modem.sendAt(1, std::string(10000, 'x'));
+    clock.advanceTo(5);
+    std::size_t count = 0;
+
+    ASSERT_EQ(theLink->ReadAvailable(count), 0u);
+    EXPECT_EQ(count, LINK_BUFFER_SIZE);
+    EXPECT_EQ(theLink->rxBuffer[LINK_BUFFER_SIZE], '\0');
+
+    ASSERT_EQ(theLink->ReadAvailable(count), 0u);
+    EXPECT_EQ(count, 10000 - LINK_BUFFER_SIZE);
+    EXPECT_EQ(theLink->rxBuffer[count], '\0');
+    EXPECT_EQ(std::string_view(theLink->rxBuffer.data()), std::string(count, 'x'));
+}
+
+TEST_F(ModemLinkTest, ReadAvailableWithNothingWaitingLeavesTheAreaAlone)
+{
+    modem.sendAt(1, "abc");
+    clock.advanceTo(5);
+    std::size_t count = 0;
+    ASSERT_EQ(theLink->ReadAvailable(count), 0u);
+    ASSERT_EQ(count, 3u);
+
+    count = 99;
+    EXPECT_EQ(theLink->ReadAvailable(count), 0u);
+    EXPECT_EQ(count, 0u);
+    EXPECT_STREQ(theLink->rxBuffer.data(), "abc");
+}
+
+TEST_F(ModemLinkTest, SpeedChangeKeepsWaitingBytes)
+{
+    modem.sendAt(1, "XYZ");
+    clock.advanceTo(5);
+    theLink->baudRate = 57600;
+
+    ASSERT_EQ(theLink->ApplyLineSettings(), 0u);
+
+    EXPECT_EQ(modem.speed(), 57600u);
+    std::size_t count = 0;
+    ASSERT_EQ(theLink->ReadAvailable(count), 0u);
+    EXPECT_STREQ(theLink->rxBuffer.data(), "XYZ");
+}
+
+TEST_F(ModemLinkTest, WaitForInputWakesOnTheFirstByteAndReportsAVanishedDevice)
+{
+    modem.sendAt(250, "O");
+    bool ready = false;
+
+    ASSERT_EQ(theLink->WaitForInput(1000, ready), 0u);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(clock.monotonicMs(), 250u);
+    std::size_t count = 0;
+    ASSERT_EQ(theLink->ReadAvailable(count), 0u);
+    ASSERT_EQ(count, 1u);
+
+    modem.hangUpAt(400);
+    EXPECT_EQ(theLink->WaitForInput(1000, ready), plat::ERROR_DEVICE_NOT_CONNECTED);
+}
+
+}  // namespace
+}  // namespace linktest
