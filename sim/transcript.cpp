@@ -7,7 +7,19 @@ namespace sim {
 void Transcript::record(std::uint64_t timeMs, Direction direction, std::uint32_t baud, std::string_view bytes) {
     if (bytes.empty()) return;
     entries_.push_back({timeMs, direction, baud, std::string(bytes)});
-    if (mirror_ != nullptr) *mirror_ << format(entries_.back()) << '\n' << std::flush;
+    if (mirror_ == nullptr) return;
+    *mirror_ << format(entries_.back()) << '\n';
+    if (direction == Direction::received) {
+        for (char c : bytes) {
+            if (c == '\r') {
+                *mirror_ << timeMs << " line \"" << escaped(mirrorLine_) << "\"\n";
+                mirrorLine_.clear();
+            } else if (c != '\n' && mirrorLine_.size() < 1024) {
+                mirrorLine_ += c;
+            }
+        }
+    }
+    *mirror_ << std::flush;
 }
 
 std::vector<std::string> Transcript::receivedLines() const {
@@ -43,9 +55,13 @@ std::string Transcript::all(Direction direction) const {
 }
 
 std::string Transcript::format(const TranscriptEntry& entry) {
-    std::string line = std::to_string(entry.timeMs) + (entry.direction == Direction::received ? " rx " : " tx ") +
-                       std::to_string(entry.baud) + " \"";
-    for (char ch : entry.bytes) {
+    return std::to_string(entry.timeMs) + (entry.direction == Direction::received ? " rx " : " tx ") +
+           std::to_string(entry.baud) + " \"" + escaped(entry.bytes) + "\"";
+}
+
+std::string Transcript::escaped(std::string_view bytes) {
+    std::string line;
+    for (char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
             case '\r': line += "\\r"; break;
@@ -63,7 +79,7 @@ std::string Transcript::format(const TranscriptEntry& entry) {
                 }
         }
     }
-    return line + "\"";
+    return line;
 }
 
 }  // namespace sim

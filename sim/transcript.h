@@ -4,8 +4,10 @@
 // receivedLines() gives the command lines as the device saw them: the received bytes split at
 // each CR, LF dropped, the unfinished tail left out. receivedBytes() gives each received byte with
 // its time, for checking the pacing of continuation characters. When a stream is attached, every
-// entry is also written to it as one text line:
+// entry is also written to it as one text line, and every received command line once more when
+// its CR arrives (hosts that write byte by byte make the raw lines hard to read):
 //     <ms> rx|tx <bit/s> "<bytes, C-escaped>"
+//     <ms> line "<command line, C-escaped>"
 #pragma once
 
 #include <cstdint>
@@ -47,8 +49,11 @@ public:
     static std::string format(const TranscriptEntry& entry);
 
 private:
+    static std::string escaped(std::string_view bytes);
+
     std::vector<TranscriptEntry> entries_;
     std::ostream* mirror_ = nullptr;
+    std::string mirrorLine_;
 };
 
 }  // namespace sim
