@@ -1,0 +1,12 @@
+// CAbout: the "About" page (template 106): the device picture and the product line. It has no
+// fields and no handlers of its own.
+#pragma once
+
+#include "platform/ui/afx/property_page.h"
+
+class CAbout : public CPropertyPage {
+public:
+    CAbout();
+
+    DECLARE_MESSAGE_MAP()
+};
