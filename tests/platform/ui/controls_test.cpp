@@ -1,0 +1,241 @@
+// Controls and their messages, reached as the system's code and a person reach them.
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/ui/backend.h"
+#include "platform/ui/control_text.h"
+#include "tests/platform/ui/ui_fixture.h"
+
+namespace ui::test {
+namespace {
+
+class ControlsTest : public UiTest {
+protected:
+    ControlsTest() {
+        dialog_ = CreateWindow(WC_DIALOG, "D", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, host_, 0);
+        setWindowHandler(dialog_, &recorder_);
+    }
+    HWND make(const char* cls, DWORD style, int id = 100, int cx = 60) {
+        return CreateWindow(cls, "", WS_CHILD | WS_VISIBLE | style, 0, 0, cx, 14, dialog_, id);
+    }
+    int count(WORD code) const {
+        return static_cast<int>(std::count(notifications_.begin(), notifications_.end(), code));
+    }
+
+    std::vector<WORD> notifications_;
+    LambdaHandler recorder_{[this](HWND, UINT m, WPARAM wp, LPARAM, LRESULT&) {
+        if (m == WM_COMMAND) notifications_.push_back(HIWORD(wp));
+        return false;
+    }};
+    HWND dialog_ = nullptr;
+};
+
+TEST_F(ControlsTest, SortedComboInsertsInOrderKeepsSelectionAndReportsCbErr) {
+    const HWND combo = make(WC_COMBOBOX, CBS_DROPDOWNLIST | CBS_SORT);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), CB_ERR);
+    struct Add {
+        const char* text;
+        LRESULT index;
+    };
+    for (const Add& a : {Add{"Zeta", 0}, Add{"alpha", 0}, Add{"Beta", 1}, Add{"Zeta", 3}}) {
+        SCOPED_TRACE(a.text);
+        EXPECT_EQ(SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(a.text)), a.index);
+    }
+    EXPECT_EQ(comboItems(combo), (std::vector<std::string>{"alpha", "Beta", "Zeta", "Zeta"}));
+    EXPECT_EQ(SendMessage(combo, CB_SETCURSEL, 1), 1);
+    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Aardvark"));
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), 2) << "the selection follows its row";
+    EXPECT_EQ(GetWindowText(combo), "Beta");
+    EXPECT_EQ(SendMessage(combo, CB_SETCURSEL, 99), CB_ERR);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), CB_ERR);
+    EXPECT_EQ(SendMessage(combo, CB_GETLBTEXTLEN, 99), CB_ERR);
+    EXPECT_EQ(count(CBN_SELCHANGE), 0) << "CB_SETCURSEL does not notify";
+    SendMessage(combo, CB_RESETCONTENT);
+    EXPECT_EQ(SendMessage(combo, CB_GETCOUNT), 0);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), CB_ERR);
+}
+
+TEST_F(ControlsTest, UnsortedComboKeepsOrderAndUserPickNotifies) {
+    const HWND combo = make(WC_COMBOBOX, CBS_DROPDOWNLIST);
+    for (const char* t : {"Automatic", "ATT: AT&T ESS 5", "NI1: National ISDN 1"})
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    EXPECT_EQ(comboItems(combo)[0], "Automatic");
+    SendMessage(combo, CB_SETCURSEL, 0);
+    postClick(combo);     // drops the list
+    postClick(combo, 2);  // picks a row
+    flush();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), 2);
+    EXPECT_EQ(count(CBN_SELCHANGE), 1);
+    EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE));
+    SetFocus(combo);
+    postKey(VK_UP);
+    postKey(VK_HOME);
+    postKey(VK_HOME);  // no change: no notification
+    flush();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), 0);
+    EXPECT_EQ(count(CBN_SELCHANGE), 3);
+}
+
+TEST_F(ControlsTest, EditLimitRefusesThe31stCharacterOfA30Limit) {
+    const HWND edit = make(WC_EDIT, ES_AUTOHSCROLL | WS_TABSTOP, 1036, 71);
+    SendMessage(edit, EM_LIMITTEXT, 30);
+    SetFocus(edit);
+    const std::string typed = "0123456789012345678901234567890123";
+    for (char ch : typed) postChar(ch);
+    flush();
+    EXPECT_EQ(GetWindowText(edit), typed.substr(0, 30));
+    EXPECT_EQ(count(EN_CHANGE), 30) << "a refused key changes nothing and notifies nothing";
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL) & 0xFFFF, 30);
+    EXPECT_GT(SendMessage(edit, EM_GETSCROLLCOL), 0) << "the caret is kept in view";
+    postKey(VK_BACK);
+    postChar('x');
+    flush();
+    EXPECT_EQ(GetWindowText(edit), typed.substr(0, 29) + "x");
+    SetWindowText(edit, std::string(40, 'y'));  // the program is not limited
+    EXPECT_EQ(GetWindowTextLength(edit), 40);
+    EXPECT_EQ(count(EN_CHANGE), 33);
+}
+
+TEST_F(ControlsTest, ReadOnlyAndDisabledEditsRefuseInput) {
+    const HWND readOnly = make(WC_EDIT, ES_READONLY, 1035);
+    const HWND disabled = make(WC_EDIT, WS_DISABLED, 1053);
+    SetWindowText(readOnly, "Idle...");
+    SetFocus(readOnly);
+    postChar('a');
+    postKey(VK_BACK);
+    flush();
+    EXPECT_EQ(GetWindowText(readOnly), "Idle...");
+    EXPECT_FALSE(postClick(disabled));
+    EXPECT_FALSE(acceptsInput(disabled));
+}
+
+TEST_F(ControlsTest, AutoCheckBoxTogglesOnClickAndSpaceButNotOnSetCheck) {
+    const HWND box = make(WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, 1033);
+    SendMessage(box, BM_SETCHECK, BST_CHECKED);
+    EXPECT_EQ(count(BN_CLICKED), 0);
+    postClick(box);
+    flush();
+    EXPECT_EQ(SendMessage(box, BM_GETCHECK), static_cast<LRESULT>(BST_UNCHECKED));
+    postChar(' ');
+    flush();
+    EXPECT_EQ(SendMessage(box, BM_GETCHECK), static_cast<LRESULT>(BST_CHECKED));
+    EXPECT_EQ(count(BN_CLICKED), 2);
+}
+
+TEST_F(ControlsTest, ListBoxRowsTabStopsAndDoubleClickNeedsNotifyStyle) {
+    const HWND notifying = make(WC_LISTBOX, LBS_NOTIFY | LBS_USETABSTOPS, 1046);
+    const HWND quiet = make(WC_LISTBOX, 0, 1044);
+    for (HWND list : {notifying, quiet})
+        for (const char* row : {"Flag 0:\t00", "Flag 1:\t01"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    const int stops[] = {80};
+    EXPECT_TRUE(SendMessage(notifying, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops)));
+    int read[4] = {};
+    EXPECT_EQ(SendMessage(notifying, LB_GETTABSTOPS, 4, reinterpret_cast<LPARAM>(read)), 1);
+    EXPECT_EQ(read[0], 80);
+    EXPECT_EQ(listItems(quiet), (std::vector<std::string>{"Flag 0:\t00", "Flag 1:\t01"}));
+    postDoubleClick(quiet, 1);
+    flush();
+    EXPECT_EQ(count(LBN_DBLCLK), 0);
+    postDoubleClick(notifying, 1);
+    flush();
+    EXPECT_EQ(count(LBN_DBLCLK), 1);
+    EXPECT_EQ(SendMessage(notifying, LB_GETCURSEL), 1);
+    EXPECT_EQ(SendMessage(notifying, LB_GETTEXTLEN, 5), LB_ERR);
+}
+
+TEST_F(ControlsTest, ProgressBarClampsToItsRange) {
+    const HWND bar = make(PROGRESS_CLASS, 0, 1032);
+    struct Case {
+        int set;
+        int expected;
+    };
+    for (const Case& c : {Case{50, 50}, Case{150, 100}, Case{-5, 0}, Case{0, 0}}) {
+        SCOPED_TRACE(c.set);
+        SendMessage(bar, PBM_SETPOS, static_cast<WPARAM>(c.set));
+        EXPECT_EQ(SendMessage(bar, PBM_GETPOS), c.expected);
+    }
+}
+
+TEST_F(ControlsTest, TabStripAsksBeforeChangingAndCanBeRefused) {
+    bool refuse = false;
+    std::vector<UINT> codes;
+    LambdaHandler sheet([&](HWND, UINT m, WPARAM, LPARAM lp, LRESULT& r) {
+        if (m != WM_NOTIFY) return false;
+        codes.push_back(reinterpret_cast<const NMHDR*>(lp)->code);
+        r = refuse && reinterpret_cast<const NMHDR*>(lp)->code == TCN_SELCHANGING;
+        return true;
+    });
+    setWindowHandler(dialog_, &sheet);
+    const HWND tabs = make(WC_TABCONTROL, WS_TABSTOP, 0x3020, 200);
+    for (const char* caption : {"Switch Type and Numbers", "Port Monitor", "About"}) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s", caption);
+        TCITEM item;
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        SendMessage(tabs, TCM_INSERTITEM, 99, reinterpret_cast<LPARAM>(&item));
+    }
+    EXPECT_EQ(tabItems(tabs), (std::vector<std::string>{"Switch Type and Numbers", "Port Monitor", "About"}));
+    EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL), 0);
+    postClick(tabs, 2);
+    flush();
+    EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL), 2);
+    EXPECT_EQ(codes, (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE}));
+    refuse = true;
+    postKey(VK_LEFT);
+    flush();
+    EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL), 2) << "a refused change keeps the tab";
+    EXPECT_EQ(codes.size(), 3u);
+}
+
+TEST_F(ControlsTest, ShowAndStyleChangesDoNotPaintButInvalidateAndUpdateDo) {
+    const HWND edit = make(WC_EDIT, 0, 1009);
+    flush();
+    const int before = headless().paintCount(dialog_);
+    ShowWindow(edit, SW_HIDE);
+    ModifyStyle(edit, 0, WS_VISIBLE);
+    EnableWindow(edit, FALSE);
+    flush();
+    EXPECT_EQ(headless().paintCount(dialog_), before);
+    SetWindowText(edit, "Dial in progress");
+    const int editBefore = headless().paintCount(edit);
+    UpdateWindow(edit);
+    EXPECT_EQ(headless().paintCount(edit), editBefore + 1) << "UpdateWindow paints at once";
+    RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    SetWindowText(edit, "again");
+    flush();
+    EXPECT_EQ(headless().paintCount(dialog_), before + 1) << "the page is repainted once";
+    EXPECT_EQ(headless().paintCount(edit), editBefore + 1) << "its damaged child is painted with it";
+}
+
+TEST_F(ControlsTest, StaleHandlesAreHarmless) {
+    const HWND edit = make(WC_EDIT, 0);
+    DestroyWindow(edit);
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(SendMessage(edit, WM_GETTEXTLENGTH), 0);
+    EXPECT_FALSE(SetWindowText(edit, "x"));
+    EXPECT_EQ(GetWindowText(edit), "");
+    EXPECT_FALSE(PostMessage(edit, WM_USER));
+    EXPECT_EQ(GetDlgItem(dialog_, 100), nullptr);
+}
+
+TEST(LabelTest, AmpersandsAndMnemonics) {
+    struct Case {
+        const char* text;
+        const char* shown;
+        int mnemonic;
+    };
+    const Case cases[] = {{"Date && Time Properties", "Date & Time Properties", -1},
+                          {"&Run", "Run", 0},
+                          {"Modem Date && &Time", "Modem Date & Time", 13},
+                          {"trailing &", "trailing ", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Label label = parseLabel(c.text);
+        EXPECT_EQ(label.text, c.shown);
+        EXPECT_EQ(label.mnemonicIndex, c.mnemonic);
+    }
+}
+
+}  // namespace
+}  // namespace ui::test
