@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 namespace plat {
 
@@ -82,9 +83,11 @@ Error TermiosPort::open(const std::string& devicePath, const std::vector<std::st
     if (!::isatty(fd.get())) return ERROR_INVALID_FUNCTION;
     // Advisory lock between programs; unlike TIOCEXCL it also holds against root.
     if (retryOnEintr([&] { return ::flock(fd.get(), LOCK_EX | LOCK_NB); }) != 0) return openError(errno);
-    // The lock file that other serial programs look for.
+    // The lock file that other serial programs look for, named after the device a link points to.
+    char real[PATH_MAX];
+    const char* lockedName = ::realpath(devicePath.c_str(), real) != nullptr ? real : devicePath.c_str();
     auto lock = std::make_unique<UucpLock>();
-    if (const Error e = lock->acquire(lockDirectories, devicePath); e != ERROR_SUCCESS) return e;
+    if (const Error e = lock->acquire(lockDirectories, lockedName); e != ERROR_SUCCESS) return e;
     // Later opens by others fail with EBUSY (except root's).
     if (::ioctl(fd.get(), TIOCEXCL) != 0) return openError(errno);
     // Raw bytes as a COM port gives them; speed and framing stay as the driver has them.

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/platform/sys/temp_dir.h"
 
@@ -46,15 +47,18 @@ protected:
         EXPECT_EQ(TermiosPort::open(slavePath_, {lockDir_}, port), ERROR_SUCCESS);
         return port;
     }
-    // Writes from the device's side and waits until the port's side has it queued.
+    // Writes from the device's side and waits (at most 2 s) until the port's side has it all
+    // queued: the pty hands it over in pieces.
     void deviceSends(const std::string& bytes, SerialPort& port)
     {
         ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         std::size_t waiting = 0;
-        for (int i = 0; i < 200 && waiting < bytes.size(); ++i) {
+        while (waiting < bytes.size() && std::chrono::steady_clock::now() < deadline) {
             bool ready = false;
             ASSERT_EQ(port.waitForInput(10, ready), ERROR_SUCCESS);
             ASSERT_EQ(port.clearErrors(waiting), ERROR_SUCCESS);
+            if (ready && waiting < bytes.size()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_EQ(waiting, bytes.size());
     }

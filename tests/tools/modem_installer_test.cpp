@@ -1,0 +1,122 @@
+#include "tools/veltrix-modem/modem_installer.h"
+
+#include <gtest/gtest.h>
+
+namespace veltrix {
+namespace {
+
+std::string value(const plat::HiveFile& hive, const std::string& key, const std::string& name)
+{
+    const plat::HiveKey* k = hive.root.find(key);
+    const plat::RegValue* v = k != nullptr ? k->value(name) : nullptr;
+    return v == nullptr ? "<none>" : std::string(v->data.begin(), v->data.end() - 1);
+}
+
+const std::string kModem0 = std::string(kModemClassKey) + "\\0000";
+
+class ModemInstallerTest : public ::testing::Test {
+protected:
+    InstalledModem add(const std::string& model, const std::string& port)
+    {
+        InstalledModem m;
+        std::string error;
+        EXPECT_TRUE(installer.add(model, port, m, error)) << error;
+        return m;
+    }
+
+    plat::HiveFile hive;
+    ModemInstaller installer{hive};
+};
+
+TEST_F(ModemInstallerTest, ComNameIsStoredAsGiven)
+{
+    const InstalledModem m = add("Veltrix Server Modem", "com3");
+    EXPECT_EQ(m.key, "0000");
+    EXPECT_EQ(value(hive, kModem0, "Model"), "Veltrix Server Modem");
+    EXPECT_EQ(value(hive, kModem0, "AttachedTo"), "com3");
+    EXPECT_EQ(hive.root.find(kSerialCommKey), nullptr);
+}
+
+TEST_F(ModemInstallerTest, DevicePathsGetFreeComNamesAndReuseTheirs)
+{
+    add("Uses COM1", "COM1");
+    struct Case {
+        const char* port;
+        const char* com;
+        const char* device;
+    } cases[] = {
+        {"/dev/ttyUSB0", "COM2", "/dev/ttyUSB0"},
+        {"ttyACM0", "COM3", "/dev/ttyACM0"},
+        {"/dev/serial/by-id/usb-Veltrix-if00", "COM4", "/dev/serial/by-id/usb-Veltrix-if00"},
+        {"/dev/ttyUSB0", "COM2", "/dev/ttyUSB0"},  // already there: same name
+        {"/dev/./ttyUSB1", "COM5", "/dev/ttyUSB1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        const InstalledModem m = add("Modem", c.port);
+        EXPECT_EQ(m.attachedTo, c.com);
+        EXPECT_EQ(m.device, c.device);
+        EXPECT_EQ(value(hive, kSerialCommKey, c.device), c.com);
+        EXPECT_EQ(value(hive, std::string(kModemClassKey) + "\\" + m.key, "AttachedTo"), c.com);
+    }
+    EXPECT_EQ(installer.list().size(), 6u);
+}
+
+TEST_F(ModemInstallerTest, FirstFreeSubkeyNumberIsUsed)
+{
+    add("a", "COM1");
+    add("b", "COM2");
+    add("c", "COM3");
+    std::string error;
+    ASSERT_TRUE(installer.remove("0001", error));
+    EXPECT_EQ(add("d", "COM4").key, "0001");
+    EXPECT_EQ(add("e", "COM5").key, "0003");
+}
+
+TEST_F(ModemInstallerTest, RemoveDropsTheComNameOnlyWhenUnused)
+{
+    const InstalledModem first = add("first", "/dev/ttyUSB0");
+    const InstalledModem second = add("second", "/dev/ttyUSB0");
+    std::string error;
+    ASSERT_TRUE(installer.remove(first.key, error));
+    EXPECT_EQ(value(hive, kSerialCommKey, "/dev/ttyUSB0"), "COM1");
+    ASSERT_TRUE(installer.remove(second.key, error));
+    EXPECT_EQ(value(hive, kSerialCommKey, "/dev/ttyUSB0"), "<none>");
+    EXPECT_TRUE(installer.list().empty());
+}
+
+TEST_F(ModemInstallerTest, BadInputIsRefusedAndChangesNothing)
+{
+    add("kept", "COM1");
+    const std::string before = plat::formatHive(hive);
+    struct Case {
+        std::string model;
+        std::string port;
+    } cases[] = {
+        {"", "COM1"},
+        {std::string(256, 'm'), "COM1"},
+        {"two\nlines", "COM1"},
+        {"ok", ""},
+        {"ok", "COM1\r"},
+        {"ok", "COM123456789"},  // longer than the system's 11 characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port + " / " + c.model.substr(0, 10));
+        InstalledModem m;
+        std::string error;
+        EXPECT_FALSE(installer.add(c.model, c.port, m, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(plat::formatHive(hive), before);
+    }
+    add(std::string(255, 'm'), "COM2");  // the longest model the system reads
+
+    std::string error;
+    for (const char* key : {"0009", "", "0000\\..", "..\\Modem"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(installer.remove(key, error));
+    }
+    EXPECT_EQ(installer.list().size(), 2u);
+}
+
+}  // namespace
+}  // namespace veltrix

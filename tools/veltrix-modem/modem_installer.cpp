@@ -1,0 +1,153 @@
+#include "tools/veltrix-modem/modem_installer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "platform/sys/text.h"
+
+namespace veltrix {
+
+namespace {
+
+std::string stringValue(const plat::HiveKey& key, std::string_view name)
+{
+    const plat::RegValue* v = key.value(name);
+    if (v == nullptr) return "";
+    std::string text(v->data.begin(), v->data.end());
+    return text.substr(0, text.find('\0'));
+}
+
+// n for "COMn" (any case, n from 1), else 0.
+unsigned comNumber(std::string_view name)
+{
+    if (name.size() < 4 || !plat::equalsNoCase(name.substr(0, 3), "COM") || name[3] == '+') return 0;
+    unsigned n = 0;
+    const auto [end, ec] = std::from_chars(name.data() + 3, name.data() + name.size(), n);
+    return ec == std::errc() && end == name.data() + name.size() ? n : 0;
+}
+
+bool hasControlCharacters(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+}  // namespace
+
+std::vector<InstalledModem> ModemInstaller::list() const
+{
+    std::vector<InstalledModem> modems;
+    const plat::HiveKey* cls = hive_.root.find(kModemClassKey);
+    if (cls == nullptr) return modems;
+    const plat::HiveKey* serialComm = hive_.root.find(kSerialCommKey);
+    for (const auto& [name, key] : cls->subkeys()) {
+        InstalledModem m{name, stringValue(*key, "Model"), stringValue(*key, "AttachedTo"), ""};
+        if (serialComm != nullptr) {
+            for (const plat::RegValue& v : serialComm->values()) {
+                if (plat::equalsNoCase(stringValue(*serialComm, v.name), m.attachedTo)) m.device = v.name;
+            }
+        }
+        modems.push_back(std::move(m));
+    }
+    return modems;
+}
+
+std::string ModemInstaller::freeSubkeyName() const
+{
+    const plat::HiveKey* cls = hive_.root.find(kModemClassKey);
+    for (unsigned n = 0; n <= 9999; ++n) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%04u", n);
+        if (cls == nullptr || cls->subkeys().count(name) == 0) return name;
+    }
+    return "";
+}
+
+std::string ModemInstaller::comNameFor(const std::string& devicePath)
+{
+    plat::HiveKey& serialComm = hive_.root.create(kSerialCommKey);
+    if (serialComm.value(devicePath) != nullptr) {
+        const std::string existing = stringValue(serialComm, devicePath);
+        if (comNumber(existing) != 0) return existing;
+    }
+    // Numbers already given to a device or named by an installed modem are taken.
+    std::set<unsigned> taken;
+    for (const plat::RegValue& v : serialComm.values()) taken.insert(comNumber(stringValue(serialComm, v.name)));
+    for (const InstalledModem& m : list()) taken.insert(comNumber(m.attachedTo));
+    unsigned n = 1;
+    while (taken.count(n) != 0) ++n;
+    const std::string name = "COM" + std::to_string(n);
+    serialComm.setValue(plat::RegValue::string(devicePath, name));
+    return name;
+}
+
+bool ModemInstaller::add(const std::string& model, const std::string& port, InstalledModem& installed,
+                         std::string& error)
+{
+    if (model.empty() || model.size() > kMaxModelLength || hasControlCharacters(model)) {
+        error = "the model must be 1 to " + std::to_string(kMaxModelLength) + " printable characters";
+        return false;
+    }
+    if (port.empty() || hasControlCharacters(port)) {
+        error = "the port must be a name such as COM3 or a device path";
+        return false;
+    }
+    const std::string key = freeSubkeyName();
+    if (key.empty()) {
+        error = "no free modem number is left";
+        return false;
+    }
+    // Work on a copy, so that a failure leaves the hive as it was.
+    plat::HiveFile changed;
+    changed.root = plat::HiveKey(hive_.root);
+    changed.version5 = hive_.version5;
+    changed.crlf = hive_.crlf;
+    ModemInstaller onCopy(changed);
+
+    InstalledModem m{key, model, port, ""};
+    if (comNumber(port) == 0) {
+        m.device = port.find('/') == std::string::npos
+                       ? "/dev/" + port
+                       : std::filesystem::absolute(port).lexically_normal().string();
+        m.attachedTo = onCopy.comNameFor(m.device);
+    }
+    if (m.attachedTo.size() > kMaxPortLength) {
+        error = "the port name \"" + m.attachedTo + "\" is longer than " + std::to_string(kMaxPortLength) + " characters";
+        return false;
+    }
+    plat::HiveKey& sub = changed.root.create(std::string(kModemClassKey) + "\\" + key);
+    sub.setValue(plat::RegValue::string("Model", model));
+    sub.setValue(plat::RegValue::string("AttachedTo", m.attachedTo));
+    hive_.root = std::move(changed.root);
+    installed = m;
+    return true;
+}
+
+bool ModemInstaller::remove(const std::string& key, std::string& error)
+{
+    plat::HiveKey* cls = hive_.root.find(kModemClassKey);
+    // Only a direct subkey: a path with "\" would reach further than one modem.
+    const plat::HiveKey* sub = cls != nullptr && key.find('\\') == std::string::npos ? cls->find(key) : nullptr;
+    if (sub == nullptr || key.empty()) {
+        error = "no modem \"" + key + "\" is installed";
+        return false;
+    }
+    const std::string com = stringValue(*sub, "AttachedTo");
+    cls->remove(key);
+    const bool stillUsed = std::any_of(cls->subkeys().begin(), cls->subkeys().end(), [&](const auto& entry) {
+        return plat::equalsNoCase(stringValue(*entry.second, "AttachedTo"), com);
+    });
+    plat::HiveKey* serialComm = hive_.root.find(kSerialCommKey);
+    if (!stillUsed && serialComm != nullptr && !com.empty()) {
+        std::vector<std::string> devices;
+        for (const plat::RegValue& v : serialComm->values()) {
+            if (plat::equalsNoCase(stringValue(*serialComm, v.name), com)) devices.push_back(v.name);
+        }
+        for (const std::string& d : devices) serialComm->removeValue(d);
+    }
+    return true;
+}
+
+}  // namespace veltrix

@@ -1,0 +1,21 @@
+// The veltrix-modem command line: list, add, remove and --help over the registry hive
+// ($VELTRIX_REGISTRY or /etc/veltrix/system.reg).
+//
+// Exit codes: 0 done; 1 the hive could not be read, is malformed (it is then left alone), could
+// not be written, or the modem to remove is not there; 2 bad usage.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace veltrix {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// args without the program name.
+int runModemTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace veltrix
