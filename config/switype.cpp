@@ -1,6 +1,42 @@
 #include "config/switype.h"
 
+#include "config/isdn_settings_commands.h"
+#include "platform/ui/afx/data_exchange.h"
+#include "platform/ui/afx/message_box.h"
 #include "res/resource_ids.h"
+#include "res/string_table.h"
+
+namespace {
+
+// What the page accepts in each of its four edits.
+constexpr int MAX_FIELD_CHARS = 16;
+
+// The list has no selection (a reported code beyond the eight types): there is no valid code to
+// send.
+constexpr const char* NO_SWITCH_TYPE_TEXT = " Choose a switch protocol type before applying. ";
+
+bool UsesSpids(std::uint32_t switchBit) {
+    return switchBit == 1 || switchBit == 2 || switchBit == 4 || switchBit == 8;
+}
+
+bool WithoutSpids(std::uint32_t switchBit) {
+    return switchBit == 16 || switchBit == 32 || switchBit == 64 || switchBit == 128;
+}
+
+// One edit with its limit. A text longer than the limit can only have come from the modem: it
+// is kept as it is until the user changes it, and from then on the limit holds.
+void DDX_LimitedText(CDataExchange* pDX, int id, std::string& value) {
+    if (!pDX->m_bSaveAndValidate) {
+        DDX_Text(pDX, id, value);
+        DDV_MaxChars(pDX, value, MAX_FIELD_CHARS);
+        return;
+    }
+    const std::string before = value;
+    DDX_Text(pDX, id, value);
+    if (value != before) DDV_MaxChars(pDX, value, MAX_FIELD_CHARS);
+}
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CSwitype, CPropertyPage)
     ON_CBN_SELCHANGE(IDC_SWITCH_TYPE, OnSelchangeSwitchType)
@@ -13,15 +49,96 @@ END_MESSAGE_MAP()
 
 CSwitype::CSwitype() : CPropertyPage(IDD_SWITYPE) {}
 
-void CSwitype::OnSelchangeSwitchType() { SetModified(TRUE); }
+void CSwitype::OnSelchangeSwitchType() {
+    SetModified(TRUE);
+    // A refused read has told the user; the fields then go back into the controls as they are.
+    UpdateData(TRUE);
+
+    const std::uint32_t bit = settings.switchBit();
+    const bool noSpids = WithoutSpids(bit);
+    const bool pointToPoint = !noSpids && settings.pointToPoint != 0;
+    const bool spids = !noSpids && !pointToPoint;
+    if (!spids) {
+        settings.spid1.clear();
+        settings.spid2.clear();
+    }
+    if (pointToPoint) settings.number2.clear();
+
+    const struct {
+        int id;
+        bool shown;
+    } layout[] = {
+        {IDC_SPID1, spids},
+        {IDC_SPID2, spids},
+        {IDC_NUMBER2, !pointToPoint},
+        {IDC_SPID1_BLANK, !spids},
+        {IDC_SPID2_BLANK, !spids},
+        {IDC_NUMBER2_BLANK, pointToPoint},
+        {IDC_POINT_TO_POINT, !noSpids},
+    };
+    // Only the styles change here; the one repaint below draws them all.
+    for (const auto& control : layout) {
+        if (CWnd* wnd = GetDlgItem(control.id)) {
+            wnd->ModifyStyle(control.shown ? 0 : WS_VISIBLE, control.shown ? WS_VISIBLE : 0);
+        }
+    }
+
+    UpdateData(FALSE);
+    Invalidate(TRUE);
+}
+
 void CSwitype::OnChangeNumber1() { SetModified(TRUE); }
+
 void CSwitype::OnChangeNumber2() { SetModified(TRUE); }
+
 void CSwitype::OnChangeSpid1() { SetModified(TRUE); }
+
 void CSwitype::OnChangeSpid2() { SetModified(TRUE); }
+
 void CSwitype::OnPointToPoint() { OnSelchangeSwitchType(); }
 
-void CSwitype::DoDataExchange(CDataExchange* pDX) { CPropertyPage::DoDataExchange(pDX); }
-void CSwitype::OnOK() { CPropertyPage::OnOK(); }
-BOOL CSwitype::OnApply() { return CPropertyPage::OnApply(); }
-BOOL CSwitype::OnSetActive() { return CPropertyPage::OnSetActive(); }
-BOOL CSwitype::CheckSettings() { return TRUE; }
+void CSwitype::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPage::DoDataExchange(pDX);
+    DDX_LimitedText(pDX, IDC_NUMBER1, settings.number1);
+    DDX_LimitedText(pDX, IDC_NUMBER2, settings.number2);
+    DDX_LimitedText(pDX, IDC_SPID1, settings.spid1);
+    DDX_LimitedText(pDX, IDC_SPID2, settings.spid2);
+    DDX_CBIndex(pDX, IDC_SWITCH_TYPE, settings.switchIndex);
+    DDX_Check(pDX, IDC_POINT_TO_POINT, settings.pointToPoint);
+}
+
+void CSwitype::OnOK() {
+    if (!CheckSettings()) return;
+    CPropertyPage::OnOK();
+}
+
+BOOL CSwitype::OnApply() {
+    if (!CheckSettings()) return FALSE;
+    SetModified(FALSE);
+    WriteIsdnSettings(settings.switchBit(), settings.number1, settings.spid1, settings.number2,
+                      settings.spid2);
+    // Sent whatever the writes achieved; their failures have been shown.
+    SendIzCommand();
+    CPropertyPage::OnApply();
+    return TRUE;
+}
+
+BOOL CSwitype::OnSetActive() {
+    const BOOL accepted = CPropertyPage::OnSetActive();
+    OnSelchangeSwitchType();
+    SetModified(FALSE);
+    return accepted;
+}
+
+BOOL CSwitype::CheckSettings() {
+    const std::uint32_t bit = settings.switchBit();
+    if (!UsesSpids(bit) && !WithoutSpids(bit)) {
+        AfxMessageBox(NO_SWITCH_TYPE_TEXT, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (settings.pointToPoint == 0 && UsesSpids(bit) && settings.spid1.empty()) {
+        AfxMessageBox(IDS_SPIDS_MANDATORY, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return TRUE;
+}
