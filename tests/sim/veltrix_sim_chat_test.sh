@@ -12,8 +12,9 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/vxsim-chat.XXXXXX")
 link=$work/ttyVX0
 pid=
+supervised=
 cleanup() {
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    for p in $pid $supervised; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -60,13 +61,13 @@ stop
 
 # A pipe on stdin: closing it ends the simulator.
 exec 3> >(sleep 0.3; exec "$sim" --link "$link" >"$work/sim2.log" 2>&1)
-supervisor=$!
+supervised=$!
 for _ in $(seq 100); do [[ -L $link ]] && break; sleep 0.05; done
 [[ -L $link ]] || fail "the simulator with a pipe on stdin did not start"
 exec 3>&-
 for _ in $(seq 100); do [[ -L $link ]] || break; sleep 0.05; done
 [[ -L $link ]] && fail "closing stdin did not end the simulator"
-wait "$supervisor" 2>/dev/null
+[[ -L $link ]] || supervised=
 
 ((failures == 0)) && echo "all chat checks passed"
 exit $((failures != 0))
