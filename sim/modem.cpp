@@ -1,6 +1,7 @@
 #include "sim/modem.h"
 
 #include <charconv>
+#include <stdexcept>
 
 #include "sim/profile_store.h"
 #include "sim/status_memory.h"
@@ -15,6 +16,12 @@ constexpr std::uint64_t guardMs = 1000;
 constexpr std::uint64_t dropDelayMs = 50;
 
 ClockSetting startOf(const DeviceConfig& config) { return config.clockStartSet ? config.clockStart : ClockSetting{}; }
+
+const DeviceConfig& checked(const DeviceConfig& config) {
+    if (config.speed != 115200 && config.speed != 57600 && config.speed != 19200)
+        throw std::invalid_argument("sim::DeviceConfig::speed must be 115200, 57600 or 19200");
+    return config;
+}
 
 Profile initialProfile(const DeviceConfig& config, std::string& error) {
     Profile p;
@@ -47,7 +54,7 @@ int numericCode(const std::string& word) {
 }  // namespace
 
 Modem::Modem(DeviceConfig config, Scheduler& scheduler, Transcript& transcript)
-    : config_(std::move(config)),
+    : config_(checked(config)),
       scheduler_(scheduler),
       transcript_(transcript),
       transmitter_(config_.speed, scheduler, transcript),

@@ -13,6 +13,7 @@
 // "+++", "ATH") and keeps its ISDN settings, clock and status memory. sim/README.md describes the
 // command set and the reply formats.
 //
+// The constructor throws std::invalid_argument for a speed other than 115200, 57600 or 19200.
 // The stored profile is read from config.stateFile at construction (stateError() tells why a
 // file could not be used; the factory profile is then taken) and written there by "AT&W" (which
 // answers "ERROR" when that fails).

@@ -68,6 +68,16 @@ TEST_F(CallTest, ReportsBusyNoAnswerOrAnAbortedDial) {
     EXPECT_EQ(command("ATO"), "\r\nNO CARRIER\r\n");
 }
 
+TEST_F(CallTest, ClosingThePortEndsTheCall) {
+    ASSERT_EQ(command("ATD5551236", "64000\r\n", 50000), "\r\nCONNECT 64000\r\n");
+    host_.reset();
+    EXPECT_EQ(modem_.device().call().state(), CallControl::State::idle);
+    EXPECT_EQ(modem_.device().mode(), Modem::Mode::command);
+    HostPort again("COM7", 115200);
+    again.send("AT\r\n");
+    EXPECT_EQ(again.readUntil("OK\r\n"), "\r\nOK\r\n");
+}
+
 class NoLineCallTest : public CallTest {
 protected:
     static DeviceConfig noNetwork() {

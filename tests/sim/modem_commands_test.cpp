@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "host_port.h"
@@ -196,6 +197,20 @@ TEST_F(NoClockTest, AnswersErrorToEveryClockCommand) {
         SCOPED_TRACE(line);
         EXPECT_EQ(command(line, "\r\n", 1000).substr(0, 7), "\r\nERROR");
     }
+}
+
+TEST(InProcessModem, NeedsAVirtualClockAndASpeedTheDeviceHas) {
+    EXPECT_THROW(InProcessModem modem, std::logic_error);
+    plat::VirtualClock clock;
+    DeviceConfig config;
+    config.speed = 9600;
+    EXPECT_THROW(InProcessModem(clock, config), std::invalid_argument);
+}
+
+TEST_F(QuietCommandsTest, RestoresTheFactoryProfile) {
+    ASSERT_EQ(command("AT+ISW=64;&Z5=1"), "\r\nOK\r\n");
+    ASSERT_EQ(command("AT&F", "OK\r\n\n"), "\r\nOK\r\n\n");  // echo is on again for the LF
+    EXPECT_EQ(modem_.device().activeProfile(), Profile{});
 }
 
 TEST_F(QuietCommandsTest, IdentifiesItself) {
