@@ -36,7 +36,8 @@ public:
     virtual Error getState(CommState& state) = 0;
     // SetCommState: sets exactly these four; every other setting stays as the driver has it.
     virtual Error setState(const CommState& state) = 0;
-    // WriteFile, synchronous: written receives the number of bytes the driver took.
+    // WriteFile, synchronous: written receives the number of bytes the driver took, on failure
+    // too. A driver that takes nothing for several seconds (flow control) gives ERROR_TIMEOUT.
     virtual Error write(const void* data, std::size_t size, std::size_t& written) = 0;
     // ClearCommError: clears and discards line errors; inQueue receives the bytes waiting.
     virtual Error clearErrors(std::size_t& inQueue) = 0;
@@ -49,8 +50,11 @@ public:
 };
 
 // CreateFileA on a port name (read and write, no sharing, existing device): a port held by another
-// program (lock, flock or TIOCEXCL) gives ERROR_ACCESS_DENIED; a missing one ERROR_FILE_NOT_FOUND;
-// one the user may not open (permissions) a code other than ERROR_ACCESS_DENIED.
+// program (UUCP lock file, flock or TIOCEXCL) gives ERROR_ACCESS_DENIED; a missing one
+// ERROR_FILE_NOT_FOUND; one the user may not open (permissions) ERROR_PRIVILEGE_NOT_HELD; a file
+// that is not a terminal ERROR_INVALID_FUNCTION. A device that vanished while open fails the next
+// clearErrors, read, write or waitForInput (ERROR_DEVICE_NOT_CONNECTED), it never hangs them.
+// port is set only on success.
 Error openSerialPort(std::string_view name, std::unique_ptr<SerialPort>& port);
 
 // The device path a port name stands for (after the SERIALCOMM lookup), or "" for a name that
@@ -81,8 +85,11 @@ public:
     virtual void received(const void* data, std::size_t size) = 0;
 };
 
-// Opening name connects to device until it is unregistered; one open at a time (a second open
-// gives ERROR_ACCESS_DENIED). The device must outlive its registration.
+// Opening name (compared case-insensitively) connects to device until it is unregistered; one open
+// at a time (a second open gives ERROR_ACCESS_DENIED). A port starts at 9600 bit/s 8N1. Registering
+// a name again replaces the device; unregistering a device whose port is open calls its closed() and
+// fails the port's further operations. The device must outlive its registration. Registration and
+// opening belong to the user-interface thread; deliver() and hangUp() may come from any thread.
 void registerSerialDevice(std::string name, SerialDevice& device);
 void unregisterSerialDevice(const std::string& name);
 
