@@ -17,6 +17,7 @@ CallControl::~CallControl() { scheduler_.cancel(timer_); }
 
 void CallControl::dial(const std::string& dialString) {
     const std::string digits = dialledDigits(dialString);
+    toPots_ = !digits.empty() && digits == config_.potsNumber;
     state_ = State::dialing;
     cause_ = causeNone;
     line_ = isdn_.lineUp(0) ? 0 : isdn_.lineUp(1) ? 1 : -1;
@@ -29,7 +30,7 @@ void CallControl::dial(const std::string& dialString) {
     std::string result = "NO ANSWER";
     std::uint8_t cause = causeNoAnswer;
     State next = State::idle;
-    if (!digits.empty() && digits == config_.potsNumber) {
+    if (toPots_) {
         delay = connectMs, result = "CONNECT 64000", cause = causeNone, next = State::connected;
     } else if (!digits.empty() && (digits == profile_.number(4) || digits == profile_.number(6))) {
         delay = busyMs, result = "BUSY", cause = causeBusy;

@@ -44,6 +44,8 @@ public:
     int line() const { return line_; }
     std::uint8_t callReference() const { return callRef_; }
     std::uint8_t cause() const { return cause_; }
+    // The analogue port rings: a call to it is being dialled.
+    bool ringingPots() const { return state_ == State::dialing && toPots_; }
 
 private:
     void finish(const std::string& resultCode, std::uint8_t cause, State next);
@@ -57,6 +59,7 @@ private:
     int line_ = -1;
     std::uint8_t callRef_ = 0;
     std::uint8_t cause_ = causeNone;
+    bool toPots_ = false;
     Scheduler::Id timer_ = 0;
 };
 

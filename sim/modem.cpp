@@ -370,11 +370,14 @@ std::string Modem::portState() const {
            layer3(1) + "\r\n";
 }
 
+DeviceStatus Modem::status() const { return {config_, active_, isdn_, call_, linkDiagnostics_}; }
+
+std::array<std::uint8_t, 4> Modem::statusFlags() const { return sim::statusFlags(status()); }
+
 void Modem::refreshStatus() {
     if (statusFrozen_) return;
-    const DeviceStatus status{config_, active_, isdn_, call_, linkDiagnostics_};
-    memory_.write(flagsAddress, 0, statusFlags(status));
-    for (int line = 0; line < 2; ++line) memory_.write(Memory::bankBase, line, statusRecord(status, line));
+    memory_.write(flagsAddress, 0, statusFlags());
+    for (int line = 0; line < 2; ++line) memory_.write(Memory::bankBase, line, statusRecord(status(), line));
 }
 
 // ---- Replies ----

@@ -19,6 +19,7 @@
 // answers "ERROR" when that fails).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@
 #include "sim/modem_clock.h"
 #include "sim/profile.h"
 #include "sim/scheduler.h"
+#include "sim/status_memory.h"
 #include "sim/transcript.h"
 #include "sim/transmitter.h"
 #include "sim/wire.h"
@@ -67,6 +69,9 @@ public:
     const CallControl& call() const { return call_; }
     ClockSetting clock() const { return clock_.read(scheduler_.nowMs()); }
     bool linkDiagnostics() const { return linkDiagnostics_; }
+    // Flag 0 to Flag 3 as the state gives them now (what the next display of 00E2 shows unless
+    // the status is frozen).
+    std::array<std::uint8_t, 4> statusFlags() const;
     // The number of AT command lines executed so far.
     std::uint32_t commandCount() const { return commands_; }
     const std::string& stateError() const { return stateError_; }
@@ -92,6 +97,7 @@ private:
     std::string listing() const;
     std::string portState() const;
     void escape();
+    DeviceStatus status() const;
     void refreshStatus();
     // Replies with faults applied; the line's own result through lineResult().
     void answer(std::string text);

@@ -11,6 +11,7 @@ std::array<std::uint8_t, 4> statusFlags(const DeviceStatus& s) {
     const Layer1 l1 = s.isdn.layer1();
     if (l1 == Layer1::active) f[0] |= 0x08 | 0x20;  // ISDNNetworkDetected, NetworkActivated
     else f[0] |= 0x10;                               // NetworkDeActivated
+    if (s.call.ringingPots()) f[0] |= 0x01;          // RingPOTS
     if (!s.config.linePresent[0]) f[2] |= 0x80;      // NoPrimaryLine
     if (!s.config.linePresent[1]) f[2] |= 0x40;      // NoSecondaryLine
     if (s.linkDiagnostics) f[3] |= 0x04;             // LogQstakFrames

@@ -31,6 +31,7 @@ void Transmitter::deliver(Scheduler::Id id, const std::string& bytes) {
 void Transmitter::discard() {
     for (Scheduler::Id id : pending_) scheduler_.cancel(id);
     pending_.clear();
+    lineFreeAtUs_ = scheduler_.nowMs() * 1000;
 }
 
 std::uint64_t Transmitter::idleAtMs() const {

@@ -17,8 +17,13 @@ TEST_F(CallTest, ConnectsToItsOwnPotsPortEscapesAndHangsUp) {
     ASSERT_EQ(command("AT&T9"), "\r\nOK\r\n");
     ASSERT_EQ(command("AT+ISP=0"), "\r\nOK\r\n");
     const std::uint64_t dialled = now();
-    EXPECT_EQ(command("ATD5551236", "64000\r\n", 50000), "\r\nCONNECT 64000\r\n");
+    host_->send("ATD5551236\r\n");
+    clock_.advanceTo(dialled + 1000);
+    EXPECT_EQ(modem_.device().statusFlags()[0] & 0x01, 0x01);  // RingPOTS while it is being called
+    EXPECT_EQ(modem_.device().statusFlags()[3] & 0x08, 0x08);  // CallOriginate
+    EXPECT_EQ(host_->readUntil("64000\r\n", 50000), "\r\nCONNECT 64000\r\n");
     EXPECT_GE(now() - dialled, CallControl::connectMs);
+    EXPECT_EQ(modem_.device().statusFlags()[0] & 0x01, 0);
     EXPECT_EQ(modem_.device().mode(), Modem::Mode::online);
     // In data mode commands are data.
     host_->send("ATI3\r\n");
