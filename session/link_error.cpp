@@ -9,6 +9,7 @@
 #include "platform/ui/messages.h"
 #include "res/string_table.h"
 #include "session/modem_link.h"
+#include "session/my_sheet.h"
 
 namespace {
 
@@ -55,5 +56,6 @@ void CloseSession()
     if (theLink) {
         theLink->ClosePort();
     }
+    theSheet.reset();
     theLink.reset();
 }

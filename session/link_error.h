@@ -5,8 +5,9 @@
 //   system's own codes show their string table text with the exclamation icon, every other
 //   code the text "Device Error." with the stop icon. With closeOnFailure set, CloseSession runs
 //   after the box was closed.
-// - CloseSession(): closes theLink's port when it is open and destroys theLink. Nothing may use
-//   the link afterwards; a second call does nothing.
+// - CloseSession(): closes theLink's port when it is open, destroys theSheet (and with it its
+//   pages) and destroys theLink. Nothing may use the link or the sheet afterwards; a second call
+//   does nothing.
 #pragma once
 
 #include <cstdint>

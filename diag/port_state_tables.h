@@ -1,0 +1,18 @@
+// The port monitor's two state tables: the layer 1 state of the network interface and the
+// layer 2 state of a line, each by its two-character code from "ATI14".
+//
+// StateName(table, code) gives the name of the first row whose code equals code exactly, or
+// "Unknown State" when no row does.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "status/code_name_row.h"
+
+extern const std::array<CodeNameRow, 4> Layer1StateTable;
+extern const std::array<CodeNameRow, 4> Layer2StateTable;
+
+std::string StateName(std::span<const CodeNameRow> table, std::string_view code);

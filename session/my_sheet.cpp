@@ -1,0 +1,48 @@
+#include "session/my_sheet.h"
+
+#include "config/clock_field.h"
+#include "config/isdn_settings.h"
+#include "platform/sys/clock.h"
+
+std::unique_ptr<CMySheet> theSheet;
+
+CMySheet::CMySheet(std::string_view caption, CWnd* parent, UINT firstPage, int clockSupported)
+    : CPropertySheet(caption, parent, firstPage)
+{
+    AddPage(&switypePage);
+    AddPage(&monPortPage);
+    if (clockSupported != 0) {
+        AddPage(&dateTimePage);
+    }
+    AddPage(&diagnostPage);
+    AddPage(&aboutPage);
+}
+
+void CMySheet::SetIsdnSettings(int isw, const std::string& number1, const std::string& number2,
+                               const std::string& spid1, const std::string& spid2)
+{
+    ::SetIsdnSettings(switypePage.settings, isw, number1, number2, spid1, spid2);
+}
+
+void CMySheet::SetClockDisplay(const std::string& time, const std::string& day, const std::string& month)
+{
+    dateTimePage.timeText = time;
+    dateTimePage.monthText = MonthDisplayText(month);
+    dateTimePage.dayText = day;
+}
+
+void CMySheet::RefreshClockDisplay()
+{
+    if (dateTimePage.clockApplied == 0) {
+        return;
+    }
+    const plat::LocalTime now = plat::localTime(plat::clock().epochSeconds());
+    CPropertyPage* active = GetActivePage();
+    if (active != nullptr) {
+        active->UpdateData(TRUE);
+    }
+    SetClockDisplay(plat::formatTime("%H:%M:%S", now), plat::formatTime("%d", now), plat::formatTime("%B", now));
+    if (active != nullptr) {
+        active->UpdateData(FALSE);
+    }
+}

@@ -1,0 +1,144 @@
+#include "session/session.h"
+
+#include <memory>
+#include <string>
+
+#include "config/clock_field.h"
+#include "config/isdn_settings_reply.h"
+#include "session/at_exchange.h"
+#include "session/link_error.h"
+#include "session/modem_link.h"
+#include "session/my_sheet.h"
+#include "session/sel_modem.h"
+#include "session/session_flags.h"
+#include "session/session_timers.h"
+#include "status/status_flags.h"
+
+namespace {
+
+constexpr const char* kSheetCaption = "Veltrix Server Modem Properties";
+
+// Exchanges with "OK" expected and no continuation characters.
+bool Exchange(const char* command, std::string& reply, bool closeOnFailure)
+{
+    return SendAtCommand(command, "OK", reply, 0, closeOnFailure) != 0;
+}
+
+// The port's line settings and timing at the start of a session.
+void ConfigureLink(ModemLink& link)
+{
+    link.baudRate = 115200;
+    link.byteSize = 8;
+    link.parity = 0;
+    link.stopBits = 0;
+    link.replyTimeout = 5;
+    link.paceDelay = 5;
+}
+
+// The modem's clock into the sheet; false when a query failed (the session is then closed).
+bool ReadModemClock(CMySheet& sheet)
+{
+    std::string fields[4];
+    const char* const queries[4] = {"AT+IH?", "AT+IN?", "AT+ID?", "AT+IM?"};
+    for (int i = 0; i < 4; ++i) {
+        std::string reply;
+        if (!Exchange(queries[i], reply, true)) {
+            return false;
+        }
+        fields[i] = ParseClockField(reply);
+    }
+    sheet.SetClockDisplay(fields[0] + ":" + fields[1] + ":" + "00", fields[2], fields[3]);
+    return true;
+}
+
+// The steps of the session; every way out but the exceptions has closed the session.
+int RunSession(HWND hostWindow, SessionTimers& timers)
+{
+    if (!theLink) {
+        CreateLink();
+    }
+    std::unique_ptr<ModemEntry> picked;
+    {
+        CSelModem selection(CWnd::FromHandle(hostWindow));
+        if (selection.EnumerateModems() == 0) {
+            ReportLinkError(ERR_NO_MODEM, true);
+            return 0;
+        }
+        // OK without a picked entry cannot come from a list with entries; it counts as Cancel.
+        if (selection.DoModal() != IDOK || !selection.pickedEntry) {
+            CloseSession();
+            return 0;
+        }
+        picked = selection.TakePickedEntry();
+    }
+
+    ConfigureLink(*theLink);
+    const plat::Error openError = theLink->OpenPort(picked->attachedTo);
+    picked.reset();
+    if (ReportLinkError(openError, true) != 0) {
+        return 0;
+    }
+
+    std::string reply;
+    if (!Exchange("ATE0Q0V1", reply, true) || !Exchange("AT+ISW?", reply, true)) {
+        return 0;
+    }
+    const int clockSupported = Exchange("AT+IH?", reply, false) ? 1 : 0;
+    if (!Exchange("AT&V", reply, true)) {
+        return 0;
+    }
+    const auto settings = ParseIsdnSettingsReply(reply);
+    if (!settings) {
+        ReportLinkError(ERR_BAD_RESPONSE, true);
+        return 0;
+    }
+
+    theSheet = std::make_unique<CMySheet>(kSheetCaption, CWnd::FromHandle(hostWindow), 0, clockSupported);
+    theSheet->SetIsdnSettings(settings->isw, settings->value4, settings->value6, settings->value5,
+                              settings->value7);
+    if (clockSupported != 0) {
+        if (!ReadModemClock(*theSheet)) {
+            return 0;
+        }
+        timers.StartClock();
+    }
+
+    if (SendAtCommand(STATUS_FLAGS_COMMAND, "OK", reply, STATUS_FLAGS_ROWS, true) == 0) {
+        return 0;
+    }
+    const SessionFlags flags = ReadSessionFlags(reply);
+    NoPrimaryLine = flags.noPrimaryLine;
+    NoSecondaryLine = flags.noSecondaryLine;
+    theSheet->diagnostPage.linkDiagnostics = flags.linkDiagnostics;
+    timers.StartPortMonitor();
+
+    if (theSheet->DoModal() != IDOK) {
+        Exchange("ATE1", reply, false);
+        timers.Stop();
+        CloseSession();
+        return 0;
+    }
+    timers.Stop();
+    if (!Exchange("ATE1&W", reply, true)) {
+        return 0;
+    }
+    if (theSheet->diagnostPage.linkDiagnostics && !Exchange("AT&T9", reply, true)) {
+        return 0;
+    }
+    CloseSession();
+    return 1;
+}
+
+}  // namespace
+
+int IsdnDllEntry(HWND hostWindow)
+{
+    // On an exception the timers go with the unwinding, the port, the sheet and the link with
+    // CloseSession.
+    return GuardExport(
+        [hostWindow] {
+            SessionTimers timers(hostWindow);
+            return RunSession(hostWindow, timers);
+        },
+        CloseSession);
+}

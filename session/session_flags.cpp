@@ -1,0 +1,44 @@
+#include "session/session_flags.h"
+
+#include <cstddef>
+
+bool NoPrimaryLine = false;
+bool NoSecondaryLine = false;
+
+namespace {
+
+// Where the two digits stand in the display row: CR LF, "00E2: ", then three characters a byte.
+constexpr std::size_t kFlag2HighDigit = 14;
+constexpr std::size_t kFlag3LowDigit = 18;
+
+// The value of the hexadecimal digit at position, 0 when there is none.
+int DigitAt(std::string_view reply, std::size_t position)
+{
+    if (position >= reply.size()) {
+        return 0;
+    }
+    const char c = reply[position];
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return 0;
+}
+
+}  // namespace
+
+SessionFlags ReadSessionFlags(std::string_view reply)
+{
+    const int flag2High = DigitAt(reply, kFlag2HighDigit);
+    const int flag3Low = DigitAt(reply, kFlag3LowDigit);
+    SessionFlags flags;
+    flags.noSecondaryLine = (flag2High & 4) != 0;
+    flags.noPrimaryLine = (flag2High & 8) != 0;
+    flags.linkDiagnostics = (flag3Low & 4) != 0;
+    return flags;
+}
