@@ -1,0 +1,24 @@
+#include "tests/config/page_fixture.h"
+
+#include "platform/ui/afx/property_sheet.h"
+#include "session/modem_link.h"
+
+namespace pagetest {
+
+namespace {
+constexpr const char* kPortName = "VXSIM";
+}
+
+void PageTest::SetUp() {
+    modem.attach(kPortName);
+    ASSERT_EQ(CreateLink().OpenPort(kPortName), 0u);
+}
+
+INT_PTR PageTest::runSheet(bool withSwitype) {
+    CPropertySheet sheet(kSheetCaption);
+    if (withSwitype) sheet.AddPage(&switype);
+    sheet.AddPage(&about);
+    return sheet.DoModal();
+}
+
+}  // namespace pagetest

@@ -1,0 +1,40 @@
+// The fixture of the page tests: virtual time (the module's application object exists already),
+// the simulated modem
+// reached through theLink, and a sheet that holds the switch type page and the about page in
+// the order of the session's sheet.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/about.h"
+#include "config/switype.h"
+#include "platform/ui/scripted_user.h"
+#include "sim/in_process_modem.h"
+#include "tests/session/link_fixture.h"
+
+namespace pagetest {
+
+inline constexpr const char* kSheetCaption = "Veltrix Server Modem Properties";
+inline constexpr const char* kSwitypeTab = "Switch Type and Numbers";
+inline constexpr const char* kAboutTab = "About";
+
+class PageTest : public linktest::VirtualTimeTest {
+protected:
+    void SetUp() override;
+
+    // Runs the sheet with both pages (or the about page alone) until the script closes it.
+    INT_PTR runSheet(bool withSwitype = true);
+    // The command lines the modem received since SetUp.
+    std::vector<std::string> linesSent() { return modem.transcript().receivedLines(); }
+    // Adds a step on the sheet.
+    void onSheet(ui::ScriptedUser::Action action) { user.on(kSheetCaption, std::move(action)); }
+
+    sim::InProcessModem modem{clock, {}};
+    CSwitype switype;
+    CAbout about;
+};
+
+}  // namespace pagetest
