@@ -1,7 +1,7 @@
-// The fixture of the page tests: virtual time (the module's application object exists already),
-// the simulated modem
-// reached through theLink, and a sheet that holds the switch type page and the about page in
-// the order of the session's sheet.
+// The fixture of the page tests: virtual time, the simulated modem reached through theLink, and a
+// sheet that holds the switch type page and the about page in the order of the session's sheet.
+// The module's application object, which the message boxes and the sheet's keys need, exists
+// already.
 #pragma once
 
 #include <gtest/gtest.h>
