@@ -1,0 +1,88 @@
+#include "diag/diagnostic_dump.h"
+
+#include <cstdint>
+
+#include "platform/sys/clock.h"
+#include "platform/sys/file.h"
+#include "platform/ui/afx/wait_cursor.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/window.h"
+#include "session/at_exchange.h"
+#include "session/link_error.h"
+#include "status/line_info.h"
+
+namespace {
+
+constexpr const char* HEADER_FORMAT = "%A, %B %d, %Y,  %H:%M:%S";
+constexpr int PROGRESS_UNCHANGED = -1;
+
+// One command of the dump with the text that goes in front of its reply.
+struct DumpRow {
+    const char* label;
+    const char* command;
+    std::uint32_t continuationCount;
+    int progressAfter;
+};
+
+// 95 continuations bring 96 display rows (768 bytes), 63 bring 64 (a whole bank's 512 bytes).
+constexpr DumpRow DUMP_ROWS[] = {
+    {"", "ATI3", 0, PROGRESS_UNCHANGED},
+    {"", "ATI8", 0, PROGRESS_UNCHANGED},
+    {"", "AT&V", 0, PROGRESS_UNCHANGED},
+    {"", "AT!00E2", 3, PROGRESS_UNCHANGED},
+    {"\nQStack Variables Memory:", "AT!9A00", 95, 10},
+    {"\nTX Frames Memory:", "AT!A800", 95, 20},
+    {"", "AT!AB00", 95, 40},
+    {"\nRX Frames Memory:", "AT!AE00", 95, 60},
+    {"", "AT!B100", 95, 80},
+    {"\nRam Banked Variables 0:", "AT!DE00B0", 63, 90},
+    {"\nRam Banked Variables 1:", "AT!DE00B1", 63, PROGRESS_UNCHANGED},
+};
+
+void SetProgress(HWND progressBar, int position) {
+    SendMessage(progressBar, PBM_SETPOS, static_cast<WPARAM>(position));
+}
+
+// The text of every command in order; false at the first one without "OK".
+bool CollectReplies(std::string& text, HWND progressBar) {
+    for (const DumpRow& row : DUMP_ROWS) {
+        text += row.label;
+        std::string reply;
+        if (!SendAtCommand(row.command, "OK", reply, row.continuationCount, false)) return false;
+        text += reply;
+        if (row.progressAfter != PROGRESS_UNCHANGED) SetProgress(progressBar, row.progressAfter);
+    }
+    for (const int line : {1, 2}) {
+        // A line that cannot be read leaves its header, and the dump goes on without it.
+        std::string lineInfo;
+        FormatLineInfo(lineInfo, line);
+        text += lineInfo;
+    }
+    SetProgress(progressBar, 100);
+    return true;
+}
+
+bool SaveText(const std::string& path, const std::string& text) {
+    plat::File file;
+    if (file.create(path) != 0) {
+        ReportLinkError(ERR_LOG_OPEN, false);
+        return false;
+    }
+    // A close that fails can be the first sign of a full disk: the text did not get there.
+    const bool written = file.write(text.data(), text.size()) == 0;
+    if (file.close() != 0 || !written) {
+        ReportLinkError(ERR_LOG_WRITE, false);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteDiagnosticDump(const std::string& path, HWND progressBar) {
+    CWaitCursor busy;
+    const plat::LocalTime now = plat::localTime(plat::clock().epochSeconds());
+    std::string text = plat::formatTime(HEADER_FORMAT, now) + "\r\n";
+    SetProgress(progressBar, 10);
+    return CollectReplies(text, progressBar) && SaveText(path, text);
+}

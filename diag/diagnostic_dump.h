@@ -1,0 +1,27 @@
+// WriteDiagnosticDump: the diagnostic log file, a snapshot of the modem for support staff.
+//
+// Builds the whole text in memory, then writes it to path ("\" stands for "/") in one piece:
+// - the local date and time, "%A, %B %d, %Y,  %H:%M:%S" with English names, and "\r\n";
+// - the raw replies of "ATI3", "ATI8", "AT&V" and "AT!00E2" (3 continuations), no labels;
+// - the raw memory displays, 95 continuations each, under their labels: "\nQStack Variables
+//   Memory:" "AT!9A00"; "\nTX Frames Memory:" "AT!A800", "AT!AB00"; "\nRX Frames Memory:"
+//   "AT!AE00", "AT!B100"; then with 63 continuations "\nRam Banked Variables 0:" "AT!DE00B0" and
+//   "\nRam Banked Variables 1:" "AT!DE00B1";
+// - FormatLineInfo's text for line 1 and for line 2 (a line that cannot be read gives its header
+//   alone and does not fail the dump).
+// Replies are copied exactly as SendAtCommand collected them. progressBar (may be null) is set
+// with PBM_SETPOS to 10 after the header, then 10, 20, 40, 60, 80, 90 after the memory displays
+// and 100 after the line blocks; the caller puts it back to 0. The busy cursor shows throughout.
+//
+// Returns true when the file was written: it then holds exactly the new text. Returns false after
+// the failing step has shown its message: a command without "OK" (the exchange's message; no
+// further command is sent and the file is not touched), a file that cannot be created
+// (ERR_LOG_OPEN, message 10; the file is not touched) or a write or close that fails
+// (ERR_LOG_WRITE, message 11; the file may then hold part of the text).
+#pragma once
+
+#include <string>
+
+#include "platform/ui/win_types.h"
+
+bool WriteDiagnosticDump(const std::string& path, HWND progressBar);

@@ -1,0 +1,103 @@
+#include "tests/diag/diag_fixture.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "session/at_exchange.h"
+#include "session/modem_link.h"
+
+namespace diagtest {
+
+namespace {
+
+constexpr const char* PORT_NAME = "VXDIAG";
+
+}  // namespace
+
+DiagTest::DiagTest(sim::DeviceConfig config) : modem(clock, std::move(config)) {
+    modem.attach(PORT_NAME);
+    if (AfxGetApp() == nullptr) app.emplace("tavorin.dll");
+    setenv("TZ", "UTC", 1);
+    tzset();
+}
+
+void DiagTest::SetUp() {
+    std::string dir = (std::filesystem::temp_directory_path() / "vx-diag-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    windowsDir = dir;
+    setenv("VELTRIX_WINDIR", dir.c_str(), 1);
+
+    ASSERT_EQ(CreateLink().OpenPort(PORT_NAME), 0u);
+    std::string reply;
+    ASSERT_EQ(SendAtCommand("ATE0Q0V1", "OK", reply, 0, false), 1);
+    entriesAtStart_ = modem.transcript().entries().size();
+    linesAtStart_ = linesTaken_ = modem.transcript().receivedLines().size();
+}
+
+void DiagTest::TearDown() {
+    VirtualTimeTest::TearDown();
+    unsetenv("VELTRIX_WINDIR");
+    std::error_code ignored;
+    std::filesystem::permissions(windowsDir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(windowsDir, ignored);
+}
+
+std::vector<std::string> DiagTest::takeCommandsSent() {
+    const std::vector<std::string> all = modem.transcript().receivedLines();
+    std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(linesTaken_),
+                                   all.end());
+    linesTaken_ = all.size();
+    for (std::string& line : lines) {
+        if (line.starts_with(' ')) line.erase(0, 1);
+    }
+    return lines;
+}
+
+std::vector<std::string> DiagTest::chunksSent() {
+    std::vector<std::string> chunks;
+    const auto& entries = modem.transcript().entries();
+    for (std::size_t i = entriesAtStart_; i < entries.size(); ++i) {
+        if (entries[i].direction == sim::Direction::sent) chunks.push_back(entries[i].bytes);
+    }
+    return chunks;
+}
+
+std::vector<std::uint64_t> DiagTest::lineTimes() {
+    std::vector<std::uint64_t> times;
+    for (const sim::TimedByte& b : modem.transcript().receivedBytes()) {
+        if (b.byte == '\r') times.push_back(b.timeMs);
+    }
+    times.erase(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(linesAtStart_));
+    return times;
+}
+
+std::optional<std::string> DiagTest::readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void DiagTest::writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::vector<std::string> Exchange(const std::string& command, std::size_t continuations) {
+    std::vector<std::string> lines{command};
+    lines.resize(continuations + 1);
+    return lines;
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+}  // namespace diagtest
