@@ -45,6 +45,25 @@ int xtermColour(std::uint32_t rgb) {
     return greyError < cubeError ? 232 + grey : 16 + 36 * cr + 6 * cg + cb;
 }
 
+std::vector<TabSpan> tabSpans(const std::vector<std::u32string>& captions, int active, int cols) {
+    // Each tab is its caption with a cell either side; the active one is bracketed.
+    std::vector<TabSpan> spans;
+    int width = 0;
+    for (const auto& c : captions) {
+        spans.push_back({width, textCells(c) + 2});
+        width += spans.back().cols;
+    }
+    // When they do not all fit, the strip is shifted so that the active tab shows.
+    if (width > cols && active >= 0 && active < static_cast<int>(spans.size())) {
+        const TabSpan& on = spans[static_cast<std::size_t>(active)];
+        const int shift = std::max(0, on.col + on.cols - cols);
+        for (auto& s : spans) s.col -= shift;
+    }
+    return spans;
+}
+
+int editFirstShown(int caret, int cols) { return std::max(0, caret - (cols - 1)); }
+
 void Painter::label(int col, int row, const Label& l, Role role) {
     for (std::size_t i = 0; i < l.text.size(); ++i) {
         const bool marked = static_cast<int>(i) == l.mnemonic;
@@ -146,8 +165,7 @@ void Painter::edit(const CellRect& r, const std::u32string& t, int caret, int li
     const bool greyed = !look.enabled;
     buffer_.fill(line, greyed ? glyphs_.shade : U' ', role);
     caret = std::clamp(caret, 0, static_cast<int>(t.size()));
-    // Scrolled just enough that the caret's cell is in view.
-    const int first = std::max(0, caret - (r.cols - 1));
+    const int first = editFirstShown(caret, r.cols);
     const std::u32string_view shown = std::u32string_view(t).substr(static_cast<std::size_t>(first));
     int col = buffer_.write(r.col, r.row, shown, role);
     if (greyed || readOnly) return;
@@ -247,25 +265,12 @@ void Painter::tabs(const CellRect& r, const std::vector<std::u32string>& caption
     Clip clip(buffer_, r);
     const CellRect line{r.col, r.row, r.cols, 1};
     buffer_.fill(line, glyphs_.horizontal, Role::Frame);
-    // Each tab is its caption with a cell either side; the active one is bracketed.
-    std::vector<int> starts;
-    int width = 0;
-    for (const auto& c : captions) {
-        starts.push_back(width);
-        width += textCells(c) + 2;
-    }
-    // When they do not all fit, the strip is shifted so that the active tab shows.
-    int shift = 0;
-    if (width > r.cols && active >= 0 && active < static_cast<int>(captions.size())) {
-        const int end = starts[static_cast<std::size_t>(active)] + textCells(captions[static_cast<std::size_t>(active)]) + 2;
-        shift = std::max(0, end - r.cols);
-    }
+    const std::vector<TabSpan> spans = tabSpans(captions, active, r.cols);
     for (std::size_t i = 0; i < captions.size(); ++i) {
         const bool on = static_cast<int>(i) == active;
         const Role role = on ? Role::TabActive : Role::Tab;
-        const int col = r.col + starts[i] - shift;
         const std::u32string shown = (on ? U"[" : U" ") + captions[i] + (on ? U"]" : U" ");
-        buffer_.write(col, r.row, shown, role, on && look.focused ? CellUnderline : 0);
+        buffer_.write(r.col + spans[i].col, r.row, shown, role, on && look.focused ? CellUnderline : 0);
     }
 }
 

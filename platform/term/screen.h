@@ -7,15 +7,14 @@
 // NO_COLOR is unset; Unicode glyphs when the locale's character set is UTF-8.
 #pragma once
 
-#include "platform/term/cell_buffer.h"
-#include "platform/term/key_decoder.h"
+#include "platform/term/terminal.h"
 
 namespace term {
 
-class Screen {
+class Screen final : public Terminal {
 public:
     Screen() = default;
-    ~Screen();
+    ~Screen() override;
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
@@ -24,17 +23,12 @@ public:
     bool isOpen() const { return open_; }
     bool colour() const { return colour_; }
     bool unicode() const { return unicode_; }
-    int cols() const;
-    int rows() const;
-
-    // Writes the buffer's damaged cells; the cursor at (col, row), hidden when col < 0.
-    void flush(CellBuffer& buffer, int cursorCol, int cursorRow);
-    // Repaints everything on the next flush (after a resize or a redraw request).
-    void invalidate(CellBuffer& buffer);
-    // Waits at most timeoutMs (-1: no limit) for one input; false when none came.
-    bool read(KeyInput& in, int timeoutMs);
-    // The last mouse event: its cell and whether it was a click or a double click.
-    bool mouse(int& col, int& row, bool& doubleClick);
+    int cols() const override;
+    int rows() const override;
+    void flush(CellBuffer& buffer, int cursorCol, int cursorRow) override;
+    void invalidate(CellBuffer& buffer) override;
+    bool read(KeyInput& in, int timeoutMs) override;
+    bool mouse(int& col, int& row, bool& doubleClick) override;
     // The key codes the terminal gives the named keys.
     void bindNamedKeys(KeyDecoder& decoder);
 

@@ -1,0 +1,71 @@
+#include "platform/term/scene_painter.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/term/text.h"
+
+namespace term {
+
+namespace {
+
+Cursor caretOf(const PlacedItem& edit) {
+    const std::string text = GetWindowText(edit.hwnd);
+    const int caret = LOWORD(static_cast<std::uintptr_t>(SendMessage(edit.hwnd, EM_GETSEL)));
+    const int chars = static_cast<int>(decodeText(std::string_view(text).substr(0, static_cast<std::size_t>(std::min<int>(caret, static_cast<int>(text.size()))))).size());
+    const int col = edit.cells.col + chars - editFirstShown(chars, edit.cells.cols);
+    return {std::min(col, edit.cells.right() - 1), edit.cells.row};
+}
+
+}  // namespace
+
+std::u32string tooSmallNotice(int cols, int rows) {
+    return decodeText("The terminal (" + std::to_string(cols) + " x " + std::to_string(rows) +
+                      ") is too small for this window: please enlarge it");
+}
+
+std::u32string busyMark(const Glyphs& glyphs) { return std::u32string(U" Working") + glyphs.ellipsis + U" "; }
+
+ScenePainter::ScenePainter(CellBuffer& buffer, const Glyphs& glyphs)
+    : buffer_(buffer), painter_(buffer, glyphs), controls_(&glyphs == &unicodeGlyphs()) {}
+
+Cursor ScenePainter::paint(const std::vector<PlacedWindow>& windows, bool busy) {
+    const CellRect screen{0, 0, buffer_.cols(), buffer_.rows()};
+    buffer_.resetClip();
+    buffer_.fill(screen, U' ', Role::Desktop);
+    Cursor cursor;
+    const bool fits = std::all_of(windows.begin(), windows.end(), [](const PlacedWindow& w) { return w.fits; });
+    if (!fits) {
+        painter_.notice(screen, tooSmallNotice(screen.cols, screen.rows), Role::Message);
+    } else {
+        for (const PlacedWindow& w : windows) paintWindow(w);
+        for (const PlacedWindow& w : windows)
+            for (const PlacedItem& item : w.items) {
+                if (!IsWindowVisible(item.hwnd)) continue;
+                if (item.kind == ItemKind::Combo) controls_.drawDropList(painter_, item, screen.rows);
+                if (item.kind == ItemKind::Edit && GetFocus() == item.hwnd) cursor = caretOf(item);
+            }
+    }
+    if (busy) paintBusyMark(windows);
+    return cursor;
+}
+
+void ScenePainter::paintWindow(const PlacedWindow& window) {
+    painter_.window(window.frame, decodeText(GetWindowText(window.hwnd)));
+    buffer_.setClip(window.frame);
+    for (const PlacedItem& item : window.items)
+        if (IsWindowVisible(item.hwnd)) controls_.draw(painter_, item, window.sx);
+    buffer_.resetClip();
+}
+
+void ScenePainter::paintBusyMark(const std::vector<PlacedWindow>& windows) {
+    // On the bottom border of the window in front, where the eye is; the last row without one.
+    CellRect line{0, buffer_.rows() - 1, buffer_.cols(), 1};
+    if (!windows.empty()) {
+        const CellRect& f = windows.back().frame;
+        line = {f.col, f.bottom() - 1, f.cols, 1};
+    }
+    painter_.notice(line, busyMark(painter_.glyphs()), Role::Busy);
+}
+
+}  // namespace term

@@ -1,0 +1,26 @@
+// What the terminal backend needs of a terminal: its size, writing a cell buffer, reading input.
+// Screen is the real one (ncurses); tests give the backend a terminal of their own.
+#pragma once
+
+#include "platform/term/cell_buffer.h"
+#include "platform/term/key_decoder.h"
+
+namespace term {
+
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+
+    virtual int cols() const = 0;
+    virtual int rows() const = 0;
+    // Writes the buffer's damaged cells; the cursor at (col, row), hidden when col < 0.
+    virtual void flush(CellBuffer& buffer, int cursorCol, int cursorRow) = 0;
+    // Repaints everything on the next flush (after a resize).
+    virtual void invalidate(CellBuffer& buffer) = 0;
+    // Waits at most timeoutMs (-1: no limit) for one input; false when none came.
+    virtual bool read(KeyInput& in, int timeoutMs) = 0;
+    // The mouse event that the last KEY_MOUSE announced: its cell and whether it was a double click.
+    virtual bool mouse(int& col, int& row, bool& doubleClick) = 0;
+};
+
+}  // namespace term

@@ -1,0 +1,90 @@
+#include "platform/term/terminal_backend.h"
+
+#include <algorithm>
+
+#include "platform/sys/clock.h"
+#include "platform/term/hit_test.h"
+
+namespace term {
+
+namespace {
+
+// How long an Esc waits for the key it may prefix (Alt+key).
+constexpr int kEscapeWaitMs = 30;
+
+}  // namespace
+
+TerminalBackend::TerminalBackend(Terminal& terminal, const Glyphs& glyphs)
+    : terminal_(terminal), buffer_(terminal.cols(), terminal.rows()), painter_(buffer_, glyphs) {}
+
+void TerminalBackend::redraw() {
+    if (terminal_.cols() != buffer_.cols() || terminal_.rows() != buffer_.rows()) {
+        buffer_.resize(terminal_.cols(), terminal_.rows());
+        terminal_.invalidate(buffer_);
+    }
+    cursor_ = painter_.paint(scene_.arrange(buffer_.cols(), buffer_.rows()), busy_);
+    terminal_.flush(buffer_, cursor_.col, cursor_.row);
+}
+
+void TerminalBackend::paint(HWND hwnd) {
+    (void)hwnd;  // the whole screen is drawn; only what changed reaches the terminal
+    redraw();
+}
+
+void TerminalBackend::busyCursorChanged(bool shown) {
+    busy_ = shown;
+    redraw();
+}
+
+void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
+    redraw();
+    const std::uint64_t now = plat::clock().monotonicMs();
+    const int timeout = deadlineMs == UINT64_MAX ? -1
+                        : deadlineMs <= now       ? 0
+                                                  : static_cast<int>(std::min<std::uint64_t>(deadlineMs - now, 60'000));
+    KeyInput in;
+    if (!terminal_.read(in, timeout)) return;
+    // What came in one burst (a key's sequence, Alt+key as Esc and the key, a paste) is taken
+    // together; an Esc that ends it waits a moment for the key it may prefix.
+    for (;;) {
+        for (const KeyAction& a : decoder_.feed(in)) post(a);
+        if (terminal_.read(in, 0)) continue;
+        if (!decoder_.pending()) break;
+        if (terminal_.read(in, kEscapeWaitMs)) continue;
+        for (const KeyAction& a : decoder_.escapeTimedOut()) post(a);
+        break;
+    }
+}
+
+void TerminalBackend::post(const KeyAction& action) {
+    switch (action.kind) {
+    case KeyAction::Key:
+        ui::postKey(action.virtualKey, action.modifiers);
+        break;
+    case KeyAction::Char:
+    case KeyAction::AltChar:
+        // The windows take bytes: a character beyond Latin-1 cannot be typed into them.
+        if (action.ch > 0xFF) break;
+        if (action.kind == KeyAction::Char) ui::postChar(static_cast<char>(action.ch));
+        else ui::postAltChar(static_cast<char>(action.ch));
+        break;
+    case KeyAction::Resize:
+        redraw();
+        break;
+    case KeyAction::Mouse:
+        click();
+        break;
+    }
+}
+
+void TerminalBackend::click() {
+    int col = 0, row = 0;
+    bool doubleClick = false;
+    if (!terminal_.mouse(col, row, doubleClick)) return;
+    const Hit hit = hitTest(scene_.arrange(buffer_.cols(), buffer_.rows()), col, row, buffer_.rows());
+    if (!hit.hwnd) return;
+    if (doubleClick) ui::postDoubleClick(hit.hwnd, hit.item);
+    else ui::postClick(hit.hwnd, hit.item);
+}
+
+}  // namespace term

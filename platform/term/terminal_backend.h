@@ -1,0 +1,52 @@
+// The terminal backend: the windows drawn on a terminal, input read from it.
+//
+// paint() (a damaged window when the loop goes idle, or UpdateWindow at once) draws the whole
+// screen into the cell buffer and writes what changed, so what a handler shows before a long
+// exchange is on the terminal while the exchange runs; so do the busy mark's changes. Drawing
+// only reads the windows. waitForInput() draws, then reads the terminal until the deadline and
+// posts what came: keys and characters (an Esc alone after a short pause), mnemonics, clicks
+// hit-tested onto controls. A change of the terminal's size lays everything out again; a
+// terminal too small for a window says so instead of drawing it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/term/cell_buffer.h"
+#include "platform/term/key_decoder.h"
+#include "platform/term/scene.h"
+#include "platform/term/scene_painter.h"
+#include "platform/term/terminal.h"
+#include "platform/ui/backend.h"
+
+namespace term {
+
+class TerminalBackend final : public ui::Backend {
+public:
+    // The terminal and the glyphs must outlive the backend.
+    TerminalBackend(Terminal& terminal, const Glyphs& glyphs);
+
+    const CellBuffer& cells() const { return buffer_; }
+    Cursor cursor() const { return cursor_; }
+    KeyDecoder& keys() { return decoder_; }
+    // Draws the screen now and writes what changed.
+    void redraw();
+
+    void windowDestroyed(HWND hwnd) override { scene_.forget(hwnd); }
+    void paint(HWND hwnd) override;
+    void busyCursorChanged(bool shown) override;
+    void waitForInput(std::uint64_t deadlineMs) override;
+
+private:
+    Terminal& terminal_;
+    CellBuffer buffer_;
+    Scene scene_;
+    ScenePainter painter_;
+    KeyDecoder decoder_;
+    Cursor cursor_;
+    bool busy_ = false;
+
+    void post(const KeyAction& action);
+    void click();
+};
+
+}  // namespace term
