@@ -19,7 +19,7 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltrix.XXXXXX")
 link=$work/ttyVX0
-"$bin/veltrix-sim" --link "$link" --state "$work/modem.state" --transcript "$work/transcript.log" \
+"$bin/veltrix-sim" --link "$link" --autobaud --state "$work/modem.state" --transcript "$work/transcript.log" \
     </dev/null >"$work/sim.log" 2>&1 &
 sim=$!
 cleanup() {

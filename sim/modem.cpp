@@ -89,7 +89,10 @@ void Modem::connect(Wire* wire) {
 
 void Modem::setHostLine(std::uint32_t baud, std::uint8_t byteSize, std::uint8_t parity, std::uint8_t stopBits) {
     hostBaud_ = baud;
-    hostMatches_ = baud == config_.speed && byteSize == 8 && parity == 0 && stopBits == 0;
+    const bool speedMatches =
+        config_.autobaud ? baud == 115200 || baud == 57600 || baud == 19200 : baud == config_.speed;
+    hostMatches_ = speedMatches && byteSize == 8 && parity == 0 && stopBits == 0;
+    if (config_.autobaud && speedMatches) transmitter_.setSpeed(baud);
     transmitter_.setLineMatches(hostMatches_);
 }
 

@@ -84,6 +84,8 @@ Parsed parseOptions(const std::vector<std::string>& args, SimOptions& o, std::st
                 error = "unknown or malformed fault \"" + v + "\" (see --help)";
                 return Parsed::error;
             }
+        } else if (a == "--autobaud") {
+            o.config.autobaud = true;
         } else if (a == "--no-clock") {
             o.config.hasClock = false;
         } else if (a == "--no-line1") {
@@ -121,6 +123,7 @@ std::string usage() {
            "  --transcript FILE    write every byte received and sent, with its time, to FILE\n"
            "  --speed N            the device's speed: 115200 (default), 57600 or 19200\n"
            "  --pots-number N      the number of the device's analogue port (default 5551236)\n"
+           "  --autobaud           follow the host's speed (115200, 57600 or 19200) instead\n"
            "  --no-clock           a model without the clock: clock commands answer ERROR\n"
            "  --no-line1           line 1 is missing\n"
            "  --no-line2           line 2 is missing\n"

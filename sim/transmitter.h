@@ -26,6 +26,8 @@ public:
     void connect(Wire* wire) { wire_ = wire; }
     // Whether the host's port is set to the device's line settings.
     void setLineMatches(bool matches) { lineMatches_ = matches; }
+    // The line rate of what is sent from now on.
+    void setSpeed(std::uint32_t speed) { speed_ = speed; }
 
     void send(std::string bytes, std::uint64_t notBeforeMs);
     void discard();

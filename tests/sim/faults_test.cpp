@@ -49,6 +49,28 @@ TEST(SlowModem, AnswersOnlyAtItsOwnSpeed) {
     }
 }
 
+TEST(AutobaudModem, AnswersAtEachOfTheThreeSpeedsAndAtTheirRate) {
+    plat::VirtualClock clock;
+    plat::ClockScope scope(clock);
+    DeviceConfig config;
+    config.autobaud = true;
+    InProcessModem modem(clock, config);
+    modem.attach("COM7");
+    HostPort host("COM7", 115200);
+    host.send("ATE0\r\n");
+    EXPECT_EQ(host.readUntil("OK\r\n"), "ATE0\r\r\nOK\r\n");
+    for (std::uint32_t speed : {57600u, 19200u}) {
+        SCOPED_TRACE(speed);
+        host.setSpeed(speed);
+        host.send("AT\r\n");
+        EXPECT_EQ(host.readUntil("OK\r\n"), "\r\nOK\r\n");
+        EXPECT_EQ(modem.transcript().entries().back().baud, speed);
+    }
+    host.setSpeed(9600);
+    host.send("AT\r\n");
+    EXPECT_EQ(host.readFor(6000), "");
+}
+
 TEST_F(FaultsTest, SilenceAnswersNothingUntilItIsSwitchedOff) {
     modem_.faults().silent = true;
     host_->send("AT\r\n");

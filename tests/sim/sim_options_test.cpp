@@ -14,7 +14,7 @@ TEST(SimOptions, TakesEveryDeviceSwitch) {
     SimOptions o;
     std::string error;
     ASSERT_EQ(parse({"--no-clock", "--speed", "57600", "--pots-number", "4711", "--no-line1", "--no-line2",
-                     "--no-network", "--wrong-spid", "--cold-start", "--no-stdin", "--state", "/tmp/s",
+                     "--no-network", "--wrong-spid", "--cold-start", "--no-stdin", "--autobaud", "--state", "/tmp/s",
                      "--transcript", "/tmp/t"},
                     o, error),
               Parsed::run)
@@ -27,6 +27,7 @@ TEST(SimOptions, TakesEveryDeviceSwitch) {
     EXPECT_FALSE(o.config.network);
     EXPECT_TRUE(o.config.wrongSpid);
     EXPECT_TRUE(o.config.coldStart);
+    EXPECT_TRUE(o.config.autobaud);
     EXPECT_FALSE(o.watchStdin);
     EXPECT_EQ(o.config.stateFile, "/tmp/s");
     EXPECT_EQ(o.transcriptPath, "/tmp/t");
@@ -76,7 +77,7 @@ TEST(SimOptions, HelpListsEveryOption) {
     const std::string text = usage();
     for (const char* option : {"--link", "--state", "--transcript", "--speed", "--pots-number", "--no-clock",
                                "--no-line1", "--no-line2", "--no-network", "--wrong-spid", "--cold-start",
-                               "--no-stdin", "--fault", "silent", "error=", "garbage=", "nul=", "chunks=", "long",
+                               "--no-stdin", "--autobaud", "--fault", "silent", "error=", "garbage=", "nul=", "chunks=", "long",
                                "drop-after=", "delay="}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
