@@ -1,0 +1,253 @@
+#include "diag/diagnostic_dump.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "platform/ui/messages.h"
+#include "platform/ui/styles.h"
+#include "platform/ui/window.h"
+#include "res/string_table.h"
+#include "tests/diag/diag_fixture.h"
+#include "tests/diag/progress_recorder.h"
+
+namespace diagtest {
+namespace {
+
+// The virtual clock's start, 1998-03-02 14:05:09, in the local time of the fixture (UTC).
+constexpr const char* HEADER = "Monday, March 02, 1998,  14:05:09\r\n";
+
+// Every command of a dump with its continuation CRs, in order.
+const std::vector<std::string> DUMP_COMMANDS = Joined({
+    Exchange("ATI3"), Exchange("ATI8"), Exchange("AT&V"), Exchange("AT!00E2", 3),
+    Exchange("AT!9A00", 95), Exchange("AT!A800", 95), Exchange("AT!AB00", 95),
+    Exchange("AT!AE00", 95), Exchange("AT!B100", 95), Exchange("AT!DE00B0", 63),
+    Exchange("AT!DE00B1", 63), Exchange("AT!DE00B0", 14), Exchange("AT!DE00B1", 14)});
+
+// The decoded lines of a status record that is all zero but its TEI.
+std::string IdleLineBlock(int line, const std::string& tei) {
+    return "\r\nLine " + std::to_string(line) +
+           " Info:\r\n"
+           "Line SPID:\t\r\nLine Number:\t\r\nLine Call Reference:\t\r\nLine EPID:\t\r\n"
+           "Layer 3 State:\t00\r\nLine Call Type:\tData 64K\r\nOriginate:\tFALSE\r\n"
+           "B Channel:\tB2\r\nSaw Channel ID:\tFALSE\r\nLine Cause:\tNONE\r\n"
+           "SPID Requested:\tFALSE\r\nLine Ready:\tFALSE\r\nLink State:\t00\r\n"
+           "Layer 2 State:\t00\r\nLine TEI:\t" +
+           tei + "\r\n";
+}
+
+// The device's replies, one per exchange: the chunks it sent up to and including each one that
+// holds "OK" (every reply arrives in chunks of whole rows and results).
+std::vector<std::string> RepliesOf(const std::vector<std::string>& chunks) {
+    std::vector<std::string> replies(1);
+    for (const std::string& chunk : chunks) {
+        replies.back() += chunk;
+        if (chunk.find("OK") != std::string::npos) replies.emplace_back();
+    }
+    replies.pop_back();
+    return replies;
+}
+
+// Calls back with each line the transcript mirror writes.
+class LineWatcher final : public std::streambuf {
+public:
+    explicit LineWatcher(std::function<void(const std::string&)> onLine)
+        : onLine_(std::move(onLine)) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (c == '\n') {
+            onLine_(line_);
+            line_.clear();
+        } else if (c != traits_type::eof()) {
+            line_ += static_cast<char>(c);
+        }
+        return traits_type::not_eof(c);
+    }
+
+private:
+    std::function<void(const std::string&)> onLine_;
+    std::string line_;
+};
+
+class DiagnosticDumpTest : public DiagTest {
+protected:
+    void SetUp() override {
+        DiagTest::SetUp();
+        modem.device().freezeStatus(true);
+        std::vector<std::uint8_t> record(110, 0x00);
+        record[109] = 0x40;
+        modem.device().memory().write(0xDE00, 0, record);
+        record[109] = 0x41;
+        modem.device().memory().write(0xDE00, 1, record);
+        progressBar = CreateWindow(PROGRESS_CLASS, "", WS_VISIBLE, 0, 0, 142, 14, nullptr, 0);
+        ASSERT_NE(progressBar, nullptr);
+        recorder.emplace(progressBar);
+    }
+    void TearDown() override {
+        recorder.reset();
+        DestroyWindow(progressBar);
+        DiagTest::TearDown();
+    }
+
+    bool dump() { return WriteDiagnosticDump(windowsDir.string() + "\\LINKDIAG.TXT", progressBar); }
+    std::filesystem::path dumpFile() const { return windowsDir / "LINKDIAG.TXT"; }
+
+    HWND progressBar = nullptr;
+    std::optional<ProgressRecorder> recorder;
+};
+
+TEST_F(DiagnosticDumpTest, ReplacesTheFileWithTheDateTheRawRepliesUnderTheirLabelsAndBothLines) {
+    writeFile(dumpFile(), std::string(100'000, 'x'));
+
+    ASSERT_TRUE(dump());
+
+    EXPECT_EQ(takeCommandsSent(), DUMP_COMMANDS);
+    const std::vector<std::string> replies = RepliesOf(chunksSent());
+    ASSERT_EQ(replies.size(), 13u);
+    const char* const labels[] = {"",
+                                  "",
+                                  "",
+                                  "",
+                                  "\nQStack Variables Memory:",
+                                  "\nTX Frames Memory:",
+                                  "",
+                                  "\nRX Frames Memory:",
+                                  "",
+                                  "\nRam Banked Variables 0:",
+                                  "\nRam Banked Variables 1:"};
+    std::string expected = HEADER;
+    for (std::size_t i = 0; i < std::size(labels); ++i) expected += labels[i] + replies[i];
+    expected += IdleLineBlock(1, "40") + IdleLineBlock(2, "41");
+    EXPECT_EQ(readFile(dumpFile()), expected);
+
+    EXPECT_EQ(recorder->positions, (std::vector<int>{10, 10, 20, 40, 60, 80, 90, 100}));
+    EXPECT_EQ(AfxGetApp()->WaitCursorCount(), 0);
+}
+
+TEST_F(DiagnosticDumpTest, MemoryDisplaysCoverTheirWholeAreas) {
+    ASSERT_TRUE(dump());
+    const std::vector<std::string> replies = RepliesOf(chunksSent());
+    ASSERT_EQ(replies.size(), 13u);
+    const struct {
+        std::size_t reply;
+        const char* firstRow;
+        const char* lastRow;
+        const char* beyond;
+    } cases[] = {
+        {3, "\r\n00E2: ", "\r\n00FA: ", "\r\n0102: "}, {4, "\r\n9A00: ", "\r\n9CF8: ", "\r\n9D00: "},
+        {5, "\r\nA800: ", "\r\nAAF8: ", "\r\nAB00: "}, {6, "\r\nAB00: ", "\r\nADF8: ", "\r\nAE00: "},
+        {7, "\r\nAE00: ", "\r\nB0F8: ", "\r\nB100: "}, {8, "\r\nB100: ", "\r\nB3F8: ", "\r\nB400: "},
+        {9, "\r\nDE00: ", "\r\nDFF8: ", "\r\nE000: "}, {10, "\r\nDE00: ", "\r\nDFF8: ", "\r\nE000: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstRow);
+        EXPECT_TRUE(replies[c.reply].starts_with(c.firstRow));
+        EXPECT_NE(replies[c.reply].find(c.lastRow), std::string::npos);
+        EXPECT_EQ(replies[c.reply].find(c.beyond), std::string::npos);
+    }
+}
+
+TEST_F(DiagnosticDumpTest, AnUnreadableLineStatusStillWritesTheFileWithTheLinesHeaderAlone) {
+    // Line 2's status read is refused once line 1's has begun; the raw bank 1 display before it
+    // still answers.
+    int bank0Reads = 0;
+    LineWatcher watcher([&](const std::string& line) {
+        if (line.ends_with("AT!DE00B0\"") && ++bank0Reads == 2) {
+            modem.faults().errorCommands = {"!DE00B1"};
+        }
+    });
+    std::ostream mirror(&watcher);
+    modem.transcript().mirrorTo(&mirror);
+    expectMessageBoxes(1);
+
+    EXPECT_TRUE(dump());
+
+    modem.transcript().mirrorTo(nullptr);
+    const std::optional<std::string> text = readFile(dumpFile());
+    ASSERT_TRUE(text.has_value());
+    const std::string tail = "\nRam Banked Variables 1:" + RepliesOf(chunksSent())[10] +
+                             IdleLineBlock(1, "40") + "\r\nLine 2 Info:\r\n";
+    ASSERT_GE(text->size(), tail.size());
+    EXPECT_EQ(text->substr(text->size() - tail.size()), tail);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, StringText(IDS_NO_RESPONSE));
+    EXPECT_EQ(recorder->positions.back(), 100);
+}
+
+TEST_F(DiagnosticDumpTest, AFileThatCannotBeOpenedOrWrittenShowsItsMessage) {
+    std::filesystem::create_directory(dumpFile());  // not a file that can be opened for writing
+    const struct {
+        std::string path;
+        unsigned message;
+    } cases[] = {
+        {windowsDir.string() + "\\LINKDIAG.TXT", IDS_LOG_OPEN},
+        {"\\dev\\full", IDS_LOG_WRITE},  // opens, but has no room
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        boxes.clear();
+        expectMessageBoxes(1);
+        EXPECT_FALSE(WriteDiagnosticDump(c.path, progressBar));
+        EXPECT_EQ(takeCommandsSent(), DUMP_COMMANDS);  // the file comes only after every reply
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, StringText(c.message));
+        EXPECT_EQ(boxes[0].icon, IDI_EXCLAMATION);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dumpFile()));
+}
+
+// A command the modem refuses: the dump stops there (its message after the speed fall-back),
+// sends nothing more, and leaves the file as it was.
+struct RefusedCommand {
+    const char* name;
+    const char* refused;  // as the device matches it, after "AT"
+    std::size_t commandsBefore;
+    std::vector<std::string> failedExchange;
+    std::vector<int> positions;
+    bool oldFile;
+};
+
+void PrintTo(const RefusedCommand& c, std::ostream* out) { *out << c.name; }
+
+class RefusedCommandTest : public DiagnosticDumpTest,
+                           public ::testing::WithParamInterface<RefusedCommand> {};
+
+TEST_P(RefusedCommandTest, StopsTheDumpAndLeavesTheFileAlone) {
+    const RefusedCommand& c = GetParam();
+    if (c.oldFile) writeFile(dumpFile(), "the previous dump");
+    modem.faults().errorCommands = {c.refused};
+    expectMessageBoxes(1);
+
+    EXPECT_FALSE(dump());
+
+    std::vector<std::string> commands(DUMP_COMMANDS.begin(),
+                                      DUMP_COMMANDS.begin() + static_cast<std::ptrdiff_t>(c.commandsBefore));
+    commands = Joined({commands, c.failedExchange, c.failedExchange, c.failedExchange});
+    EXPECT_EQ(takeCommandsSent(), commands);
+    EXPECT_EQ(recorder->positions, c.positions);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, StringText(IDS_NO_RESPONSE));
+    if (c.oldFile) {
+        EXPECT_EQ(readFile(dumpFile()), "the previous dump");
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(dumpFile()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RefusedCommandTest,
+    ::testing::Values(
+        RefusedCommand{"Identification", "I3", 0, Exchange("ATI3"), {10}, false},
+        RefusedCommand{"RxFrames", "!AE00", 3 + 4 + 96 * 3, Exchange("AT!AE00", 95),
+                       {10, 10, 20, 40}, true},
+        RefusedCommand{"Bank1", "!DE00B1", 3 + 4 + 96 * 5 + 64, Exchange("AT!DE00B1", 63),
+                       {10, 10, 20, 40, 60, 80, 90}, true}),
+    [](const ::testing::TestParamInfo<RefusedCommand>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace diagtest
