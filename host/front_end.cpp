@@ -1,0 +1,41 @@
+#include "host/front_end.h"
+
+#include <optional>
+
+#include "platform/term/glyphs.h"
+#include "platform/term/screen.h"
+#include "platform/term/terminal_backend.h"
+
+namespace {
+
+// The terminal, drawn by the terminal backend while this object lives; the terminal is given
+// back as it was when it goes (and on every other way out, by the screen itself).
+class TerminalFrontEnd final : public FrontEnd {
+public:
+    // False when there is no terminal.
+    bool Open()
+    {
+        if (!screen_.open()) return false;
+        backend_.emplace(screen_, screen_.unicode() ? term::unicodeGlyphs() : term::asciiGlyphs());
+        screen_.bindNamedKeys(backend_->keys());
+        scope_.emplace(*backend_);
+        return true;
+    }
+
+private:
+    term::Screen screen_;
+    std::optional<term::TerminalBackend> backend_;
+    std::optional<ui::BackendScope> scope_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> OpenFrontEnd(std::string& reason)
+{
+    auto frontEnd = std::make_unique<TerminalFrontEnd>();
+    if (!frontEnd->Open()) {
+        reason = "no terminal to draw on (/dev/tty cannot be opened as a terminal)";
+        return nullptr;
+    }
+    return frontEnd;
+}

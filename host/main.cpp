@@ -1,0 +1,35 @@
+// veltrix-panel: the control panel program that loads the applet module and runs it.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/applet_module.h"
+#include "host/front_end.h"
+#include "host/panel_options.h"
+#include "host/panel_window.h"
+
+int main(int argc, char** argv)
+{
+    const PanelOptions options = ParsePanelOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options.error.empty()) {
+        std::cerr << "veltrix-panel: " << options.error << "\n" << UsageText();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    AppletModule module;
+    std::string error;
+    if (!module.Load(DefaultModulePath(), error)) {
+        std::cerr << "veltrix-panel: cannot load the applet module: " << error << "\n";
+        return 1;
+    }
+    const std::unique_ptr<FrontEnd> frontEnd = OpenFrontEnd(error);
+    if (!frontEnd) {
+        std::cerr << "veltrix-panel: " << error << "\n";
+        return 1;
+    }
+    PanelWindow window(module.exports());
+    return window.Run(options.open);
+}
