@@ -22,11 +22,11 @@ namespace {
 constexpr const char* HEADER = "Monday, March 02, 1998,  14:05:09\r\n";
 
 // Every command of a dump with its continuation CRs, in order.
-const std::vector<std::string> DUMP_COMMANDS = Joined({
-    Exchange("ATI3"), Exchange("ATI8"), Exchange("AT&V"), Exchange("AT!00E2", 3),
-    Exchange("AT!9A00", 95), Exchange("AT!A800", 95), Exchange("AT!AB00", 95),
-    Exchange("AT!AE00", 95), Exchange("AT!B100", 95), Exchange("AT!DE00B0", 63),
-    Exchange("AT!DE00B1", 63), Exchange("AT!DE00B0", 14), Exchange("AT!DE00B1", 14)});
+const std::vector<std::string> DUMP_COMMANDS =
+    Joined({Exchange("ATI3"), Exchange("ATI8"), Exchange("AT&V"), Exchange("AT!00E2", 3),
+            Exchange("AT!9A00", 95), Exchange("AT!A800", 95), Exchange("AT!AB00", 95),
+            Exchange("AT!AE00", 95), Exchange("AT!B100", 95), Exchange("AT!DE00B0", 63),
+            Exchange("AT!DE00B1", 63), Exchange("AT!DE00B0", 14), Exchange("AT!DE00B1", 14)});
 
 // The decoded lines of a status record that is all zero but its TEI.
 std::string IdleLineBlock(int line, const std::string& tei) {
@@ -139,10 +139,14 @@ TEST_F(DiagnosticDumpTest, MemoryDisplaysCoverTheirWholeAreas) {
         const char* lastRow;
         const char* beyond;
     } cases[] = {
-        {3, "\r\n00E2: ", "\r\n00FA: ", "\r\n0102: "}, {4, "\r\n9A00: ", "\r\n9CF8: ", "\r\n9D00: "},
-        {5, "\r\nA800: ", "\r\nAAF8: ", "\r\nAB00: "}, {6, "\r\nAB00: ", "\r\nADF8: ", "\r\nAE00: "},
-        {7, "\r\nAE00: ", "\r\nB0F8: ", "\r\nB100: "}, {8, "\r\nB100: ", "\r\nB3F8: ", "\r\nB400: "},
-        {9, "\r\nDE00: ", "\r\nDFF8: ", "\r\nE000: "}, {10, "\r\nDE00: ", "\r\nDFF8: ", "\r\nE000: "},
+        {3, "\r\n00E2: ", "\r\n00FA: ", "\r\n0102: "},
+        {4, "\r\n9A00: ", "\r\n9CF8: ", "\r\n9D00: "},
+        {5, "\r\nA800: ", "\r\nAAF8: ", "\r\nAB00: "},
+        {6, "\r\nAB00: ", "\r\nADF8: ", "\r\nAE00: "},
+        {7, "\r\nAE00: ", "\r\nB0F8: ", "\r\nB100: "},
+        {8, "\r\nB100: ", "\r\nB3F8: ", "\r\nB400: "},
+        {9, "\r\nDE00: ", "\r\nDFF8: ", "\r\nE000: "},
+        {10, "\r\nDE00: ", "\r\nDFF8: ", "\r\nE000: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firstRow);
@@ -225,8 +229,9 @@ TEST_P(RefusedCommandTest, StopsTheDumpAndLeavesTheFileAlone) {
 
     EXPECT_FALSE(dump());
 
-    std::vector<std::string> commands(DUMP_COMMANDS.begin(),
-                                      DUMP_COMMANDS.begin() + static_cast<std::ptrdiff_t>(c.commandsBefore));
+    std::vector<std::string> commands(
+        DUMP_COMMANDS.begin(),
+        DUMP_COMMANDS.begin() + static_cast<std::ptrdiff_t>(c.commandsBefore));
     commands = Joined({commands, c.failedExchange, c.failedExchange, c.failedExchange});
     EXPECT_EQ(takeCommandsSent(), commands);
     EXPECT_EQ(recorder->positions, c.positions);
@@ -243,10 +248,14 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, RefusedCommandTest,
     ::testing::Values(
         RefusedCommand{"Identification", "I3", 0, Exchange("ATI3"), {10}, false},
-        RefusedCommand{"RxFrames", "!AE00", 3 + 4 + 96 * 3, Exchange("AT!AE00", 95),
-                       {10, 10, 20, 40}, true},
-        RefusedCommand{"Bank1", "!DE00B1", 3 + 4 + 96 * 5 + 64, Exchange("AT!DE00B1", 63),
-                       {10, 10, 20, 40, 60, 80, 90}, true}),
+        RefusedCommand{
+            "RxFrames", "!AE00", 3 + 4 + 96 * 3, Exchange("AT!AE00", 95), {10, 10, 20, 40}, true},
+        RefusedCommand{"Bank1",
+                       "!DE00B1",
+                       3 + 4 + 96 * 5 + 64,
+                       Exchange("AT!DE00B1", 63),
+                       {10, 10, 20, 40, 60, 80, 90},
+                       true}),
     [](const ::testing::TestParamInfo<RefusedCommand>& param) { return param.param.name; });
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST_F(TestCallTest, NobodyAnsweringRedialsAtEachLowerSpeedAfterFiftySecondsThen
     expectFailureBox();
     EXPECT_FALSE(RunTestCall("5559999", false));
 
-    EXPECT_EQ(takeCommandsSent(), (std::vector<std::string>{"AT+ISP=0", "ATD5559999",
-                                                            "ATD5559999", "ATD5559999"}));
+    EXPECT_EQ(takeCommandsSent(),
+              (std::vector<std::string>{"AT+ISP=0", "ATD5559999", "ATD5559999", "ATD5559999"}));
     const std::vector<std::uint64_t> times = lineTimes();
     ASSERT_EQ(times.size(), 4u);
     for (std::size_t i = 2; i < times.size(); ++i) {
@@ -127,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedStep{"LinkDiagnostics", true, "&T9", {"AT&T9", "AT&T9", "AT&T9"}},
         RefusedStep{"Isp", false, "+ISP", {"AT+ISP=0", "AT+ISP=0", "AT+ISP=0"}},
-        RefusedStep{"HangUp", false, "H",
-                    {"AT+ISP=0", "ATD5551236", "+++", "ATH", "ATH", "ATH"}}),
+        RefusedStep{"HangUp", false, "H", {"AT+ISP=0", "ATD5551236", "+++", "ATH", "ATH", "ATH"}}),
     [](const ::testing::TestParamInfo<RefusedStep>& param) { return param.param.name; });
 
 }  // namespace
