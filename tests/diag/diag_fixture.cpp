@@ -74,7 +74,7 @@ std::vector<std::uint64_t> DiagTest::lineTimes() {
     return times;
 }
 
-std::optional<std::string> DiagTest::readFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
@@ -82,7 +82,7 @@ std::optional<std::string> DiagTest::readFile(const std::filesystem::path& path)
     return text.str();
 }
 
-void DiagTest::writeFile(const std::filesystem::path& path, const std::string& text) {
+void WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     ASSERT_TRUE(out.good()) << path;

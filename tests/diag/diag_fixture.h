@@ -32,10 +32,6 @@ protected:
     std::vector<std::string> chunksSent();
     // When each received line ended (its CR), in virtual milliseconds, since SetUp.
     std::vector<std::uint64_t> lineTimes();
-    // The content of a file, or nullopt when it cannot be read.
-    static std::optional<std::string> readFile(const std::filesystem::path& path);
-    static void writeFile(const std::filesystem::path& path, const std::string& text);
-
     sim::InProcessModem modem;
     std::optional<CWinApp> app;  // unless the module brings its own
     std::filesystem::path windowsDir;
@@ -45,6 +41,10 @@ private:
     std::size_t entriesAtStart_ = 0;
     std::size_t linesAtStart_ = 0;
 };
+
+// The content of a file, or nullopt when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+void WriteWholeFile(const std::filesystem::path& path, const std::string& text);
 
 // The command and its continuation CRs, as takeCommandsSent gives them.
 std::vector<std::string> Exchange(const std::string& command, std::size_t continuations = 0);

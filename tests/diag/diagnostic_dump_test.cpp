@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <ostream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "platform/ui/window.h"
 #include "res/string_table.h"
 #include "tests/diag/diag_fixture.h"
+#include "tests/diag/line_watcher.h"
 #include "tests/diag/progress_recorder.h"
 
 namespace diagtest {
@@ -52,28 +51,6 @@ std::vector<std::string> RepliesOf(const std::vector<std::string>& chunks) {
     return replies;
 }
 
-// Calls back with each line the transcript mirror writes.
-class LineWatcher final : public std::streambuf {
-public:
-    explicit LineWatcher(std::function<void(const std::string&)> onLine)
-        : onLine_(std::move(onLine)) {}
-
-protected:
-    int_type overflow(int_type c) override {
-        if (c == '\n') {
-            onLine_(line_);
-            line_.clear();
-        } else if (c != traits_type::eof()) {
-            line_ += static_cast<char>(c);
-        }
-        return traits_type::not_eof(c);
-    }
-
-private:
-    std::function<void(const std::string&)> onLine_;
-    std::string line_;
-};
-
 class DiagnosticDumpTest : public DiagTest {
 protected:
     void SetUp() override {
@@ -102,7 +79,7 @@ protected:
 };
 
 TEST_F(DiagnosticDumpTest, ReplacesTheFileWithTheDateTheRawRepliesUnderTheirLabelsAndBothLines) {
-    writeFile(dumpFile(), std::string(100'000, 'x'));
+    WriteWholeFile(dumpFile(), std::string(100'000, 'x'));
 
     ASSERT_TRUE(dump());
 
@@ -123,7 +100,7 @@ TEST_F(DiagnosticDumpTest, ReplacesTheFileWithTheDateTheRawRepliesUnderTheirLabe
     std::string expected = HEADER;
     for (std::size_t i = 0; i < std::size(labels); ++i) expected += labels[i] + replies[i];
     expected += IdleLineBlock(1, "40") + IdleLineBlock(2, "41");
-    EXPECT_EQ(readFile(dumpFile()), expected);
+    EXPECT_EQ(ReadWholeFile(dumpFile()), expected);
 
     EXPECT_EQ(recorder->positions, (std::vector<int>{10, 10, 20, 40, 60, 80, 90, 100}));
     EXPECT_EQ(AfxGetApp()->WaitCursorCount(), 0);
@@ -172,7 +149,7 @@ TEST_F(DiagnosticDumpTest, AnUnreadableLineStatusStillWritesTheFileWithTheLinesH
     EXPECT_TRUE(dump());
 
     modem.transcript().mirrorTo(nullptr);
-    const std::optional<std::string> text = readFile(dumpFile());
+    const std::optional<std::string> text = ReadWholeFile(dumpFile());
     ASSERT_TRUE(text.has_value());
     const std::string tail = "\nRam Banked Variables 1:" + RepliesOf(chunksSent())[10] +
                              IdleLineBlock(1, "40") + "\r\nLine 2 Info:\r\n";
@@ -223,7 +200,7 @@ class RefusedCommandTest : public DiagnosticDumpTest,
 
 TEST_P(RefusedCommandTest, StopsTheDumpAndLeavesTheFileAlone) {
     const RefusedCommand& c = GetParam();
-    if (c.oldFile) writeFile(dumpFile(), "the previous dump");
+    if (c.oldFile) WriteWholeFile(dumpFile(), "the previous dump");
     modem.faults().errorCommands = {c.refused};
     expectMessageBoxes(1);
 
@@ -238,7 +215,7 @@ TEST_P(RefusedCommandTest, StopsTheDumpAndLeavesTheFileAlone) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, StringText(IDS_NO_RESPONSE));
     if (c.oldFile) {
-        EXPECT_EQ(readFile(dumpFile()), "the previous dump");
+        EXPECT_EQ(ReadWholeFile(dumpFile()), "the previous dump");
     } else {
         EXPECT_FALSE(std::filesystem::exists(dumpFile()));
     }
