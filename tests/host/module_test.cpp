@@ -1,0 +1,94 @@
+// The module as a file: what it exports, and how the panel program behaves around it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "host/applet_module.h"
+
+namespace hosttest {
+namespace {
+
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a shell command with its standard error joined to its output.
+CommandResult RunCommand(const std::string& command)
+{
+    CommandResult result;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 4096> chunk{};
+    for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
+        result.output.append(chunk.data(), got);
+    }
+    const int raw = ::pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return result;
+}
+
+TEST(ModuleTest, ExportsExactlyTheThreeEntryPoints)
+{
+    const CommandResult nm = RunCommand(std::string("nm -D --defined-only ") + TAVORIN_MODULE);
+    ASSERT_EQ(nm.status, 0) << nm.output;
+    std::set<std::string> names;
+    std::istringstream lines(nm.output);
+    for (std::string address, type, name; lines >> address >> type >> name;) {
+        names.insert(name);
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"FilterDllMsg", "IsdnDllEntry", "ProcessDllIdle"}));
+}
+
+TEST(ModuleTest, LoadingAMissingModuleGivesTheLoadersMessage)
+{
+    AppletModule module;
+    std::string error;
+    EXPECT_FALSE(module.Load("/nonexistent/tavorin.so", error));
+    EXPECT_NE(error.find("/nonexistent/tavorin.so"), std::string::npos) << error;
+    EXPECT_EQ(module.exports().isdnDllEntry, nullptr);
+}
+
+TEST(PanelProgramTest, HelpNamesTheFilesAndTheirVariables)
+{
+    const CommandResult help = RunCommand(std::string(PANEL_PROGRAM) + " --help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* text : {"--open", "/etc/veltrix/system.reg", "VELTRIX_REGISTRY", "VELTRIX_WINDIR",
+                             "XDG_STATE_HOME", ".local/state/veltrix", "VELTRIX_MODULE"}) {
+        EXPECT_NE(help.output.find(text), std::string::npos) << text;
+    }
+}
+
+TEST(PanelProgramTest, ExitStatusTellsScriptsWhatHappened)
+{
+    struct Case {
+        const char* what;
+        std::string command;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"wrong argument", std::string(PANEL_PROGRAM) + " --bogus", 2, "unknown argument '--bogus'"},
+        {"module missing", std::string("env VELTRIX_MODULE=/nonexistent.so ") + PANEL_PROGRAM + " --open", 1,
+         "cannot load the applet module: /nonexistent.so"},
+        {"no terminal", std::string(PANEL_PROGRAM) + " --open", 1, "no terminal to draw on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Without a controlling terminal, and bounded, whoever runs the tests.
+        const CommandResult run = RunCommand("timeout 20 setsid -w " + c.command + " </dev/null");
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
+}  // namespace hosttest

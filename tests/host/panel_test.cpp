@@ -1,0 +1,123 @@
+// The panel's loop around the module, loaded with dlopen as the program loads it, against the
+// simulated modem in virtual time.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "host/applet_module.h"
+#include "host/panel_window.h"
+#include "platform/sys/clock.h"
+#include "platform/ui/afx/wnd.h"
+#include "platform/ui/scripted_user.h"
+#include "res/resource_ids.h"
+#include "sim/in_process_modem.h"
+#include "tests/session/modem_registry.h"
+
+namespace hosttest {
+namespace {
+
+constexpr const char* kPanelCaption = "Veltrix Control Panel";
+constexpr const char* kSheetCaption = "Veltrix Server Modem Properties";
+
+class PanelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        module = new AppletModule;
+        std::string error;
+        ASSERT_TRUE(module->Load(TAVORIN_MODULE, error)) << error;
+    }
+    // The module stays loaded to the end of the process, as in the program.
+    static AppletModule* module;
+
+    void SetUp() override
+    {
+        ASSERT_NE(module->exports().isdnDllEntry, nullptr);
+        modem.attach("VXSIM");
+        registry.install({{"0000", "Veltrix Server Modem", "VXSIM"}});
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(user.done()) << user.pendingSteps() << " steps left";
+        EXPECT_FALSE(modem.isOpen());
+    }
+
+    void pickModem(int button)
+    {
+        user.onDialog(IDD_SELMODEM, [button](ui::DialogView& dialog) { dialog.click(button); });
+    }
+
+    plat::VirtualClock clock;
+    plat::ClockScope clockScope{clock};
+    ui::ScriptedUser user{ui::ScriptedUser::Options{
+        .onFailure = [](const std::string& what) { ADD_FAILURE() << what; }}};
+    sessiontest::ModemRegistry registry;
+    sim::InProcessModem modem{clock, sim::DeviceConfig{}};
+};
+
+AppletModule* PanelTest::module = nullptr;
+
+TEST_F(PanelTest, OpenAtOnceGivesTheAppletsResultAsExitStatus)
+{
+    struct Case {
+        int sheetButton;
+        int exitStatus;
+    };
+    for (const Case c : {Case{IDOK, 0}, Case{IDCANCEL, 1}}) {
+        SCOPED_TRACE(c.sheetButton);
+        pickModem(IDOK);
+        user.on(kSheetCaption, [c](ui::DialogView& sheet) { sheet.click(c.sheetButton); });
+        PanelWindow panel(module->exports());
+
+        EXPECT_EQ(panel.Run(true), c.exitStatus);
+    }
+}
+
+TEST_F(PanelTest, TheUserOpensTheAppletFromThePanelAndClosesIt)
+{
+    user.on(kPanelCaption, [](ui::DialogView& panel) { panel.click(IDC_PANEL_OPEN); });
+    pickModem(IDOK);
+    user.on(kSheetCaption, [](ui::DialogView& sheet) { sheet.click(IDOK); });
+    std::string status;
+    user.on(kPanelCaption, [&](ui::DialogView& panel) {
+        status = panel.text(IDC_PANEL_STATUS);
+        panel.click(IDC_PANEL_OPEN);
+    });
+    pickModem(IDCANCEL);  // a second session in the same module, cancelled
+    user.on(kPanelCaption, [](ui::DialogView& panel) { panel.escape(); });
+    PanelWindow panel(module->exports());
+
+    EXPECT_EQ(panel.Run(false), 1);  // the last run returned 0
+
+    EXPECT_EQ(status, "Settings stored in the modem.");
+}
+
+TEST_F(PanelTest, FilterTakesThreadMessagesAndLeavesOtherWindowsMessages)
+{
+    const AppletExports& applet = module->exports();
+    PanelWindow panel(applet);
+    MSG thread{};
+    thread.message = WM_USER;
+    EXPECT_NE(applet.filterDllMsg(&thread), FALSE);
+
+    MSG foreign{};
+    foreign.hwnd = panel.hwnd();
+    foreign.message = WM_KEYDOWN;
+    foreign.wParam = VK_RETURN;
+    EXPECT_EQ(applet.filterDllMsg(&foreign), FALSE);
+}
+
+TEST_F(PanelTest, IdleWorkReleasesTheFrameworksTemporaryWrappers)
+{
+    PanelWindow panel(module->exports());
+    ASSERT_NE(CWnd::FromHandle(panel.hwnd()), nullptr);
+    ASSERT_GT(CWnd::temporaryCount(), 0u);
+
+    module->exports().processDllIdle();
+
+    EXPECT_EQ(CWnd::temporaryCount(), 0u);
+}
+
+}  // namespace
+}  // namespace hosttest
