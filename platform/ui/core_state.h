@@ -40,6 +40,8 @@ CoreState& core();
 void waitForInput();
 // Drops the queued messages of a window that goes away.
 void dropMessagesFor(HWND hwnd);
+// RunModalLoop, then DestroyWindow, on every way out (an exception passes through).
+INT_PTR runModalAndDestroy(HWND dialog);
 // Queues input (checked when taken); a null hwnd means the focus at that time.
 void postInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

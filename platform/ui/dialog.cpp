@@ -2,6 +2,7 @@
 #include "platform/ui/dialog_navigation.h"
 #include "platform/ui/resource.h"
 #include "platform/ui/control_proc.h"
+#include "platform/ui/core_state.h"
 
 using namespace ui::detail;
 
@@ -10,6 +11,26 @@ namespace {
 void fillItems(HWND control, const ui::ControlTemplate& c) {
     const UINT add = sameClassName(ui::windowClass(control), WC_LISTBOX) ? LB_ADDSTRING : CB_ADDSTRING;
     for (const std::string& item : c.initItems) SendMessage(control, add, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+void addControls(HWND hwnd, const ui::DialogTemplate& dialog) {
+    for (const ui::ControlTemplate& c : dialog.controls) {
+        const HWND control = CreateWindow(c.className, c.text, c.style | WS_CHILD, c.x, c.y, c.cx, c.cy, hwnd, c.id);
+        if (!control) continue;
+        if (c.image) SendMessage(control, STM_SETIMAGE, static_cast<WPARAM>(c.image));
+        fillItems(control, c);
+    }
+}
+
+// WM_INITDIALOG, then the focus on the first control that can take it.
+void initialise(HWND hwnd, LPARAM param) {
+    const std::vector<HWND> order = tabOrder(hwnd);
+    const HWND first = order.empty() ? nullptr : order.front();
+    if (SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(hwnd)) {
+        // The handler may have hidden or disabled controls: the first that can take it now.
+        const std::vector<HWND> now = tabOrder(hwnd);
+        if (!now.empty()) SetFocus(now.front());
+    }
 }
 
 }  // namespace
@@ -24,18 +45,13 @@ HWND CreateDialogIndirect(const ui::DialogTemplate& dialog, HWND parent, ui::Win
     if (!hwnd) return nullptr;
     find(hwnd)->templateId = dialog.id;
     ui::setWindowHandler(hwnd, handler);
-    for (const ui::ControlTemplate& c : dialog.controls) {
-        const HWND control = CreateWindow(c.className, c.text, c.style | WS_CHILD, c.x, c.y, c.cx, c.cy, hwnd, c.id);
-        if (!control) continue;
-        if (c.image) SendMessage(control, STM_SETIMAGE, static_cast<WPARAM>(c.image));
-        fillItems(control, c);
-    }
-    const std::vector<HWND> order = tabOrder(hwnd);
-    const HWND first = order.empty() ? nullptr : order.front();
-    if (SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(hwnd)) {
-        // The handler may have hidden or disabled controls: the first that can take it now.
-        const std::vector<HWND> now = tabOrder(hwnd);
-        if (!now.empty()) SetFocus(now.front());
+    try {
+        addControls(hwnd, dialog);
+        initialise(hwnd, param);
+    } catch (...) {
+        // A handler that throws while the dialog is made leaves no half-made dialog behind.
+        DestroyWindow(hwnd);
+        throw;
     }
     if (IsWindow(hwnd) && (dialog.style & WS_VISIBLE)) ShowWindow(hwnd, SW_SHOW);
     return IsWindow(hwnd) ? hwnd : nullptr;
@@ -48,8 +64,5 @@ HWND CreateDialog(int templateId, HWND parent, ui::WindowHandler* handler, LPARA
 
 INT_PTR DialogBox(int templateId, HWND owner, ui::WindowHandler* handler, LPARAM param) {
     const HWND hwnd = CreateDialog(templateId, owner, handler, param);
-    if (!hwnd) return -1;
-    const INT_PTR result = RunModalLoop(hwnd);
-    DestroyWindow(hwnd);
-    return result;
+    return hwnd ? runModalAndDestroy(hwnd) : -1;
 }

@@ -1,6 +1,7 @@
 // Message boxes: a small dialog with the text, the icon of the type and its buttons, run modally.
 #include <algorithm>
 
+#include "platform/ui/core_state.h"
 #include "platform/ui/window_table.h"
 
 using namespace ui::detail;
@@ -81,7 +82,5 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
         bx += 54;
     }
     SetFocus(first);
-    const INT_PTR result = RunModalLoop(box);
-    DestroyWindow(box);
-    return static_cast<int>(result);
+    return static_cast<int>(runModalAndDestroy(box));
 }

@@ -134,11 +134,13 @@ LRESULT DispatchMessage(const MSG* msg) {
         // Taken: the damage is gone whether or not the window paints (no endless WM_PAINT).
         if (Window* w = find(msg->hwnd)) w->damaged = false;
     }
-    const LPARAM previous = core().keyModifiers;
+    // The key's modifiers hold while it is handled, and only then (an exception passes through).
+    struct ModifierScope {
+        LPARAM previous = core().keyModifiers;
+        ~ModifierScope() { core().keyModifiers = previous; }
+    } modifiers;
     if (msg->message == WM_KEYDOWN) core().keyModifiers = msg->lParam;
-    const LRESULT result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-    core().keyModifiers = previous;
-    return result;
+    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 short GetKeyState(int virtualKey) {

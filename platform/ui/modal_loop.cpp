@@ -3,22 +3,24 @@
 
 #include "platform/ui/backend.h"
 #include "platform/ui/core_state.h"
+#include "platform/ui/modal_loop_entry.h"
 #include "platform/ui/window_table.h"
 
 using namespace ui::detail;
 
 namespace {
 
-// The top-level window that contains hwnd (hwnd itself when it is one).
-HWND topLevelOf(HWND hwnd) {
-    const Window* w = find(hwnd);
-    while (w && w->isChild()) w = find(w->parent);
-    return w ? w->handle : nullptr;
-}
-
 bool loopEnded(HWND dialog) {
     const Window* w = find(dialog);
     return !w || w->dialogEnded || core().aborting;
+}
+
+// The code a loop returns: the abort code when it was aborted before the dialog ended.
+INT_PTR endCode(HWND dialog) {
+    const CoreState& c = core();
+    const Window* w = find(dialog);
+    if (!w) return c.aborting ? c.abortCode : -1;
+    return c.aborting && !w->dialogEnded ? c.abortCode : w->dialogResult;
 }
 
 bool idleOnce(long& count) { return core().idle && core().idle(count++); }
@@ -67,12 +69,8 @@ bool inModalLoop(HWND hwnd) {
 INT_PTR RunModalLoop(HWND dialog) {
     if (!find(dialog)) return -1;
     CoreState& c = core();
-    const HWND owner = topLevelOf(GetParent(dialog));
-    const bool disableOwner = owner && owner != dialog && IsWindowEnabled(owner);
-    if (disableOwner) EnableWindow(owner, FALSE);
-    const HWND previousFocus = GetFocus();
+    const ModalLoopEntry entry(dialog);
     ShowWindow(dialog, SW_SHOW);
-    c.modalLoops.push_back(dialog);
 
     bool idle = true;
     long idleCount = 0;
@@ -99,21 +97,21 @@ INT_PTR RunModalLoop(HWND dialog) {
         }
         waitForInput();
     }
-
-    c.modalLoops.erase(std::find(c.modalLoops.begin(), c.modalLoops.end(), dialog));
-    INT_PTR result = -1;
-    if (Window* w = find(dialog)) {
-        result = c.aborting && !w->dialogEnded ? c.abortCode : w->dialogResult;
-        w->dialogEnded = false;
-    } else if (c.aborting) {
-        result = c.abortCode;
-    }
-    // The owner comes back before the dialog goes, so that it becomes the active window again.
-    if (disableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
-    ShowWindow(dialog, SW_HIDE);
-    if (IsWindow(previousFocus)) SetFocus(previousFocus);
-    return result;
+    // Read before the entry goes, which clears the end of the dialog.
+    return endCode(dialog);
 }
+
+namespace ui::detail {
+
+INT_PTR runModalAndDestroy(HWND dialog) {
+    struct Destroyer {
+        HWND hwnd;
+        ~Destroyer() { DestroyWindow(hwnd); }
+    } destroyer{dialog};
+    return RunModalLoop(dialog);
+}
+
+}  // namespace ui::detail
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
     Window* w = find(dialog);

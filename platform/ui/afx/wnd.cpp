@@ -4,7 +4,6 @@
 
 #include "platform/ui/afx/data_exchange.h"
 #include "platform/ui/afx/exception.h"
-#include "platform/ui/afx/modal_run.h"
 
 namespace {
 
@@ -112,18 +111,19 @@ BOOL CWnd::PreTranslateInput(MSG* msg) {
 LRESULT CWnd::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // A dialog made by the core hands its handle over with its first message.
     if (m_hWnd == nullptr) m_hWnd = hwnd;
-    LRESULT result = 0;
-    try {
-        try {
-            result = WindowProc(message, wParam, lParam);
-        } catch (const std::bad_alloc&) {
-            AfxThrowMemoryException();
+    // The window's end detaches this object, whether or not its handler throws.
+    struct DetachOnDestroy {
+        CWnd& wnd;
+        bool destroying;
+        ~DetachOnDestroy() {
+            if (destroying) wnd.Detach();
         }
-    } catch (...) {
-        if (!afx::ModalRun::holdException(std::current_exception())) throw;
+    } detach{*this, message == WM_DESTROY};
+    try {
+        return WindowProc(message, wParam, lParam);
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
     }
-    if (message == WM_DESTROY) Detach();
-    return result;
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,12 @@ namespace {
 int hostTicks = 0;
 void countTick(HWND, UINT, UINT_PTR, DWORD) { ++hostTicks; }
 
+struct TickFailed {};
+void failingTick(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    throw TickFailed{};
+}
+
 constexpr int kOuter = 901;
 constexpr int kInner = 902;
 constexpr int kOpen = 1100;  // opens the inner dialog (outer) or a message box (inner)
@@ -83,6 +89,66 @@ TEST_F(ModalLoopTest, TimerTicksInNestedDialogAndInMessageBoxAndLoopsReturnInOrd
     EXPECT_TRUE(IsWindowEnabled(host_));
     EXPECT_EQ(modalDepth(), 0);
     EXPECT_SCRIPT_DONE(user);
+}
+
+TEST_F(ModalLoopTest, AnExceptionPassesOutOfTheLoopsAndLeavesNothingOfThem) {
+    LambdaHandler opensABox([&](HWND hwnd, UINT m, WPARAM wp, LPARAM, LRESULT&) {
+        if (m == WM_COMMAND && LOWORD(wp) == kOpen) MessageBox(hwnd, "Inner box", "x", MB_OK);
+        return m == WM_COMMAND && LOWORD(wp) == kOpen;
+    });
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        bool clickOpen;
+    };
+    const Case cases[] = {
+        {"a dialog", [&] { DialogBox(kOuter, host_, nullptr); }, false},
+        {"a message box", [&] { MessageBox(host_, "Box", "x", MB_OK); }, false},
+        {"a message box over a dialog", [&] { DialogBox(kOuter, host_, &opensABox); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const HWND focused = GetFocus();
+            ScriptedUser user;
+            if (c.clickOpen) user.on("Outer", [](DialogView& d) { d.click(kOpen); });
+            user.pause(10000);  // the tick throws meanwhile
+            SetTimer(host_, 7, 500, failingTick);
+            EXPECT_THROW(c.run(), TickFailed);
+            EXPECT_TRUE(user.failures().empty()) << user.failures().front();
+            EXPECT_EQ(modalDepth(), 0);
+            EXPECT_TRUE(IsWindowEnabled(host_)) << "the owner is enabled again";
+            EXPECT_TRUE(topLevelWindows() == std::vector<HWND>{host_}) << ScriptedUser::screen();
+            EXPECT_EQ(GetFocus(), focused);
+        }
+        // The next dialog runs as usual: no loop of the last one is left to end it.
+        ScriptedUser next(reportingOptions());
+        next.on("Outer", [](DialogView& d) { d.click(IDCANCEL); });
+        EXPECT_EQ(DialogBox(kOuter, host_, nullptr), IDCANCEL);
+        EXPECT_SCRIPT_DONE(next);
+    }
+}
+
+TEST_F(ModalLoopTest, AnExceptionWhileTheDialogIsMadeLeavesNoWindow) {
+    LambdaHandler handler([](HWND, UINT m, WPARAM, LPARAM, LRESULT&) -> bool {
+        if (m == WM_INITDIALOG) throw TickFailed{};
+        return false;
+    });
+    EXPECT_THROW(DialogBox(kOuter, host_, &handler), TickFailed);
+    EXPECT_TRUE(topLevelWindows() == std::vector<HWND>{host_}) << ScriptedUser::screen();
+    EXPECT_TRUE(IsWindowEnabled(host_));
+}
+
+TEST_F(ModalLoopTest, AKeyHandlerThatThrowsLeavesNoModifierDown) {
+    LambdaHandler handler([](HWND, UINT m, WPARAM, LPARAM, LRESULT&) -> bool {
+        if (m == WM_KEYDOWN) throw TickFailed{};
+        return false;
+    });
+    setWindowHandler(host_, &handler);
+    PostMessage(host_, WM_KEYDOWN, VK_TAB, KEYMOD_SHIFT | KEYMOD_CTRL);
+    EXPECT_THROW(flush(), TickFailed);
+    EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+    EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
 }
 
 TEST_F(ModalLoopTest, EndDialogDuringInitialisationReturnsAtOnce) {

@@ -8,6 +8,7 @@
 #include "platform/ui/afx/data_exchange.h"
 #include "platform/ui/afx/dialog.h"
 #include "platform/ui/afx/exception.h"
+#include "platform/ui/afx/message_box.h"
 #include "platform/ui/afx/wait_cursor.h"
 #include "tests/platform/ui/afx/afx_fixture.h"
 
@@ -44,6 +45,31 @@ protected:
 
 BEGIN_MESSAGE_MAP(NumberDialog, CDialog)
     ON_BN_CLICKED(IDC_BUTTON, OnPress)
+END_MESSAGE_MAP()
+
+constexpr UINT IDC_THROW = 150;
+
+// Its button asks, and a command posted just before fails while the question is open.
+class AskingDialog : public NumberDialog {
+public:
+    CUserException* thrown = nullptr;
+
+protected:
+    void OnPress() {
+        ::PostMessage(m_hWnd, WM_COMMAND, IDC_THROW, 0);
+        AfxMessageBox("Sure?", MB_OKCANCEL);
+    }
+    void OnThrow() {
+        CWaitCursor busy;
+        thrown = new CUserException;
+        throw thrown;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(AskingDialog, NumberDialog)
+    ON_BN_CLICKED(IDC_BUTTON, OnPress)
+    ON_COMMAND(IDC_THROW, OnThrow)
 END_MESSAGE_MAP()
 
 class DialogTest : public AfxTest {};
@@ -116,6 +142,25 @@ TEST_F(DialogTest, MemoryExhaustedInAHandlerBecomesTheFrameworkExceptionAndLeave
     EXPECT_EQ(app.WaitCursorCount(), 0);
     EXPECT_FALSE(ui::busyCursorShown());
     EXPECT_EQ(ui::modalDepth(), 0);
+}
+
+TEST_F(DialogTest, AnExceptionUnderAnOpenMessageBoxComesOutAsThrownAndEndsBoth) {
+    AskingDialog dialog;
+    user.on("Test Dialog", [](ui::DialogView& v) { v.click(IDC_BUTTON); });
+    CException* caught = nullptr;
+    try {
+        dialog.DoModal();
+    } catch (CException* e) {
+        caught = e;
+    }
+    ASSERT_NE(caught, nullptr);
+    EXPECT_EQ(caught, dialog.thrown) << "the exception object itself";
+    caught->Delete();
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+    EXPECT_EQ(app.WaitCursorCount(), 0);
+    EXPECT_FALSE(ui::busyCursorShown());
+    EXPECT_EQ(ui::modalDepth(), 0);
+    EXPECT_EQ(ui::topLevelWindows().size(), 0u) << ui::ScriptedUser::screen();
 }
 
 }  // namespace
