@@ -20,8 +20,8 @@ Cursor caretOf(const PlacedItem& edit) {
 }  // namespace
 
 std::u32string tooSmallNotice(int cols, int rows) {
-    return decodeText("The terminal (" + std::to_string(cols) + " x " + std::to_string(rows) +
-                      ") is too small for this window: please enlarge it");
+    return decodeText("Terminal too small (" + std::to_string(cols) + " x " + std::to_string(rows) +
+                      "): please enlarge it");
 }
 
 std::u32string busyMark(const Glyphs& glyphs) { return std::u32string(U" Working") + glyphs.ellipsis + U" "; }
@@ -36,7 +36,11 @@ Cursor ScenePainter::paint(const std::vector<PlacedWindow>& windows, bool busy) 
     Cursor cursor;
     const bool fits = std::all_of(windows.begin(), windows.end(), [](const PlacedWindow& w) { return w.fits; });
     if (!fits) {
-        painter_.notice(screen, tooSmallNotice(screen.cols, screen.rows), Role::Message);
+        // Wrapped, so that even a narrow terminal shows it whole.
+        const auto lines = wrapText(tooSmallNotice(screen.cols, screen.rows), screen.cols);
+        const int top = (screen.rows - static_cast<int>(lines.size())) / 2;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            painter_.notice({0, top + static_cast<int>(i), screen.cols, 1}, lines[i], Role::Message);
     } else {
         for (const PlacedWindow& w : windows) paintWindow(w);
         for (const PlacedWindow& w : windows)

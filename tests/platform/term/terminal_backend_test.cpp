@@ -1,0 +1,364 @@
+// The terminal backend on a terminal of the test's own: what the windows look like on it, where
+// they are, what clicks and keys reach, the busy mark, paints at once, resizing.
+#include "platform/term/terminal_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include <curses.h>
+
+#include "platform/sys/clock.h"
+#include "platform/term/hit_test.h"
+#include "platform/term/glyphs.h"
+#include "platform/ui/afx/property_page.h"
+#include "platform/ui/afx/property_sheet.h"
+#include "platform/ui/resource.h"
+
+namespace {
+
+// A terminal whose input is a script; each read first lets the test look at the screen.
+class FakeTerminal final : public term::Terminal {
+public:
+    int cols_ = 80;
+    int rows_ = 24;
+    std::deque<term::KeyInput> input;
+    std::function<void()> onRead;  // once, when the program waits with the script empty
+    int flushes = 0;
+    int idleReads = 0;
+    int mouseCol = -1, mouseRow = -1;
+    bool mouseDouble = false;
+
+    int cols() const override { return cols_; }
+    int rows() const override { return rows_; }
+    void flush(term::CellBuffer& buffer, int, int) override {
+        ++flushes;
+        buffer.takeDamage();
+    }
+    void invalidate(term::CellBuffer& buffer) override { buffer.damageAll(); }
+    bool read(term::KeyInput& in, int timeoutMs) override {
+        if (input.empty() && timeoutMs != 0 && onRead) {
+            auto hook = std::exchange(onRead, nullptr);
+            hook();
+        }
+        if (input.empty()) {
+            // A loop that nothing can end any more must not hang the test.
+            if (++idleReads > 1000) {
+                ADD_FAILURE() << "the loop waited for input that never came";
+                ui::abortModalLoops(IDABORT);
+            }
+            return false;
+        }
+        idleReads = 0;
+        in = input.front();
+        input.pop_front();
+        return true;
+    }
+    bool mouse(int& col, int& row, bool& doubleClick) override {
+        if (mouseCol < 0) return false;
+        col = mouseCol;
+        row = mouseRow;
+        doubleClick = mouseDouble;
+        return true;
+    }
+    void type(std::u32string_view keys) {
+        for (char32_t c : keys) input.push_back({false, static_cast<std::uint32_t>(c)});
+    }
+};
+
+std::string rowText(const term::CellBuffer& b, int row) {
+    std::string s;
+    for (int c = 0; c < b.cols(); ++c) {
+        const char32_t ch = b.at(c, row).ch;
+        if (ch == U'\0') continue;
+        s += ch < 0x80 ? static_cast<char>(ch) : '#';
+    }
+    return s;
+}
+
+std::string screenText(const term::CellBuffer& b) {
+    std::string s;
+    for (int r = 0; r < b.rows(); ++r) s += rowText(b, r) + "\n";
+    return s;
+}
+
+// The first cell of the text on the screen; (-1, -1) when it is not there.
+std::pair<int, int> find(const term::CellBuffer& b, const std::string& text) {
+    for (int r = 0; r < b.rows(); ++r)
+        if (auto at = rowText(b, r).find(text); at != std::string::npos) return {static_cast<int>(at), r};
+    return {-1, -1};
+}
+
+ui::ControlTemplate control(int id, const char* cls, const char* text, DWORD style, int x, int y, int cx, int cy) {
+    ui::ControlTemplate c;
+    c.id = id;
+    c.className = cls;
+    c.text = text;
+    c.style = WS_CHILD | WS_VISIBLE | style;
+    c.x = x;
+    c.y = y;
+    c.cx = cx;
+    c.cy = cy;
+    return c;
+}
+
+constexpr int IDC_LIST = 10, IDC_NAME = 11, IDC_HINT = 12, IDC_GO = 13;
+
+ui::DialogTemplate testDialog() {
+    ui::DialogTemplate t;
+    t.caption = "Test Dialog";
+    t.cx = 180;
+    t.cy = 100;
+    t.controls = {control(IDC_NAME, WC_EDIT, "", WS_TABSTOP, 10, 10, 80, 12),
+                  control(IDC_HINT, WC_STATIC, "Hidden hint", 0, 100, 12, 70, 8),
+                  control(IDC_LIST, WC_LISTBOX, "", WS_TABSTOP | LBS_NOTIFY, 10, 30, 100, 40),
+                  control(IDC_GO, WC_BUTTON, "&Go", WS_TABSTOP | BS_DEFPUSHBUTTON, 120, 80, 50, 14)};
+    t.controls[1].style &= ~WS_VISIBLE;
+    return t;
+}
+
+class TerminalBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dialog_ = CreateDialogIndirect(testDialog(), nullptr, nullptr);
+        ASSERT_NE(dialog_, nullptr);
+        ShowWindow(dialog_, SW_SHOW);
+        for (const char* row : {"alpha", "beta", "gamma"})
+            SendMessage(GetDlgItem(dialog_, IDC_LIST), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+        backend_.redraw();
+    }
+    void TearDown() override { DestroyWindow(dialog_); }
+    // Runs what the backend queued.
+    void dispatchQueued() {
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE))
+            if (!IsDialogMessage(dialog_, &msg)) DispatchMessage(&msg);
+    }
+    term::PlacedItem placeOf(int id) {
+        for (const auto& w : scene_.arrange(terminal_.cols_, terminal_.rows_))
+            for (const auto& item : w.items)
+                if (item.hwnd == GetDlgItem(dialog_, id)) return item;
+        ADD_FAILURE() << "no control " << id;
+        return {};
+    }
+    const term::CellBuffer& cells() const { return backend_.cells(); }
+
+    plat::VirtualClock clock_;
+    plat::ClockScope clockScope_{clock_};
+    FakeTerminal terminal_;
+    term::TerminalBackend backend_{terminal_, term::asciiGlyphs()};
+    ui::BackendScope backendScope_{backend_};
+    term::Scene scene_;
+    HWND dialog_ = nullptr;
+};
+
+TEST_F(TerminalBackendTest, DialogIsCentredWithItsCaptionAndControls) {
+    const auto [col, row] = find(cells(), " Test Dialog ");
+    ASSERT_GE(row, 0) << screenText(cells());
+    const auto window = scene_.arrange(80, 24).front().frame;
+    EXPECT_NEAR(window.col + window.cols / 2, 40, 1);
+    EXPECT_NEAR(window.row + window.rows / 2, 12, 1);
+    EXPECT_EQ(row, window.row);
+    EXPECT_GE(find(cells(), "< Go >").first, 0) << screenText(cells());
+    EXPECT_GE(find(cells(), "alpha").first, 0);
+}
+
+TEST_F(TerminalBackendTest, HiddenControlKeepsItsPlaceAndIsNotDrawn) {
+    const term::CellRect before = placeOf(IDC_NAME).cells;
+    const term::CellRect hint = placeOf(IDC_HINT).cells;
+    EXPECT_EQ(find(cells(), "Hidden hint").first, -1);
+    ShowWindow(GetDlgItem(dialog_, IDC_HINT), SW_SHOW);
+    backend_.redraw();
+    EXPECT_EQ(placeOf(IDC_NAME).cells, before);
+    EXPECT_EQ(placeOf(IDC_HINT).cells, hint);
+    EXPECT_EQ(find(cells(), "Hidden hint"), std::make_pair(hint.col, hint.row)) << screenText(cells());
+}
+
+TEST_F(TerminalBackendTest, DrawingChangesNoState) {
+    const HWND list = GetDlgItem(dialog_, IDC_LIST);
+    SendMessage(list, LB_SETCURSEL, 2);
+    SetFocus(GetDlgItem(dialog_, IDC_NAME));
+    MSG msg;
+    while (PeekMessage(&msg, PM_REMOVE)) DispatchMessage(&msg);  // the paints
+    backend_.redraw();
+    EXPECT_FALSE(PeekMessage(&msg, PM_NOREMOVE)) << "drawing queued a message";
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL), 2);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog_, IDC_NAME));
+}
+
+TEST_F(TerminalBackendTest, ClicksReachTheControlAndRowUnderThePointer) {
+    const term::CellRect list = placeOf(IDC_LIST).cells;
+    const term::CellRect go = placeOf(IDC_GO).cells;
+    struct Case {
+        const char* what;
+        int col, row;
+        bool doubleClick;
+        HWND expectFocus;
+        LRESULT expectSelection;
+    };
+    const Case cases[] = {
+        {"second row", list.col + 1, list.row + 1, false, GetDlgItem(dialog_, IDC_LIST), 1},
+        {"third row, double", list.col + 1, list.row + 2, true, GetDlgItem(dialog_, IDC_LIST), 2},
+        {"below the rows", list.col + 1, list.row + 3, false, GetDlgItem(dialog_, IDC_LIST), 2},
+        {"the button", go.col + go.cols / 2, go.row, false, GetDlgItem(dialog_, IDC_GO), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        terminal_.mouseCol = c.col;
+        terminal_.mouseRow = c.row;
+        terminal_.mouseDouble = c.doubleClick;
+        terminal_.input.push_back({true, KEY_MOUSE});
+        backend_.waitForInput(UINT64_MAX);
+        dispatchQueued();
+        EXPECT_EQ(GetFocus(), c.expectFocus);
+        EXPECT_EQ(SendMessage(GetDlgItem(dialog_, IDC_LIST), LB_GETCURSEL), c.expectSelection);
+    }
+}
+
+TEST_F(TerminalBackendTest, ClickOnALabelOrOutsideReachesNothing) {
+    ShowWindow(GetDlgItem(dialog_, IDC_HINT), SW_SHOW);
+    const auto windows = scene_.arrange(80, 24);
+    const term::CellRect hint = placeOf(IDC_HINT).cells;
+    EXPECT_EQ(term::hitTest(windows, hint.col, hint.row, 24).hwnd, nullptr);
+    EXPECT_EQ(term::hitTest(windows, 0, 0, 24).hwnd, nullptr);
+}
+
+TEST_F(TerminalBackendTest, CursorSitsAtTheCaretOfTheFocusedEdit) {
+    const HWND name = GetDlgItem(dialog_, IDC_NAME);
+    SetFocus(name);
+    SetWindowText(name, "abc");
+    SendMessage(name, EM_SETSEL, 2);
+    backend_.redraw();
+    const term::CellRect edit = placeOf(IDC_NAME).cells;
+    EXPECT_EQ(backend_.cursor().row, edit.row);
+    EXPECT_EQ(backend_.cursor().col, edit.col + 2);
+    SetFocus(GetDlgItem(dialog_, IDC_GO));
+    backend_.redraw();
+    EXPECT_EQ(backend_.cursor().col, -1);
+}
+
+TEST_F(TerminalBackendTest, UpdateWindowPutsTheTextOnTheTerminalAtOnce) {
+    const HWND hint = GetDlgItem(dialog_, IDC_HINT);
+    ShowWindow(hint, SW_SHOW);
+    SetWindowText(hint, "Dial in progress");
+    const int flushes = terminal_.flushes;
+    UpdateWindow(hint);  // no loop runs: the handler goes on with a long exchange
+    EXPECT_GT(terminal_.flushes, flushes);
+    EXPECT_GE(find(cells(), "Dial in progress").first, 0) << screenText(cells());
+}
+
+TEST_F(TerminalBackendTest, BusyMarkShowsWhileTheBusyCursorIsOn) {
+    ui::pushBusyCursor();
+    const auto frame = scene_.arrange(80, 24).front().frame;
+    const auto [col, row] = find(cells(), "Working");
+    EXPECT_EQ(row, frame.bottom() - 1) << screenText(cells());
+    ui::popBusyCursor();
+    EXPECT_EQ(find(cells(), "Working").first, -1);
+}
+
+TEST_F(TerminalBackendTest, TooSmallATerminalSaysSoAndAResizeDrawsAgain) {
+    terminal_.cols_ = 30;
+    terminal_.rows_ = 6;
+    terminal_.input.push_back({true, KEY_RESIZE});
+    backend_.waitForInput(UINT64_MAX);
+    EXPECT_EQ(cells().cols(), 30);
+    EXPECT_EQ(find(cells(), " Test Dialog ").first, -1);
+    EXPECT_NE(screenText(cells()).find("too small"), std::string::npos) << screenText(cells());
+    terminal_.cols_ = 80;
+    terminal_.rows_ = 24;
+    terminal_.input.push_back({true, KEY_RESIZE});
+    backend_.waitForInput(UINT64_MAX);
+    EXPECT_GE(find(cells(), " Test Dialog ").first, 0) << screenText(cells());
+}
+
+TEST_F(TerminalBackendTest, KeysOfOneBurstArePostedInOrderAndEscAloneIsEscape) {
+    terminal_.type(U"x\x1b" U"g\t\x1b");
+    backend_.waitForInput(UINT64_MAX);
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    MSG msg;
+    for (int i = 0; i < 100 && PeekMessage(&msg, PM_REMOVE); ++i) {
+        if (msg.message != WM_PAINT) seen.push_back({msg.message, msg.wParam});
+        DispatchMessage(&msg);
+    }
+    const std::vector<std::pair<UINT, WPARAM>> expected = {
+        {WM_CHAR, 'x'}, {WM_SYSCHAR, 'g'}, {WM_KEYDOWN, VK_TAB}, {WM_KEYDOWN, VK_ESCAPE}};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(TerminalBackendTest, MessageBoxIsCentredOverItsOwnerWithCaptionIconAndOk) {
+    std::vector<term::PlacedWindow> shown;
+    std::string screen;
+    terminal_.onRead = [&] {
+        shown = scene_.arrange(80, 24);
+        screen = screenText(cells());
+        terminal_.type(U"\r");
+    };
+    EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.", "app.dll", MB_OK | MB_ICONEXCLAMATION), IDOK);
+    ASSERT_EQ(shown.size(), 2u);
+    const term::CellRect owner = shown[0].frame, box = shown[1].frame;
+    EXPECT_NEAR(box.col + box.cols / 2, owner.col + owner.cols / 2, 1);
+    EXPECT_NEAR(box.row + box.rows / 2, owner.row + owner.rows / 2, 1);
+    for (const char* text : {" app.dll ", "The modem does not answer.", "< OK >", "!"})
+        EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+}
+
+// A sheet with two pages of the size of the utility's pages (217 x 158 units).
+class TestPage final : public CPropertyPage {
+public:
+    explicit TestPage(UINT id) : CPropertyPage(id) {}
+};
+
+ui::DialogTemplate pageTemplate(int id, const char* caption, const char* group) {
+    ui::DialogTemplate t;
+    t.id = id;
+    t.caption = caption;
+    t.style = WS_CHILD | DS_CONTROL;
+    t.cx = 217;
+    t.cy = 158;
+    t.controls = {control(IDC_STATIC, WC_BUTTON, group, BS_GROUPBOX, 7, 7, 205, 65),
+                  control(20, WC_COMBOBOX, "", WS_TABSTOP | CBS_DROPDOWNLIST, 58, 42, 147, 59),
+                  control(IDC_STATIC, WC_BUTTON, "Numbers", BS_GROUPBOX, 7, 78, 205, 75),
+                  control(21, WC_EDIT, "", WS_TABSTOP, 69, 102, 52, 14),
+                  control(22, WC_EDIT, "", WS_TABSTOP, 69, 122, 52, 14)};
+    return t;
+}
+
+TEST_F(TerminalBackendTest, PropertySheetShowsItsTabsThePageAndItsButtonsOnEightyByTwentyFour) {
+    ui::registerDialog(pageTemplate(9101, "First Page", "Protocol"));
+    ui::registerDialog(pageTemplate(9102, "Second Page", "Other"));
+    TestPage first(9101), second(9102);
+    CPropertySheet sheet("Test Properties");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    std::string onFirst, onSecond;
+    terminal_.onRead = [&] {
+        onFirst = screenText(cells());
+        const auto windows = scene_.arrange(80, 24);
+        const HWND tabs = GetDlgItem(windows.back().hwnd, IDC_SHEET_TABS);
+        for (const auto& item : windows.back().items)
+            if (item.hwnd == tabs) {
+                const auto [col, row] = find(cells(), "Second Page");
+                terminal_.mouseCol = col;
+                terminal_.mouseRow = row;
+                terminal_.input.push_back({true, KEY_MOUSE});
+            }
+        terminal_.onRead = [&] {
+            onSecond = screenText(cells());
+            terminal_.type(U"\x1b\x1b");  // Esc, Esc: Cancel
+        };
+    };
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(onFirst.find("too small"), std::string::npos) << onFirst;
+    EXPECT_NE(onFirst.find("[First Page]"), std::string::npos) << onFirst;
+    EXPECT_NE(onFirst.find("Protocol"), std::string::npos) << onFirst;
+    EXPECT_NE(onFirst.find("< OK >"), std::string::npos) << onFirst;
+    EXPECT_NE(onFirst.find("[ Cancel ]"), std::string::npos) << onFirst;
+    EXPECT_NE(onFirst.find("Apply"), std::string::npos) << onFirst;
+    EXPECT_NE(onSecond.find("[Second Page]"), std::string::npos) << onSecond;
+    EXPECT_NE(onSecond.find("Other"), std::string::npos) << onSecond;
+    EXPECT_EQ(onSecond.find("Protocol"), std::string::npos) << "the hidden page is drawn\n" << onSecond;
+}
+
+}  // namespace
