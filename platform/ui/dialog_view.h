@@ -21,8 +21,7 @@ namespace ui {
 
 class ScriptedUser;
 
-// The Apply button of a property sheet.
-inline constexpr int ID_APPLY_NOW = 0x3021;
+using ::ID_APPLY_NOW;
 
 class DialogView {
 public:

@@ -154,6 +154,8 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 inline constexpr int IDC_STATIC = -1;
+// The Apply button of a property sheet: the framework makes it, the scripted user reads it.
+inline constexpr int ID_APPLY_NOW = 0x3021;
 
 // Message box types and the id of its text.
 inline constexpr UINT MB_OK = 0x0000;

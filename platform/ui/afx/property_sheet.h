@@ -26,8 +26,7 @@
 #include "platform/ui/afx/property_page.h"
 #include "platform/ui/resource.h"
 
-// Ids of the sheet's own controls.
-inline constexpr int ID_APPLY_NOW = 0x3021;
+// The id of the sheet's tab strip (its Apply button is ID_APPLY_NOW).
 inline constexpr int IDC_SHEET_TABS = 0x3020;
 
 class CPropertySheet : public CWnd {

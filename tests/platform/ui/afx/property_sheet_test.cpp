@@ -261,6 +261,20 @@ TEST_F(PropertySheetTest, ApplyIsEnabledWhileAnyPageIsModified) {
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
 }
 
+// The sheet and the scripted user name one Apply button: with both namespaces open the name is
+// not ambiguous.
+TEST_F(PropertySheetTest, TheScriptedUserClicksTheSheetsOwnApplyButton) {
+    using namespace ui;
+    step([this](DialogView& v) {
+        beta.SetModified(TRUE);
+        take();
+        EXPECT_EQ(v.control(ID_APPLY_NOW), ::GetDlgItem(sheet.m_hWnd, ID_APPLY_NOW));
+        v.click(ID_APPLY_NOW);
+    });
+    expectThen({"A.kill", "A.save", "A.apply", "A.ok"}, [](DialogView& v) { v.escape(); });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
 TEST_F(PropertySheetTest, TypingOnAPageEnablesApply) {
     bool before = true;
     bool after = false;
