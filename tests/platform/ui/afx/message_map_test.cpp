@@ -44,6 +44,15 @@ BEGIN_MESSAGE_MAP(DerivedDialog, BaseDialog)
     ON_BN_CLICKED(IDC_CHECK, OnCheckClicked)
 END_MESSAGE_MAP()
 
+// A class that maps nothing itself: its map must still compile cleanly and hand everything on.
+class EmptyMapDialog : public BaseDialog {
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(EmptyMapDialog, BaseDialog)
+END_MESSAGE_MAP()
+
 class MessageMapTest : public AfxTest {};
 
 TEST_F(MessageMapTest, NotificationsReachTheHandlerOfTheirEntryOrFallThroughToTheBase) {
@@ -75,6 +84,16 @@ TEST_F(MessageMapTest, NotificationsReachTheHandlerOfTheirEntryOrFallThroughToTh
     }
     ::DestroyWindow(hwnd);
     EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+TEST_F(MessageMapTest, AnEmptyMapFallsThroughToTheBasesEntries) {
+    EmptyMapDialog dialog;
+    HWND hwnd = ::CreateDialog(IDD_TEST_DIALOG, nullptr, &dialog);
+    ASSERT_NE(hwnd, nullptr);
+    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_EDIT, EN_CHANGE));
+    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_BUTTON, BN_CLICKED));
+    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"base edit change", "base button"}));
+    ::DestroyWindow(hwnd);
 }
 
 TEST_F(MessageMapTest, BaseClassMapAloneDoesNotSeeTheDerivedEntries) {
