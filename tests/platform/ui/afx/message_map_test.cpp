@@ -86,24 +86,20 @@ TEST_F(MessageMapTest, NotificationsReachTheHandlerOfTheirEntryOrFallThroughToTh
     EXPECT_EQ(dialog.m_hWnd, nullptr);
 }
 
-TEST_F(MessageMapTest, AnEmptyMapFallsThroughToTheBasesEntries) {
-    EmptyMapDialog dialog;
-    HWND hwnd = ::CreateDialog(IDD_TEST_DIALOG, nullptr, &dialog);
-    ASSERT_NE(hwnd, nullptr);
-    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_EDIT, EN_CHANGE));
-    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_BUTTON, BN_CLICKED));
-    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"base edit change", "base button"}));
-    ::DestroyWindow(hwnd);
-}
-
-TEST_F(MessageMapTest, BaseClassMapAloneDoesNotSeeTheDerivedEntries) {
-    BaseDialog dialog;
-    HWND hwnd = ::CreateDialog(IDD_TEST_DIALOG, nullptr, &dialog);
-    ASSERT_NE(hwnd, nullptr);
-    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_BUTTON, BN_CLICKED));
-    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_COMBO, CBN_SELCHANGE));
-    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"base button"}));
-    ::DestroyWindow(hwnd);
+TEST_F(MessageMapTest, AnEmptyMapAndTheBasesMapAloneReachOnlyTheBasesHandlers) {
+    BaseDialog base;
+    EmptyMapDialog empty;
+    BaseDialog* const dialogs[] = {&base, &empty};
+    for (BaseDialog* dialog : dialogs) {
+        SCOPED_TRACE(dialog == &base ? "the base class" : "a class with an empty map");
+        HWND hwnd = ::CreateDialog(IDD_TEST_DIALOG, nullptr, dialog);
+        ASSERT_NE(hwnd, nullptr);
+        ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_EDIT, EN_CHANGE));
+        ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_BUTTON, BN_CLICKED));
+        ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_COMBO, CBN_SELCHANGE));  // only the derived class maps it
+        EXPECT_EQ(dialog->calls, (std::vector<std::string>{"base edit change", "base button"}));
+        ::DestroyWindow(hwnd);
+    }
 }
 
 TEST_F(MessageMapTest, UserInputReachesTheHandlersDuringAModalRun) {
