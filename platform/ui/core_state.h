@@ -27,6 +27,7 @@ struct CoreState {
     HWND focus = nullptr;
     std::vector<HWND> modalLoops;  // innermost last
     bool aborting = false;
+    bool abortHeld = false;  // aborting lasts until endAbortMode()
     INT_PTR abortCode = IDABORT;
     std::function<bool(MSG&)> filter;
     std::function<bool(long)> idle;

@@ -4,7 +4,8 @@
 // waitForInput: the agent acts first; when it did nothing, time moves on: a VirtualClock jumps
 // to the deadline or its next scheduled event, whichever comes first; a real clock sleeps until
 // the deadline, at most 10 ms at a time. Without an agent, a virtual-time loop in which nothing
-// can ever happen (no timer, no clock event) is ended after a bound, with a line on stderr.
+// can ever happen (no timer, no clock event) is ended after a bound, with a line on stderr: the
+// running modal loops return IDABORT, and a dialog opened after they have returned runs as usual.
 #pragma once
 
 #include <cstdint>

@@ -51,11 +51,21 @@ void popBusyCursor() {
 bool busyCursorShown() { return core().busyPushes > 0; }
 
 void abortModalLoops(INT_PTR code) {
+    if (core().modalLoops.empty()) return;
     core().aborting = true;
     core().abortCode = code;
 }
 
-void endAbortMode() { core().aborting = false; }
+void holdAbortMode(INT_PTR code) {
+    core().aborting = true;
+    core().abortHeld = true;
+    core().abortCode = code;
+}
+
+void endAbortMode() {
+    core().aborting = false;
+    core().abortHeld = false;
+}
 
 int modalDepth() { return static_cast<int>(core().modalLoops.size()); }
 

@@ -32,8 +32,10 @@ ModalLoopEntry::ModalLoopEntry(HWND dialog)
 }
 
 ModalLoopEntry::~ModalLoopEntry() {
-    auto& loops = core().modalLoops;
-    loops.erase(std::find(loops.begin(), loops.end(), dialog_));
+    CoreState& c = core();
+    c.modalLoops.erase(std::find(c.modalLoops.begin(), c.modalLoops.end(), dialog_));
+    // Every running loop was aborted: the abort is over when the outermost has returned.
+    if (c.modalLoops.empty() && !c.abortHeld) c.aborting = false;
     if (Window* w = find(dialog_)) w->dialogEnded = false;
     // The owner comes back before the dialog goes, so that it becomes the active window again.
     if (ownerDisabled_ && IsWindow(owner_)) EnableWindow(owner_, TRUE);

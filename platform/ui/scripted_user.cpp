@@ -46,7 +46,7 @@ void ScriptedUser::fail(const std::string& what) {
     failures_.push_back(message);
     if (options_.onFailure) options_.onFailure(message);
     failed_ = true;
-    abortModalLoops(IDABORT);
+    holdAbortMode(IDABORT);
 }
 
 std::uint64_t ScriptedUser::stepTimeoutMs() const {
@@ -57,7 +57,7 @@ bool ScriptedUser::onIdle(std::uint64_t) {
     const std::uint64_t now = plat::clock().monotonicMs();
     if (failed_) {
         // Keep ending loops that start after the failure; a plain loop gets its quit.
-        abortModalLoops(IDABORT);
+        holdAbortMode(IDABORT);
         if (modalDepth() == 0) PostQuitMessage(1);
         return true;
     }

@@ -68,9 +68,13 @@ void pushBusyCursor();
 void popBusyCursor();
 bool busyCursorShown();
 
-// Ends every running modal loop at once (each returns code) and every loop that starts while
-// abort mode lasts; the scripted user does this so that a failing test returns.
+// Ends every running modal loop at once (each returns code). The abort ends by itself once the
+// outermost of them has returned; until then a loop that starts ends at once too. Does nothing
+// when no loop runs.
 void abortModalLoops(INT_PTR code);
+// As abortModalLoops, and every loop that starts later ends at once as well, until endAbortMode();
+// the scripted user does this after a failure, so that a failing test returns.
+void holdAbortMode(INT_PTR code);
 void endAbortMode();
 // The depth of nested modal loops now running.
 int modalDepth();

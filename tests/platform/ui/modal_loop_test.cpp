@@ -151,6 +151,44 @@ TEST_F(ModalLoopTest, AKeyHandlerThatThrowsLeavesNoModifierDown) {
     EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
 }
 
+void endsTheDialog(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    EndDialog(hwnd, 42);
+}
+
+TEST_F(ModalLoopTest, TheHeadlessSafetyNetEndsTheStuckLoopsAndThenLetsDialogsRun) {
+    std::vector<INT_PTR> results;  // of the loops opened inside the outer one, in order
+    LambdaHandler nests([&](HWND hwnd, UINT m, WPARAM wp, LPARAM, LRESULT&) {
+        if (m == WM_INITDIALOG) PostMessage(hwnd, WM_COMMAND, kOpen);
+        if (m != WM_COMMAND || LOWORD(wp) != kOpen) return false;
+        results.push_back(DialogBox(kInner, hwnd, nullptr));
+        // The outer loop was aborted too and has not returned yet: this box ends at once.
+        results.push_back(MessageBox(hwnd, "After the inner one", "x", MB_OK));
+        return true;
+    });
+    LambdaHandler timed([](HWND hwnd, UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m == WM_INITDIALOG) SetTimer(hwnd, 1, 100, endsTheDialog);
+        return false;
+    });
+    struct Case {
+        const char* what;
+        WindowHandler* stuck;
+        std::vector<INT_PTR> nested;
+    };
+    const Case cases[] = {
+        {"one dialog", nullptr, {}},
+        {"nested loops", &nests, {IDABORT, IDABORT}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        results.clear();
+        EXPECT_EQ(DialogBox(kOuter, host_, c.stuck), IDABORT) << "nothing could end it but the net";
+        EXPECT_EQ(results, c.nested);
+        EXPECT_EQ(DialogBox(kOuter, host_, &timed), 42) << "a later dialog runs until it ends";
+        EXPECT_EQ(modalDepth(), 0);
+    }
+}
+
 TEST_F(ModalLoopTest, EndDialogDuringInitialisationReturnsAtOnce) {
     LambdaHandler handler([](HWND hwnd, UINT m, WPARAM, LPARAM, LRESULT& r) {
         if (m != WM_INITDIALOG) return false;
