@@ -13,13 +13,17 @@ PanelWindow::PanelWindow(const AppletExports& applet) : applet_(applet)
     window_ = ::CreateWindow(WC_DIALOG, "Veltrix Control Panel", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, kWidth,
                              kHeight, nullptr, 0);
     ui::setWindowHandler(window_, this);
-    ::CreateWindow(WC_STATIC, "Veltrix Server Modem: configuration and diagnostics", kChild, 8, 8, 184, 10, window_,
-                   IDC_STATIC);
-    ::CreateWindow(WC_STATIC, "", kChild, 8, 22, 184, 10, window_, IDC_PANEL_STATUS);
-    ::CreateWindow(WC_BUTTON, "&Open", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 40, 46, 56, 14, window_,
+    HWND applets = ::CreateWindow(WC_LISTBOX, "", kChild | WS_TABSTOP | WS_BORDER | LBS_NOTIFY, 8, 6, 184, 12,
+                                  window_, IDC_PANEL_APPLETS);
+    ::SendMessage(applets, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kAppletName));
+    ::SendMessage(applets, LB_SETCURSEL, 0, 0);
+    ::CreateWindow(WC_STATIC, "Configuration and diagnostics of the ISDN terminal adapter.", kChild, 8, 22, 184,
+                   10, window_, IDC_STATIC);
+    ::CreateWindow(WC_STATIC, "", kChild, 8, 34, 184, 10, window_, IDC_PANEL_STATUS);
+    ::CreateWindow(WC_BUTTON, "&Open", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 40, 50, 56, 14, window_,
                    IDC_PANEL_OPEN);
-    ::CreateWindow(WC_BUTTON, "&Close", kChild | WS_TABSTOP | BS_PUSHBUTTON, 104, 46, 56, 14, window_, IDCANCEL);
-    ::SetFocus(::GetDlgItem(window_, IDC_PANEL_OPEN));
+    ::CreateWindow(WC_BUTTON, "&Close", kChild | WS_TABSTOP | BS_PUSHBUTTON, 104, 50, 56, 14, window_, IDCANCEL);
+    ::SetFocus(applets);
 }
 
 PanelWindow::~PanelWindow()
@@ -56,8 +60,8 @@ int PanelWindow::Run(bool openAtOnce)
 LRESULT PanelWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND) {
-        const int id = static_cast<int>(wParam & 0xFFFF);
-        if (id == IDC_PANEL_OPEN) {
+        const int id = LOWORD(wParam);
+        if (id == IDC_PANEL_OPEN || (id == IDC_PANEL_APPLETS && HIWORD(wParam) == LBN_DBLCLK)) {
             OpenApplet();
             return 0;
         }

@@ -1,8 +1,8 @@
 // The panel's own window and message loop, around the applet module's exports.
 //
-// The window ("Veltrix Control Panel") holds an "Open" button, which runs the applet
-// (IsdnDllEntry with this window), a "Close" button and a status line telling how the applet was
-// last closed. Run() runs the loop until the window is closed (Close, Esc, the close box) or, with
+// The window ("Veltrix Control Panel") lists its applet, "Veltrix Server Modem"; a double click
+// on it, Enter or the "Open" button runs the applet (IsdnDllEntry with this window). A "Close"
+// button and q end the panel; a status line tells how the applet was last closed. Run() runs the loop until the window is closed (Close, Esc, the close box) or, with
 // openAtOnce, until the applet opened at start has returned. Every message goes first to
 // FilterDllMsg, and only what the module did not take is dispatched; when the queue is empty the
 // module gets its idle time (ProcessDllIdle). Run returns the exit status: 0 when the applet's
@@ -14,6 +14,8 @@
 
 inline constexpr int IDC_PANEL_OPEN = 100;
 inline constexpr int IDC_PANEL_STATUS = 101;
+inline constexpr int IDC_PANEL_APPLETS = 102;
+inline constexpr const char* kAppletName = "Veltrix Server Modem";
 
 class PanelWindow final : public ui::WindowHandler {
 public:

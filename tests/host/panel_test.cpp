@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/applet_module.h"
 #include "host/panel_window.h"
@@ -76,7 +77,11 @@ TEST_F(PanelTest, OpenAtOnceGivesTheAppletsResultAsExitStatus)
 
 TEST_F(PanelTest, TheUserOpensTheAppletFromThePanelAndClosesIt)
 {
-    user.on(kPanelCaption, [](ui::DialogView& panel) { panel.click(IDC_PANEL_OPEN); });
+    std::vector<std::string> applets;
+    user.on(kPanelCaption, [&](ui::DialogView& panel) {
+        applets = panel.listRows(IDC_PANEL_APPLETS);
+        panel.doubleClickRow(IDC_PANEL_APPLETS, 0);
+    });
     pickModem(IDOK);
     user.on(kSheetCaption, [](ui::DialogView& sheet) { sheet.click(IDOK); });
     std::string status;
@@ -90,6 +95,7 @@ TEST_F(PanelTest, TheUserOpensTheAppletFromThePanelAndClosesIt)
 
     EXPECT_EQ(panel.Run(false), 1);  // the last run returned 0
 
+    EXPECT_EQ(applets, std::vector<std::string>{"Veltrix Server Modem"});
     EXPECT_EQ(status, "Settings stored in the modem.");
 }
 
