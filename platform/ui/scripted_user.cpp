@@ -53,6 +53,12 @@ std::uint64_t ScriptedUser::stepTimeoutMs() const {
     return plat::clock().isVirtual() ? options_.timeoutMs : options_.realTimeoutMs;
 }
 
+bool ScriptedUser::stuck(std::uint64_t now) {
+    stuckPasses_ = now == lastIdleMs_ ? stuckPasses_ + 1 : 0;
+    lastIdleMs_ = now;
+    return stuckPasses_ > options_.maxStuckPasses;
+}
+
 bool ScriptedUser::onIdle(std::uint64_t) {
     const std::uint64_t now = plat::clock().monotonicMs();
     if (failed_) {
@@ -62,8 +68,13 @@ bool ScriptedUser::onIdle(std::uint64_t) {
         return true;
     }
     if (steps_.empty()) {
-        if (modalDepth() == 0) return false;
-        fail("The script ended while \"" + GetWindowText(GetActiveWindow()) + "\" is still open.");
+        if (modalDepth() > 0) {
+            fail("The script ended while \"" + GetWindowText(GetActiveWindow()) + "\" is still open.");
+            return true;
+        }
+        // A plain message loop: time or the program may still end it, unless nothing can change.
+        if (!stuck(now)) return false;
+        fail("The script ended while a message loop waits; nothing can change any more (no input, no timer).");
         return true;
     }
     if (!stepStarted_) {
@@ -77,6 +88,7 @@ bool ScriptedUser::onIdle(std::uint64_t) {
         Step step = std::move(steps_.front());
         steps_.pop_front();
         stepStarted_ = false;
+        stuckPasses_ = 0;
         if (!step.action) return true;
         DialogView view(active, *this);
         step.action(view);
@@ -88,9 +100,7 @@ bool ScriptedUser::onIdle(std::uint64_t) {
         fail(waited + " for " + std::to_string(now - stepStartMs_) + " ms; it did not appear.");
         return true;
     }
-    stuckPasses_ = now == lastIdleMs_ ? stuckPasses_ + 1 : 0;
-    lastIdleMs_ = now;
-    if (stuckPasses_ > options_.maxStuckPasses) {
+    if (stuck(now)) {
         fail(waited + "; it did not appear, and nothing can change any more (no input, no timer).");
         return true;
     }

@@ -15,7 +15,8 @@
 //   realTimeoutMs with a real clock), or after maxStuckPasses idle passes in which neither the
 //   user nor time could move (a loop without timers), with what was on screen;
 // - an action a person could not do (see dialog_view.h);
-// - the script running out while a modal loop still waits (a dialog left open).
+// - the script running out while a modal loop still waits (a dialog left open), or while a plain
+//   message loop waits for maxStuckPasses idle passes in which time could not move.
 //
 // Installs the headless backend and itself as its agent for its lifetime.
 #pragma once
@@ -76,6 +77,8 @@ private:
 
     ScriptedUser& add(std::string description, std::function<bool(HWND)> matches, Action action);
     std::uint64_t stepTimeoutMs() const;
+    // Counts an idle pass in which time did not move; true after maxStuckPasses in a row.
+    bool stuck(std::uint64_t now);
 
     Options options_;
     BackendScope backend_;

@@ -56,6 +56,43 @@ TEST_F(ScriptedUserTest, LoopWithoutTimersFailsAfterStuckPassesNotByTime) {
     EXPECT_EQ(clock_.monotonicMs(), 0u);
 }
 
+void quitsAtOnce(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    PostQuitMessage(0);
+}
+
+TEST_F(ScriptedUserTest, PlainMessageLoopThatNothingCanEndFailsAndGetsItsQuit) {
+    struct Case {
+        const char* what;
+        TIMERPROC timer;
+        std::size_t failures;
+        WPARAM quitCode;
+    };
+    const Case cases[] = {
+        {"no input, no timer: stuck", nullptr, 1, 1},
+        {"a timer ends the loop: not stuck", quitsAtOnce, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        long idlePasses = 0;
+        setIdleHandler([&](long) {
+            if (++idlePasses == 100000) PostQuitMessage(99);  // the loop would hang
+            return false;
+        });
+        if (c.timer) SetTimer(host_, 3, 1000, c.timer);
+        ScriptedUser user;
+        MSG msg;
+        while (GetMessage(&msg)) DispatchMessage(&msg);
+        EXPECT_EQ(msg.wParam, c.quitCode);
+        ASSERT_EQ(user.failures().size(), c.failures);
+        if (c.failures) {
+            EXPECT_NE(user.failures()[0].find("nothing can change"), std::string::npos) << user.failures()[0];
+        }
+        setIdleHandler(nullptr);
+    }
+    EXPECT_EQ(clock_.monotonicMs(), 1000u) << "time moved only for the timer";
+}
+
 TEST_F(ScriptedUserTest, ScriptThatEndsWithADialogOpenIsAFailure) {
     ScriptedUser user;
     user.on("Selection", [](DialogView&) {});
