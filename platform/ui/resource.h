@@ -95,10 +95,12 @@ std::string LoadString(UINT id);
 // Creates the dialog and its controls from the template, sets handler (may be null) before any
 // message, sends WM_INITDIALOG (lParam: param) and, when it returns TRUE, focuses the first
 // visible, enabled WS_TABSTOP control; shows the dialog afterwards when the template has
-// WS_VISIBLE or it is a modal dialog run by DialogBox. Returns null for an unknown template.
+// WS_VISIBLE or it is a modal dialog run by DialogBox. Returns null for an unknown template. An
+// exception from a handler while the dialog is made destroys it and passes on.
 HWND CreateDialogIndirect(const ui::DialogTemplate& dialog, HWND parent, ui::WindowHandler* handler,
                           LPARAM param = 0, ui::DialogKind kind = ui::DialogKind::Popup);
 HWND CreateDialog(int templateId, HWND parent, ui::WindowHandler* handler, LPARAM param = 0,
                   ui::DialogKind kind = ui::DialogKind::Popup);
 // CreateDialog, show, RunModalLoop, DestroyWindow: the end code, or -1 for an unknown template.
+// The dialog is destroyed on an exception's way out too.
 INT_PTR DialogBox(int templateId, HWND owner, ui::WindowHandler* handler, LPARAM param = 0);

@@ -165,11 +165,13 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, void* region, UINT flags);
 // Dialogs. A modal loop runs until EndDialog (or abortModalLoops) and returns the end code; it
 // disables the dialog's owner meanwhile and enables it again afterwards (only if it was enabled),
 // dispatches timer ticks and input, offers messages to the filter and to IsDialogMessage, and
-// runs the idle handler when the queue is empty. Loops nest to any depth.
+// runs the idle handler when the queue is empty. Loops nest to any depth. An exception thrown
+// inside the loop (by a handler, a timer callback, the filter) passes out of it, and the loop
+// leaves nothing behind: it no longer runs, the owner is enabled again, the dialog is hidden.
 INT_PTR RunModalLoop(HWND dialog);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 
 // A message box: the text, the caption, an OK (or OK/Cancel, Yes/No) button and the icon of the
 // type; modal over owner (null: the active window). Returns the id of the button (IDOK ...), or
-// the abort code when the loops are aborted.
+// the abort code when the loops are aborted. The box goes on an exception's way out too.
 int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type);
