@@ -22,12 +22,12 @@ constexpr ClockCommand kClockCommands[] = {
 
 }  // namespace
 
-int SetModemClock()
-{
+int SetModemClock() {
     const plat::LocalTime now = plat::localTime(plat::clock().epochSeconds());
     for (const ClockCommand& command : kClockCommands) {
         std::string reply;
-        if (SendAtCommand(command.prefix + plat::formatTime(command.format, now), "OK", reply, 0, false) == 0) {
+        if (SendAtCommand(command.prefix + plat::formatTime(command.format, now), "OK", reply, 0,
+                          false) == 0) {
             return 0;
         }
     }
