@@ -5,11 +5,6 @@ namespace {
 // The highest index whose bit still fits the wire code.
 constexpr int kWidestIndex = 31;
 
-bool UsesNoSpids(int code)
-{
-    return code == 16 || code == 32 || code == 64 || code == 128;
-}
-
 }  // namespace
 
 std::uint32_t IsdnSettings::switchBit() const
@@ -34,7 +29,7 @@ void SetIsdnSettings(IsdnSettings& record, int isw, const std::string& number1,
     record.switchIndex = index;
     record.number1 = number1;
     record.number2 = number2;
-    if (UsesNoSpids(code)) {
+    if (SwitchTypeWithoutSpids(code)) {
         record.spid1.clear();
         record.spid2.clear();
     } else {

@@ -30,6 +30,14 @@ struct IsdnSettings {
 // The switch index that selects no item after a negative reported code.
 inline constexpr int NO_SWITCH_INDEX = -1;
 
+// The switch types by their wire code: 1, 2, 4 and 8 use SPIDs; 16, 32, 64 and 128 use none.
+// Any other code is neither.
+constexpr bool SwitchTypeUsesSpids(std::int64_t code) { return code == 1 || code == 2 || code == 4 || code == 8; }
+constexpr bool SwitchTypeWithoutSpids(std::int64_t code)
+{
+    return code == 16 || code == 32 || code == 64 || code == 128;
+}
+
 void SetIsdnSettings(IsdnSettings& record, int isw, const std::string& number1,
                      const std::string& number2, const std::string& spid1,
                      const std::string& spid2);

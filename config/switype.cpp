@@ -15,14 +15,6 @@ constexpr int MAX_FIELD_CHARS = 16;
 // send.
 constexpr const char* NO_SWITCH_TYPE_TEXT = " Choose a switch protocol type before applying. ";
 
-bool UsesSpids(std::uint32_t switchBit) {
-    return switchBit == 1 || switchBit == 2 || switchBit == 4 || switchBit == 8;
-}
-
-bool WithoutSpids(std::uint32_t switchBit) {
-    return switchBit == 16 || switchBit == 32 || switchBit == 64 || switchBit == 128;
-}
-
 // One edit with its limit. A text longer than the limit can only have come from the modem: it
 // is kept as it is until the user changes it, and from then on the limit holds.
 void DDX_LimitedText(CDataExchange* pDX, int id, std::string& value) {
@@ -55,7 +47,7 @@ void CSwitype::OnSelchangeSwitchType() {
     UpdateData(TRUE);
 
     const std::uint32_t bit = settings.switchBit();
-    const bool noSpids = WithoutSpids(bit);
+    const bool noSpids = SwitchTypeWithoutSpids(bit);
     const bool pointToPoint = !noSpids && settings.pointToPoint != 0;
     const bool spids = !noSpids && !pointToPoint;
     if (!spids) {
@@ -132,11 +124,11 @@ BOOL CSwitype::OnSetActive() {
 
 BOOL CSwitype::CheckSettings() {
     const std::uint32_t bit = settings.switchBit();
-    if (!UsesSpids(bit) && !WithoutSpids(bit)) {
+    if (!SwitchTypeUsesSpids(bit) && !SwitchTypeWithoutSpids(bit)) {
         AfxMessageBox(NO_SWITCH_TYPE_TEXT, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    if (settings.pointToPoint == 0 && UsesSpids(bit) && settings.spid1.empty()) {
+    if (settings.pointToPoint == 0 && SwitchTypeUsesSpids(bit) && settings.spid1.empty()) {
         AfxMessageBox(IDS_SPIDS_MANDATORY, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }

@@ -1,5 +1,6 @@
 #include "diag/port_status.h"
 
+#include "config/isdn_settings.h"
 #include "diag/port_state_tables.h"
 #include "session/at_exchange.h"
 #include "status/dump_field.h"
@@ -19,7 +20,7 @@ LineTexts DecodeLine(const std::string& layer2Code, const std::string& layer3Cod
         return {"Disabled", "Disabled", true};
     }
     const std::uint32_t bit = inputs.switchBit;
-    const bool withoutSpids = bit == 16 || bit == 32 || bit == 64 || bit == 128 || inputs.pointToPoint != 0;
+    const bool withoutSpids = SwitchTypeWithoutSpids(bit) || inputs.pointToPoint != 0;
     const bool up = layer3Code == "01";
     LineTexts line;
     if (withoutSpids) {
