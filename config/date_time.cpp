@@ -13,11 +13,6 @@
 
 namespace {
 
-// Shell results that our shell never gives but that keep their message.
-constexpr int SE_ERR_SHARE = 26;
-constexpr int SE_ERR_DDEBUSY = 30;
-constexpr int SE_ERR_DLLNOTFOUND = 32;
-
 // The program and its arguments that open the desktop's date and time settings.
 std::vector<std::string> SettingsCommand() {
     std::vector<std::string> words;
@@ -38,11 +33,11 @@ unsigned ShellResultMessage(int result) {
     switch (result) {
         case plat::SE_ERR_FNF:
         case plat::SE_ERR_PNF:
-        case SE_ERR_DLLNOTFOUND:
+        case plat::SE_ERR_DLLNOTFOUND:
             return IDS_NO_DATETIME_PROGRAM;
         case plat::SE_ERR_ACCESSDENIED:
-        case SE_ERR_SHARE:
-        case SE_ERR_DDEBUSY:
+        case plat::SE_ERR_SHARE:
+        case plat::SE_ERR_DDEBUSY:
             return IDS_ACCESS_DENIED;
         case plat::SE_ERR_OOM:
             return IDS_NOT_ENOUGH_MEMORY;
