@@ -38,21 +38,36 @@ void TerminalBackend::busyCursorChanged(bool shown) {
 
 void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
     redraw();
-    const std::uint64_t now = plat::clock().monotonicMs();
-    const int timeout = deadlineMs == UINT64_MAX ? -1
-                        : deadlineMs <= now       ? 0
-                                                  : static_cast<int>(std::min<std::uint64_t>(deadlineMs - now, 60'000));
     KeyInput in;
-    if (!terminal_.read(in, timeout)) return;
+    if (!readBefore(in, deadlineMs)) return;
     // What came in one burst (a key's sequence, Alt+key as Esc and the key, a paste) is taken
     // together; an Esc that ends it waits a moment for the key it may prefix.
     for (;;) {
         for (const KeyAction& a : decoder_.feed(in)) post(a);
         if (terminal_.read(in, 0)) continue;
         if (!decoder_.pending()) break;
-        if (terminal_.read(in, kEscapeWaitMs)) continue;
+        if (readBefore(in, plat::clock().monotonicMs() + kEscapeWaitMs)) continue;
         for (const KeyAction& a : decoder_.escapeTimedOut()) post(a);
         break;
+    }
+}
+
+bool TerminalBackend::readBefore(KeyInput& in, std::uint64_t dueMs) {
+    plat::Clock& clock = plat::clock();
+    for (;;) {
+        const std::uint64_t now = clock.monotonicMs();
+        const int timeout = dueMs == UINT64_MAX ? -1
+                            : dueMs <= now       ? 0
+                                                 : static_cast<int>(std::min<std::uint64_t>(dueMs - now, 60'000));
+        if (terminal_.read(in, timeout)) return true;
+        if (timeout <= 0) return false;
+        // The terminal waits in real time; a virtual clock moves only when the program waits.
+        if (clock.isVirtual()) {
+            static_cast<plat::VirtualClock&>(clock).advanceTo(dueMs);
+            return false;
+        }
+        // A read cut short (a signal) waits again for the rest.
+        if (clock.monotonicMs() >= dueMs) return false;
     }
 }
 

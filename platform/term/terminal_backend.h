@@ -4,8 +4,10 @@
 // screen into the cell buffer and writes what changed, so what a handler shows before a long
 // exchange is on the terminal while the exchange runs; so do the busy mark's changes. Drawing
 // only reads the windows. waitForInput() draws, then reads the terminal until the deadline and
-// posts what came: keys and characters (an Esc alone after a short pause), mnemonics, clicks
-// hit-tested onto controls. A change of the terminal's size lays everything out again; a
+// posts what came: keys and characters (an Esc alone once a short pause has passed on the
+// process's clock), mnemonics, clicks hit-tested onto controls. Every wait is a read of the
+// terminal with a time-out; under a virtual clock a wait that sees no input advances the clock
+// to its end, so a timer or the Esc's pause comes due instead of the loop asking for ever. A change of the terminal's size lays everything out again; a
 // terminal too small for a window says so instead of drawing it.
 #pragma once
 
@@ -45,6 +47,9 @@ private:
     Cursor cursor_;
     bool busy_ = false;
 
+    // Reads one input that comes before dueMs (plat::clock(); UINT64_MAX: no limit). False when
+    // none came; the clock has then reached dueMs (a virtual clock is advanced to it).
+    bool readBefore(KeyInput& in, std::uint64_t dueMs);
     void post(const KeyAction& action);
     void click();
 };

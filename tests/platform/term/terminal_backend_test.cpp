@@ -25,6 +25,14 @@ public:
     int cols_ = 80;
     int rows_ = 24;
     std::deque<term::KeyInput> input;
+    // Input that comes at a time of the test's virtual clock; a read that waits long enough for
+    // it sees the clock at that time.
+    struct Later {
+        std::uint64_t atMs;
+        term::KeyInput key;
+    };
+    std::deque<Later> later;
+    plat::VirtualClock* clock = nullptr;
     std::function<void()> onRead;  // once, when the program waits with the script empty
     int flushes = 0;
     int idleReads = 0;
@@ -42,6 +50,12 @@ public:
         if (input.empty() && timeoutMs != 0 && onRead) {
             auto hook = std::exchange(onRead, nullptr);
             hook();
+        }
+        if (input.empty() && !later.empty() && timeoutMs != 0 &&
+            (timeoutMs < 0 || later.front().atMs <= clock->monotonicMs() + static_cast<std::uint64_t>(timeoutMs))) {
+            clock->advanceTo(later.front().atMs);
+            input.push_back(later.front().key);
+            later.pop_front();
         }
         if (input.empty()) {
             // A loop that nothing can end any more must not hang the test.
@@ -122,6 +136,7 @@ ui::DialogTemplate testDialog() {
 class TerminalBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        terminal_.clock = &clock_;
         dialog_ = CreateDialogIndirect(testDialog(), nullptr, nullptr);
         ASSERT_NE(dialog_, nullptr);
         ShowWindow(dialog_, SW_SHOW);
@@ -285,6 +300,56 @@ TEST_F(TerminalBackendTest, KeysOfOneBurstArePostedInOrderAndEscAloneIsEscape) {
     const std::vector<std::pair<UINT, WPARAM>> expected = {
         {WM_CHAR, 'x'}, {WM_SYSCHAR, 'g'}, {WM_KEYDOWN, VK_TAB}, {WM_KEYDOWN, VK_ESCAPE}};
     EXPECT_EQ(seen, expected);
+}
+
+// An Esc is Alt's prefix for what comes within its pause, and Escape once the pause has passed on
+// the process's clock, however slowly the terminal is read.
+TEST_F(TerminalBackendTest, EscWaitsItsPauseOnTheClockForTheKeyItMayPrefix) {
+    struct Case {
+        const char* what;
+        std::uint64_t keyAfterMs;  // 'g' after the Esc
+        std::vector<std::pair<UINT, WPARAM>> first;
+    };
+    const Case cases[] = {
+        {"key within the pause", 10, {{WM_SYSCHAR, 'g'}}},
+        {"key long after", 1000, {{WM_KEYDOWN, VK_ESCAPE}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t start = clock_.monotonicMs();
+        terminal_.type(U"\x1b");
+        terminal_.later.push_back({start + c.keyAfterMs, {false, 'g'}});
+        backend_.waitForInput(UINT64_MAX);
+        std::vector<std::pair<UINT, WPARAM>> seen;
+        MSG msg;
+        for (int i = 0; i < 100 && PeekMessage(&msg, PM_REMOVE); ++i) {
+            if (msg.message == WM_PAINT) {
+                DispatchMessage(&msg);
+                continue;
+            }
+            seen.push_back({msg.message, msg.wParam});
+            EXPECT_GT(msg.time, start) << "posted before the pause had passed";
+            EXPECT_LT(msg.time, start + 1000) << "the pause was longer than a key's sequence takes";
+        }
+        EXPECT_EQ(seen, c.first);
+        terminal_.later.clear();
+        clock_.advanceTo(start + 2000);
+    }
+}
+
+// The terminal waits in real time: under a virtual clock a wait that sees nothing moves the clock
+// to its end, so the timer the loop waits for comes due instead of being asked for again and again.
+TEST_F(TerminalBackendTest, WaitWithoutInputBringsTheVirtualClockToTheDeadline) {
+    dispatchQueued();
+    ASSERT_EQ(SetTimer(dialog_, 7, 500, nullptr), 7u);
+    const std::uint64_t due = clock_.monotonicMs() + 500;
+    backend_.waitForInput(due);
+    EXPECT_EQ(clock_.monotonicMs(), due);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(msg.wParam, 7u);
+    KillTimer(dialog_, 7);
 }
 
 TEST_F(TerminalBackendTest, MessageBoxIsCentredOverItsOwnerWithCaptionIconAndOk) {
