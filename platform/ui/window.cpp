@@ -308,6 +308,24 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy) {
     return TRUE;
 }
 
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    Window* w = find(hwnd);
+    if (!w) return FALSE;
+    if (!(flags & SWP_NOZORDER) && w->isChild() && insertAfter != hwnd) {
+        std::vector<HWND>& siblings = find(w->parent)->children;
+        if (insertAfter != HWND_TOP && std::find(siblings.begin(), siblings.end(), insertAfter) == siblings.end())
+            return FALSE;
+        std::erase(siblings, hwnd);
+        const auto at = insertAfter == HWND_TOP ? siblings.begin()
+                                                : std::find(siblings.begin(), siblings.end(), insertAfter) + 1;
+        siblings.insert(at, hwnd);
+    }
+    const RECT r = w->rect;
+    if (flags & SWP_NOMOVE) x = r.left, y = r.top;
+    if (flags & SWP_NOSIZE) cx = r.right - r.left, cy = r.bottom - r.top;
+    return MoveWindow(hwnd, x, y, cx, cy);
+}
+
 BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
     if (!find(hwnd)) return FALSE;
     invalidate(hwnd);

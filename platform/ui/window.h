@@ -154,6 +154,11 @@ BOOL IsWindowEnabled(HWND hwnd);  // its own WS_DISABLED is clear
 HWND SetFocus(HWND hwnd);         // returns the previous focus
 HWND GetFocus();
 BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy);
+// Moves and sizes the window (unless SWP_NOMOVE, SWP_NOSIZE) and, unless SWP_NOZORDER, puts a
+// child right after insertAfter among its siblings (HWND_TOP: first): the order Tab follows and
+// children are drawn in. FALSE, changing nothing, for a stale handle or an insertAfter that is
+// neither HWND_TOP nor a sibling.
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 
 // Painting: InvalidateRect marks the window damaged (painted when the loop goes idle);
 // UpdateWindow paints a damaged window at once; RedrawWindow invalidates (RDW_INVALIDATE, with

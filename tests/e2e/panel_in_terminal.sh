@@ -88,8 +88,7 @@ save switch_type_page
 
 # The switch type: into the list (Tab from the tabs), the next type, Apply, then OK.
 before=$(screen | grep -o '[A-Z0-9]*: [A-Za-z0-9 ]*▼' || true)
-# The tab order runs from the tabs over OK and Cancel (Apply is greyed) into the page.
-keys Tab Tab Tab Down
+keys Tab Down
 deadline=$((SECONDS + 10))
 while [[ $(screen | grep -o '[A-Z0-9]*: [A-Za-z0-9 ]*▼' || true) == "$before" ]]; do
     ((SECONDS < deadline)) || fail "the switch type did not change"

@@ -178,8 +178,9 @@ bool CPropertySheet::createPageWindow(CPropertyPage& page) {
     page.m_bFirstSetActive = TRUE;
     HWND hwnd = ::CreateDialog(static_cast<int>(page.GetTemplateId()), m_hWnd, &page, 0, ui::DialogKind::ChildPage);
     if (hwnd == nullptr) return false;
-    ::MoveWindow(hwnd, m_pageRect.left, m_pageRect.top, m_pageRect.right - m_pageRect.left,
-                 m_pageRect.bottom - m_pageRect.top);
+    // Right after the tab strip: Tab goes from the tabs through the page to OK, Cancel, Apply.
+    ::SetWindowPos(hwnd, ::GetDlgItem(m_hWnd, IDC_SHEET_TABS), m_pageRect.left, m_pageRect.top,
+                   m_pageRect.right - m_pageRect.left, m_pageRect.bottom - m_pageRect.top, 0);
     return true;
 }
 

@@ -362,6 +362,39 @@ TEST_F(PropertySheetTest, CancellingResetsEveryShownPage) {
     }
 }
 
+// Tab goes from the tab strip through the active page (the hidden ones skipped) to OK and
+// Cancel (Apply is greyed), and back to the tab strip; Shift+Tab the other way.
+TEST_F(PropertySheetTest, TabGoesFromTheTabsThroughTheActivePageToTheButtons) {
+    struct Move {
+        int from;  // a control of the sheet, or of the page when negative
+        bool shift;
+        int to;
+    };
+    const Move moves[] = {
+        {IDC_SHEET_TABS, false, -IDC_EDIT}, {-IDC_LIST, false, IDOK},  {IDOK, false, IDCANCEL},
+        {IDCANCEL, false, IDC_SHEET_TABS},  {IDC_SHEET_TABS, true, IDCANCEL}, {IDOK, true, -IDC_LIST},
+        {-IDC_EDIT, true, IDC_SHEET_TABS},
+    };
+    const auto item = [this](int id) {
+        return id < 0 ? ::GetDlgItem(sheet.GetActivePage()->m_hWnd, -id) : ::GetDlgItem(sheet.m_hWnd, id);
+    };
+    for (const char* page : {"Alpha", "Gamma"}) {
+        step([page](ui::DialogView& v) { v.selectTab(page); });
+        for (const Move& m : moves) {
+            step([&](ui::DialogView& v) {
+                ::SetFocus(item(m.from));
+                v.tab(m.shift);
+            });
+            step([&, page](ui::DialogView&) {
+                SCOPED_TRACE(std::string(page) + ": from " + std::to_string(m.from) + (m.shift ? " back" : ""));
+                EXPECT_EQ(::GetFocus(), item(m.to));
+            });
+        }
+    }
+    step([](ui::DialogView& v) { v.escape(); });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
 TEST(PropertySheetWithoutPagesTest, DoModalGivesMinusOne) {
     CPropertySheet empty("Empty");
     EXPECT_EQ(empty.DoModal(), -1);
