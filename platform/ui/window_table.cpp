@@ -34,8 +34,10 @@ std::vector<HWND> WindowTable::topLevel() const {
 }
 
 WindowTable& windows() {
-    static WindowTable table;
-    return table;
+    // Never destroyed: objects destroyed at exit (the application object, its wrappers) still
+    // look their windows up.
+    static auto* table = new WindowTable;
+    return *table;
 }
 
 Window* find(HWND hwnd) { return hwnd ? windows().find(hwnd) : nullptr; }

@@ -7,10 +7,11 @@
 
 namespace {
 
-// Wrappers of windows without an object of their own, made by FromHandle.
+// Wrappers of windows without an object of their own, made by FromHandle. Never destroyed: the
+// application object releases them in its destructor, which runs after the statics made after it.
 std::map<HWND, std::unique_ptr<CWnd>>& temporaries() {
-    static std::map<HWND, std::unique_ptr<CWnd>> map;
-    return map;
+    static auto* map = new std::map<HWND, std::unique_ptr<CWnd>>;
+    return *map;
 }
 
 bool isKeyMessage(UINT message) {

@@ -1,5 +1,9 @@
 // CWinApp: which messages its pre-translation consumes, its idle work, AfxGetApp.
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+
 #include "platform/ui/afx/dialog.h"
 #include "tests/platform/ui/afx/afx_fixture.h"
 
@@ -92,6 +96,14 @@ TEST_F(WinAppTest, TemporaryWrappersSurviveTheIdleTimeOfAModalLoop) {
     EXPECT_EQ(duringLoop, 1u);
     ui::runIdle();
     EXPECT_EQ(CWnd::temporaryCount(), 0u);
+}
+
+// The application object's destructor runs after the statics made after it (the window table,
+// the temporaries' storage when they came later) and still releases the wrappers cleanly.
+TEST(WinAppAtExitTest, AProgramWithAWrapperMadeAfterTheApplicationExitsCleanly) {
+    const int status = std::system(AFX_APP_EXIT_PROGRAM);
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "128 + n: ended by signal n";
 }
 
 }  // namespace
