@@ -57,13 +57,10 @@ int RunSession(HWND hostWindow, SessionTimers& timers)
     if (!theLink) {
         CreateLink();
     }
-    // The host's window as the parent of the dialogs: a wrapper of the session's own, not
-    // attached, so that the window keeps its handler and no temporary wrapper outlives the call.
-    CWnd host;
-    host.m_hWnd = hostWindow;
+    CWnd* host = CWnd::FromHandle(hostWindow);
     std::unique_ptr<ModemEntry> picked;
     {
-        CSelModem selection(&host);
+        CSelModem selection(host);
         if (selection.EnumerateModems() == 0) {
             ReportLinkError(ERR_NO_MODEM, true);
             return 0;
@@ -97,7 +94,7 @@ int RunSession(HWND hostWindow, SessionTimers& timers)
         return 0;
     }
 
-    theSheet = std::make_unique<CMySheet>(kSheetCaption, &host, 0, clockSupported);
+    theSheet = std::make_unique<CMySheet>(kSheetCaption, host, 0, clockSupported);
     theSheet->SetIsdnSettings(settings->isw, settings->value4, settings->value6, settings->value5,
                               settings->value7);
     if (clockSupported != 0) {
