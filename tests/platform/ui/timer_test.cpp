@@ -43,6 +43,28 @@ TEST_F(TimerTest, TicksAtItsPeriodWithIdAndTickTime) {
     }
 }
 
+// A loop that takes messages without dispatching them ends: a key is taken once, a tick waits for
+// its next period, and a paint is made only while a window has damage (dispatching it clears it).
+TEST_F(TimerTest, MessagesTakenWithoutDispatchAreNotMadeAgain) {
+    HWND edit = CreateWindow(WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 50, 14, host_, 7);
+    SetFocus(edit);
+    SetTimer(host_, 1, 100, recordTick);
+    MSG msg;
+    while (PeekMessage(&msg, PM_REMOVE)) DispatchMessage(&msg);  // the paints of the new windows
+    clock_.advanceTo(100);
+    postKey(VK_RIGHT);
+    std::vector<UINT> taken;
+    for (int i = 0; i < 10 && PeekMessage(&msg, PM_REMOVE); ++i) taken.push_back(msg.message);
+    EXPECT_EQ(taken, (std::vector<UINT>{WM_KEYDOWN, WM_TIMER}));
+    InvalidateRect(edit, nullptr, TRUE);
+    taken.clear();
+    for (int i = 0; i < 10 && PeekMessage(&msg, PM_REMOVE); ++i) {
+        taken.push_back(msg.message);
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(taken, (std::vector<UINT>{WM_PAINT}));
+}
+
 TEST_F(TimerTest, IsNeverQueuedTwiceAndLateTicksAreNotMadeUp) {
     SetTimer(host_, 1, 100, recordTick);
     clock_.advanceTo(1000);  // ten periods pass without the loop running
