@@ -57,8 +57,7 @@ std::vector<KeyAction> KeyDecoder::decode(KeyInput in, bool alt) const {
     case U'\n': return {key(VK_RETURN)};
     case 0x7F:
     case 0x08: return {key(VK_BACK)};
-    case U' ': return alt ? std::vector<KeyAction>{{KeyAction::AltChar, 0, 0, U' '}} : std::vector<KeyAction>{key(VK_SPACE)};
-    default: break;
+    default: break;  // Space is a character: it types a blank into an edit and presses a button
     }
     if (in.code < 0x20) return {};  // other control characters mean nothing here
     if (alt) return {{KeyAction::AltChar, 0, 0, in.code}};

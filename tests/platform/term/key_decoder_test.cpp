@@ -28,7 +28,7 @@ TEST(KeyDecoder, TranslatesSingleInputs) {
         {"return", ch(U'\r'), {key(VK_RETURN)}},
         {"line feed", ch(U'\n'), {key(VK_RETURN)}},
         {"keypad enter", code(KEY_ENTER), {key(VK_RETURN)}},
-        {"space", ch(U' '), {key(VK_SPACE)}},
+        {"space", ch(U' '), {chr(U' ')}},
         {"DEL byte", ch(0x7F), {key(VK_BACK)}},
         {"BS byte", ch(0x08), {key(VK_BACK)}},
         {"backspace key", code(KEY_BACKSPACE), {key(VK_BACK)}},

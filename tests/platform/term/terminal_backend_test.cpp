@@ -232,6 +232,29 @@ TEST_F(TerminalBackendTest, ClicksReachTheControlAndRowUnderThePointer) {
     }
 }
 
+TEST_F(TerminalBackendTest, SpaceTypesABlankIntoAnEditAndPressesTheFocusedButton) {
+    struct CommandRecorder final : ui::WindowHandler {
+        std::vector<WPARAM> commands;
+        LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_COMMAND) commands.push_back(wParam);
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        }
+    } recorder;
+    ui::setWindowHandler(dialog_, &recorder);
+    SetFocus(GetDlgItem(dialog_, IDC_NAME));
+    terminal_.type(U"a b");
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    EXPECT_EQ(GetWindowText(GetDlgItem(dialog_, IDC_NAME)), "a b");
+    SetFocus(GetDlgItem(dialog_, IDC_GO));
+    recorder.commands.clear();
+    terminal_.type(U" ");
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    EXPECT_EQ(recorder.commands, std::vector<WPARAM>{MAKEWPARAM(IDC_GO, BN_CLICKED)});
+    ui::setWindowHandler(dialog_, nullptr);
+}
+
 TEST_F(TerminalBackendTest, ClickOnALabelOrOutsideReachesNothing) {
     ShowWindow(GetDlgItem(dialog_, IDC_HINT), SW_SHOW);
     const auto windows = scene_.arrange(80, 24);
