@@ -21,10 +21,10 @@ bool sizeValue(const std::string& text, std::size_t& value) {
 
 // One --fault: "silent", "error=CMD", "garbage=N", "nul=N", "chunks=SIZE[:GAPMS]", "long",
 // "drop-after=N", "delay=MS".
-bool applyFault(const std::string& spec, Faults& f) {
-    const std::size_t eq = spec.find('=');
-    const std::string name = spec.substr(0, eq);
-    const std::string value = eq == std::string::npos ? "" : spec.substr(eq + 1);
+bool applyFault(const std::string& fault, Faults& f) {
+    const std::size_t eq = fault.find('=');
+    const std::string name = fault.substr(0, eq);
+    const std::string value = eq == std::string::npos ? "" : fault.substr(eq + 1);
     const bool hasValue = eq != std::string::npos;
     if (name == "silent" && !hasValue) return f.silent = true;
     if (name == "long" && !hasValue) return f.longReply = true;
