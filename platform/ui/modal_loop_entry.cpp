@@ -2,21 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/ui/backend.h"
 #include "platform/ui/core_state.h"
+#include "platform/ui/dialog_navigation.h"
 #include "platform/ui/window_table.h"
 
 namespace ui::detail {
-
-namespace {
-
-// The top-level window that contains hwnd (hwnd itself when it is one).
-HWND topLevelOf(HWND hwnd) {
-    const Window* w = find(hwnd);
-    while (w && w->isChild()) w = find(w->parent);
-    return w ? w->handle : nullptr;
-}
-
-}  // namespace
 
 ModalLoopEntry::ModalLoopEntry(HWND dialog)
     : dialog_(dialog), owner_(topLevelOf(GetParent(dialog))),
@@ -40,7 +31,20 @@ ModalLoopEntry::~ModalLoopEntry() {
     // The owner comes back before the dialog goes, so that it becomes the active window again.
     if (ownerDisabled_ && IsWindow(owner_)) EnableWindow(owner_, TRUE);
     ShowWindow(dialog_, SW_HIDE);
-    if (IsWindow(previousFocus_)) SetFocus(previousFocus_);
+    SetFocus(focusOnReturn());
+}
+
+HWND ModalLoopEntry::focusOnReturn() const {
+    // The owner's focus goes back where it was when the dialog took it (its first tab stop when
+    // that control is gone, hidden or disabled meanwhile).
+    if (owner_ && owner_ != dialog_ && acceptsInput(owner_)) {
+        const HWND last = find(owner_)->lastFocus;
+        if (IsWindow(last) && acceptsInput(last)) return last;
+        const std::vector<HWND> order = tabOrder(owner_);
+        if (!order.empty()) return order.front();
+    }
+    const bool outside = IsWindow(previousFocus_) && topLevelOf(previousFocus_) != dialog_;
+    return outside ? previousFocus_ : nullptr;
 }
 
 }  // namespace ui::detail

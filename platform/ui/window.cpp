@@ -287,6 +287,7 @@ HWND SetFocus(HWND hwnd) {
     if (hwnd && !find(hwnd)) return previous;
     if (previous == hwnd) return previous;
     core().focus = hwnd;
+    if (Window* top = find(topLevelOf(hwnd))) top->lastFocus = hwnd;
     if (IsWindow(previous)) {
         invalidate(previous);
         SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd));

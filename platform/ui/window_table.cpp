@@ -42,6 +42,12 @@ WindowTable& windows() {
 
 Window* find(HWND hwnd) { return hwnd ? windows().find(hwnd) : nullptr; }
 
+HWND topLevelOf(HWND hwnd) {
+    const Window* w = find(hwnd);
+    while (w && w->isChild()) w = find(w->parent);
+    return w ? w->handle : nullptr;
+}
+
 void notifyParent(const Window& w, WORD code) {
     SendMessage(w.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(w.id), code),
                 reinterpret_cast<LPARAM>(w.handle));

@@ -30,6 +30,7 @@ struct Window {
     bool messageBox = false;
     bool dialogEnded = false;
     INT_PTR dialogResult = 0;
+    HWND lastFocus = nullptr;  // of a top-level window: where its focus was last, to return there
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
 };
@@ -51,6 +52,9 @@ private:
 
 WindowTable& windows();
 Window* find(HWND hwnd);
+
+// The top-level window that contains hwnd (hwnd itself when it is one); null for a stale handle.
+HWND topLevelOf(HWND hwnd);
 
 // Sends WM_COMMAND (code, the window's id, its handle) to the window's parent.
 void notifyParent(const Window& w, WORD code);

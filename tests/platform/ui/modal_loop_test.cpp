@@ -36,9 +36,11 @@ TEST_F(ModalLoopTest, TimerTicksInNestedDialogAndInMessageBoxAndLoopsReturnInOrd
     std::vector<std::string> events;
     int ticksWhenBoxOpened = 0, ticksWhenBoxClosed = 0;
     bool hostEnabledInBox = true, outerEnabledInInner = true, outerEnabledAfterInner = false;
-    HWND outer = nullptr;
+    HWND outer = nullptr, inner = nullptr;
+    bool focusBackAfterBox = false, focusBackAfterInner = false;
     LambdaHandler innerHandler([&](HWND hwnd, UINT m, WPARAM wp, LPARAM, LRESULT&) {
         if (m == WM_COMMAND && LOWORD(wp) == kOpen) {
+            inner = hwnd;
             const int r = MessageBox(hwnd, "Text of the box", "tavorin.dll", MB_OK | MB_ICONEXCLAMATION);
             events.push_back("box " + std::to_string(r));
             return true;
@@ -73,8 +75,14 @@ TEST_F(ModalLoopTest, TimerTicksInNestedDialogAndInMessageBoxAndLoopsReturnInOrd
             ticksWhenBoxClosed = hostTicks;
             box.click(IDOK);
         })
-        .on("Inner", [](DialogView& d) { d.escape(); })
-        .on("Outer", [](DialogView& d) { d.enter(); });
+        .on("Inner", [&](DialogView& d) {
+            focusBackAfterBox = GetFocus() == GetDlgItem(inner, kOpen);
+            d.escape();
+        })
+        .on("Outer", [&](DialogView& d) {
+            focusBackAfterInner = GetFocus() == GetDlgItem(outer, kOpen);
+            d.click(IDOK);
+        });
 
     outer = CreateDialog(kOuter, host_, &outerHandler);
     const INT_PTR result = RunModalLoop(outer);
@@ -82,6 +90,9 @@ TEST_F(ModalLoopTest, TimerTicksInNestedDialogAndInMessageBoxAndLoopsReturnInOrd
     DestroyWindow(outer);
 
     EXPECT_EQ(events, (std::vector<std::string>{"box 1", "inner 2", "outer 1"}));
+    // Each window that is active again has its focus back on the button that opened the next.
+    EXPECT_TRUE(focusBackAfterBox);
+    EXPECT_TRUE(focusBackAfterInner);
     EXPECT_GE(ticksWhenBoxClosed - ticksWhenBoxOpened, 10) << "the timer stopped while the box was open";
     EXPECT_FALSE(outerEnabledInInner);
     EXPECT_TRUE(outerEnabledAfterInner) << "the owner is enabled again";
