@@ -22,11 +22,12 @@ void addControls(HWND hwnd, const ui::DialogTemplate& dialog) {
     }
 }
 
-// WM_INITDIALOG, then the focus on the first control that can take it.
-void initialise(HWND hwnd, LPARAM param) {
+// WM_INITDIALOG, then the focus on the first control that can take it. A child dialog (a page)
+// leaves the focus to its container: made hidden, it has none that could take it.
+void initialise(HWND hwnd, LPARAM param, bool child) {
     const std::vector<HWND> order = tabOrder(hwnd);
     const HWND first = order.empty() ? nullptr : order.front();
-    if (SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(hwnd)) {
+    if (SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(hwnd) && !child) {
         // The handler may have hidden or disabled controls: the first that can take it now.
         const std::vector<HWND> now = tabOrder(hwnd);
         if (!now.empty()) SetFocus(now.front());
@@ -47,7 +48,7 @@ HWND CreateDialogIndirect(const ui::DialogTemplate& dialog, HWND parent, ui::Win
     ui::setWindowHandler(hwnd, handler);
     try {
         addControls(hwnd, dialog);
-        initialise(hwnd, param);
+        initialise(hwnd, param, kind == ui::DialogKind::ChildPage);
     } catch (...) {
         // A handler that throws while the dialog is made leaves no half-made dialog behind.
         DestroyWindow(hwnd);

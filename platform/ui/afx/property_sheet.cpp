@@ -193,7 +193,12 @@ void CPropertySheet::enterPage(int index, int returnTo) {
     CPropertyPage* page = GetPage(index);
     if (page == nullptr || (page->m_hWnd == nullptr && !createPageWindow(*page))) return;
     CPropertyPage* previous = GetPage(m_nActivePage);
-    if (previous != nullptr && previous != page) previous->ShowWindow(SW_HIDE);
+    if (previous != nullptr && previous != page) {
+        // The focus in the page that goes is handed to the tab strip, as a change by the tabs leaves it.
+        if (previous->m_hWnd != nullptr && ::IsChild(previous->m_hWnd, ::GetFocus()))
+            ::SetFocus(::GetDlgItem(m_hWnd, IDC_SHEET_TABS));
+        previous->ShowWindow(SW_HIDE);
+    }
     m_nActivePage = index;
     ::SendMessage(::GetDlgItem(m_hWnd, IDC_SHEET_TABS), TCM_SETCURSEL, static_cast<WPARAM>(index));
     page->ShowWindow(SW_SHOW);

@@ -395,6 +395,45 @@ TEST_F(PropertySheetTest, TabGoesFromTheTabsThroughTheActivePageToTheButtons) {
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
 }
 
+// Ctrl+PgDn keeps a focus that stays visible (OK, the tab strip) and hands one in the page that
+// goes to the tab strip, on a page's first showing and on a later one alike; Tab from there
+// reaches the new page's first tab stop.
+TEST_F(PropertySheetTest, PageChangesLeaveTheFocusOnAVisibleControl) {
+    struct Change {
+        int from;  // a control of the sheet, or of the active page when negative
+        const char* to;
+        int focus;
+    };
+    const Change changes[] = {
+        {-IDC_EDIT, "Beta", IDC_SHEET_TABS},
+        {IDC_SHEET_TABS, "Gamma", IDC_SHEET_TABS},
+        {IDOK, "Alpha", IDOK},
+        {-IDC_CHECK, "Beta", IDC_SHEET_TABS},
+    };
+    const auto item = [this](int id) {
+        return id < 0 ? ::GetDlgItem(sheet.GetActivePage()->m_hWnd, -id) : ::GetDlgItem(sheet.m_hWnd, id);
+    };
+    for (const Change& c : changes) {
+        step([&](ui::DialogView& v) {
+            ::SetFocus(item(c.from));
+            v.press(VK_NEXT, KEYMOD_CTRL);
+        });
+        step([&](ui::DialogView& v) {
+            SCOPED_TRACE(std::string("to ") + c.to + " from " + std::to_string(c.from));
+            EXPECT_EQ(v.activeTabCaption(), c.to);
+            EXPECT_EQ(::GetFocus(), item(c.focus));
+            ::SetFocus(item(IDC_SHEET_TABS));
+            v.tab();
+        });
+        step([&](ui::DialogView&) {
+            SCOPED_TRACE(std::string("Tab on ") + c.to);
+            EXPECT_EQ(::GetFocus(), item(-IDC_EDIT));
+        });
+    }
+    step([](ui::DialogView& v) { v.escape(); });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
 TEST(PropertySheetWithoutPagesTest, DoModalGivesMinusOne) {
     CPropertySheet empty("Empty");
     EXPECT_EQ(empty.DoModal(), -1);
