@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ui/backend.h"
 #include "platform/ui/control_proc.h"
 
 namespace ui::detail {
@@ -14,11 +15,11 @@ namespace {
 
 bool isDialog(const Window& w) { return sameClassName(w.className, WC_DIALOG); }
 
-void collect(HWND hwnd, std::vector<HWND>& out) {
+void collect(HWND hwnd, std::vector<HWND>& out, bool withHidden) {
     for (HWND c : find(hwnd)->children) {
         const Window& w = *find(c);
-        if (!(w.style & WS_VISIBLE)) continue;
-        if (isDialog(w)) collect(c, out);
+        if (!withHidden && !(w.style & WS_VISIBLE)) continue;
+        if (isDialog(w)) collect(c, out, withHidden);
         else out.push_back(c);
     }
 }
@@ -118,7 +119,7 @@ bool handleKey(HWND root, MSG* msg) {
 
 std::vector<HWND> dialogControls(HWND dialog) {
     std::vector<HWND> out;
-    if (find(dialog)) collect(dialog, out);
+    if (find(dialog)) collect(dialog, out, false);
     return out;
 }
 
@@ -127,6 +128,21 @@ std::vector<HWND> tabOrder(HWND dialog) {
     for (HWND c : dialogControls(dialog))
         if ((find(c)->style & WS_TABSTOP) && enabledInside(c, dialog)) order.push_back(c);
     return order;
+}
+
+HWND tabStopAfter(HWND root, HWND from) {
+    if (!acceptsInput(root)) return nullptr;
+    std::vector<HWND> all;
+    collect(root, all, true);
+    const std::vector<HWND> order = tabOrder(root);
+    const auto at = std::find(all.begin(), all.end(), from);
+    // Round from the control after it, ending with itself (hidden or disabled, it is not a stop).
+    const std::size_t start = at == all.end() ? 0 : static_cast<std::size_t>(at - all.begin()) + 1;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const HWND c = all[(start + i) % all.size()];
+        if (std::find(order.begin(), order.end(), c) != order.end()) return c;
+    }
+    return nullptr;
 }
 
 }  // namespace ui::detail

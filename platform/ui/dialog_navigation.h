@@ -13,5 +13,8 @@ namespace ui::detail {
 std::vector<HWND> dialogControls(HWND dialog);
 // Those of dialogControls that Tab stops at: enabled, WS_TABSTOP.
 std::vector<HWND> tabOrder(HWND dialog);
+// The tab stop that follows from (hidden, disabled or gone from the tab order) among the controls
+// of root, hidden ones included, round to the start; null when root cannot take input or has none.
+HWND tabStopAfter(HWND root, HWND from);
 
 }  // namespace ui::detail

@@ -6,11 +6,18 @@
 #include "platform/ui/backend.h"
 #include "platform/ui/control_proc.h"
 #include "platform/ui/core_state.h"
+#include "platform/ui/dialog_navigation.h"
 
 using namespace ui::detail;
 
 namespace {
 
+// The focused control was just hidden or disabled: the focus goes on to the next tab stop of its
+// window, as Tab would take it, or nowhere when that window has none that can take it.
+void passFocusOn() {
+    const HWND lost = core().focus;
+    SetFocus(tabStopAfter(topLevelOf(lost), lost));
+}
 
 void destroyTree(HWND hwnd) {
     Window* w = find(hwnd);
@@ -253,7 +260,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     const bool show = command != SW_HIDE;
     if (show == wasVisible) return wasVisible;
     ModifyStyle(hwnd, show ? 0 : WS_VISIBLE, show ? WS_VISIBLE : 0);
-    if (!show && core().focus && (core().focus == hwnd || IsChild(hwnd, core().focus))) core().focus = nullptr;
+    if (!show && core().focus && (core().focus == hwnd || IsChild(hwnd, core().focus))) passFocusOn();
     SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE);
     return wasVisible;
 }
@@ -264,7 +271,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     const bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (wasDisabled == !enable) return wasDisabled;
     ModifyStyle(hwnd, enable ? WS_DISABLED : 0, enable ? 0 : WS_DISABLED);
-    if (!enable && core().focus == hwnd) core().focus = nullptr;
+    if (!enable && core().focus && (core().focus == hwnd || IsChild(hwnd, core().focus))) passFocusOn();
     SendMessage(hwnd, WM_ENABLE, enable);
     return wasDisabled;
 }

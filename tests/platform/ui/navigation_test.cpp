@@ -106,6 +106,30 @@ TEST_F(NavigationTest, SpaceAndMnemonicsActAsAPersonExpects) {
     EXPECT_SCRIPT_DONE(user);
 }
 
+// A focused control that is hidden or disabled hands the focus to the next tab stop, round to
+// the start; with none left the focus is nowhere rather than on a control that cannot take keys.
+TEST_F(NavigationTest, HidingOrDisablingTheFocusedControlMovesTheFocusOn) {
+    const HWND dialog = CreateDialog(kNav, host_, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    struct Step {
+        int focus;
+        bool hide;  // or disable
+        int next;   // 0: nowhere
+    };
+    const Step steps[] = {
+        {1007, false, 1033}, {1033, true, IDOK}, {IDCANCEL, false, IDOK}, {IDOK, true, 0},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(std::to_string(st.focus) + (st.hide ? " hidden" : " disabled"));
+        SetFocus(GetDlgItem(dialog, st.focus));
+        ASSERT_EQ(focusId(), st.focus);
+        if (st.hide) ShowWindow(GetDlgItem(dialog, st.focus), SW_HIDE);
+        else EnableWindow(GetDlgItem(dialog, st.focus), FALSE);
+        EXPECT_EQ(GetFocus(), st.next ? GetDlgItem(dialog, st.next) : nullptr);
+    }
+    DestroyWindow(dialog);
+}
+
 TEST_F(NavigationTest, KeysOfAPageAreTheSheetsAndHiddenPagesAreSkipped) {
     DialogTemplate sheet = dialogTemplate(905, "Sheet",
                                           {control(IDOK, WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
