@@ -27,7 +27,8 @@ enum class Role : std::uint8_t {
     ListSelected,     // the selected row of an unfocused list
     ListFocus,        // the selected row of the focused list
     Tab,              // an inactive tab of a tab strip
-    TabActive,
+    TabActive,        // the selected tab of a strip without the focus
+    TabFocus,         // the selected tab of the focused strip
     ProgressDone,     // the filled part of a progress bar
     ProgressLeft,
     Picture,          // a bitmap's cells: fg and bg carry the pixels

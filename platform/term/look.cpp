@@ -21,7 +21,8 @@ Look lookOf(Role role, bool colour) {
         case Role::Field: return {-1, -1, LookUnderline};
         case Role::FieldFocus: return {-1, -1, LookUnderline | LookReverse};
         case Role::ListSelected: return {-1, -1, LookBold | LookUnderline};
-        case Role::TabActive: return {-1, -1, LookBold | LookReverse};
+        case Role::TabActive: return {-1, -1, LookBold};
+        case Role::TabFocus: return {-1, -1, LookBold | LookReverse};
         case Role::Busy:
         case Role::Message: return {-1, -1, LookBold | LookReverse};
         default: return {};
@@ -45,7 +46,9 @@ Look lookOf(Role role, bool colour) {
     case Role::ListSelected: return {kWhite, kBlack, 0};
     case Role::ListFocus: return {kWhite, kBlue, LookBold};
     case Role::Tab: return {kBlack, kWhite, 0};
-    case Role::TabActive: return {kWhite, kBlue, LookBold};
+    // Only the focused strip's tab wears the focus look; the selected one is bold on the face.
+    case Role::TabActive: return {kBlack, kWhite, LookBold};
+    case Role::TabFocus: return {kWhite, kBlue, LookBold};
     case Role::ProgressDone: return {kBlue, kWhite, 0};
     case Role::ProgressLeft: return {kBlack, kWhite, LookDim};
     case Role::Picture: return {kWhite, kBlack, 0};

@@ -268,9 +268,9 @@ void Painter::tabs(const CellRect& r, const std::vector<std::u32string>& caption
     const std::vector<TabSpan> spans = tabSpans(captions, active, r.cols);
     for (std::size_t i = 0; i < captions.size(); ++i) {
         const bool on = static_cast<int>(i) == active;
-        const Role role = on ? Role::TabActive : Role::Tab;
+        const Role role = !on ? Role::Tab : look.focused ? Role::TabFocus : Role::TabActive;
         const std::u32string shown = (on ? U"[" : U" ") + captions[i] + (on ? U"]" : U" ");
-        buffer_.write(r.col + spans[i].col, r.row, shown, role, on && look.focused ? CellUnderline : 0);
+        buffer_.write(r.col + spans[i].col, r.row, shown, role);
     }
 }
 

@@ -16,7 +16,8 @@ TEST(Look, StatesReadApartInColourAndInMonochrome) {
         {Role::Field, Role::FieldReadOnly},     {Role::Field, Role::FieldDisabled},
         {Role::FieldReadOnly, Role::FieldDisabled}, {Role::List, Role::ListSelected},
         {Role::List, Role::ListFocus},          {Role::ListSelected, Role::ListFocus},
-        {Role::Tab, Role::TabActive},           {Role::Window, Role::Disabled},
+        {Role::Tab, Role::TabActive},           {Role::TabActive, Role::TabFocus},
+        {Role::TabActive, Role::ButtonFocus},   {Role::Window, Role::Disabled},
         {Role::Window, Role::Busy},
     };
     for (bool colour : {true, false})
@@ -25,6 +26,16 @@ TEST(Look, StatesReadApartInColourAndInMonochrome) {
                          (colour ? " colour" : " mono"));
             EXPECT_FALSE(same(term::lookOf(a, colour), term::lookOf(b, colour)));
         }
+}
+
+// The focused control wears one look, whatever its kind (bold white on blue; reverse video in
+// monochrome), so a person finds it at a glance.
+TEST(Look, EveryFocusedKindWearsTheFocusLook) {
+    for (Role focused : {Role::ButtonFocus, Role::ListFocus, Role::TabFocus}) {
+        SCOPED_TRACE(static_cast<int>(focused));
+        EXPECT_TRUE(same(term::lookOf(focused, true), term::lookOf(Role::ButtonFocus, true)));
+        EXPECT_TRUE(term::lookOf(focused, false).attrs & term::LookReverse);
+    }
 }
 
 TEST(Look, MonochromeUsesNoColours) {

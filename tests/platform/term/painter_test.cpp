@@ -137,6 +137,9 @@ TEST_F(PainterTest, TabsMarkTheActiveOneAndShiftToShowIt) {
     paint.tabs({0, 0, 30, 1}, caps, 1, {});
     EXPECT_EQ(row(0, 0, 20), U" Switch [Port] About");
     EXPECT_EQ(buffer.at(8, 0).role, Role::TabActive);
+    EXPECT_EQ(buffer.at(2, 0).role, Role::Tab);
+    paint.tabs({0, 0, 30, 1}, caps, 1, {true, true});
+    EXPECT_EQ(buffer.at(8, 0).role, Role::TabFocus) << "only the focused strip's tab wears the focus look";
     paint.tabs({0, 1, 10, 1}, caps, 2, {});
     EXPECT_EQ(row(1, 0, 10), U"rt [About]");
 }
