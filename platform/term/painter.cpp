@@ -201,12 +201,16 @@ void Painter::listBox(const CellRect& r, const std::vector<std::u32string>& rows
     const bool scrolls = count > r.rows;
     const int textCols = scrolls ? r.cols - 1 : r.cols;
     top = std::clamp(top, 0, std::max(0, count - r.rows));
+    // A focused list without a selection shows its focus on the top row (blank when it is empty).
+    const bool focusOnTop = look.enabled && look.focused && (selected < 0 || selected >= count);
+    if (focusOnTop && count == 0) buffer_.fill({r.col, r.row, r.cols, 1}, U' ', Role::ListFocus);
     for (int i = 0; i < r.rows && top + i < count; ++i) {
         const int index = top + i;
-        const Role role = !look.enabled        ? Role::FieldDisabled
-                          : index != selected ? Role::List
-                          : look.focused      ? Role::ListFocus
-                                              : Role::ListSelected;
+        const bool marked = index == selected || (focusOnTop && index == top);
+        const Role role = !look.enabled   ? Role::FieldDisabled
+                          : !marked       ? Role::List
+                          : look.focused  ? Role::ListFocus
+                                          : Role::ListSelected;
         const CellRect line{r.col, r.row + i, textCols, 1};
         Clip lineClip(buffer_, line);
         buffer_.fill(line, U' ', role);

@@ -120,6 +120,29 @@ TEST_F(PainterTest, ListExpandsTabsScrollsAndMarksTheSelection) {
     EXPECT_EQ(row(0, 0, 6), U"C:   3");
 }
 
+// The focus of a list shows even without a selection: on its top row, or its first line when empty.
+TEST_F(PainterTest, AFocusedListWithoutASelectionShowsTheFocusOnItsTopRow) {
+    const std::vector<std::u32string> rows = {U"A", U"B", U"C", U"D"};
+    struct Case {
+        const char* what;
+        std::vector<std::u32string> rows;
+        int top;
+        bool focused;
+        Role first, second;
+    };
+    const Case cases[] = {
+        {"focused, scrolled", rows, 1, true, Role::ListFocus, Role::List},
+        {"focused, empty", {}, 0, true, Role::ListFocus, Role::List},
+        {"not focused", rows, 0, false, Role::List, Role::List},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        paint.listBox({0, 0, 10, 2}, c.rows, {}, -1, c.top, {true, c.focused});
+        EXPECT_EQ(buffer.at(0, 0).role, c.first);
+        EXPECT_EQ(buffer.at(0, 1).role, c.second);
+    }
+}
+
 TEST_F(PainterTest, ProgressFillsInProportion) {
     struct Case {
         int percent;
