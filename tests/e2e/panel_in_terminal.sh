@@ -86,6 +86,32 @@ await "[Switch Type and Numbers]"
 await "Numbers and SPIDs"
 save switch_type_page
 
+# A test call with the keyboard alone, before the settings change: Ctrl+PgDn three times to the
+# Diagnostics page, where the focus stays on the tab strip; Tab reaches Run and then the number
+# box, Space presses Run.
+keys C-NPage C-NPage C-NPage
+await "[Diagnostics]"
+keys Tab Tab 5551236 BTab Space
+await_command "ATD5551236"
+await "Test Pass."
+save test_call_passed
+# With the number box emptied, Run says so in a message box; Enter closes it and the focus is
+# back on Run. Then on to the first page again, where the focus is on the tab strip.
+keys Tab
+for _ in 1 2 3 4 5 6 7; do keys BSpace; done
+keys BTab Space
+await " No Number to dial."
+save no_number_box
+keys Enter
+deadline=$((SECONDS + 10))
+until ! screen | grep -qF "No Number to dial." &&
+    tmux -L "$socket" capture-pane -e -p -t vx | grep -qF $'\e[1m\e[37m\e[44m[ Run ]'; do
+    ((SECONDS < deadline)) || fail "the focus did not come back to Run after the message box"
+    sleep 0.1
+done
+keys C-NPage C-NPage
+await "[Switch Type and Numbers]"
+
 # The switch type: into the list (Tab from the tabs), the next type, Apply, then OK.
 before=$(screen | grep -o '[A-Z0-9]*: [A-Za-z0-9 ]*▼' || true)
 keys Tab Down
@@ -108,6 +134,7 @@ for page in "Port Monitor" "Date and Time" "Diagnostics" "About"; do
     sleep 0.3  # the page's first refresh
     save "$(tr 'A-Z ' 'a-z_' <<<"$page")_page"
 done
+
 keys C-NPage
 await "[Switch Type and Numbers]"
 
