@@ -5,20 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "session/at_exchange.h"
-#include "session/modem_link.h"
-
 namespace diagtest {
 
-namespace {
-
-constexpr const char* PORT_NAME = "VXDIAG";
-
-}  // namespace
-
-DiagTest::DiagTest(sim::DeviceConfig config) : modem(clock, std::move(config)) {
-    modem.attach(PORT_NAME);
-    if (AfxGetApp() == nullptr) app.emplace("tavorin.dll");
+DiagTest::DiagTest(sim::DeviceConfig config) : ModemTest("VXDIAG", std::move(config)) {
     setenv("TZ", "UTC", 1);
     tzset();
 }
@@ -29,31 +18,19 @@ void DiagTest::SetUp() {
     windowsDir = dir;
     setenv("VELTRIX_WINDIR", dir.c_str(), 1);
 
-    ASSERT_EQ(CreateLink().OpenPort(PORT_NAME), 0u);
-    std::string reply;
-    ASSERT_EQ(SendAtCommand("ATE0Q0V1", "OK", reply, 0, false), 1);
+    ModemTest::SetUp();
+    if (HasFatalFailure()) return;
     entriesAtStart_ = modem.transcript().entries().size();
-    linesAtStart_ = linesTaken_ = modem.transcript().receivedLines().size();
+    linesAtStart_ = modem.transcript().receivedLines().size();
 }
 
 void DiagTest::TearDown() {
-    VirtualTimeTest::TearDown();
+    ModemTest::TearDown();
     unsetenv("VELTRIX_WINDIR");
     std::error_code ignored;
     std::filesystem::permissions(windowsDir, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(windowsDir, ignored);
-}
-
-std::vector<std::string> DiagTest::takeCommandsSent() {
-    const std::vector<std::string> all = modem.transcript().receivedLines();
-    std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(linesTaken_),
-                                   all.end());
-    linesTaken_ = all.size();
-    for (std::string& line : lines) {
-        if (line.starts_with(' ')) line.erase(0, 1);
-    }
-    return lines;
 }
 
 std::vector<std::string> DiagTest::chunksSent() {

@@ -1,7 +1,6 @@
-// The fixture of the diagnostics tests: virtual time and the scripted user (linktest), the
-// simulated modem on port "VXDIAG" opened by a fresh theLink with its echo off (as the session
-// leaves it), the application object for the busy cursor, local time in UTC, and an empty
-// temporary folder as the Windows directory (VELTRIX_WINDIR), removed at the end.
+// The fixture of the diagnostics tests: the simulated modem on port "VXDIAG" opened by a fresh
+// theLink with its echo off (ModemTest), local time in UTC, and an empty temporary folder as the
+// Windows directory (VELTRIX_WINDIR), removed at the end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,32 +11,25 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/afx/win_app.h"
-#include "sim/in_process_modem.h"
-#include "tests/session/link_fixture.h"
+#include "tests/support/modem_fixture.h"
 
 namespace diagtest {
 
-class DiagTest : public linktest::VirtualTimeTest {
+using vxtest::ShownBox;
+
+class DiagTest : public vxtest::ModemTest {
 protected:
     explicit DiagTest(sim::DeviceConfig config = {});
     void SetUp() override;
     void TearDown() override;
 
-    // The command lines the device received since SetUp or the previous call, continuation CRs
-    // as empty lines; the space that ended a memory display, seen in front of the next line, is
-    // left out.
-    std::vector<std::string> takeCommandsSent();
     // The reply chunks the device sent since SetUp, in order.
     std::vector<std::string> chunksSent();
     // When each received line ended (its CR), in virtual milliseconds, since SetUp.
     std::vector<std::uint64_t> lineTimes();
-    sim::InProcessModem modem;
-    std::optional<CWinApp> app;  // unless the module brings its own
     std::filesystem::path windowsDir;
 
 private:
-    std::size_t linesTaken_ = 0;
     std::size_t entriesAtStart_ = 0;
     std::size_t linesAtStart_ = 0;
 };

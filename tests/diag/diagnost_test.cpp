@@ -256,7 +256,7 @@ TEST_P(FailedDumpTest, ShowsTheMessagesAndPutsTheProgressBarBackToZero) {
     std::vector<std::string> expected;
     for (const unsigned id : c.messages) expected.emplace_back(StringText(id));
     std::vector<std::string> shown;
-    for (const linktest::ShownBox& box : boxes) shown.push_back(box.text);
+    for (const ShownBox& box : boxes) shown.push_back(box.text);
     EXPECT_EQ(shown, expected);
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->positions, c.positions);

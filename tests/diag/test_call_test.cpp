@@ -17,12 +17,6 @@ namespace {
 
 constexpr const char* POTS_NUMBER = "5551236";  // the simulated device's own analogue port
 
-struct FailingBox {
-    std::string text;
-    int icon = 0;
-    bool busyCursor = false;
-};
-
 class TestCallTest : public DiagTest {
 protected:
     // The one message box of a failed step, read and closed with OK.
@@ -33,7 +27,7 @@ protected:
         });
     }
 
-    FailingBox failure;
+    ShownBox failure;
 };
 
 TEST_F(TestCallTest, PassesWhenThePotsPortAnswersSendingAtT9OnlyWithLinkDiagnostics) {

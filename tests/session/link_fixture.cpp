@@ -1,27 +1,8 @@
 #include "tests/session/link_fixture.h"
 
-#include "platform/ui/messages.h"
-#include "session/link_error.h"
 #include "session/modem_link.h"
 
 namespace linktest {
-
-void VirtualTimeTest::TearDown()
-{
-    CloseSession();
-    EXPECT_TRUE(user.done()) << user.pendingSteps() << " expected message boxes were not shown";
-    EXPECT_TRUE(user.failures().empty());
-}
-
-void VirtualTimeTest::expectMessageBoxes(int n)
-{
-    for (int i = 0; i < n; ++i) {
-        user.onMessageBox([this](ui::DialogView& box) {
-            boxes.push_back({box.messageText(), box.messageIcon()});
-            box.click(IDOK);
-        });
-    }
-}
 
 void LinkTest::SetUp()
 {

@@ -5,6 +5,7 @@
 #include "res/resource_ids.h"
 #include "session/my_sheet.h"
 #include "session/session_timers.h"
+#include "tests/support/modem_fixture.h"
 
 namespace sessiontest {
 
@@ -47,13 +48,8 @@ void SessionTest::closeSheet(int button)
 
 std::vector<std::string> SessionTest::commandsSent() const
 {
-    std::vector<std::string> lines;
-    for (std::string line : modem->transcript().receivedLines()) {
-        line.erase(0, line.find_first_not_of(' '));
-        if (!line.empty()) {
-            lines.push_back(line);
-        }
-    }
+    std::vector<std::string> lines = vxtest::WithoutDisplayEnds(modem->transcript().receivedLines());
+    std::erase(lines, std::string());
     return lines;
 }
 

@@ -53,7 +53,7 @@ protected:
     void expectDialog(std::size_t messageBoxes, std::function<void(ui::DialogView&)> close) {
         for (std::size_t i = 0; i < messageBoxes; ++i) {
             user.onMessageBox([this](ui::DialogView& box) {
-                boxes.push_back({box.messageText(), box.busyCursor()});
+                boxes.push_back({box.messageText(), box.messageIcon(), box.busyCursor()});
                 EXPECT_EQ(box.messageIcon(), IDI_EXCLAMATION);
                 box.click(IDOK);
             });

@@ -4,28 +4,15 @@
 #include "platform/ui/styles.h"
 #include "platform/ui/window.h"
 #include "res/string_table.h"
-#include "session/at_exchange.h"
-#include "session/link_error.h"
-#include "session/modem_link.h"
 
 namespace statustest {
 
-namespace {
-
-constexpr const char* PORT_NAME = "VXSTATUS";
-
-}  // namespace
-
-StatusViewTest::StatusViewTest(sim::DeviceConfig config) : modem(clock, std::move(config)) {
-    modem.attach(PORT_NAME);
-    if (AfxGetApp() == nullptr) app.emplace("tavorin.dll");
-}
+StatusViewTest::StatusViewTest(sim::DeviceConfig config)
+    : ModemTest("VXSTATUS", std::move(config)) {}
 
 void StatusViewTest::SetUp() {
-    ASSERT_EQ(CreateLink().OpenPort(PORT_NAME), 0u);
-    std::string reply;
-    ASSERT_EQ(SendAtCommand("ATE0Q0V1", "OK", reply, 0, false), 1);
-    commandsTaken_ = modem.transcript().receivedLines().size();
+    ModemTest::SetUp();
+    if (HasFatalFailure()) return;
     listBox = CreateWindow(WC_LISTBOX, "", WS_VISIBLE | WS_BORDER | LBS_USETABSTOPS, 0, 0, 192, 73,
                            nullptr, 0);
     ASSERT_NE(listBox, nullptr);
@@ -33,9 +20,7 @@ void StatusViewTest::SetUp() {
 
 void StatusViewTest::TearDown() {
     DestroyWindow(listBox);
-    CloseSession();
-    EXPECT_TRUE(user.done()) << user.pendingSteps() << " expected message boxes were not shown";
-    EXPECT_TRUE(user.failures().empty());
+    ModemTest::TearDown();
 }
 
 void StatusViewTest::writeMemory(std::uint16_t address, int bank,
@@ -46,21 +31,7 @@ void StatusViewTest::writeMemory(std::uint16_t address, int bank,
 
 void StatusViewTest::failNextExchange() {
     modem.faults().silent = true;
-    user.onMessageBox([this](ui::DialogView& box) {
-        boxes.push_back({box.messageText(), box.busyCursor()});
-        box.click(IDOK);
-    });
-}
-
-std::vector<std::string> StatusViewTest::takeCommandsSent() {
-    const std::vector<std::string> all = modem.transcript().receivedLines();
-    std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(commandsTaken_),
-                                   all.end());
-    commandsTaken_ = all.size();
-    for (std::string& line : lines) {
-        if (line.starts_with(' ')) line.erase(0, 1);
-    }
-    return lines;
+    expectMessageBoxes(1);
 }
 
 std::vector<std::string> StatusViewTest::listRows() const {

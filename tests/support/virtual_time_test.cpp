@@ -1,0 +1,24 @@
+#include "tests/support/virtual_time_test.h"
+
+#include "platform/ui/messages.h"
+#include "session/link_error.h"
+#include "session/modem_link.h"
+
+namespace vxtest {
+
+void VirtualTimeTest::TearDown() {
+    CloseSession();
+    EXPECT_TRUE(user.done()) << user.pendingSteps() << " expected message boxes were not shown";
+    EXPECT_TRUE(user.failures().empty());
+}
+
+void VirtualTimeTest::expectMessageBoxes(int n) {
+    for (int i = 0; i < n; ++i) {
+        user.onMessageBox([this](ui::DialogView& box) {
+            boxes.push_back({box.messageText(), box.messageIcon(), box.busyCursor()});
+            box.click(IDOK);
+        });
+    }
+}
+
+}  // namespace vxtest
