@@ -1,0 +1,7 @@
+#include "platform/sys/version.h"
+
+namespace plat {
+
+const char* productVersion() { return VX_VERSION; }
+
+}  // namespace plat
