@@ -48,7 +48,7 @@ std::string DefaultModulePath()
         return named;
     }
     const std::string directory = ProgramDirectory();
-    return directory.empty() ? std::string() : directory + "/tavorin.so";
+    return directory.empty() ? std::string() : directory + "/" VX_MODULE_DIR_FROM_PROGRAM "/tavorin.so";
 }
 
 AppletModule::~AppletModule()
@@ -62,6 +62,11 @@ bool AppletModule::Load(const std::string& path, std::string& error)
 {
     if (path.empty()) {
         error = "cannot find the directory of this program; name the module with VELTRIX_MODULE";
+        return false;
+    }
+    // A relative path would load (and run the constructors of) whatever the current folder holds.
+    if (path.front() != '/') {
+        error = "the module's path must be absolute: " + path;
         return false;
     }
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,10 +1,12 @@
 // The applet module as the panel loads it: tavorin.so, opened at run time, and its three exports.
 //
-// - DefaultModulePath(): $VELTRIX_MODULE when set, else tavorin.so in the directory of the running
-//   program ("" when that directory cannot be found).
+// - DefaultModulePath(): $VELTRIX_MODULE when set, else tavorin.so in the program's private
+//   library folder, ../lib/veltrix from the running program's directory ("" when that directory
+//   cannot be found).
 // - AppletModule::Load(path, error): opens the module (RTLD_NOW | RTLD_LOCAL) and finds
 //   IsdnDllEntry, FilterDllMsg and ProcessDllIdle; false with the loader's message in error when
-//   it cannot, and the object then holds nothing. The destructor closes the module.
+//   it cannot, and the object then holds nothing. A relative path is refused before anything is
+//   loaded. The destructor closes the module.
 #pragma once
 
 #include <string>

@@ -7,13 +7,18 @@
 #include "host/front_end.h"
 #include "host/panel_options.h"
 #include "host/panel_window.h"
+#include "platform/sys/version.h"
 
 int main(int argc, char** argv)
 {
     const PanelOptions options = ParsePanelOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options.error.empty()) {
-        std::cerr << "veltrix-panel: " << options.error << "\n" << UsageText();
+        std::cerr << "veltrix-panel: " << options.error << "\n";
         return 2;
+    }
+    if (options.version) {
+        std::cout << "veltrix-panel " << plat::productVersion() << "\n";
+        return 0;
     }
     if (options.help) {
         std::cout << UsageText();

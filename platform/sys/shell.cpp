@@ -53,6 +53,16 @@ std::vector<std::string> candidates(const std::string& program)
     return out;
 }
 
+// Closes every descriptor from first up, except keep.
+void closeFrom(int first, int keep)
+{
+    if (keep >= first) {
+        if (keep > first) ::close_range(static_cast<unsigned>(first), static_cast<unsigned>(keep - 1), 0);
+        first = keep + 1;
+    }
+    ::close_range(static_cast<unsigned>(first), ~0U, 0);
+}
+
 // The grandchild: only async-signal-safe calls from here on. Reports errno on the pipe if no
 // candidate could be run.
 [[noreturn]] void runProgram(int report, const std::vector<std::string>& paths, char* const* argv)
@@ -66,6 +76,9 @@ std::vector<std::string> candidates(const std::string& program)
         for (int fd = 0; fd < 3; ++fd) ::dup2(null, fd);
         if (null > 2) ::close(null);
     }
+    // Nothing else of ours goes along (the terminal above all), whether or not it was opened
+    // close-on-exec; the report pipe closes itself on exec.
+    closeFrom(3, report);
     int err = ENOENT;
     bool denied = false;
     for (const std::string& p : paths) {

@@ -7,17 +7,26 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace plat {
 
 namespace {
 
-std::string homeDirectory()
+// The nearest part of path that exists belongs to the effective user: folders made below it are
+// then the user's own. Not so under another user's home, as after su without "-", where a
+// folder of root's would lock its owner out.
+bool ownedByUs(const std::string& path)
 {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home == '/') return home;
-    const passwd* pw = ::getpwuid(::getuid());
-    return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "";
+    std::string part = path;
+    struct stat st {};
+    while (::stat(part.c_str(), &st) != 0) {
+        if (errno != ENOENT) return false;
+        const std::size_t slash = part.rfind('/');
+        if (slash == std::string::npos || slash == 0) return false;
+        part.resize(slash);
+    }
+    return st.st_uid == ::geteuid();
 }
 
 // mkdir -p; true when path is a directory at the end.
@@ -47,17 +56,20 @@ std::string windowsDirectory()
         const std::string dir = withoutTrailingSlashes(chosen);
         return makeDirectories(dir, 0777) ? dir : "";
     }
-    const char* state = std::getenv("XDG_STATE_HOME");
-    std::string base;
-    if (state != nullptr && *state == '/') {
-        base = state;
-    } else {
-        const std::string home = homeDirectory();
-        if (home.empty()) return "";
-        base = home + "/.local/state";
+    // The user's state folder, from the first base that is the effective user's own.
+    std::vector<std::string> bases;
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') bases.push_back(state);
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        bases.push_back(std::string(home) + "/.local/state");
     }
-    const std::string dir = withoutTrailingSlashes(base) + "/veltrix";
-    return makeDirectories(dir, 0700) ? dir : "";
+    if (const passwd* pw = ::getpwuid(::geteuid()); pw != nullptr && pw->pw_dir != nullptr && *pw->pw_dir == '/') {
+        bases.push_back(std::string(pw->pw_dir) + "/.local/state");
+    }
+    for (const std::string& base : bases) {
+        const std::string dir = withoutTrailingSlashes(base) + "/veltrix";
+        if (ownedByUs(dir)) return makeDirectories(dir, 0700) ? dir : "";
+    }
+    return "";
 }
 
 std::uint32_t getWindowsDirectory(char* buffer, std::uint32_t size)

@@ -1,7 +1,10 @@
 // The folder the system treats as the Windows directory (where it writes its dump file).
 //
-// $VELTRIX_WINDIR when set, else $XDG_STATE_HOME/veltrix, else ~/.local/state/veltrix; created on
-// demand (with its parents; mode 0700 for the default, as a user's state folder).
+// $VELTRIX_WINDIR when set, else $XDG_STATE_HOME/veltrix, else $HOME/.local/state/veltrix, else
+// .local/state/veltrix in the effective user's home from the password database; created on
+// demand (with its parents; mode 0700 for the default, as a user's state folder). A default
+// base is passed over unless what exists of the folder belongs to the effective user, so that
+// root (su without "-") never makes folders in another user's home.
 #pragma once
 
 #include <cstdint>

@@ -61,8 +61,8 @@ Screen::~Screen() { close(); }
 bool Screen::open() {
     if (open_) return true;
     std::setlocale(LC_ALL, "");
-    ttyIn = std::fopen("/dev/tty", "r");
-    ttyOut = std::fopen("/dev/tty", "w");
+    ttyIn = std::fopen("/dev/tty", "re");  // close-on-exec: no program we start keeps it
+    ttyOut = std::fopen("/dev/tty", "we");
     if (ttyIn == nullptr || ttyOut == nullptr) {
         if (ttyIn) std::fclose(ttyIn);
         if (ttyOut) std::fclose(ttyOut);

@@ -5,11 +5,14 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "host/applet_module.h"
+#include "platform/sys/version.h"
+#include "tests/platform/sys/temp_dir.h"
 
 namespace hosttest {
 namespace {
@@ -76,7 +79,14 @@ TEST(PanelProgramTest, ExitStatusTellsScriptsWhatHappened)
         const char* says;
     };
     const Case cases[] = {
-        {"wrong argument", std::string(PANEL_PROGRAM) + " --bogus", 2, "unknown argument '--bogus'"},
+        {"wrong argument", std::string(PANEL_PROGRAM) + " --bogus", 2,
+         "veltrix-panel: unknown argument '--bogus'; try 'veltrix-panel --help'\n"},
+        {"value for a switch", std::string(PANEL_PROGRAM) + " --open=yes", 2,
+         "veltrix-panel: option '--open' takes no value; try 'veltrix-panel --help'\n"},
+        {"unknown letter", std::string(PANEL_PROGRAM) + " -hx", 2,
+         "veltrix-panel: unknown option '-x'; try 'veltrix-panel --help'\n"},
+        {"word after the options", std::string(PANEL_PROGRAM) + " --open now", 2,
+         "veltrix-panel: unknown argument 'now'; try 'veltrix-panel --help'\n"},
         {"module missing", std::string("env VELTRIX_MODULE=/nonexistent.so ") + PANEL_PROGRAM + " --open", 1,
          "cannot load the applet module: /nonexistent.so"},
         {"no terminal", std::string(PANEL_PROGRAM) + " --open", 1, "no terminal to draw on"},
@@ -87,6 +97,37 @@ TEST(PanelProgramTest, ExitStatusTellsScriptsWhatHappened)
         const CommandResult run = RunCommand("timeout 20 setsid -w " + c.command + " </dev/null");
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        if (c.status == 2) {
+            EXPECT_EQ(run.output, c.says);  // one line, nothing under it
+        }
+    }
+}
+
+TEST(PanelProgramTest, VersionIsOneLineAndOptionsMayBeAbbreviated)
+{
+    for (const char* args : {" --version", " -V", " --vers"}) {
+        SCOPED_TRACE(args);
+        const CommandResult run = RunCommand(std::string(PANEL_PROGRAM) + args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, std::string("veltrix-panel ") + plat::productVersion() + "\n");
+    }
+}
+
+// A relative VELTRIX_MODULE names a file in whatever folder the panel is started from.
+TEST(PanelProgramTest, RelativeModulePathIsRefusedBeforeAnythingLoads)
+{
+    plat::testing_support::TempDir dir;
+    std::filesystem::copy_file(PLANTED_MODULE, dir / "tavorin.so");
+    const std::string mark = dir / "constructor-ran";
+    for (const char* path : {"./tavorin.so", "tavorin.so"}) {
+        SCOPED_TRACE(path);
+        const CommandResult run = RunCommand("cd " + dir.path() + " && env VX_PLANTED_MARK=" + mark +
+                                             " VELTRIX_MODULE=" + path + " timeout 20 setsid -w " + PANEL_PROGRAM +
+                                             " --open </dev/null");
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(std::string("the module's path must be absolute: ") + path), std::string::npos)
+            << run.output;
+        EXPECT_FALSE(std::filesystem::exists(mark));
     }
 }
 

@@ -1,7 +1,10 @@
 #include "platform/sys/file.h"
 #include "platform/sys/windows_directory.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,33 @@ TEST_F(Environment, DefaultDirectoryIsPrivateStateFolder)
     setenv("HOME", (dir_ + "/home").c_str(), 1);
     EXPECT_EQ(windowsDirectory(), dir_ + "/home/.local/state/veltrix");
     EXPECT_TRUE(fs::is_directory(dir_ + "/home/.local/state/veltrix"));
+}
+
+// su without "-": the state folder's bases still name another user's home. Root can write there,
+// so the test gives the homes to root and takes the part of the user who switched: nobody.
+TEST_F(Environment, NoFolderIsMadeInAnotherUsersHome)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to take another user's part";
+    const std::string home = dir_ + "/home";
+    const std::string state = dir_ + "/state";
+    for (const std::string& d : {home, state}) fs::create_directory(d);
+    for (const std::string& d : {dir_, home, state}) fs::permissions(d, fs::perms::all);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        // nobody's own home from the password database (/nonexistent) cannot be made either.
+        _exit(!dropped ? 2 : windowsDirectory().empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(state + "/veltrix"));
+    EXPECT_FALSE(fs::exists(home + "/.local"));
 }
 
 TEST_F(Environment, DirectoryThatCannotBeMadeGivesZero)

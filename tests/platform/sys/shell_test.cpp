@@ -1,5 +1,6 @@
 #include "platform/sys/shell.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +54,28 @@ TEST_F(ShellTest, ResultCodes)
         EXPECT_EQ(shellExecute(c.program, {}), c.expected);
     }
     EXPECT_GT(shellExecute("true", {}), 32);
+}
+
+// The date and time program outlives us: it must not hold our terminal or any other file.
+TEST_F(ShellTest, ProgramGetsNoDescriptorOfOurs)
+{
+    const std::string marker = file("held-open", "x", fs::perms::owner_read | fs::perms::owner_write);
+    const int inherited = ::open(marker.c_str(), O_RDONLY);  // no close-on-exec, as a library might
+    ASSERT_GE(inherited, 0);
+    const std::string out = dir_ + "/fds";
+    ASSERT_GT(shellExecute("/bin/sh", {"-c", "ls -l /proc/$$/fd/ > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"", out}), 32);
+    ::close(inherited);
+
+    std::string listing;
+    for (int i = 0; i < 500 && listing.empty(); ++i) {  // bounded: at most 5 s
+        std::stringstream s;
+        s << std::ifstream(out).rdbuf();
+        listing = s.str();
+        if (listing.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(listing.empty()) << "the program did not run";
+    EXPECT_EQ(listing.find("held-open"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("/dev/null"), std::string::npos) << listing;
 }
 
 TEST_F(ShellTest, ProgramRunsDetachedWithArgumentsAndNoZombie)
