@@ -11,38 +11,65 @@
 
 namespace {
 
-// Wakes at least once a second, so that a jump of the calendar clock is noticed in time.
-constexpr std::int64_t kLongestWaitMs = 1000;
+// How long an exchange that has seen its expected text waits for the rest of that line: a USB
+// adapter can hand over the closing CR LF one latency period after the "OK".
+constexpr std::uint64_t kLineEndGraceMs = 100;
 
-// The collection buffer of one exchange: the text so far, with room behind it for the CR LF and
-// the terminator of the search.
+// The collection buffer of one exchange: the first LINK_BUFFER_SIZE - 3 characters received,
+// and the search for expected over everything received, kept or not.
 class ReplyCollector {
 public:
     explicit ReplyCollector(std::string_view expected) : expected_(expected) {}
 
-    // Appends a chunk up to its first zero byte, as far as the buffer holds it; true when
-    // expected now appears in the text (with CR LF appended).
-    bool Append(const char* chunk, std::size_t size)
+    // Takes a chunk. NUL bytes are skipped: a break or a framing error reads as 0x00, and the
+    // text around it still counts.
+    void Append(const char* chunk, std::size_t size)
     {
-        const std::size_t length = std::find(chunk, chunk + size, '\0') - chunk;
-        const std::size_t room = kTextCapacity - size_;
-        const std::size_t taken = std::min(length, room);
-        std::copy_n(chunk, taken, buffer_.begin() + size_);
-        size_ += taken;
-        buffer_[size_] = '\r';
-        buffer_[size_ + 1] = '\n';
-        buffer_[size_ + 2] = '\0';
-        return std::string_view(buffer_.data(), size_ + 2).find(expected_) != std::string_view::npos;
+        for (const char c : std::string_view(chunk, size)) {
+            if (c == '\0') continue;
+            if (size_ < kTextCapacity) buffer_[size_++] = c;
+            if (found_) {
+                lineEnded_ = lineEnded_ || c == '\n';
+            } else {
+                window_ += c;
+            }
+        }
+        if (!found_) Search();
     }
 
+    // Whether expected appeared (the text with CR LF appended contains it).
+    bool Found() const { return found_; }
+    // Whether the line holding expected has also ended with its LF.
+    bool LineEnded() const { return lineEnded_; }
     std::string Text() const { return std::string(buffer_.data(), size_); }
 
 private:
     static constexpr std::size_t kTextCapacity = LINK_BUFFER_SIZE - 3;
 
+    // Only the tail of the text that could still begin expected is kept for the next search,
+    // so the search goes on after the buffer is full.
+    void Search()
+    {
+        window_ += "\r\n";
+        const std::size_t at = window_.find(expected_);
+        window_.resize(window_.size() - 2);
+        if (at != std::string::npos) {
+            found_ = true;
+            const std::size_t end = std::min(at + expected_.size(), window_.size());
+            lineEnded_ = window_.find('\n', end) != std::string::npos;
+            window_.clear();
+            return;
+        }
+        const std::size_t keep = std::min(window_.size(), expected_.size() - 1);
+        window_.erase(0, window_.size() - keep);
+    }
+
     std::string_view expected_;
-    std::array<char, LINK_BUFFER_SIZE> buffer_{};
+    std::array<char, kTextCapacity> buffer_{};
     std::size_t size_ = 0;
+    std::string window_;
+    bool found_ = false;
+    bool lineEnded_ = false;
 };
 
 enum class Outcome { Found, TimedOut, Failed };
@@ -52,13 +79,24 @@ struct AttemptResult {
     plat::Error error = 0;
 };
 
-// How long to wait for input before the time-out must be looked at again: until the calendar
-// second in which more than timeout seconds will have passed since start.
-std::uint32_t WaitBudgetMs(std::int64_t startSeconds, std::uint8_t timeout)
+// Reads the next chunk into the link's receive area, waiting for it until deadlineMs of the
+// monotonic clock; count is 0 when the deadline came first.
+plat::Error NextChunk(ModemLink& link, std::uint64_t deadlineMs, std::size_t& count)
 {
-    const std::int64_t deadlineMs = (startSeconds + timeout + 1) * 1000;
-    const std::int64_t left = deadlineMs - plat::clock().epochMs();
-    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(left, 1, kLongestWaitMs));
+    count = 0;
+    for (;;) {
+        const std::uint64_t now = plat::clock().monotonicMs();
+        if (now >= deadlineMs) return 0;
+        if (const plat::Error error = link.ReadAvailable(count); error != 0 || count != 0) {
+            return error;
+        }
+        bool ready = false;
+        if (const plat::Error error =
+                link.WaitForInput(static_cast<std::uint32_t>(deadlineMs - now), ready);
+            error != 0) {
+            return error;
+        }
+    }
 }
 
 // One sending of the command at the link's current speed.
@@ -68,31 +106,30 @@ AttemptResult RunAttempt(ModemLink& link, const std::string& command, const std:
     if (const plat::Error error = link.WriteCommand(command, continuationCount); error != 0) {
         return {Outcome::Failed, error};
     }
-    // Counted from the end of the sending; arriving data does not restart it.
-    const std::int64_t start = plat::clock().epochSeconds();
+    // Counted from the end of the sending on the monotonic clock, so that a step of the
+    // calendar clock neither shortens nor stretches it; arriving data does not restart it. More
+    // than replyTimeout whole seconds: the first millisecond of the next second.
+    const std::uint64_t deadline =
+        plat::clock().monotonicMs() + (std::uint64_t{link.replyTimeout} + 1) * 1000;
     ReplyCollector collector(expected);
-    for (;;) {
-        if (plat::clock().epochSeconds() - start > link.replyTimeout) {
-            return {Outcome::TimedOut};
-        }
+    while (!collector.Found()) {
         std::size_t count = 0;
-        if (const plat::Error error = link.ReadAvailable(count); error != 0) {
+        if (const plat::Error error = NextChunk(link, deadline, count); error != 0) {
             return {Outcome::Failed, error};
         }
-        if (count == 0) {
-            bool ready = false;
-            if (const plat::Error error =
-                    link.WaitForInput(WaitBudgetMs(start, link.replyTimeout), ready);
-                error != 0) {
-                return {Outcome::Failed, error};
-            }
-            continue;
-        }
-        if (collector.Append(link.rxBuffer.data(), count)) {
-            reply = collector.Text();
-            return {Outcome::Found};
-        }
+        if (count == 0) return {Outcome::TimedOut};
+        collector.Append(link.rxBuffer.data(), count);
     }
+    // The line end that completes the expected text, when it follows at once, belongs to this
+    // reply: left waiting, it would shift the fixed positions of the next one.
+    const std::uint64_t graceEnd = plat::clock().monotonicMs() + kLineEndGraceMs;
+    while (!collector.LineEnded()) {
+        std::size_t count = 0;
+        if (NextChunk(link, graceEnd, count) != 0 || count == 0) break;
+        collector.Append(link.rxBuffer.data(), count);
+    }
+    reply = collector.Text();
+    return {Outcome::Found};
 }
 
 // Lowers the speed one step for the rest of the session; false at the lowest speed.

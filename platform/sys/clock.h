@@ -53,6 +53,9 @@ public:
     std::int64_t epochMs() override { return epochBase_ + static_cast<std::int64_t>(now_); }
     void sleepMs(std::uint32_t ms) override { advanceTo(now_ + ms); }
     bool isVirtual() const override { return true; }
+    // Sets the calendar clock forward or back by ms, as an administrator or a time daemon does;
+    // the monotonic clock does not move.
+    void stepCalendar(std::int64_t ms) { epochBase_ += ms; }
 
     // Runs fn when the clock reaches atMs (monotonic); events at the same time run in the order
     // they were scheduled. An event in the past runs at the next advance.

@@ -128,7 +128,27 @@ struct ChunkCase {
     std::string wantNextReply;
 };
 
-TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppears)
+// Runs "ATX" answered by chunks, then "AT" answered "\r\nOK\r\n", and checks both replies: the
+// second starts with whatever the first left waiting.
+void ExpectReplies(ScriptedModem& modem, plat::VirtualClock& clock, const ChunkCase& c)
+{
+    SCOPED_TRACE(c.name);
+    modem.setRule([&](const std::string& line, std::uint32_t) {
+        return line == "ATX" ? c.chunks : std::vector<Chunk>{{2, "\r\nOK\r\n"}};
+    });
+    std::string reply;
+    EXPECT_EQ(SendAtCommand("ATX", c.expected, reply, 0, false), 1);
+    EXPECT_EQ(reply, c.wantReply);
+    // Whatever the modem still sends lands in the queue before the next command.
+    clock.advanceTo(clock.monotonicMs() + 1000);
+    EXPECT_EQ(SendAtCommand("AT", "OK", reply, 0, false), 1);
+    EXPECT_EQ(reply, c.wantNextReply);
+    clock.advanceTo(clock.monotonicMs() + 1000);
+    std::size_t stale = 0;
+    ASSERT_EQ(theLink->ReadAvailable(stale), 0u);
+}
+
+TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppearsAndItsLine)
 {
     const ChunkCase cases[] = {
         {"split across two chunks", "OK", {{2, "\r\nO"}, {50, "K\r\n"}}, "\r\nOK\r\n", "\r\nOK\r\n"},
@@ -137,9 +157,24 @@ TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppears)
          {{2, "\r\n0000 4F 4B TOKEN\r\n"}, {50, "\r\nOK\r\n"}},
          "\r\n0000 4F 4B TOKEN\r\n",
          "\r\nOK\r\n"},
-        {"final CR LF after the OK chunk",
+        {"final CR LF a moment after the OK chunk",
          "OK",
-         {{2, "\r\nOK"}, {50, "\r\n"}},
+         {{2, "\r\nOK"}, {90, "\r\n"}},
+         "\r\nOK\r\n",
+         "\r\nOK\r\n"},
+        {"CONNECT takes the rest of its line",
+         "CONNECT",
+         {{2, "\r\nCONNECT"}, {20, " 64000"}, {40, "\r\n"}},
+         "\r\nCONNECT 64000\r\n",
+         "\r\nOK\r\n"},
+        {"the line end's chunk is taken whole",
+         "OK",
+         {{2, "\r\nOK"}, {20, "\r\nRING\r\n"}},
+         "\r\nOK\r\nRING\r\n",
+         "\r\nOK\r\n"},
+        {"a line end long after the OK opens the next reply",
+         "OK",
+         {{2, "\r\nOK"}, {500, "\r\n"}},
          "\r\nOK",
          "\r\n\r\nOK\r\n"},
         {"expected ending in CR LF found at the end of the text",
@@ -147,56 +182,123 @@ TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppears)
          {{2, "\r\nOK"}},
          "\r\nOK",
          "\r\nOK\r\n"},
-        {"chunk taken up to its first zero byte",
+        {"NUL ahead of the reply", "OK", {{2, std::string("\0\r\nOK\r\n", 7)}}, "\r\nOK\r\n",
+         "\r\nOK\r\n"},
+        {"NUL bytes alone, then the reply",
          "OK",
-         {{2, std::string("\r\nO\0junk", 8)}, {50, "K\r\n"}},
+         {{2, std::string("\0\0", 2)}, {20, "\r\nOK\r\n"}},
          "\r\nOK\r\n",
+         "\r\nOK\r\n"},
+        {"NUL inside the expected text",
+         "OK",
+         {{2, std::string("\r\n12\0 34\r\n\r\nO\0K\r\n", 17)}},
+         "\r\n12 34\r\n\r\nOK\r\n",
          "\r\nOK\r\n"},
         {"case-sensitive", "OK", {{2, "\r\nok\r\n"}, {50, "\r\nOK\r\n"}}, "\r\nok\r\n\r\nOK\r\n",
          "\r\nOK\r\n"},
     };
-    for (const ChunkCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        modem.setRule([&](const std::string& line, std::uint32_t) {
-            return line == "ATX" ? c.chunks : std::vector<Chunk>{{2, "\r\nOK\r\n"}};
-        });
-        std::string reply;
-        EXPECT_EQ(SendAtCommand("ATX", c.expected, reply, 0, false), 1);
-        EXPECT_EQ(reply, c.wantReply);
-        // Whatever the modem still sends lands in the queue before the next command.
-        clock.advanceTo(clock.monotonicMs() + 100);
-        EXPECT_EQ(SendAtCommand("AT", "OK", reply, 0, false), 1);
-        EXPECT_EQ(reply, c.wantNextReply);
-        clock.advanceTo(clock.monotonicMs() + 100);
-        std::size_t stale = 0;
-        ASSERT_EQ(theLink->ReadAvailable(stale), 0u);
+    for (const ChunkCase& c : cases) ExpectReplies(modem, clock, c);
+}
+
+// Every way a USB adapter can cut a reply's end, with the pieces a few milliseconds apart: the
+// reply is complete and the next one starts at its first character, so fixed positions hold.
+TEST_F(ExchangeTest, EverySplitOfTheReplysEndLeavesTheNextReplyUnshifted)
+{
+    const std::string replies[] = {
+        "\r\nOK\r\n",
+        "04 04 01 04 01\r\n\r\nOK\r\n",
+        "\r\nDE00: 0B 30 31 35 35 35 31 32 \r\nDE08: 33 34 30 30 00 00 00 00 \r\nOK\r\n",
+    };
+    for (const std::string& text : replies) {
+        for (std::size_t cut = 1; cut < text.size(); ++cut) {
+            for (std::size_t second = cut + 1; second <= text.size(); ++second) {
+                std::vector<Chunk> chunks{{2, text.substr(0, cut)}, {18, text.substr(cut, second - cut)}};
+                if (second < text.size()) chunks.push_back({34, text.substr(second)});
+                const std::string name = "cut at " + std::to_string(cut) + " and " + std::to_string(second);
+                ExpectReplies(modem, clock, {name.c_str(), "OK", chunks, text, "\r\nOK\r\n"});
+            }
+        }
     }
 }
 
-TEST_F(ExchangeTest, CollectionStopsAtTheBufferBound)
+TEST_F(ExchangeTest, ReplyLongerThanTheBufferCompletesWithItsFirstPart)
 {
-    // The buffer holds 8192 bytes with the CR LF and the terminator of the search: 8189 of text.
+    // The buffer keeps 8189 characters; the search goes on over what no longer fits.
     struct Case {
         std::size_t fill;
-        int wantResult;
+        std::vector<std::size_t> cuts;  // where the text is cut into chunks
     };
-    const Case cases[] = {{8187, 1}, {8188, 0}};
+    const Case cases[] = {
+        {8187, {}}, {8188, {}}, {8189, {}}, {20000, {}}, {8188, {8189}}, {9000, {4000, 8189, 9001}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fill);
-        const std::string text = std::string(c.fill, 'A') + "OK";
-        modem.setRule([&](const std::string&, std::uint32_t speed) {
-            return speed == 115200 ? std::vector<Chunk>{{2, text}} : std::vector<Chunk>{};
+        const std::string text = std::string(c.fill, 'A') + "OK\r\n";
+        modem.setRule([&](const std::string&, std::uint32_t) {
+            std::vector<Chunk> chunks;
+            std::size_t from = 0;
+            std::uint64_t at = 2;
+            for (const std::size_t cut : c.cuts) {
+                chunks.push_back({at++, text.substr(from, cut - from)});
+                from = cut;
+            }
+            chunks.push_back({at, text.substr(from)});
+            return chunks;
         });
-        expectMessageBoxes(c.wantResult == 1 ? 0 : 1);
         std::string reply;
-        EXPECT_EQ(SendAtCommand("AT&V", "OK", reply, 0, false), c.wantResult);
-        EXPECT_EQ(reply, c.wantResult == 1 ? text : "");
-        if (c.wantResult == 0) {
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes.back().text, StringText(IDS_NO_RESPONSE));
-        }
-        theLink->baudRate = 115200;
-        theLink->ApplyLineSettings();
+        EXPECT_EQ(SendAtCommand("AT&V", "OK", reply, 0, false), 1);
+        EXPECT_EQ(reply, text.substr(0, 8189));
+        EXPECT_EQ(theLink->baudRate, 115200u);
+        clock.advanceTo(clock.monotonicMs() + 1000);
+    }
+}
+
+TEST_F(ExchangeTest, CalendarClockStepNeitherShortensNorStretchesTheWait)
+{
+    struct Case {
+        const char* name;
+        std::int64_t stepMs;
+        std::uint64_t startPhaseMs;  // where in a calendar second the command goes out
+    };
+    const Case cases[] = {
+        {"forward an hour", 3600000, 0},
+        {"back an hour", -3600000, 0},
+        {"no step, mid-second", 0, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseSession();
+        CreateLink();
+        ASSERT_EQ(theLink->OpenPort(kPortName), 0u);
+        clock.advanceTo((clock.monotonicMs() / 1000 + 1) * 1000 + c.startPhaseMs);
+        const std::size_t before = modem.heard().size();
+        std::vector<std::uint64_t> sentAt;
+        modem.setRule([&](const std::string&, std::uint32_t) {
+            sentAt.push_back(clock.monotonicMs());
+            if (sentAt.size() == 1) {
+                // The step comes while the exchange waits; the answer comes late but in time.
+                clock.schedule(clock.monotonicMs() + 1000, [&] { clock.stepCalendar(c.stepMs); });
+                return std::vector<Chunk>{{5990, "\r\nOK\r\n"}};
+            }
+            return std::vector<Chunk>{{2, "\r\nOK\r\n"}};
+        });
+        std::string reply;
+        EXPECT_EQ(SendAtCommand("AT", "OK", reply, 0, false), 1);
+        EXPECT_EQ(modem.heard().size() - before, 1u);
+
+        // A silent modem: each attempt lasts replyTimeout + 1 seconds, whatever the calendar does.
+        sentAt.clear();
+        modem.setRule([&](const std::string&, std::uint32_t) {
+            sentAt.push_back(clock.monotonicMs());
+            clock.schedule(clock.monotonicMs() + 1000, [&] { clock.stepCalendar(c.stepMs); });
+            return std::vector<Chunk>{};
+        });
+        expectMessageBoxes(1);
+        EXPECT_EQ(SendAtCommand("AT", "OK", reply, 0, false), 0);
+        ASSERT_EQ(sentAt.size(), 3u);
+        EXPECT_EQ(sentAt[1] - sentAt[0], kAttemptMs);
+        EXPECT_EQ(sentAt[2] - sentAt[1], kAttemptMs);
+        clock.advanceTo(clock.monotonicMs() + 10000);
     }
 }
 
