@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the terminal front end need.
-# Quiet and quick when everything is already there.
+# Quiet and quick when everything is already there. Packages given as arguments are added (the
+# fuzz targets need clang: scripts/fuzz.sh).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev ppp tmux)
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
+          libncurses-dev ppp tmux "$@")
 
 missing=()
 for p in "${packages[@]}"; do
