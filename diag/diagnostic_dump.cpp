@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/sys/clock.h"
-#include "platform/sys/file.h"
+#include "platform/sys/atomic_file.h"
 #include "platform/ui/afx/wait_cursor.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
@@ -62,16 +62,12 @@ bool CollectReplies(std::string& text, HWND progressBar) {
     return true;
 }
 
+// Written as a whole beside the old file and renamed over it: a full disk keeps the previous
+// dump, and a link or FIFO planted at its place is replaced, never written through.
 bool SaveText(const std::string& path, const std::string& text) {
-    plat::File file;
-    if (file.create(path) != 0) {
-        ReportLinkError(ERR_LOG_OPEN, false);
-        return false;
-    }
-    // A close that fails can be the first sign of a full disk: the text did not get there.
-    const bool written = file.write(text.data(), text.size()) == 0;
-    if (file.close() != 0 || !written) {
-        ReportLinkError(ERR_LOG_WRITE, false);
+    const plat::ReplaceResult saved = plat::replaceFile(path, text);
+    if (saved.error != plat::ERROR_SUCCESS) {
+        ReportLinkError(saved.writeFailed ? ERR_LOG_WRITE : ERR_LOG_OPEN, false);
         return false;
     }
     return true;

@@ -13,11 +13,14 @@
 // with PBM_SETPOS to 10 after the header, then 10, 20, 40, 60, 80, 90 after the memory displays
 // and 100 after the line blocks; the caller puts it back to 0. The busy cursor shows throughout.
 //
+// The file is replaced as a whole (a new file beside it, flushed and renamed over it), so a link
+// or FIFO at its place is replaced rather than followed.
+//
 // Returns true when the file was written: it then holds exactly the new text. Returns false after
 // the failing step has shown its message: a command without "OK" (the exchange's message; no
-// further command is sent and the file is not touched), a file that cannot be created
-// (ERR_LOG_OPEN, message 10; the file is not touched) or a write or close that fails
-// (ERR_LOG_WRITE, message 11; the file may then hold part of the text).
+// further command is sent), a file that cannot be created or put in place (ERR_LOG_OPEN, message
+// 10) or a write, flush or close that fails (ERR_LOG_WRITE, message 11). After any failure the
+// file holds what it held before.
 #pragma once
 
 #include <string>

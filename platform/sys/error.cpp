@@ -37,7 +37,7 @@ Error errorFromErrno(int err)
     case EPIPE: return ERROR_BROKEN_PIPE;
     case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
     case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
-    case EISDIR: return ERROR_ACCESS_DENIED;
+    case EISDIR: return ERROR_DIRECTORY;
     case EINTR:
     case ECANCELED: return ERROR_OPERATION_ABORTED;
     case ETIMEDOUT: return ERROR_TIMEOUT;
@@ -88,10 +88,13 @@ std::string errorText(Error code)
         {ERROR_FILENAME_EXCED_RANGE, "name too long"},
         {ERROR_MORE_DATA, "more data"},
         {ERROR_NO_MORE_ITEMS, "no more items"},
+        {ERROR_DIRECTORY, "is a directory"},
+        {ERROR_STOPPED_ON_SYMLINK, "is a symbolic link"},
         {ERROR_OPERATION_ABORTED, "operation aborted"},
         {ERROR_IO_DEVICE, "I/O device error"},
         {ERROR_DEVICE_NOT_CONNECTED, "device not connected"},
         {ERROR_PRIVILEGE_NOT_HELD, "permission denied"},
+        {ERROR_INVALID_SECURITY_DESCR, "its folder may be written by group or others"},
         {ERROR_BADDB, "registry database corrupt"},
         {ERROR_BADKEY, "registry key invalid"},
         {ERROR_TIMEOUT, "timed out"},

@@ -1,15 +1,41 @@
 #include "platform/sys/hive_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "platform/sys/fd.h"
+#include "platform/sys/atomic_file.h"
 
 namespace plat {
+
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the folder and its missing parents with mode 0755 whatever the umask, so that every
+// user can read the hive; for root, refuses a folder that others could swap the hive in.
+Error prepareFolder(const std::string& hivePath)
+{
+    const std::string folder = folderOf(hivePath);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        if (errno != ENOENT) return errorFromErrno(errno);
+        if (const Error e = prepareFolder(folder); e != ERROR_SUCCESS) return e;
+        if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return errorFromErrno(errno);
+        if (::chmod(folder.c_str(), 0755) != 0 || ::stat(folder.c_str(), &st) != 0) return errorFromErrno(errno);
+    }
+    if (!S_ISDIR(st.st_mode)) return ERROR_PATH_NOT_FOUND;
+    if (::geteuid() == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return ERROR_INVALID_SECURITY_DESCR;
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
 
 Error loadHiveFile(const std::string& path, HiveFile& out)
 {
@@ -21,6 +47,9 @@ Error loadHiveFile(const std::string& path, HiveFile& out)
         }
         return errorFromErrno(errno);
     }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return errorFromErrno(errno);
+    if (S_ISDIR(st.st_mode)) return ERROR_DIRECTORY;
     std::string text;
     char buf[65536];
     for (;;) {
@@ -35,31 +64,25 @@ Error loadHiveFile(const std::string& path, HiveFile& out)
 
 Error saveHiveFile(const std::string& path, const HiveFile& hive)
 {
-    const std::filesystem::path target(path);
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return errorFromErrno(ec.value());
+    if (const Error e = prepareFolder(path); e != ERROR_SUCCESS) return e;
+    ReplaceOptions options;
+    options.keepOwnerAndMode = true;
+    options.refuseLink = true;
+    return replaceFile(path, formatHive(hive), options).error;
+}
 
-    std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (!fd) return errorFromErrno(errno);
-    // Keep the mode of the file we replace; a new hive is readable by everyone, like the system's.
-    struct stat old {};
-    ::fchmod(fd.get(), ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-
-    const std::string text = formatHive(hive);
-    int err = writeAll(fd.get(), text.data(), text.size());
-    if (err == 0 && ::fsync(fd.get()) != 0) err = errno;
-    if (err == 0 && ::close(fd.release()) != 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        return errorFromErrno(err);
-    }
-    // The rename itself lasts only once the directory is on disk.
-    UniqueFd dirFd(retryOnEintr([&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
-    if (dirFd) ::fsync(dirFd.get());
+Error HiveLock::acquire(const std::string& hivePath)
+{
+    if (const Error e = prepareFolder(hivePath); e != ERROR_SUCCESS) return e;
+    const std::string file = hivePath + ".lock";
+    UniqueFd fd(retryOnEintr(
+        [&] { return ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644); }));
+    if (!fd) return errno == ELOOP ? ERROR_STOPPED_ON_SYMLINK : errorFromErrno(errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return errorFromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
+    if (retryOnEintr([&] { return ::flock(fd.get(), LOCK_EX); }) != 0) return errorFromErrno(errno);
+    fd_ = std::move(fd);
     return ERROR_SUCCESS;
 }
 

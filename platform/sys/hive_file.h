@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/sys/error.h"
+#include "platform/sys/fd.h"
 #include "platform/sys/hive.h"
 
 namespace plat {
@@ -35,11 +36,24 @@ HiveFile parseHive(std::string_view text, const std::string& fileName);
 std::string formatHive(const HiveFile& hive);
 
 // Reads and parses path. A missing file is an empty hive (success); an unreadable one gives its
-// error and leaves out unchanged.
+// error (ERROR_DIRECTORY for a directory) and leaves out unchanged.
 Error loadHiveFile(const std::string& path, HiveFile& out);
-// Replaces path atomically with the formatted hive: a temporary file in the same directory,
-// written, fsynced and renamed over it. Creates the directory when missing. On failure the old
-// file stays as it was.
+// Replaces path atomically with the formatted hive (atomic_file.h), keeping the owner, group and
+// mode & 0666 of the file it replaces (0644 for a new one). Creates a missing folder with mode
+// 0755. Refuses, changing nothing: a symbolic link at path (ERROR_STOPPED_ON_SYMLINK), and for
+// root a folder that group or others may write to (ERROR_INVALID_SECURITY_DESCR).
 Error saveHiveFile(const std::string& path, const HiveFile& hive);
+
+// An exclusive lock on "<hive>.lock" beside the hive, so that programs that change it do so one
+// after the other: take it before loading and hold it until saved. acquire() prepares the folder
+// as saveHiveFile does and waits while another program holds the lock; the lock file must be a
+// regular file (it is never followed as a link). The lock ends with the object; the file stays.
+class HiveLock {
+public:
+    Error acquire(const std::string& hivePath);
+
+private:
+    UniqueFd fd_;
+};
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 #include "platform/ui/window.h"
 #include "res/string_table.h"
 #include "tests/diag/diag_fixture.h"
+#include "tests/platform/sys/file_size_limit.h"
 #include "tests/diag/line_watcher.h"
 #include "tests/diag/progress_recorder.h"
 
@@ -160,26 +161,46 @@ TEST_F(DiagnosticDumpTest, AnUnreadableLineStatusStillWritesTheFileWithTheLinesH
     EXPECT_EQ(recorder->positions.back(), 100);
 }
 
-TEST_F(DiagnosticDumpTest, AFileThatCannotBeOpenedOrWrittenShowsItsMessage) {
+TEST_F(DiagnosticDumpTest, AFileThatCannotBeOpenedShowsItsMessage) {
     std::filesystem::create_directory(dumpFile());  // not a file that can be opened for writing
-    const struct {
-        std::string path;
-        unsigned message;
-    } cases[] = {
-        {windowsDir.string() + "\\LINKDIAG.TXT", IDS_LOG_OPEN},
-        {"\\dev\\full", IDS_LOG_WRITE},  // opens, but has no room
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        boxes.clear();
-        expectMessageBoxes(1);
-        EXPECT_FALSE(WriteDiagnosticDump(c.path, progressBar));
-        EXPECT_EQ(takeCommandsSent(), DUMP_COMMANDS);  // the file comes only after every reply
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, StringText(c.message));
-        EXPECT_EQ(boxes[0].icon, IDI_EXCLAMATION);
-    }
+    expectMessageBoxes(1);
+    EXPECT_FALSE(dump());
+    EXPECT_EQ(takeCommandsSent(), DUMP_COMMANDS);  // the file comes only after every reply
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, StringText(IDS_LOG_OPEN));
+    EXPECT_EQ(boxes[0].icon, IDI_EXCLAMATION);
     EXPECT_TRUE(std::filesystem::is_directory(dumpFile()));
+}
+
+// A disk that fills up while the dump is written: the message of a failed write, and the
+// previous dump is still there, whole, with nothing left beside it.
+TEST_F(DiagnosticDumpTest, AFullDiskShowsTheWriteMessageAndKeepsThePreviousDump) {
+    const std::string previous = std::string(20'000, 'p');
+    WriteWholeFile(dumpFile(), previous);
+    expectMessageBoxes(1);
+    {
+        plat::testing_support::FileSizeLimit full(8192);
+        EXPECT_FALSE(dump());
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, StringText(IDS_LOG_WRITE));
+    EXPECT_EQ(boxes[0].icon, IDI_EXCLAMATION);
+    EXPECT_EQ(ReadWholeFile(dumpFile()), previous);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(windowsDir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"LINKDIAG.TXT"});
+}
+
+// A link planted at the dump's place: the dump replaces the link and the file it pointed to
+// keeps its content.
+TEST_F(DiagnosticDumpTest, APlantedLinkIsReplacedAndItsTargetKept) {
+    const std::filesystem::path victim = windowsDir / "victim";
+    WriteWholeFile(victim, "precious");
+    std::filesystem::create_symlink(victim, dumpFile());
+    ASSERT_TRUE(dump());
+    EXPECT_FALSE(std::filesystem::is_symlink(dumpFile()));
+    EXPECT_EQ(ReadWholeFile(victim), "precious");
+    EXPECT_TRUE(ReadWholeFile(dumpFile())->starts_with(HEADER));
 }
 
 // A command the modem refuses: the dump stops there (its message after the speed fall-back),

@@ -1,4 +1,3 @@
-#include "platform/sys/file.h"
 #include "platform/sys/windows_directory.h"
 
 #include <grp.h>
@@ -13,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "tests/platform/sys/temp_dir.h"
 
@@ -40,12 +38,6 @@ protected:
             if (value) setenv(name.c_str(), value->c_str(), 1);
             else unsetenv(name.c_str());
         }
-    }
-    static std::string contents(const std::string& path)
-    {
-        std::stringstream s;
-        s << std::ifstream(path).rdbuf();
-        return s.str();
     }
 
     testing_support::TempDir temp_;
@@ -129,42 +121,6 @@ TEST_F(Environment, DirectoryThatCannotBeMadeGivesZero)
     char buf[260] = "untouched";
     EXPECT_EQ(getWindowsDirectory(buf, sizeof buf), 0u);
     EXPECT_STREQ(buf, "untouched");
-}
-
-TEST_F(Environment, DumpPathWithBackslashLandsInTheDirectory)
-{
-    File file;
-    ASSERT_EQ(file.create(dir_ + "\\LINKDIAG.TXT"), ERROR_SUCCESS);
-    ASSERT_EQ(file.write("dump\r\n", 6), ERROR_SUCCESS);
-    ASSERT_EQ(file.close(), ERROR_SUCCESS);
-    EXPECT_EQ(contents(dir_ + "/LINKDIAG.TXT"), "dump\r\n");
-    EXPECT_EQ(nativePath("a\\b\\c"), "a/b/c");
-}
-
-TEST_F(Environment, CreateReplacesAnOlderLongerFile)
-{
-    const std::string path = dir_ + "/LINKDIAG.TXT";
-    std::ofstream(path) << std::string(1000, 'o');
-    {
-        File file;
-        ASSERT_EQ(file.create(path), ERROR_SUCCESS);
-        ASSERT_EQ(file.write("new", 3), ERROR_SUCCESS);
-    }  // closed by the destructor
-    EXPECT_EQ(contents(path), "new");
-}
-
-TEST_F(Environment, FileErrors)
-{
-    File file;
-    EXPECT_EQ(file.write("x", 1), ERROR_INVALID_HANDLE);
-    EXPECT_EQ(file.close(), ERROR_INVALID_HANDLE);
-    EXPECT_EQ(file.create(dir_ + "/missing/LINKDIAG.TXT"), ERROR_PATH_NOT_FOUND);
-    EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(file.create(dir_), ERROR_ACCESS_DENIED);
-    File full;
-    if (full.create("/dev/full") == ERROR_SUCCESS) {
-        EXPECT_EQ(full.write("x", 1), ERROR_DISK_FULL);
-    }
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+#include "platform/sys/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <random>
+
+#include "platform/sys/fd.h"
+
+namespace plat {
+
+namespace {
+
+struct Target {
+    std::string path;
+    std::string dir;
+    std::string name;
+};
+
+Target splitPath(std::string_view path)
+{
+    Target t{nativePath(path), ".", ""};
+    const auto slash = t.path.rfind('/');
+    if (slash == std::string::npos) {
+        t.name = t.path;
+    } else {
+        t.dir = slash == 0 ? "/" : t.path.substr(0, slash);
+        t.name = t.path.substr(slash + 1);
+    }
+    return t;
+}
+
+// A new file ".<name>.XXXXXX" beside the target, made with O_EXCL|O_NOFOLLOW so that nothing
+// planted under its name is followed; temp receives its path.
+UniqueFd createTemporary(const Target& t, unsigned mode, std::string& temp)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(6, 'x');
+        for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+        temp = t.dir + "/." + t.name + "." + suffix;
+        UniqueFd fd(retryOnEintr([&] {
+            return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+        }));
+        if (fd || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return UniqueFd();
+}
+
+// What may stand at the path before it is replaced; 0 when it may be replaced.
+Error checkExisting(const Target& t, const ReplaceOptions& options, struct stat& old, bool& exists)
+{
+    exists = ::lstat(t.path.c_str(), &old) == 0;
+    if (!exists) return errno == ENOENT ? ERROR_SUCCESS : errorFromErrno(errno);
+    if (S_ISDIR(old.st_mode)) return ERROR_DIRECTORY;
+    if (S_ISLNK(old.st_mode) && options.refuseLink) return ERROR_STOPPED_ON_SYMLINK;
+    // A write-protected file stays, as an open for writing would leave it.
+    if (S_ISREG(old.st_mode) && ::access(t.path.c_str(), W_OK) != 0) return errorFromErrno(errno);
+    return ERROR_SUCCESS;
+}
+
+// Writes, gives the old file's owner and mode where asked, flushes and closes: 0 or an errno.
+int fill(UniqueFd fd, std::string_view text, const ReplaceOptions& options, const struct stat* old)
+{
+    if (const int err = writeAll(fd.get(), text.data(), text.size()); err != 0) return err;
+    if (options.keepOwnerAndMode && old != nullptr) {
+        if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0) return errno;
+        if (::fchmod(fd.get(), old->st_mode & 0666) != 0) return errno;
+    }
+    if (::fsync(fd.get()) != 0) return errno;
+    return ::close(fd.release()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::string nativePath(std::string_view path)
+{
+    std::string out(path);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+ReplaceResult replaceFile(std::string_view path, std::string_view text, const ReplaceOptions& options)
+{
+    const Target t = splitPath(path);
+    struct stat old {};
+    bool exists = false;
+    if (const Error e = checkExisting(t, options, old, exists); e != ERROR_SUCCESS) return {e, false};
+    const bool keep = exists && S_ISREG(old.st_mode);
+
+    std::string temp;
+    UniqueFd fd = createTemporary(t, options.newMode, temp);
+    // A missing folder on the way, as Win32 tells it.
+    if (!fd) return {errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno), false};
+    if (const int err = fill(std::move(fd), text, options, keep ? &old : nullptr); err != 0) {
+        ::unlink(temp.c_str());
+        return {errorFromErrno(err), true};
+    }
+    if (::rename(temp.c_str(), t.path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return {err == EISDIR ? ERROR_DIRECTORY : errorFromErrno(err), false};
+    }
+    // The rename itself lasts only once the directory is on disk.
+    UniqueFd dirFd(retryOnEintr([&] { return ::open(t.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    if (dirFd) ::fsync(dirFd.get());
+    return {};
+}
+
+}  // namespace plat

@@ -1,0 +1,46 @@
+// Writing a whole file in one step: readers, and the file after a crash or a full disk, see
+// either the old content or the new, never a part.
+//
+// The text goes to a new temporary file beside the target (created exclusively, so that nothing
+// planted under its name is followed), is flushed to disk, and is renamed over the target. The
+// rename replaces whatever stands at the path (a file, a symbolic link, a FIFO) instead of
+// writing through it. On any failure the target stays exactly as it was and the temporary file
+// is removed.
+//
+// Paths may use "\" as the system builds them ("<Windows directory>\LINKDIAG.TXT"): every "\"
+// stands for "/".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/sys/error.h"
+
+namespace plat {
+
+struct ReplaceOptions {
+    // The mode of a file that did not exist before, less the umask.
+    unsigned newMode = 0644;
+    // An existing regular file's owner, group and mode & 0666 carry over to the new one; when
+    // they cannot be given, nothing is replaced.
+    bool keepOwnerAndMode = false;
+    // A symbolic link at the path fails with ERROR_STOPPED_ON_SYMLINK instead of being
+    // replaced.
+    bool refuseLink = false;
+};
+
+struct ReplaceResult {
+    Error error = ERROR_SUCCESS;
+    // The temporary file was made, and writing, flushing or closing it failed (a full disk);
+    // otherwise the file could not be made or put in place.
+    bool writeFailed = false;
+};
+
+// Replaces path with text. A directory at the path gives ERROR_DIRECTORY; an existing regular
+// file that the caller may not write gives ERROR_ACCESS_DENIED, as opening it would.
+ReplaceResult replaceFile(std::string_view path, std::string_view text, const ReplaceOptions& options = {});
+
+// The path with every "\" as "/".
+std::string nativePath(std::string_view path);
+
+}  // namespace plat

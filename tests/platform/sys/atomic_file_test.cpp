@@ -1,0 +1,161 @@
+#include "platform/sys/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sys/fd.h"
+#include "tests/platform/sys/as_nobody.h"
+#include "tests/platform/sys/file_size_limit.h"
+#include "tests/platform/sys/temp_dir.h"
+
+namespace plat {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const std::string& path)
+{
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+}
+
+class ReplaceFileTest : public ::testing::Test {
+protected:
+    // The names in the folder: after any replace only the file itself, no temporary one.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    testing_support::TempDir temp_;
+    const std::string& dir_ = temp_.path();
+    const std::string file_ = dir_ + "/LINKDIAG.TXT";
+};
+
+TEST_F(ReplaceFileTest, ReplacesAnOlderLongerFileThroughABackslashPath)
+{
+    std::ofstream(file_) << std::string(1000, 'o');
+    const ReplaceResult r = replaceFile(dir_ + "\\LINKDIAG.TXT", "new\r\n");
+    EXPECT_EQ(r.error, ERROR_SUCCESS);
+    EXPECT_EQ(contents(file_), "new\r\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"LINKDIAG.TXT"});
+    EXPECT_EQ(nativePath("a\\b\\c"), "a/b/c");
+}
+
+TEST_F(ReplaceFileTest, NewFileGetsTheModeLessTheUmask)
+{
+    const mode_t old = ::umask(027);
+    const ReplaceResult r = replaceFile(file_, "x");
+    ::umask(old);
+    ASSERT_EQ(r.error, ERROR_SUCCESS);
+    EXPECT_EQ(fs::status(file_).permissions(), fs::perms(0640));
+}
+
+// What someone planted at the file's place is replaced; what it pointed to stays as it was.
+TEST_F(ReplaceFileTest, PlantedLinkOrFifoIsReplacedNotWrittenThrough)
+{
+    const std::string victim = dir_ + "/victim";
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "fifo" : "link");
+        std::ofstream(victim) << "precious";
+        UniqueFd reader;
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(file_.c_str(), 0666), 0);
+            // With a reader a blind open would not hang but write into the pipe.
+            reader.reset(::open(file_.c_str(), O_RDONLY | O_NONBLOCK));
+        } else {
+            ASSERT_EQ(::symlink(victim.c_str(), file_.c_str()), 0);
+        }
+        ASSERT_EQ(replaceFile(file_, "the dump").error, ERROR_SUCCESS);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+        EXPECT_EQ(contents(file_), "the dump");
+        EXPECT_EQ(contents(victim), "precious");
+        fs::remove(file_);
+    }
+}
+
+// Root writes into a folder where anyone may plant names (sticky, like /tmp).
+TEST_F(ReplaceFileTest, RootDoesNotOverwriteTheFileAnotherUsersLinkPointsTo)
+{
+    if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
+    const std::string shared = dir_ + "/shared";
+    const std::string secret = dir_ + "/secret";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    std::ofstream(secret) << "root only";
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(testing_support::runAsNobody("ln -s " + secret + " " + shared + "/LINKDIAG.TXT"), 0);
+
+    ASSERT_EQ(replaceFile(shared + "/LINKDIAG.TXT", "the dump").error, ERROR_SUCCESS);
+    EXPECT_EQ(contents(secret), "root only");
+    EXPECT_EQ(contents(shared + "/LINKDIAG.TXT"), "the dump");
+    struct stat st {};
+    ASSERT_EQ(::lstat((shared + "/LINKDIAG.TXT").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_uid, 0u);
+}
+
+// A full disk: the write fails part way. The old file must survive whole.
+TEST_F(ReplaceFileTest, FailedWriteKeepsThePreviousFileAndLeavesNoTemporary)
+{
+    std::ofstream(file_) << "the previous dump";
+    ReplaceResult r;
+    {
+        testing_support::FileSizeLimit full(8192);
+        r = replaceFile(file_, std::string(100'000, 'n'));
+    }
+
+    EXPECT_EQ(r.error, ERROR_HANDLE_DISK_FULL);
+    EXPECT_TRUE(r.writeFailed);
+    EXPECT_EQ(contents(file_), "the previous dump");
+    EXPECT_EQ(names(), std::vector<std::string>{"LINKDIAG.TXT"});
+}
+
+TEST_F(ReplaceFileTest, WhatCannotBeReplacedIsLeftAlone)
+{
+    fs::create_directory(dir_ + "/folder");
+    std::ofstream(dir_ + "/folder/inside") << "x";
+    std::ofstream(dir_ + "/readonly") << "keep";
+    ASSERT_EQ(::chmod((dir_ + "/readonly").c_str(), 0444), 0);
+    ASSERT_EQ(::symlink("readonly", (dir_ + "/link").c_str()), 0);
+    ReplaceOptions refuseLink;
+    refuseLink.refuseLink = true;
+    struct Case {
+        std::string path;
+        ReplaceOptions options;
+        Error expected;
+        bool needsNonRoot;
+    } cases[] = {
+        {dir_ + "/folder", {}, ERROR_DIRECTORY, false},
+        {dir_ + "/missing/LINKDIAG.TXT", {}, ERROR_PATH_NOT_FOUND, false},
+        {dir_ + "/link", refuseLink, ERROR_STOPPED_ON_SYMLINK, false},
+        {dir_ + "/readonly", {}, ERROR_ACCESS_DENIED, true},  // root may write it anyway
+    };
+    const auto before = names();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.needsNonRoot && testing_support::runningAsRoot()) continue;
+        const ReplaceResult r = replaceFile(c.path, "new", c.options);
+        EXPECT_EQ(r.error, c.expected);
+        EXPECT_FALSE(r.writeFailed);
+    }
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(contents(dir_ + "/readonly"), "keep");
+    EXPECT_TRUE(fs::is_symlink(dir_ + "/link"));
+    EXPECT_TRUE(fs::exists(dir_ + "/folder/inside"));
+}
+
+}  // namespace
+}  // namespace plat
