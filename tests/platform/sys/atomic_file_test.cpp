@@ -78,9 +78,9 @@ TEST_F(ReplaceFileTest, PlantedLinkOrFifoIsReplacedNotWrittenThrough)
             ASSERT_EQ(::symlink(victim.c_str(), file_.c_str()), 0);
         }
         ASSERT_EQ(replaceFile(file_, "the dump").error, ERROR_SUCCESS);
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
-        EXPECT_EQ(contents(file_), "the dump");
         EXPECT_EQ(contents(victim), "precious");
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));  // reading a FIFO would block
+        EXPECT_EQ(contents(file_), "the dump");
         fs::remove(file_);
     }
 }
