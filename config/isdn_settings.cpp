@@ -1,5 +1,7 @@
 #include "config/isdn_settings.h"
 
+#include "config/isdn_settings_reply.h"
+
 namespace {
 
 // The highest index whose bit still fits the wire code.
@@ -15,25 +17,54 @@ std::uint32_t IsdnSettings::switchBit() const
     return std::uint32_t{1} << switchIndex;
 }
 
-void SetIsdnSettings(IsdnSettings& record, int isw, const std::string& number1,
-                     const std::string& number2, const std::string& spid1,
-                     const std::string& spid2)
+void SetIsdnSettings(IsdnSettings& record, const IsdnSettingsReply& reply)
 {
     // "Automatic" is written as 1 but the modem's 0 or 1 is shown as the first real type.
-    const int code = (isw == 0 || isw == 1) ? 2 : isw;
+    const int code = (reply.switchCode == 0 || reply.switchCode == 1) ? 2 : reply.switchCode;
     // Halving a negative code never reaches 1: it selects nothing.
     int index = code < 0 ? NO_SWITCH_INDEX : 0;
     for (int b = code; b > 1; b /= 2) {
         ++index;
     }
     record.switchIndex = index;
-    record.number1 = number1;
-    record.number2 = number2;
+    record.number1 = reply.number1;
+    record.number2 = reply.number2;
     if (SwitchTypeWithoutSpids(code)) {
         record.spid1.clear();
         record.spid2.clear();
     } else {
-        record.spid1 = spid1;
-        record.spid2 = spid2;
+        record.spid1 = reply.spid1;
+        record.spid2 = reply.spid2;
     }
+}
+
+SettingsFields FieldsInUse(const IsdnSettings& record)
+{
+    const bool noSpids = SwitchTypeWithoutSpids(record.switchBit());
+    const bool pointToPoint = !noSpids && record.pointToPoint != 0;
+    return {.spids = !noSpids && !pointToPoint, .number2 = !pointToPoint, .pointToPoint = !noSpids};
+}
+
+void ClearUnusedFields(IsdnSettings& record)
+{
+    const SettingsFields use = FieldsInUse(record);
+    if (!use.spids) {
+        record.spid1.clear();
+        record.spid2.clear();
+    }
+    if (!use.number2) {
+        record.number2.clear();
+    }
+}
+
+SettingsCheck CheckIsdnSettings(const IsdnSettings& record)
+{
+    const std::uint32_t bit = record.switchBit();
+    if (!SwitchTypeUsesSpids(bit) && !SwitchTypeWithoutSpids(bit)) {
+        return SettingsCheck::NoSwitchType;
+    }
+    if (record.pointToPoint == 0 && SwitchTypeUsesSpids(bit) && record.spid1.empty()) {
+        return SettingsCheck::SpidMissing;
+    }
+    return SettingsCheck::Accepted;
 }

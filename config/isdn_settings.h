@@ -6,15 +6,26 @@
 // code of the selection, 1 shifted left by switchIndex, and 0 when switchIndex is negative or
 // too large to shift.
 //
-// SetIsdnSettings(record, isw, number1, number2, spid1, spid2) never fails: a reported code of
-// 0 or 1 counts as 2; switchIndex becomes the position of the highest set bit of that code
-// (-1 for a negative code); the numbers are taken as they are; the SPIDs are taken unless the
-// code is exactly 16, 32, 64 or 128 (switch types without SPIDs), which empties them.
-// pointToPoint is left unchanged.
+// SetIsdnSettings(record, reply) never fails: a reported code of 0 or 1 counts as 2; switchIndex
+// becomes the position of the highest set bit of that code (-1 for a negative code); the numbers
+// are taken as they are; the SPIDs are taken unless the code is exactly 16, 32, 64 or 128
+// (switch types without SPIDs), which empties them. pointToPoint is left unchanged.
+//
+// The page's rules, for the page and for every other editor of the record:
+// - FieldsInUse(record): which fields the chosen type and Point to Point leave in use: the SPIDs
+//   only for a type that uses them on a multipoint line, #2 unless a type with SPIDs is point
+//   to point, the Point to Point box for every type but those without SPIDs.
+// - ClearUnusedFields(record): empties the fields not in use (an emptied field is lost).
+// - CheckIsdnSettings(record): whether the record may be written as it stands: not without a
+//   switch type, not without SPID 1 for a type with SPIDs on a multipoint line.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+struct IsdnSettingsReply;
 
 struct IsdnSettings {
     int switchIndex = 0;
@@ -30,6 +41,14 @@ struct IsdnSettings {
 // The switch index that selects no item after a negative reported code.
 inline constexpr int NO_SWITCH_INDEX = -1;
 
+// What the page accepts in each of its four edits.
+inline constexpr int MAX_FIELD_CHARS = 16;
+
+// The items of the switch type list, by switchIndex (not sorted: the order of the wire codes).
+inline constexpr std::array<std::string_view, 8> SWITCH_TYPE_NAMES{
+    "Automatic",          "ATT: AT&T ESS 5",         "NI1: National ISDN 1",    "NTI: Northern Telecom DMS 100",
+    "INS64: NTT (Japan)", "1TR6: Deutsche Telecom", "VN3-VN4: France Telecom", "DSS1: Euro-ISDN"};
+
 // The switch types by their wire code: 1, 2, 4 and 8 use SPIDs; 16, 32, 64 and 128 use none.
 // Any other code is neither.
 constexpr bool SwitchTypeUsesSpids(std::int64_t code) { return code == 1 || code == 2 || code == 4 || code == 8; }
@@ -38,6 +57,15 @@ constexpr bool SwitchTypeWithoutSpids(std::int64_t code)
     return code == 16 || code == 32 || code == 64 || code == 128;
 }
 
-void SetIsdnSettings(IsdnSettings& record, int isw, const std::string& number1,
-                     const std::string& number2, const std::string& spid1,
-                     const std::string& spid2);
+struct SettingsFields {
+    bool spids = true;
+    bool number2 = true;
+    bool pointToPoint = true;
+};
+
+enum class SettingsCheck { Accepted, NoSwitchType, SpidMissing };
+
+void SetIsdnSettings(IsdnSettings& record, const IsdnSettingsReply& reply);
+SettingsFields FieldsInUse(const IsdnSettings& record);
+void ClearUnusedFields(IsdnSettings& record);
+SettingsCheck CheckIsdnSettings(const IsdnSettings& record);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "session/at_exchange.h"
+#include "session/link_error.h"
 #include "session/modem_link.h"
 
 namespace {
@@ -19,16 +20,27 @@ bool SendWriteCommand(const std::string& command)
 
 }  // namespace
 
-int WriteIsdnSettings(std::uint32_t switchBit, const std::string& number1,
-                      const std::string& spid1, const std::string& number2,
-                      const std::string& spid2)
+std::optional<IsdnSettingsReply> ReadIsdnSettingsReply(bool closeOnFailure)
+{
+    std::string reply;
+    if (SendAtCommand("AT&V", "OK", reply, 0, closeOnFailure) == 0) {
+        return std::nullopt;
+    }
+    std::optional<IsdnSettingsReply> settings = ParseIsdnSettingsReply(reply);
+    if (!settings) {
+        ReportLinkError(ERR_BAD_RESPONSE, closeOnFailure);
+    }
+    return settings;
+}
+
+int WriteIsdnSettings(const IsdnSettings& record)
 {
     const std::array<std::string, 6> commands{
-        "AT+ISW=" + std::to_string(switchBit),
-        "AT&Z4=" + number1,
-        "AT&Z5=" + spid1,
-        "AT&Z6=" + number2,
-        "AT&Z7=" + spid2,
+        "AT+ISW=" + std::to_string(record.switchBit()),
+        "AT&Z4=" + record.number1,
+        "AT&Z5=" + record.spid1,
+        "AT&Z6=" + record.number2,
+        "AT&Z7=" + record.spid2,
         "AT&W",
     };
     for (const std::string& command : commands) {

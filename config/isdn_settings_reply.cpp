@@ -74,10 +74,10 @@ std::optional<IsdnSettingsReply> ParseIsdnSettingsReply(std::string_view text)
         return KeepDigits(Part(text, start, at[i + 1] - start));
     };
     IsdnSettingsReply reply;
-    reply.value4 = value(0);
-    reply.value5 = value(1);
-    reply.value6 = value(2);
-    reply.value7 = value(3);
-    reply.isw = LeadingNumber(Part(text, at[4] + 4, 3));
+    reply.number1 = value(0);
+    reply.spid1 = value(1);
+    reply.number2 = value(2);
+    reply.spid2 = value(3);
+    reply.switchCode = LeadingNumber(Part(text, at[4] + 4, 3));
     return reply;
 }

@@ -8,9 +8,6 @@
 
 namespace {
 
-// What the page accepts in each of its four edits.
-constexpr int MAX_FIELD_CHARS = 16;
-
 // The list has no selection (a reported code beyond the eight types): there is no valid code to
 // send.
 constexpr const char* NO_SWITCH_TYPE_TEXT = " Choose a switch protocol type before applying. ";
@@ -46,27 +43,20 @@ void CSwitype::OnSelchangeSwitchType() {
     // A refused read has told the user; the fields then go back into the controls as they are.
     UpdateData(TRUE);
 
-    const std::uint32_t bit = settings.switchBit();
-    const bool noSpids = SwitchTypeWithoutSpids(bit);
-    const bool pointToPoint = !noSpids && settings.pointToPoint != 0;
-    const bool spids = !noSpids && !pointToPoint;
-    if (!spids) {
-        settings.spid1.clear();
-        settings.spid2.clear();
-    }
-    if (pointToPoint) settings.number2.clear();
+    const SettingsFields use = FieldsInUse(settings);
+    ClearUnusedFields(settings);
 
     const struct {
         int id;
         bool shown;
     } layout[] = {
-        {IDC_SPID1, spids},
-        {IDC_SPID2, spids},
-        {IDC_NUMBER2, !pointToPoint},
-        {IDC_SPID1_BLANK, !spids},
-        {IDC_SPID2_BLANK, !spids},
-        {IDC_NUMBER2_BLANK, pointToPoint},
-        {IDC_POINT_TO_POINT, !noSpids},
+        {IDC_SPID1, use.spids},
+        {IDC_SPID2, use.spids},
+        {IDC_NUMBER2, use.number2},
+        {IDC_SPID1_BLANK, !use.spids},
+        {IDC_SPID2_BLANK, !use.spids},
+        {IDC_NUMBER2_BLANK, !use.number2},
+        {IDC_POINT_TO_POINT, use.pointToPoint},
     };
     // Only the styles change here; the one repaint below draws them all.
     for (const auto& control : layout) {
@@ -107,8 +97,7 @@ void CSwitype::OnOK() {
 BOOL CSwitype::OnApply() {
     if (!CheckSettings()) return FALSE;
     SetModified(FALSE);
-    WriteIsdnSettings(settings.switchBit(), settings.number1, settings.spid1, settings.number2,
-                      settings.spid2);
+    WriteIsdnSettings(settings);
     // Sent whatever the writes achieved; their failures have been shown.
     SendIzCommand();
     CPropertyPage::OnApply();
@@ -123,14 +112,15 @@ BOOL CSwitype::OnSetActive() {
 }
 
 BOOL CSwitype::CheckSettings() {
-    const std::uint32_t bit = settings.switchBit();
-    if (!SwitchTypeUsesSpids(bit) && !SwitchTypeWithoutSpids(bit)) {
-        AfxMessageBox(NO_SWITCH_TYPE_TEXT, MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    if (settings.pointToPoint == 0 && SwitchTypeUsesSpids(bit) && settings.spid1.empty()) {
-        AfxMessageBox(IDS_SPIDS_MANDATORY, MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
+    switch (CheckIsdnSettings(settings)) {
+        case SettingsCheck::NoSwitchType:
+            AfxMessageBox(NO_SWITCH_TYPE_TEXT, MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        case SettingsCheck::SpidMissing:
+            AfxMessageBox(IDS_SPIDS_MANDATORY, MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        case SettingsCheck::Accepted:
+            break;
     }
     return TRUE;
 }

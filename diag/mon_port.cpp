@@ -20,8 +20,6 @@ private:
     bool& running_;
 };
 
-bool LineLayer3Up(const std::string& text) { return text == "Ready" || text == "EPID received"; }
-
 }  // namespace
 
 CMonPort::CMonPort() : CPropertyPage(IDD_MONPORT) {}
@@ -39,13 +37,13 @@ void CMonPort::RefreshStatus()
         monitoring = false;
         return;
     }
-    layer1Text = status.layer1Text;
-    line1Layer2Text = status.line1Layer2Text;
-    line1Layer3Text = status.line1Layer3Text;
-    line2Layer2Text = status.line2Layer2Text;
-    line2Layer3Text = status.line2Layer3Text;
-    ShowLights();
-    if (status.line1Done && status.line2Done) {
+    layer1Text = status.layer1.text;
+    line1Layer2Text = status.line1.layer2.text;
+    line1Layer3Text = status.line1.layer3.text;
+    line2Layer2Text = status.line2.layer2.text;
+    line2Layer3Text = status.line2.layer3.text;
+    ShowLights(status);
+    if (status.line1.done && status.line2.done) {
         monitoring = false;
     }
     UpdateData(FALSE);
@@ -75,14 +73,13 @@ BOOL CMonPort::OnKillActive()
     return CPropertyPage::OnKillActive();
 }
 
-void CMonPort::ShowLights()
+void CMonPort::ShowLights(const PortStatus& status)
 {
-    const bool active = layer1Text == "Active";
-    ShowLight(IDC_LAYER1_RED, IDC_LAYER1_GREEN, active);
-    ShowLight(IDC_LINE1_LAYER2_RED, IDC_LINE1_LAYER2_GREEN, active && line1Layer2Text == "Connection Establish");
-    ShowLight(IDC_LINE1_LAYER3_RED, IDC_LINE1_LAYER3_GREEN, active && LineLayer3Up(line1Layer3Text));
-    ShowLight(IDC_LINE2_LAYER2_RED, IDC_LINE2_LAYER2_GREEN, active && line2Layer2Text == "Connection Establish");
-    ShowLight(IDC_LINE2_LAYER3_RED, IDC_LINE2_LAYER3_GREEN, active && LineLayer3Up(line2Layer3Text));
+    ShowLight(IDC_LAYER1_RED, IDC_LAYER1_GREEN, status.layer1.up);
+    ShowLight(IDC_LINE1_LAYER2_RED, IDC_LINE1_LAYER2_GREEN, status.line1.layer2.up);
+    ShowLight(IDC_LINE1_LAYER3_RED, IDC_LINE1_LAYER3_GREEN, status.line1.layer3.up);
+    ShowLight(IDC_LINE2_LAYER2_RED, IDC_LINE2_LAYER2_GREEN, status.line2.layer2.up);
+    ShowLight(IDC_LINE2_LAYER3_RED, IDC_LINE2_LAYER3_GREEN, status.line2.layer3.up);
 }
 
 void CMonPort::ShowLight(int redId, int greenId, bool green)

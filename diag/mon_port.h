@@ -41,7 +41,7 @@ public:
 
     // Implementation
 private:
-    void ShowLights();
+    void ShowLights(const PortStatus& status);
     void ShowLight(int redId, int greenId, bool green);
 
     bool refreshing_ = false;

@@ -19,3 +19,8 @@ std::string StateName(std::span<const CodeNameRow> table, std::string_view code)
     const CodeNameRow* row = FindCodeName(table, code);
     return row != nullptr ? std::string(row->Name()) : std::string("Unknown State");
 }
+
+PortStateRow DecodeState(std::span<const CodeNameRow> table, std::string_view code)
+{
+    return {StateName(table, code), code == LAYER_UP_CODE};
+}

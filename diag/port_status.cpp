@@ -1,35 +1,34 @@
 #include "diag/port_status.h"
 
 #include "config/isdn_settings.h"
-#include "diag/port_state_tables.h"
 #include "session/at_exchange.h"
 #include "status/dump_field.h"
 
 namespace {
 
-struct LineTexts {
+struct LineCodes {
     std::string layer2;
     std::string layer3;
-    bool done = false;
 };
 
-LineTexts DecodeLine(const std::string& layer2Code, const std::string& layer3Code,
-                     const PortStatusInputs& inputs, bool missing)
+LineState DecodeLine(const LineCodes& codes, const PortStatusInputs& inputs, bool missing,
+                     bool interfaceUp)
 {
     if (missing) {
-        return {"Disabled", "Disabled", true};
+        return {{"Disabled", false}, {"Disabled", false}, true};
     }
-    const std::uint32_t bit = inputs.switchBit;
-    const bool withoutSpids = SwitchTypeWithoutSpids(bit) || inputs.pointToPoint != 0;
-    const bool up = layer3Code == "01";
-    LineTexts line;
+    const bool withoutSpids = SwitchTypeWithoutSpids(inputs.switchBit) || inputs.pointToPoint != 0;
+    const bool up = codes.layer3 == "01";
+    LineState line;
     if (withoutSpids) {
-        line.layer3 = up ? "Ready" : "Not ready";
+        line.layer3.text = up ? "Ready" : "Not ready";
     } else {
-        line.layer3 = up ? "EPID received" : "EPID not received. Check SPID";
+        line.layer3.text = up ? "EPID received" : "EPID not received. Check SPID";
     }
+    line.layer3.up = interfaceUp && up;
     line.done = up;
-    line.layer2 = StateName(Layer2StateTable, layer2Code);
+    line.layer2 = DecodeState(Layer2StateTable, codes.layer2);
+    line.layer2.up = interfaceUp && line.layer2.up;
     return line;
 }
 
@@ -39,21 +38,17 @@ PortStatus DecodePortStatus(std::string_view reply, const PortStatusInputs& inpu
 {
     DumpCursor cursor{0, 0};
     const std::string layer1 = ReadDumpField(reply, cursor, 1, false);
-    const std::string line1Layer2 = ReadDumpField(reply, cursor, 1, false);
-    const std::string line1Layer3 = ReadDumpField(reply, cursor, 1, false);
-    const std::string line2Layer2 = ReadDumpField(reply, cursor, 1, false);
-    const std::string line2Layer3 = ReadDumpField(reply, cursor, 1, false);
+    LineCodes line1;
+    line1.layer2 = ReadDumpField(reply, cursor, 1, false);
+    line1.layer3 = ReadDumpField(reply, cursor, 1, false);
+    LineCodes line2;
+    line2.layer2 = ReadDumpField(reply, cursor, 1, false);
+    line2.layer3 = ReadDumpField(reply, cursor, 1, false);
 
     PortStatus status;
-    status.layer1Text = StateName(Layer1StateTable, layer1);
-    LineTexts line1 = DecodeLine(line1Layer2, line1Layer3, inputs, inputs.noPrimaryLine);
-    LineTexts line2 = DecodeLine(line2Layer2, line2Layer3, inputs, inputs.noSecondaryLine);
-    status.line1Layer2Text = std::move(line1.layer2);
-    status.line1Layer3Text = std::move(line1.layer3);
-    status.line1Done = line1.done;
-    status.line2Layer2Text = std::move(line2.layer2);
-    status.line2Layer3Text = std::move(line2.layer3);
-    status.line2Done = line2.done;
+    status.layer1 = DecodeState(Layer1StateTable, layer1);
+    status.line1 = DecodeLine(line1, inputs, inputs.noPrimaryLine, status.layer1.up);
+    status.line2 = DecodeLine(line2, inputs, inputs.noSecondaryLine, status.layer1.up);
     return status;
 }
 

@@ -1,13 +1,15 @@
 // The port monitor's query: the state of the ISDN interface and of both lines out of "ATI14".
 //
 // - DecodePortStatus(reply, inputs): the five codes at offsets 0, 3, 6, 9 and 12 of the reply
-//   (layer 1, line 1 layer 2 and 3, line 2 layer 2 and 3), turned into texts: layer 1 and the
-//   layer 2 codes through their state tables ("Unknown State" for a code no row holds); a layer 3
-//   code counts as up only when it is exactly "01", shown as "Ready"/"Not ready" for the switch
+//   (layer 1, line 1 layer 2 and 3, line 2 layer 2 and 3), each decoded once into a row with its
+//   text and whether it is up. Layer 1 and the layer 2 codes take their texts from their state
+//   tables ("Unknown State" for a code no row holds) and are up in the tables' up state. A
+//   layer 3 code is up only when it is exactly "01", shown as "Ready"/"Not ready" for the switch
 //   types without SPIDs (codes 16, 32, 64, 128) or on a point-to-point line, else as "EPID
-//   received"/"EPID not received. Check SPID". A line the modem lacks reads "Disabled" twice and
-//   is done; any other line is done when its layer 3 is up. A reply too short leaves codes short
-//   or empty, which match nothing. Never fails.
+//   received"/"EPID not received. Check SPID". A line the modem lacks reads "Disabled" twice,
+//   is never up and is done; any other line is done when its layer 3 is up. A reply too short
+//   leaves codes short or empty, which match nothing. Never fails.
+//   A line's row counts as up only while layer 1 is up too: up is what the row's light shows.
 // - QueryPortStatus(inputs, status): sends "ATI14" (not closing the session on failure); false
 //   when it did not complete, with status untouched; else status decoded from the reply.
 #pragma once
@@ -16,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "diag/port_state_tables.h"
+
 struct PortStatusInputs {
     std::uint32_t switchBit = 0;
     int pointToPoint = 0;
@@ -23,14 +27,20 @@ struct PortStatusInputs {
     bool noSecondaryLine = false;
 };
 
+struct LineState {
+    PortStateRow layer2;
+    PortStateRow layer3;
+    bool done = false;
+
+    bool operator==(const LineState&) const = default;
+};
+
 struct PortStatus {
-    std::string layer1Text;
-    std::string line1Layer2Text;
-    std::string line1Layer3Text;
-    std::string line2Layer2Text;
-    std::string line2Layer3Text;
-    bool line1Done = false;
-    bool line2Done = false;
+    PortStateRow layer1;
+    LineState line1;
+    LineState line2;
+
+    bool operator==(const PortStatus&) const = default;
 };
 
 PortStatus DecodePortStatus(std::string_view reply, const PortStatusInputs& inputs);

@@ -18,10 +18,9 @@ CMySheet::CMySheet(std::string_view caption, CWnd* parent, UINT firstPage, int c
     AddPage(&aboutPage);
 }
 
-void CMySheet::SetIsdnSettings(int isw, const std::string& number1, const std::string& number2,
-                               const std::string& spid1, const std::string& spid2)
+void CMySheet::SetIsdnSettings(const IsdnSettingsReply& reply)
 {
-    ::SetIsdnSettings(switypePage.settings, isw, number1, number2, spid1, spid2);
+    ::SetIsdnSettings(switypePage.settings, reply);
 }
 
 void CMySheet::SetClockDisplay(const std::string& time, const std::string& day, const std::string& month)

@@ -5,8 +5,8 @@
 // diagnostics, about, and added to the sheet in that order, the date and time page only when the
 // modem has a clock; so the sheet opens on "Switch Type and Numbers" with four or five tabs.
 //
-// - SetIsdnSettings(isw, number1, number2, spid1, spid2): takes the values read from the modem
-//   into the switch type page's record (see config/isdn_settings.h).
+// - SetIsdnSettings(reply): takes the values read from the modem into the switch type page's
+//   record (see config/isdn_settings.h).
 // - SetClockDisplay(time, day, month): stores the texts into the date and time page's fields, the
 //   month as its name when it is a number 1 to 12 (see config/clock_field.h).
 // - RefreshClockDisplay(): once the date and time page has been applied, shows the computer's
@@ -23,6 +23,7 @@
 
 #include "config/about.h"
 #include "config/date_time.h"
+#include "config/isdn_settings_reply.h"
 #include "config/switype.h"
 #include "diag/diagnost.h"
 #include "diag/mon_port.h"
@@ -41,8 +42,7 @@ public:
     ~CMySheet() override = default;
 
     // Operations
-    void SetIsdnSettings(int isw, const std::string& number1, const std::string& number2,
-                         const std::string& spid1, const std::string& spid2);
+    void SetIsdnSettings(const IsdnSettingsReply& reply);
     void SetClockDisplay(const std::string& time, const std::string& day, const std::string& month);
     void RefreshClockDisplay();
 };

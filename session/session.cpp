@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/clock_field.h"
-#include "config/isdn_settings_reply.h"
+#include "config/isdn_settings_commands.h"
 #include "session/at_exchange.h"
 #include "session/link_error.h"
 #include "session/modem_link.h"
@@ -85,18 +85,13 @@ int RunSession(HWND hostWindow, SessionTimers& timers)
         return 0;
     }
     const int clockSupported = Exchange("AT+IH?", reply, false) ? 1 : 0;
-    if (!Exchange("AT&V", reply, true)) {
-        return 0;
-    }
-    const auto settings = ParseIsdnSettingsReply(reply);
+    const auto settings = ReadIsdnSettingsReply(true);
     if (!settings) {
-        ReportLinkError(ERR_BAD_RESPONSE, true);
         return 0;
     }
 
     theSheet = std::make_unique<CMySheet>(kSheetCaption, host, 0, clockSupported);
-    theSheet->SetIsdnSettings(settings->isw, settings->value4, settings->value6, settings->value5,
-                              settings->value7);
+    theSheet->SetIsdnSettings(*settings);
     if (clockSupported != 0) {
         if (!ReadModemClock(*theSheet)) {
             return 0;

@@ -1,5 +1,6 @@
 // Template 107: the "Switch Type and Numbers" page. The three greyed placeholders lie exactly on
 // the edits they stand in for; the page shows either the edit or its placeholder.
+#include "config/isdn_settings.h"
 #include "res/dialogs/template_builder.h"
 #include "res/resource_ids.h"
 
@@ -19,9 +20,7 @@ ui::DialogTemplate switchTypePage() {
                    {58, 22, 145, 17}),
         // The list's lines are the switch types in the order of their wire codes: not sorted.
         res::dropDownList(IDC_SWITCH_TYPE, {58, 42, 147, 59}, false,
-                          {"Automatic", "ATT: AT&T ESS 5", "NI1: National ISDN 1", "NTI: Northern Telecom DMS 100",
-                           "INS64: NTT (Japan)", "1TR6: Deutsche Telecom", "VN3-VN4: France Telecom",
-                           "DSS1: Euro-ISDN"}),
+                          {SWITCH_TYPE_NAMES.begin(), SWITCH_TYPE_NAMES.end()}),
         res::hidden(res::autoCheckBox(IDC_POINT_TO_POINT, "Point to Point", {58, 58, 58, 10})),
         res::groupBox("Numbers and SPIDs", {7, 78, 205, 75}),
         res::icon(IDI_TELEPHONE, 17, 104),

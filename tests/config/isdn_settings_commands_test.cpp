@@ -14,6 +14,12 @@ namespace {
 
 using IsdnCommandsTest = LinkTest;
 
+IsdnSettings Record(int switchIndex, std::string number1, std::string spid1, std::string number2,
+                    std::string spid2)
+{
+    return {switchIndex, std::move(number1), std::move(spid1), std::move(number2), std::move(spid2), 0};
+}
+
 std::vector<std::string> LinesHeard(const ScriptedModem& modem)
 {
     std::vector<std::string> lines;
@@ -33,7 +39,7 @@ TEST_F(IsdnCommandsTest, WritesTheRecordInOrderThenStoresIt)
 {
     modem.setRule(Refusing(""));
 
-    EXPECT_EQ(WriteIsdnSettings(128, "", "", "", ""), 1);
+    EXPECT_EQ(WriteIsdnSettings(Record(7, "", "", "", "")), 1);
     SendIzCommand();
 
     EXPECT_EQ(LinesHeard(modem), (std::vector<std::string>{"AT+ISW=128", "AT&Z4=", "AT&Z5=",
@@ -45,7 +51,7 @@ TEST_F(IsdnCommandsTest, SendsTheFieldsAsTheyStand)
 {
     modem.setRule(Refusing(""));
 
-    EXPECT_EQ(WriteIsdnSettings(1, "555 1234", "0155512340", "5551235", "x-1"), 1);
+    EXPECT_EQ(WriteIsdnSettings(Record(0, "555 1234", "0155512340", "5551235", "x-1")), 1);
 
     EXPECT_EQ(LinesHeard(modem),
               (std::vector<std::string>{"AT+ISW=1", "AT&Z4=555 1234", "AT&Z5=0155512340",
@@ -57,7 +63,7 @@ TEST_F(IsdnCommandsTest, RefusedCommandStopsTheWriteButIzIsStillSent)
     modem.setRule(Refusing("AT&Z5="));
     expectMessageBoxes(1);
 
-    EXPECT_EQ(WriteIsdnSettings(4, "5551234", "", "5551235", ""), 0);
+    EXPECT_EQ(WriteIsdnSettings(Record(2, "5551234", "", "5551235", "")), 0);
     SendIzCommand();
 
     // The refused command goes out at the three speeds, then the write stops.

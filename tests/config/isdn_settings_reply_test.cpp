@@ -41,11 +41,11 @@ TEST(ParseIsdnSettingsReply, TakesTheDigitsBetweenTagsAndTheSwitchCode)
         SCOPED_TRACE(c.name);
         const auto got = ParseIsdnSettingsReply(c.text);
         ASSERT_TRUE(got.has_value());
-        EXPECT_EQ(got->isw, c.want.isw);
-        EXPECT_EQ(got->value4, c.want.value4);
-        EXPECT_EQ(got->value5, c.want.value5);
-        EXPECT_EQ(got->value6, c.want.value6);
-        EXPECT_EQ(got->value7, c.want.value7);
+        EXPECT_EQ(got->switchCode, c.want.switchCode);
+        EXPECT_EQ(got->number1, c.want.number1);
+        EXPECT_EQ(got->spid1, c.want.spid1);
+        EXPECT_EQ(got->number2, c.want.number2);
+        EXPECT_EQ(got->spid2, c.want.spid2);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "config/isdn_settings.h"
+#include "config/isdn_settings_reply.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ TEST(SetIsdnSettings, TakesTheReportedCodeAndClearsSpidsOnlyForTheExactNoSpidCod
         IsdnSettings record;
         record.pointToPoint = 1;
 
-        SetIsdnSettings(record, c.isw, "5551234", "5551235", "01555123400", "01555123500");
+        SetIsdnSettings(record, {c.isw, "5551234", "01555123400", "5551235", "01555123500"});
 
         EXPECT_EQ(record.switchIndex, c.wantIndex);
         EXPECT_EQ(record.number1, "5551234");

@@ -32,8 +32,7 @@ protected:
         EXPECT_TRUE(parsed.has_value()) << reply;
         IsdnSettings record;
         if (parsed) {
-            SetIsdnSettings(record, parsed->isw, parsed->value4, parsed->value6, parsed->value5,
-                            parsed->value7);
+            SetIsdnSettings(record, *parsed);
         }
         return record;
     }
@@ -58,9 +57,7 @@ TEST_F(SettingsRoundTripTest, WrittenSettingsAreReadBack)
         written.spid1 = "01555123400";
         written.spid2 = "01555123500";
 
-        ASSERT_EQ(WriteIsdnSettings(written.switchBit(), written.number1, written.spid1,
-                                    written.number2, written.spid2),
-                  1);
+        ASSERT_EQ(WriteIsdnSettings(written), 1);
         SendIzCommand();
 
         const IsdnSettings got = readBack();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/isdn_settings_reply.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/messages.h"
 #include "res/resource_ids.h"
@@ -42,7 +43,7 @@ const std::vector<int> kPointToPoint{IDC_SPID1_BLANK, IDC_SPID2_BLANK, IDC_NUMBE
 
 IsdnSettings Ni1Settings() {
     IsdnSettings s;
-    SetIsdnSettings(s, 4, kNumber1, kNumber2, kSpid1, kSpid2);
+    SetIsdnSettings(s, {4, kNumber1, kSpid1, kNumber2, kSpid2});
     return s;
 }
 
@@ -151,7 +152,7 @@ const std::string kNoSwitchType = " Choose a switch protocol type before applyin
 
 IsdnSettings FromModem(int isw, const char* spid1) {
     IsdnSettings s;
-    SetIsdnSettings(s, isw, kNumber1, kNumber2, spid1, kSpid2);
+    SetIsdnSettings(s, {isw, kNumber1, spid1, kNumber2, kSpid2});
     return s;
 }
 

@@ -38,8 +38,8 @@ TEST_F(SheetTest, PagesFollowInTabOrderWithTheDateAndTimePageOnlyWithAClock)
 TEST_F(SheetTest, SettingsGoToTheSwitchTypePagesRecord)
 {
     CMySheet sheet("", nullptr, 0, 1);
-    // The arguments come in the order number 1, number 2, SPID 1, SPID 2.
-    sheet.SetIsdnSettings(4, "5551234", "5551235", "0155512340", "0155512350");
+    sheet.SetIsdnSettings({.switchCode = 4, .number1 = "5551234", .spid1 = "0155512340",
+                           .number2 = "5551235", .spid2 = "0155512350"});
     const IsdnSettings& record = sheet.switypePage.settings;
     EXPECT_EQ(record.switchIndex, 2);
     EXPECT_EQ(record.number1, "5551234");

@@ -20,7 +20,15 @@ TEST(PortStatusTest, CodesBecomeTexts)
         const char* what;
         const char* reply;
         PortStatusInputs inputs;
-        PortStatus expected;
+        struct {
+            const char* layer1Text;
+            const char* line1Layer2Text;
+            const char* line1Layer3Text;
+            const char* line2Layer2Text;
+            const char* line2Layer3Text;
+            bool line1Done;
+            bool line2Done;
+        } expected;
     };
     const Case cases[] = {
         {"NI1 multipoint", "04 04 01 04 00\r\n\r\nOK\r\n", {kNi1, 0, false, false},
@@ -48,13 +56,38 @@ TEST(PortStatusTest, CodesBecomeTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const PortStatus status = DecodePortStatus(c.reply, c.inputs);
-        EXPECT_EQ(status.layer1Text, c.expected.layer1Text);
-        EXPECT_EQ(status.line1Layer2Text, c.expected.line1Layer2Text);
-        EXPECT_EQ(status.line1Layer3Text, c.expected.line1Layer3Text);
-        EXPECT_EQ(status.line2Layer2Text, c.expected.line2Layer2Text);
-        EXPECT_EQ(status.line2Layer3Text, c.expected.line2Layer3Text);
-        EXPECT_EQ(status.line1Done, c.expected.line1Done);
-        EXPECT_EQ(status.line2Done, c.expected.line2Done);
+        EXPECT_EQ(status.layer1.text, c.expected.layer1Text);
+        EXPECT_EQ(status.line1.layer2.text, c.expected.line1Layer2Text);
+        EXPECT_EQ(status.line1.layer3.text, c.expected.line1Layer3Text);
+        EXPECT_EQ(status.line2.layer2.text, c.expected.line2Layer2Text);
+        EXPECT_EQ(status.line2.layer3.text, c.expected.line2Layer3Text);
+        EXPECT_EQ(status.line1.done, c.expected.line1Done);
+        EXPECT_EQ(status.line2.done, c.expected.line2Done);
+    }
+}
+
+TEST(PortStatusTest, RowsAreUpAsTheirLightsShowThem)
+{
+    struct Case {
+        const char* what;
+        const char* reply;
+        PortStatusInputs inputs;
+        bool up[5];  // layer 1, line 1 layer 2 and 3, line 2 layer 2 and 3
+    };
+    const Case cases[] = {
+        {"line 2 without EPID", "04 04 01 04 00\r\n", {kNi1, 0, false, false}, {true, true, true, true, false}},
+        {"layer 1 down keeps every row down", "01 04 01 04 01\r\n", {kNi1, 0, false, false},
+         {false, false, false, false, false}},
+        {"layer 2 not established", "04 02 01 03 01\r\n", {kDss1, 0, false, false}, {true, false, true, false, true}},
+        {"missing lines are down", "04 04 01 04 01\r\n", {kNi1, 0, true, true}, {true, false, false, false, false}},
+        {"unknown layer 1", "05 04 01 04 01\r\n", {kNi1, 0, false, false}, {false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PortStatus status = DecodePortStatus(c.reply, c.inputs);
+        const bool up[5] = {status.layer1.up, status.line1.layer2.up, status.line1.layer3.up,
+                            status.line2.layer2.up, status.line2.layer3.up};
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(up[i], c.up[i]) << "row " << i;
     }
 }
 
