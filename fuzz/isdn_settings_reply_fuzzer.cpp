@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Require(parsed.has_value() == allTags);
     if (!parsed) return 0;
-    for (const auto* value : {&parsed->value4, &parsed->value5, &parsed->value6, &parsed->value7}) {
+    for (const auto* value : {&parsed->number1, &parsed->spid1, &parsed->number2, &parsed->spid2}) {
         Require(DigitsOnly(*value, size));
     }
-    Require(parsed->isw >= -99 && parsed->isw <= 999);
+    Require(parsed->switchCode >= -99 && parsed->switchCode <= 999);
     return 0;
 }

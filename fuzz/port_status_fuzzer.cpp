@@ -28,20 +28,25 @@ bool OneOf(const std::string& text, std::initializer_list<const char*> texts)
 }
 
 void CheckLine(std::string_view reply, std::size_t layer3Offset, bool missing, bool withoutSpids,
-               const std::string& layer2, const std::string& layer3, bool done)
+               const LineState& line, bool interfaceUp)
 {
+    // A row is up only on a present line over an active interface.
+    Require(!line.layer2.up || (interfaceUp && !missing));
+    Require(!line.layer3.up || (interfaceUp && !missing));
     if (missing) {
-        Require(layer2 == "Disabled" && layer3 == "Disabled" && done);
+        Require(line.layer2.text == "Disabled" && line.layer3.text == "Disabled" && line.done);
         return;
     }
-    Require(OneOf(layer2, {"Connection Released", "TEI requested", "Awaiting Release", "Connection Establish",
-                           "Unknown State"}));
+    Require(OneOf(line.layer2.text, {"Connection Released", "TEI requested", "Awaiting Release",
+                                     "Connection Establish", "Unknown State"}));
+    Require(line.layer2.up == (interfaceUp && line.layer2.text == "Connection Establish"));
     const bool up = reply.size() >= layer3Offset + 2 && reply.substr(layer3Offset, 2) == "01";
-    Require(done == up);
+    Require(line.done == up);
+    Require(line.layer3.up == (interfaceUp && up));
     if (withoutSpids) {
-        Require(layer3 == (up ? "Ready" : "Not ready"));
+        Require(line.layer3.text == (up ? "Ready" : "Not ready"));
     } else {
-        Require(layer3 == (up ? "EPID received" : "EPID not received. Check SPID"));
+        Require(line.layer3.text == (up ? "EPID received" : "EPID not received. Check SPID"));
     }
 }
 
@@ -56,12 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   .noSecondaryLine = ((data[0] >> 5) & 1) != 0};
     const std::string_view reply(reinterpret_cast<const char*>(data + 1), size - 1);
     const PortStatus status = DecodePortStatus(reply, inputs);
-    Require(OneOf(status.layer1Text, {"Deactivated", "Awaiting Activation", "Awaiting Deactivation", "Active",
-                                      "Unknown State"}));
+    Require(OneOf(status.layer1.text, {"Deactivated", "Awaiting Activation", "Awaiting Deactivation", "Active",
+                                       "Unknown State"}));
+    Require(status.layer1.up == (status.layer1.text == "Active"));
     const bool withoutSpids = inputs.switchBit >= 16 || inputs.pointToPoint != 0;
-    CheckLine(reply, 6, inputs.noPrimaryLine, withoutSpids, status.line1Layer2Text, status.line1Layer3Text,
-              status.line1Done);
-    CheckLine(reply, 12, inputs.noSecondaryLine, withoutSpids, status.line2Layer2Text, status.line2Layer3Text,
-              status.line2Done);
+    CheckLine(reply, 6, inputs.noPrimaryLine, withoutSpids, status.line1, status.layer1.up);
+    CheckLine(reply, 12, inputs.noSecondaryLine, withoutSpids, status.line2, status.layer1.up);
     return 0;
 }
