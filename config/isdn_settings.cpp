@@ -19,8 +19,9 @@ std::uint32_t IsdnSettings::switchBit() const
 
 void SetIsdnSettings(IsdnSettings& record, const IsdnSettingsReply& reply)
 {
-    // "Automatic" is written as 1 but the modem's 0 or 1 is shown as the first real type.
-    const int code = (reply.switchCode == 0 || reply.switchCode == 1) ? 2 : reply.switchCode;
+    // "Automatic" is written as 1 and read back as itself, so that OK keeps it; a 0 is shown as
+    // the first real type.
+    const int code = reply.switchCode == 0 ? 2 : reply.switchCode;
     // Halving a negative code never reaches 1: it selects nothing.
     int index = code < 0 ? NO_SWITCH_INDEX : 0;
     for (int b = code; b > 1; b /= 2) {

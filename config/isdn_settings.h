@@ -6,8 +6,8 @@
 // code of the selection, 1 shifted left by switchIndex, and 0 when switchIndex is negative or
 // too large to shift.
 //
-// SetIsdnSettings(record, reply) never fails: a reported code of 0 or 1 counts as 2; switchIndex
-// becomes the position of the highest set bit of that code (-1 for a negative code); the numbers
+// SetIsdnSettings(record, reply) never fails: a reported code of 0 counts as 2, and 1
+// ("Automatic", as the page writes it) stays 1; switchIndex becomes the position of the highest set bit of that code (-1 for a negative code); the numbers
 // are taken as they are; the SPIDs are taken unless the code is exactly 16, 32, 64 or 128
 // (switch types without SPIDs), which empties them. pointToPoint is left unchanged.
 //

@@ -36,7 +36,12 @@ void CMySheet::RefreshClockDisplay()
         return;
     }
     const plat::LocalTime now = plat::localTime(plat::clock().epochSeconds());
+    // A page without its window (the sheet closed, its closing exchange still running) has no
+    // controls to exchange with.
     CPropertyPage* active = GetActivePage();
+    if (active != nullptr && active->m_hWnd == nullptr) {
+        active = nullptr;
+    }
     if (active != nullptr) {
         active->UpdateData(TRUE);
     }

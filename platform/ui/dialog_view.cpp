@@ -135,6 +135,10 @@ void DialogView::type(int id, std::string_view text) {
     for (char ch : text) postChar(ch);
 }
 
+void DialogView::typeHere(std::string_view text) {
+    for (char ch : text) postChar(ch);
+}
+
 void DialogView::clearText(int id) {
     const HWND h = actionTarget(id, "clear");
     if (!h) return;

@@ -61,6 +61,7 @@ public:
     // Acting.
     void click(int id);                         // a button, a check box, any control
     void type(int id, std::string_view text);   // focuses the edit, then one key per character
+    void typeHere(std::string_view text);       // one key per character to the focused control
     void clearText(int id);                     // focuses the edit, then End and Backspaces
     void select(int id, std::string_view item); // a combo box's item by its text
     void selectIndex(int id, int index);        // a combo box's item by its index

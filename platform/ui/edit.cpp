@@ -20,6 +20,8 @@ LRESULT Edit::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
     case WM_SETTEXT:
+        // Its own text again changes nothing: caret, scrolling and the parent's peace stay.
+        if (w.text == (lParam ? reinterpret_cast<const char*>(lParam) : "")) return TRUE;
         defaultProc(w, message, wParam, lParam);
         caret_ = 0;
         scroll_ = 0;

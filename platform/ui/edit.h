@@ -1,6 +1,7 @@
 // Single-line edit boxes (class "Edit"): the text, a caret, a horizontal scroll offset that
 // keeps the caret in view (4 dialog units per character), a length limit for the user's input,
-// read-only. EN_CHANGE follows every change of the text, by the user or by WM_SETTEXT; input past
+// read-only. EN_CHANGE follows every change of the text, by the user or by WM_SETTEXT; a WM_SETTEXT
+// with the text the edit holds is no change (caret and scrolling stay, no EN_CHANGE). Input past
 // the limit, and any input into a read-only edit, is refused without a change.
 #pragma once
 

@@ -34,6 +34,16 @@ ScriptedUser& ScriptedUser::pause(std::uint64_t ms) {
     return *this;
 }
 
+ScriptedUser& ScriptedUser::typeAtPace(const std::string& caption, int id, std::string_view text,
+                                       std::uint64_t intervalMs) {
+    on(caption, [id](DialogView& v) { v.click(id); });
+    for (const char ch : text) {
+        pause(intervalMs);
+        on(caption, [ch](DialogView& v) { v.typeHere(std::string(1, ch)); });
+    }
+    return *this;
+}
+
 ScriptedUser& ScriptedUser::add(std::string description, std::function<bool(HWND)> matches, Action action) {
     steps_.push_back(Step{std::move(description), std::move(matches), std::move(action)});
     return *this;

@@ -56,6 +56,9 @@ public:
     ScriptedUser& onMessageBox(Action action);             // a message box
     // Lets ms of time pass, whatever is on screen, before the next step (timers tick meanwhile).
     ScriptedUser& pause(std::uint64_t ms);
+    // A person typing into control id of the window with that caption: a click into it, then
+    // one character every intervalMs, the timers ticking between the keys.
+    ScriptedUser& typeAtPace(const std::string& caption, int id, std::string_view text, std::uint64_t intervalMs);
 
     bool done() const { return steps_.empty(); }
     int pendingSteps() const { return static_cast<int>(steps_.size()); }

@@ -182,8 +182,8 @@ TEST_P(DateTimeApplyTest, SetsTheModemClockFromOneReadingWhileTheClockTurnsOver)
     });
     if (c.button == ui::ID_APPLY_NOW) {
         onSheet([](ui::DialogView& v) {
-            // The page is still in front but its claim has been applied.
-            EXPECT_FALSE(v.applyEnabled());
+            // The page is still in front, so the computer's time is there to apply again.
+            EXPECT_TRUE(v.applyEnabled());
             v.click(IDCANCEL);
         });
     }

@@ -13,7 +13,8 @@ TEST(SetIsdnSettings, TakesTheReportedCodeAndClearsSpidsOnlyForTheExactNoSpidCod
         bool wantSpids;
     };
     const Case cases[] = {
-        {0, 1, true},   {1, 1, true},   {2, 1, true},    {3, 1, true},     {4, 2, true},
+        // 1 is "Automatic", as the page writes it; 0 stands for the first real type.
+        {0, 1, true},   {1, 0, true},   {2, 1, true},    {3, 1, true},     {4, 2, true},
         {7, 2, true},   {8, 3, true},   {15, 3, true},   {16, 4, false},   {24, 4, true},
         {31, 4, true},  {32, 5, false}, {63, 5, true},   {64, 6, false},   {127, 6, true},
         {128, 7, false}, {255, 7, true}, {256, 8, true}, {511, 8, true},   {512, 9, true},

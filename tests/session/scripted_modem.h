@@ -53,6 +53,7 @@ public:
     std::string transcript() const;
     bool isOpen() const { return link_ != nullptr; }
     std::uint32_t speed() const { return state_.baudRate; }
+    const plat::CommState& lineState() const { return state_; }
 
     void opened(plat::DeviceLink& link) override { link_ = &link; }
     void closed() override { link_ = nullptr; }

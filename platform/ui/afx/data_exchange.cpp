@@ -32,7 +32,8 @@ void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
     HWND control = pDX->PrepareEditCtrl(id);
     if (pDX->m_bSaveAndValidate) {
         value = ::GetWindowText(control);
-    } else {
+    } else if (::GetWindowText(control) != value) {
+        // Only a different text is set, so that a control the user is in keeps caret and quiet.
         ::SetWindowText(control, value);
     }
 }

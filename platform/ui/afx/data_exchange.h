@@ -35,7 +35,7 @@ public:
     BOOL m_bEditLastControl = FALSE;
 };
 
-// Text of an edit (or any control's text).
+// Text of an edit (or any control's text); on load the text is set only when it differs.
 void DDX_Text(CDataExchange* pDX, int id, std::string& value);
 // State of a check box: 0 or 1.
 void DDX_Check(CDataExchange* pDX, int id, int& value);

@@ -82,7 +82,12 @@ void CPropertySheet::OnCancel() {
     ::EndDialog(m_hWnd, IDCANCEL);
 }
 
-void CPropertySheet::OnApplyNow() { applyPages(); }
+void CPropertySheet::OnApplyNow() {
+    if (!applyPages()) return;
+    // The page in front was left for the apply; it is in front still, so it comes back to life.
+    CPropertyPage* page = GetActivePage();
+    if (page != nullptr && page->m_hWnd != nullptr) page->OnSetActive();
+}
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_KEYDOWN && (msg->lParam & KEYMOD_CTRL) != 0 &&

@@ -96,6 +96,30 @@ TEST_F(ControlsTest, EditLimitRefusesThe31stCharacterOfA30Limit) {
     EXPECT_EQ(count(EN_CHANGE), 33);
 }
 
+TEST_F(ControlsTest, AnEditGivenItsOwnTextKeepsItsCaretAndStaysQuiet) {
+    const HWND edit = make(WC_EDIT, ES_AUTOHSCROLL | WS_TABSTOP, 1007, 40);
+    SetFocus(edit);
+    for (char ch : std::string("5551000123456")) postChar(ch);
+    postKey(VK_LEFT);
+    postKey(VK_LEFT);
+    flush();
+    const int changes = count(EN_CHANGE);
+    const LRESULT scroll = SendMessage(edit, EM_GETSCROLLCOL);
+    ASSERT_GT(scroll, 0);
+
+    SetWindowText(edit, "5551000123456");
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL) & 0xFFFF, 11) << "the caret stays where the user left it";
+    EXPECT_EQ(SendMessage(edit, EM_GETSCROLLCOL), scroll);
+    EXPECT_EQ(count(EN_CHANGE), changes);
+    postChar('9');
+    flush();
+    EXPECT_EQ(GetWindowText(edit), "55510001234956");
+
+    SetWindowText(edit, "42");  // another text: the caret goes to the start, and it notifies
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL) & 0xFFFF, 0);
+    EXPECT_EQ(count(EN_CHANGE), changes + 2);
+}
+
 TEST_F(ControlsTest, ReadOnlyAndDisabledEditsRefuseInput) {
     const HWND readOnly = make(WC_EDIT, ES_READONLY, 1035);
     const HWND disabled = make(WC_EDIT, WS_DISABLED, 1053);

@@ -5,6 +5,7 @@
 
 #include "platform/ui/afx/data_exchange.h"
 #include "platform/ui/afx/dialog.h"
+#include "platform/ui/headless_backend.h"
 #include "tests/platform/ui/afx/afx_fixture.h"
 
 namespace {
@@ -120,6 +121,34 @@ TEST_F(DataExchangeTest, ControlIsAttachedOnceAndServedByGetDlgItemUntilTheDialo
     ::DestroyWindow(hwnd);
     EXPECT_EQ(dialog.list.m_hWnd, nullptr);
     EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+// A text already in its control is not set again: a control the user is in stays as it is.
+TEST_F(DataExchangeTest, LoadSetsOnlyTheTextsThatDiffer) {
+    class CaptionDialog : public CDialog {
+    public:
+        CaptionDialog() : CDialog(IDD_TEST_DIALOG) {}
+        std::string caption;
+
+    protected:
+        void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_BUTTON, caption); }
+    } captions;
+    const HWND other = ::CreateDialog(IDD_TEST_DIALOG, nullptr, &captions);
+    const HWND button = ::GetDlgItem(other, IDC_BUTTON);
+    ::UpdateWindow(other);
+    const int paintsBefore = ui::headless().paintCount(button);
+
+    captions.caption = ::GetWindowText(button);
+    ASSERT_TRUE(captions.UpdateData(FALSE));
+    ::UpdateWindow(other);
+    EXPECT_EQ(ui::headless().paintCount(button), paintsBefore) << "the same text was set again";
+
+    captions.caption = "Other";
+    ASSERT_TRUE(captions.UpdateData(FALSE));
+    ::UpdateWindow(other);
+    EXPECT_EQ(::GetWindowText(button), "Other");
+    EXPECT_EQ(ui::headless().paintCount(button), paintsBefore + 1);
+    ::DestroyWindow(other);
 }
 
 TEST_F(DataExchangeTest, MaxCharsLimitsTheEditOnLoad) {

@@ -271,7 +271,9 @@ TEST_F(PropertySheetTest, TheScriptedUserClicksTheSheetsOwnApplyButton) {
         EXPECT_EQ(v.control(ID_APPLY_NOW), ::GetDlgItem(sheet.m_hWnd, ID_APPLY_NOW));
         v.click(ID_APPLY_NOW);
     });
-    expectThen({"A.kill", "A.save", "A.apply", "A.ok"}, [](DialogView& v) { v.escape(); });
+    // The page in front, left for the apply, is activated again once the apply is over.
+    expectThen({"A.kill", "A.save", "A.apply", "A.ok", "A.setactive", "A.load"},
+               [](DialogView& v) { v.escape(); });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
 }
 
@@ -299,7 +301,9 @@ TEST_F(PropertySheetTest, ApplyGoesToEveryShownPageInOrderAndLeavesTheSheetOpen)
         v.click(ID_APPLY_NOW);
     });
     bool applyStillEnabled = false;
-    expectThen({"C.kill", "C.save", "A.apply", "A.ok", "C.apply", "C.ok"}, [&](ui::DialogView& v) {
+    // Every page applies first; then the page in front comes back (OK closes without that).
+    expectThen({"C.kill", "C.save", "A.apply", "A.ok", "C.apply", "C.ok", "C.setactive", "C.load"},
+               [&](ui::DialogView& v) {
         applyStillEnabled = v.applyEnabled();
         EXPECT_EQ(v.activeTabCaption(), "Gamma");
         v.click(IDOK);
