@@ -135,17 +135,18 @@ TEST_F(DataExchangeTest, LoadSetsOnlyTheTextsThatDiffer) {
     } captions;
     const HWND other = ::CreateDialog(IDD_TEST_DIALOG, nullptr, &captions);
     const HWND button = ::GetDlgItem(other, IDC_BUTTON);
-    ::UpdateWindow(other);
+    ::ShowWindow(other, SW_SHOW);
+    ::UpdateWindow(button);
     const int paintsBefore = ui::headless().paintCount(button);
 
     captions.caption = ::GetWindowText(button);
     ASSERT_TRUE(captions.UpdateData(FALSE));
-    ::UpdateWindow(other);
+    ::UpdateWindow(button);
     EXPECT_EQ(ui::headless().paintCount(button), paintsBefore) << "the same text was set again";
 
     captions.caption = "Other";
     ASSERT_TRUE(captions.UpdateData(FALSE));
-    ::UpdateWindow(other);
+    ::UpdateWindow(button);
     EXPECT_EQ(::GetWindowText(button), "Other");
     EXPECT_EQ(ui::headless().paintCount(button), paintsBefore + 1);
     ::DestroyWindow(other);
