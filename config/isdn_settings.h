@@ -7,9 +7,10 @@
 // too large to shift.
 //
 // SetIsdnSettings(record, reply) never fails: a reported code of 0 counts as 2, and 1
-// ("Automatic", as the page writes it) stays 1; switchIndex becomes the position of the highest set bit of that code (-1 for a negative code); the numbers
-// are taken as they are; the SPIDs are taken unless the code is exactly 16, 32, 64 or 128
-// (switch types without SPIDs), which empties them. pointToPoint is left unchanged.
+// ("Automatic", as the page writes it) stays 1; switchIndex becomes the position of the highest
+// set bit of that code (-1 for a negative code); the numbers are taken as they are; the SPIDs
+// are taken unless the code is exactly 16, 32, 64 or 128 (switch types without SPIDs), which
+// empties them. pointToPoint is left unchanged.
 //
 // The page's rules, for the page and for every other editor of the record:
 // - FieldsInUse(record): which fields the chosen type and Point to Point leave in use: the SPIDs
