@@ -33,25 +33,6 @@ Target splitPath(std::string_view path)
     return t;
 }
 
-// A new file ".<name>.XXXXXX" beside the target, made with O_EXCL|O_NOFOLLOW so that nothing
-// planted under its name is followed; temp receives its path.
-UniqueFd createTemporary(const Target& t, unsigned mode, std::string& temp)
-{
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix(6, 'x');
-        for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
-        temp = t.dir + "/." + t.name + "." + suffix;
-        UniqueFd fd(retryOnEintr([&] {
-            return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
-        }));
-        if (fd || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return UniqueFd();
-}
-
 // What may stand at the path before it is replaced; 0 when it may be replaced.
 Error checkExisting(const Target& t, const ReplaceOptions& options, struct stat& old, bool& exists)
 {
@@ -78,6 +59,23 @@ int fill(UniqueFd fd, std::string_view text, const ReplaceOptions& options, cons
 
 }  // namespace
 
+UniqueFd createTemporaryFile(const std::string& dir, const std::string& name, unsigned mode, std::string& temp)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(6, 'x');
+        for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+        temp = dir + "/." + name + "." + suffix;
+        UniqueFd fd(retryOnEintr([&] {
+            return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+        }));
+        if (fd || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return UniqueFd();
+}
+
 std::string nativePath(std::string_view path)
 {
     std::string out(path);
@@ -94,7 +92,7 @@ ReplaceResult replaceFile(std::string_view path, std::string_view text, const Re
     const bool keep = exists && S_ISREG(old.st_mode);
 
     std::string temp;
-    UniqueFd fd = createTemporary(t, options.newMode, temp);
+    UniqueFd fd = createTemporaryFile(t.dir, t.name, options.newMode, temp);
     // A missing folder on the way, as Win32 tells it.
     if (!fd) return {errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno), false};
     if (const int err = fill(std::move(fd), text, options, keep ? &old : nullptr); err != 0) {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -71,31 +72,58 @@ void makeRaw(termios& t)
 
 }  // namespace
 
-TermiosPort::TermiosPort(UniqueFd fd, std::unique_ptr<UucpLock> lock) : fd_(std::move(fd)), lock_(std::move(lock)) {}
+TermiosPort::TermiosPort(UniqueFd fd, std::unique_ptr<UucpLock> lock, const termios& original)
+    : fd_(std::move(fd)), lock_(std::move(lock)), original_(original)
+{
+}
+
+TermiosPort::~TermiosPort()
+{
+    // The line as we found it, and open to others again: a port named by mistake (another
+    // terminal) must not stay raw or exclusive.
+    ::tcsetattr(fd_.get(), TCSANOW, &original_);
+    ::ioctl(fd_.get(), TIOCNXCL);
+}
 
 Error TermiosPort::open(const std::string& devicePath, const std::vector<std::string>& lockDirectories,
                         std::unique_ptr<SerialPort>& port)
 {
+    // A serial port is a character device: anything else is not opened at all (a FIFO's open,
+    // for one, has effects of its own).
+    struct stat before {};
+    if (::stat(devicePath.c_str(), &before) != 0) return openError(errno);
+    if (!S_ISCHR(before.st_mode)) return ERROR_INVALID_FUNCTION;
     // Non-blocking so that neither the open (carrier) nor any read waits.
     UniqueFd fd(retryOnEintr([&] { return ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));
     if (!fd) return openError(errno);
-    // A serial port, not some other file.
+    // Still the device we looked at, and a terminal.
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0 || opened.st_rdev != before.st_rdev || !S_ISCHR(opened.st_mode)) {
+        return ERROR_INVALID_FUNCTION;
+    }
     if (!::isatty(fd.get())) return ERROR_INVALID_FUNCTION;
     // Advisory lock between programs; unlike TIOCEXCL it also holds against root.
     if (retryOnEintr([&] { return ::flock(fd.get(), LOCK_EX | LOCK_NB); }) != 0) return openError(errno);
-    // The lock file that other serial programs look for, named after the device a link points to.
+    // The lock files that other serial programs look for: under the device's name, and under
+    // the link's own name when the port was named through one (as other programs name it).
     char real[PATH_MAX];
-    const char* lockedName = ::realpath(devicePath.c_str(), real) != nullptr ? real : devicePath.c_str();
+    std::vector<std::string> names{devicePath};
+    if (::realpath(devicePath.c_str(), real) != nullptr) names.insert(names.begin(), real);
     auto lock = std::make_unique<UucpLock>();
-    if (const Error e = lock->acquire(lockDirectories, lockedName); e != ERROR_SUCCESS) return e;
+    if (const Error e = lock->acquire(lockDirectories, names); e != ERROR_SUCCESS) return e;
+    // The settings to put back on close.
+    termios original{};
+    if (::tcgetattr(fd.get(), &original) != 0) return openError(errno);
     // Later opens by others fail with EBUSY (except root's).
     if (::ioctl(fd.get(), TIOCEXCL) != 0) return openError(errno);
     // Raw bytes as a COM port gives them; speed and framing stay as the driver has them.
-    termios t{};
-    if (::tcgetattr(fd.get(), &t) != 0) return openError(errno);
+    termios t = original;
     makeRaw(t);
-    if (::tcsetattr(fd.get(), TCSANOW, &t) != 0) return openError(errno);
-    port.reset(new TermiosPort(std::move(fd), std::move(lock)));
+    if (::tcsetattr(fd.get(), TCSANOW, &t) != 0) {
+        ::ioctl(fd.get(), TIOCNXCL);
+        return openError(errno);
+    }
+    port.reset(new TermiosPort(std::move(fd), std::move(lock), original));
     return ERROR_SUCCESS;
 }
 

@@ -1,14 +1,19 @@
 // A serial port on a POSIX terminal device (termios).
 //
-// open() takes the device exclusively: flock (which also holds against root), TIOCEXCL, and a
-// UUCP lock file. A device held by another program gives ERROR_ACCESS_DENIED; one the user may
-// not open (EACCES/EPERM, e.g. not in the dialout group) gives ERROR_PRIVILEGE_NOT_HELD, which is
-// not "in use"; a file that is not a terminal gives ERROR_INVALID_FUNCTION. The line is made raw
-// (no echo, no line editing, no CR/LF translation, no signals, CLOCAL|CREAD) and reads never block.
+// open() takes the device exclusively: flock (which also holds against root), TIOCEXCL, and UUCP
+// lock files under the device's name and, for a port named through a link, the link's name. A
+// device held by another program gives ERROR_ACCESS_DENIED; one the user may not open
+// (EACCES/EPERM, e.g. not in the dialout group) gives ERROR_PRIVILEGE_NOT_HELD, which is not "in
+// use"; anything but a character device is not opened and, like a device that is not a terminal,
+// gives ERROR_INVALID_FUNCTION. The line is made raw (no echo, no line editing, no CR/LF
+// translation, no signals, CLOCAL|CREAD) and reads never block. Closing puts back the settings
+// the line had at open and ends the exclusive mode, so that the device is as it was found.
 //
 // A device that went away (pty master closed, adapter pulled) fails the next clearErrors, read,
 // write or waitForInput with ERROR_DEVICE_NOT_CONNECTED (or the errno's code).
 #pragma once
+
+#include <termios.h>
 
 #include <memory>
 #include <string>
@@ -25,7 +30,8 @@ public:
     // How long a write waits for room in the driver's queue before it gives up.
     static constexpr int kWriteStallMs = 5000;
 
-    ~TermiosPort() override = default;
+    // Puts back the line settings found at open and clears the exclusive mode.
+    ~TermiosPort() override;
 
     // Opens devicePath; lockDirectories are where UUCP locks are looked for and made.
     static Error open(const std::string& devicePath, const std::vector<std::string>& lockDirectories,
@@ -39,12 +45,13 @@ public:
     Error waitForInput(std::uint32_t timeoutMs, bool& ready) override;
 
 private:
-    TermiosPort(UniqueFd fd, std::unique_ptr<UucpLock> lock);
+    TermiosPort(UniqueFd fd, std::unique_ptr<UucpLock> lock, const termios& original);
     // 0 while the device is there, else the error its hang-up gives.
     Error hangUpError();
 
     UniqueFd fd_;
     std::unique_ptr<UucpLock> lock_;
+    termios original_;
 };
 
 }  // namespace plat

@@ -1,10 +1,21 @@
 // UUCP lock files (LCK..<device basename> holding the owner's pid), which serial programs on
 // Linux use to keep off each other's ports.
 //
-// acquire() fails with ERROR_ACCESS_DENIED while a live process holds the lock; a lock whose
-// process is gone, or whose content is not a pid, is stale and is replaced. Where no lock
-// directory is writable (an ordinary user on some systems) the port is opened without a lock
-// file: flock still keeps two programs apart. The destructor removes the lock we created.
+// acquire() fails with ERROR_ACCESS_DENIED ("in use") unless every name is free or its lock is
+// stale. A lock is stale only when its owner is known and dead: a pid in ASCII ("%10d\n") or, in
+// old-style locks, a binary int, naming no live process. A lock of a live process, an empty or
+// unreadable one, and anything that is not a regular file (a link, a FIFO) is left alone and the
+// port is in use. Lock entries are opened with O_NONBLOCK|O_NOFOLLOW, so nothing planted there
+// can hang or redirect the check.
+//
+// A lock is made as a temporary file holding our pid and linked into place, so it appears whole
+// or not at all; a stale lock is swapped for ours atomically (RENAME_EXCHANGE), and when what was
+// swapped out is not the lock found stale, it is swapped back and the port is in use. So two
+// programs taking over one stale lock cannot both believe they hold the port.
+//
+// Where no lock directory takes a file (an ordinary user on some systems) the port is opened
+// without a lock file: flock still keeps two programs apart. Any other failure to make the lock
+// is an error. The destructor removes the locks we made.
 #pragma once
 
 #include <string>
@@ -22,17 +33,21 @@ public:
     UucpLock(const UucpLock&) = delete;
     UucpLock& operator=(const UucpLock&) = delete;
 
-    // Checks every directory for a live lock on devicePath, then creates ours in the first
-    // directory that takes it.
-    Error acquire(const std::vector<std::string>& directories, std::string_view devicePath);
-    // The lock file we hold, or "" for none.
-    const std::string& path() const { return path_; }
+    // Takes the lock of every device path's basename (a port named through a link is locked
+    // under the link's name and the device's), checking every directory and creating each lock
+    // in the first directory that takes it. On failure no lock of ours is left.
+    Error acquire(const std::vector<std::string>& directories, const std::vector<std::string>& devicePaths);
+    // The lock files we hold.
+    const std::vector<std::string>& paths() const { return paths_; }
 
     // The directories serial programs put their locks in.
     static std::vector<std::string> systemDirectories();
 
 private:
-    std::string path_;
+    Error acquireName(const std::vector<std::string>& directories, const std::string& name);
+    void release();
+
+    std::vector<std::string> paths_;
 };
 
 }  // namespace plat

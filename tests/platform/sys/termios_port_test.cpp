@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -249,7 +250,6 @@ TEST_F(PtyTest, LiveLockBlocksAndStaleLockDoesNot)
     } cases[] = {
         {"live (init)", "         1\n", ERROR_ACCESS_DENIED},
         {"stale", std::to_string(child) + "\n", ERROR_SUCCESS},
-        {"garbage", "not a pid\n", ERROR_SUCCESS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,6 +260,70 @@ TEST_F(PtyTest, LiveLockBlocksAndStaleLockDoesNot)
         port.reset();
         fs::remove(lockFile());
     }
+}
+
+// A port named by mistake (another terminal) or kept open by the device's side must be usable
+// again after the session: cooked as it was, and not exclusive.
+TEST_F(PtyTest, CloseRestoresTheLineAndEndsExclusiveMode)
+{
+    termios cooked{};
+    ASSERT_EQ(tcgetattr(peer_, &cooked), 0);
+    cooked.c_lflag |= ECHO | ICANON | ISIG;
+    cooked.c_iflag |= ICRNL;
+    cooked.c_oflag |= OPOST;
+    ASSERT_EQ(cfsetspeed(&cooked, B9600), 0);
+    ASSERT_EQ(tcsetattr(peer_, TCSANOW, &cooked), 0);
+    int exclusive = -1;
+    {
+        auto port = open();
+        ASSERT_NE(port, nullptr);
+        ASSERT_EQ(port->setState(CommState{115200, 8, 0, 0}), ERROR_SUCCESS);
+        ASSERT_EQ(::ioctl(peer_, TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 1);
+    }
+    termios after{};
+    ASSERT_EQ(tcgetattr(peer_, &after), 0);
+    EXPECT_EQ(after.c_lflag, cooked.c_lflag);
+    EXPECT_EQ(after.c_iflag, cooked.c_iflag);
+    EXPECT_EQ(after.c_oflag, cooked.c_oflag);
+    EXPECT_EQ(after.c_cflag, cooked.c_cflag);
+    EXPECT_EQ(cfgetospeed(&after), static_cast<speed_t>(B9600));
+    ASSERT_EQ(::ioctl(peer_, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+}
+
+// Named through a link (as /dev/serial/by-id gives them), the port is locked under the link's
+// name and the device's, so programs that know it by either name keep out.
+TEST_F(PtyTest, PortNamedThroughALinkIsLockedUnderBothNames)
+{
+    testing_support::TempDir links;
+    const std::string link = links / "usb-Veltrix-if00";
+    fs::create_symlink(slavePath_, link);
+    std::unique_ptr<SerialPort> port;
+    ASSERT_EQ(TermiosPort::open(link, {lockDir_}, port), ERROR_SUCCESS);
+    EXPECT_TRUE(fs::exists(lockFile()));
+    EXPECT_TRUE(fs::exists(lockDir_ + "/LCK..usb-Veltrix-if00"));
+    port.reset();
+    EXPECT_TRUE(fs::is_empty(lockDir_));
+
+    std::ofstream(lockDir_ + "/LCK..usb-Veltrix-if00") << "         1\n";
+    EXPECT_EQ(TermiosPort::open(link, {lockDir_}, port), ERROR_ACCESS_DENIED);
+}
+
+// A FIFO named as the port is not opened at all: whoever waits on its other end sees nothing.
+TEST(TermiosPortOpen, FifoIsNotOpened)
+{
+    testing_support::TempDir temp;
+    const std::string fifo = temp / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::unique_ptr<SerialPort> port;
+    EXPECT_EQ(TermiosPort::open(fifo, {temp.path()}, port), ERROR_INVALID_FUNCTION);
+    // A writer that came and went would leave POLLHUP.
+    pollfd p{reader, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 0), 0);
+    ::close(reader);
 }
 
 TEST_F(PtyTest, ClosedPeerFailsEveryOperationWithoutHanging)

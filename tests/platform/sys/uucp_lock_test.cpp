@@ -1,0 +1,231 @@
+#include "platform/sys/uucp_lock.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "tests/platform/sys/as_nobody.h"
+#include "tests/platform/sys/temp_dir.h"
+
+namespace plat {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const std::string& path)
+{
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+}
+
+// A pid that named a process which has ended.
+pid_t deadPid()
+{
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::string binaryPid(int pid)
+{
+    return std::string(reinterpret_cast<const char*>(&pid), sizeof pid);
+}
+
+// Runs fn in a child that is killed after 5 s, so that a check that blocks fails instead of
+// hanging the suite; the child's exit status, or -1 when it was killed.
+int inChild(const std::function<int()>& fn)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(5);
+        _exit(fn());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class UucpLockTest : public ::testing::Test {
+protected:
+    Error acquire(UucpLock& lock) { return lock.acquire({dir_}, {"/dev/ttyVX0"}); }
+
+    testing_support::TempDir temp_;
+    const std::string& dir_ = temp_.path();
+    const std::string file_ = dir_ + "/LCK..ttyVX0";
+    const std::string ours_ = [] {
+        char text[16];
+        std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(::getpid()));
+        return std::string(text);
+    }();
+};
+
+// Only a lock whose owner is known and dead is taken over; anything else means "in use" and is
+// left as it was.
+TEST_F(UucpLockTest, OnlyALockOfAKnownDeadOwnerIsTakenOver)
+{
+    const pid_t dead = deadPid();
+    struct Case {
+        const char* what;
+        std::string content;
+        bool taken;
+    } cases[] = {
+        {"live pid", "         1\n", false},
+        {"live pid with program and user", "         1 minicom root\n", false},
+        {"live binary pid", binaryPid(1), false},
+        {"dead pid", std::to_string(dead) + "\n", true},
+        {"dead binary pid", binaryPid(dead), true},
+        {"empty", "", false},
+        {"not a pid", "not a pid\n", false},
+        {"zero", "         0\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file_) << c.content;
+        {
+            UucpLock lock;
+            EXPECT_EQ(acquire(lock), c.taken ? ERROR_SUCCESS : ERROR_ACCESS_DENIED);
+            EXPECT_EQ(contents(file_), c.taken ? ours_ : c.content);
+            EXPECT_EQ(lock.paths(), c.taken ? std::vector<std::string>{file_} : std::vector<std::string>{});
+        }
+        EXPECT_EQ(fs::exists(file_), !c.taken);  // ours goes with the object, theirs stays
+        fs::remove(file_);
+    }
+    // Nothing but the lock itself was ever left in the folder.
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// A link, a folder or a FIFO at the lock's name is not a lock we can judge: the port is in use,
+// the entry stays, and nothing blocks on it.
+TEST_F(UucpLockTest, WhatIsNotARegularFileIsInUseAndNeverBlocks)
+{
+    const std::string deadLock = dir_ + "/dead";
+    std::ofstream(deadLock) << deadPid() << "\n";
+    const std::function<void()> plant[] = {
+        [&] { fs::create_symlink(deadLock, file_); },
+        [&] { fs::create_directory(file_); },
+        [&] { ASSERT_EQ(::mkfifo(file_.c_str(), 0644), 0); },
+    };
+    for (const auto& make : plant) {
+        make();
+        SCOPED_TRACE(static_cast<int>(fs::symlink_status(file_).type()));
+        EXPECT_EQ(inChild([&] {
+                      UucpLock lock;
+                      return acquire(lock) == ERROR_ACCESS_DENIED && lock.paths().empty() ? 0 : 1;
+                  }),
+                  0);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file_)));
+        fs::remove(file_);
+    }
+}
+
+// Many programs find the same stale lock at once: exactly one of them may get the port.
+TEST_F(UucpLockTest, RacingTakeoversOfAStaleLockLeaveOneOwner)
+{
+    constexpr int kRounds = 40;
+    constexpr int kRacers = 6;
+    const std::string stale = std::to_string(deadPid()) + "\n";
+    for (int round = 0; round < kRounds; ++round) {
+        std::ofstream(file_) << stale;
+        int go[2], done[2], release[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        std::vector<pid_t> racers;
+        for (int i = 0; i < kRacers; ++i) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                alarm(10);
+                char byte = 0;
+                ::close(go[1]);
+                ::close(release[1]);
+                if (::read(go[0], &byte, 1) != 0) _exit(3);  // starts when the pipe closes
+                UucpLock lock;
+                const bool got = acquire(lock) == ERROR_SUCCESS && !lock.paths().empty();
+                byte = got ? 'y' : 'n';
+                if (::write(done[1], &byte, 1) != 1) _exit(3);
+                // Hold it until every racer has tried.
+                if (::read(release[0], &byte, 1) != 0) _exit(3);
+                _exit(got ? 0 : 1);
+            }
+            racers.push_back(child);
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        int owners = 0;
+        for (int i = 0; i < kRacers; ++i) {
+            char byte = 0;
+            ASSERT_EQ(::read(done[0], &byte, 1), 1);
+            owners += byte == 'y';
+        }
+        ::close(release[1]);
+        for (pid_t p : racers) waitpid(p, nullptr, 0);
+        for (int fd : {done[0], done[1], release[0]}) ::close(fd);
+        ASSERT_EQ(owners, 1) << "round " << round;
+        // The owner's lock (it ended with _exit) and no temporary file beside it.
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    }
+}
+
+// A port named through a link is locked under the link's name too, as other programs name it.
+TEST_F(UucpLockTest, EveryNameIsLockedOrNone)
+{
+    const std::vector<std::string> names{"/dev/ttyUSB0", "/dev/serial/by-id/usb-Veltrix-if00"};
+    {
+        UucpLock lock;
+        ASSERT_EQ(lock.acquire({dir_}, names), ERROR_SUCCESS);
+        EXPECT_EQ(contents(dir_ + "/LCK..ttyUSB0"), ours_);
+        EXPECT_EQ(contents(dir_ + "/LCK..usb-Veltrix-if00"), ours_);
+        UucpLock second;
+        EXPECT_EQ(second.acquire({dir_}, {"/dev/serial/by-id/usb-Veltrix-if00"}), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_TRUE(fs::is_empty(dir_));
+    // Another program holds the link's name: the device's name is not kept either.
+    std::ofstream(dir_ + "/LCK..usb-Veltrix-if00") << "         1\n";
+    UucpLock lock;
+    EXPECT_EQ(lock.acquire({dir_}, names), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(fs::exists(dir_ + "/LCK..ttyUSB0"));
+}
+
+TEST_F(UucpLockTest, NoFolderThatTakesALockMeansNoLockFile)
+{
+    UucpLock lock;
+    EXPECT_EQ(lock.acquire({dir_ + "/missing"}, {"/dev/ttyVX0"}), ERROR_SUCCESS);
+    EXPECT_TRUE(lock.paths().empty());
+}
+
+// The attack: an ordinary user plants a FIFO in the shared lock folder; root's port open must
+// neither hang on it nor go on without a lock.
+TEST_F(UucpLockTest, FifoPlantedByAnotherUserDoesNotHangRoot)
+{
+    if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
+    ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
+    ASSERT_EQ(testing_support::runAsNobody("mkfifo " + file_), 0);
+    ASSERT_EQ(testing_support::runAsNobody("ln -s /etc/passwd " + dir_ + "/LCK..ttyVX1"), 0);
+    EXPECT_EQ(inChild([&] {
+                  UucpLock lock;
+                  return acquire(lock) == ERROR_ACCESS_DENIED ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(inChild([&] {
+                  UucpLock lock;
+                  return lock.acquire({dir_}, {"/dev/ttyVX1"}) == ERROR_ACCESS_DENIED && lock.paths().empty() ? 0 : 1;
+              }),
+              0);
+    EXPECT_TRUE(fs::is_fifo(file_));
+    EXPECT_TRUE(fs::is_symlink(dir_ + "/LCK..ttyVX1"));
+}
+
+}  // namespace
+}  // namespace plat
