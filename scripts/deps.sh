@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the terminal front end need.
+# Installs the Debian packages the build, the tests, the terminal front end and the Debian
+# package need.
 # Quiet and quick when everything is already there. Packages given as arguments are added (the
 # fuzz targets need clang: scripts/fuzz.sh).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev ppp tmux "$@")
+          libncurses-dev ppp tmux debhelper dpkg-dev lintian man-db groff-base "$@")
 
 missing=()
 for p in "${packages[@]}"; do

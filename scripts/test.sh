@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test; then builds and runs them again under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# Builds everything and runs every test, builds the Debian package and runs it unpacked; then
+# builds and runs the tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -8,6 +8,9 @@ jobs=$(nproc)
 
 "$top/scripts/build.sh" "$top/build"
 ctest --test-dir "$top/build" --output-on-failure -j "$jobs" --timeout 300
+
+# The Debian package, built and checked, then run unpacked.
+"$top/tests/package/installed_package.sh"
 
 "$top/scripts/build.sh" "$top/build-asan" -DVX_SANITIZE=ON -DVX_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

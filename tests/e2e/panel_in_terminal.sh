@@ -1,79 +1,18 @@
 #!/usr/bin/env bash
 # panel_in_terminal.sh BINDIR SCREENDIR
 #
-# Drives veltrix-panel in a detached 80 x 24 tmux session (its own server socket, so no session
-# of the user is touched) against veltrix-sim on a pseudo-terminal, installed into a private
-# registry hive. Every wait polls with a deadline; whatever was started is ended on every way out.
-# The screens seen are written to SCREENDIR, one file per dialog or page.
+# Drives veltrix-panel in an 80 x 24 tmux terminal against veltrix-sim (panel_session.sh). The
+# screens seen are written to SCREENDIR, one file per dialog or page.
 set -euo pipefail
 bin=$1
 screens=$2
 mkdir -p "$screens"
-work=$(mktemp -d "${TMPDIR:-/tmp}/vx-e2e.XXXXXX")
-socket=vx-e2e-$$
-sim=
-
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    if [[ -n $sim ]]; then
-        kill "$sim" 2>/dev/null || true
-        wait "$sim" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- screen:" >&2
-    tmux -L "$socket" capture-pane -p -t vx >&2 2>/dev/null || true
-    [[ -s $work/status ]] && echo "--- veltrix-panel ended with status $(cat "$work/status"):" >&2
-    cat "$work/panel.err" >&2 2>/dev/null || true
-    echo "--- transcript (last lines):" >&2
-    grep -a ' line ' "$work/transcript.log" 2>/dev/null | tail -20 >&2 || true
-    exit 1
-}
-
-screen() { tmux -L "$socket" capture-pane -p -t vx; }
-
-# Waits until the screen shows the text (fixed string), at most 10 s.
-await() {
-    local deadline=$((SECONDS + 10))
-    while ((SECONDS < deadline)); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "the screen never showed \"$1\""
-}
-
-# Waits until the simulator has seen the command line, at most 10 s.
-await_command() {
-    local deadline=$((SECONDS + 10))
-    while ((SECONDS < deadline)); do
-        grep -aqF -- " line \"$1\"" "$work/transcript.log" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    fail "the modem never got \"$1\""
-}
-
-keys() { tmux -L "$socket" send-keys -t vx "$@"; }
+source "$(dirname "$0")/panel_session.sh"
 save() { screen >"$screens/$1.txt"; }
 
-# The simulated modem.
-link=$work/ttyVX0
-"$bin/veltrix-sim" --link "$link" --state "$work/modem.state" --transcript "$work/transcript.log" \
-    </dev/null >"$work/sim.log" 2>&1 &
-sim=$!
-for _ in $(seq 100); do [[ -e $link ]] && break; sleep 0.05; done
-[[ -e $link ]] || fail "the simulator did not start: $(cat "$work/sim.log")"
-
-export VELTRIX_REGISTRY=$work/system.reg
-"$bin/veltrix-modem" add --model "Veltrix Server Modem (simulated)" --port "$link" >/dev/null
-
-# The panel in its terminal; its exit status lands in a file.
-tmux -L "$socket" -f /dev/null new-session -d -s vx -x 80 -y 24 \
-    "env VELTRIX_REGISTRY='$VELTRIX_REGISTRY' VELTRIX_WINDIR='$work' LANG=C.UTF-8 '$bin/veltrix-panel' 2>'$work/panel.err'; echo \$? >'$work/status'; sleep 60"
+open_scratch
+start_modem "$bin"
+run_panel "$bin/veltrix-panel"
 
 await "Veltrix Control Panel"
 save panel
@@ -143,10 +82,6 @@ await_command "ATE1&W"
 await "Settings stored in the modem."
 save panel_after_ok
 keys q
-deadline=$((SECONDS + 10))
-until [[ -s $work/status ]]; do
-    ((SECONDS < deadline)) || fail "veltrix-panel did not end on q"
-    sleep 0.1
-done
+await_status
 [[ $(cat "$work/status") == 0 ]] || fail "veltrix-panel ended with status $(cat "$work/status")"
 echo "PASS"

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# installed_package.sh: builds the Debian package (scripts/package.sh: dpkg-buildpackage and
+# lintian), unpacks it with dpkg -x into a scratch folder (nothing is installed on the machine)
+# and proves the installed layout: the files where they belong, no build path in any of them,
+# libraries found relative to each file, and the unpacked veltrix-panel --open run in a tmux
+# terminal against the unpacked veltrix-sim up to the modem selection dialog.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+source "$top/tests/e2e/panel_session.sh"
+open_scratch
+deb=$("$top/scripts/package.sh" "$work/out" | tail -1)
+[[ -f $deb ]] || fail "no package built"
+root=$work/root
+bin=$root/usr/bin
+dpkg -x "$deb" "$root"
+
+# What the package holds: the programs, the private libraries, the manual pages, the copyright;
+# never the machine's hive.
+dpkg -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
+for path in /usr/bin/veltrix-panel /usr/bin/veltrix-sim /usr/bin/veltrix-modem \
+    /usr/lib/veltrix/tavorin.so /usr/lib/veltrix/libvx_sys.so /usr/lib/veltrix/libvx_ui.so \
+    /usr/lib/veltrix/libvx_term.so /usr/share/man/man1/veltrix-panel.1.gz \
+    /usr/share/man/man1/veltrix-sim.1.gz /usr/share/man/man8/veltrix-modem.8.gz \
+    /usr/share/doc/veltrix/copyright; do
+    grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
+done
+! grep -q '^/etc' "$work/contents" || fail "the package holds files in /etc: $(grep '^/etc' "$work/contents")"
+! grep -qE '\.(h|a)$' "$work/contents" || fail "the package holds headers or archives"
+
+"$top/tests/package/runpath_rules.sh" "$root" >/dev/null || fail "a library path is not relative"
+if grep -rlF -e "$top" -e /build "$root/usr/bin" "$root/usr/lib" >"$work/paths"; then
+    fail "build paths in: $(cat "$work/paths")"
+fi
+[[ $("$bin/veltrix-panel" --version) == "veltrix-panel $(dpkg-deb -f "$deb" Version)" ]] ||
+    fail "the version is not the package's: $("$bin/veltrix-panel" --version)"
+
+# The unpacked programs, and nothing of the build tree: no library path from the environment.
+unset LD_LIBRARY_PATH VELTRIX_MODULE
+start_modem "$bin"
+run_panel "$bin/veltrix-panel" --open
+await "Select Veltrix Server Modem to configure:"
+await "Veltrix Server Modem (simulated)"
+
+# The running panel's module and libraries are the unpacked ones.
+shell=$(tmux -L "$socket" display-message -p -t vx '#{pane_pid}')
+panel=$(cat "/proc/$shell/task/$shell/children")
+for lib in tavorin.so libvx_sys.so libvx_ui.so libvx_term.so; do
+    grep -qF "$root/usr/lib/veltrix/$lib" "/proc/${panel%% *}/maps" || fail "$lib not loaded from the package"
+done
+
+keys Escape
+await_status
+[[ $(cat "$work/status") == 1 ]] || fail "veltrix-panel ended with status $(cat "$work/status") after Cancel"
+echo "PASS: $(basename "$deb"), $(wc -l <"$work/contents") entries"
