@@ -22,11 +22,13 @@ public:
     explicit ReplyCollector(std::string_view expected) : expected_(expected) {}
 
     // Takes a chunk. NUL bytes are skipped: a break or a framing error reads as 0x00, and the
-    // text around it still counts.
+    // text around it still counts. So are 8-bit bytes ahead of the first character: the
+    // modem's replies are ASCII, and line noise in front of one would shift its fixed
+    // positions.
     void Append(const char* chunk, std::size_t size)
     {
         for (const char c : std::string_view(chunk, size)) {
-            if (c == '\0') continue;
+            if (c == '\0' || (size_ == 0 && (static_cast<unsigned char>(c) & 0x80) != 0)) continue;
             if (size_ < kTextCapacity) buffer_[size_++] = c;
             if (found_) {
                 lineEnded_ = lineEnded_ || c == '\n';
