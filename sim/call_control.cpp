@@ -32,7 +32,7 @@ void CallControl::dial(const std::string& dialString) {
     State next = State::idle;
     if (toPots_) {
         delay = connectMs, result = "CONNECT 64000", cause = causeNone, next = State::connected;
-    } else if (!digits.empty() && (digits == profile_.number(4) || digits == profile_.number(6))) {
+    } else if (!digits.empty() && (digits == profile_.digits(4) || digits == profile_.digits(6))) {
         delay = busyMs, result = "BUSY", cause = causeBusy;
     }
     timer_ = scheduler_.schedule(scheduler_.nowMs() + delay, [this, result, cause, next] { finish(result, cause, next); });

@@ -1,6 +1,7 @@
 #include "sim/command_line.h"
 
 #include <cctype>
+#include <vector>
 
 namespace sim {
 
@@ -11,10 +12,16 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
-// The body after "AT", spaces removed.
+// The body after "AT", spaces removed; rawRest() gives the rest as typed, spaces kept.
 class BodyReader {
 public:
-    explicit BodyReader(std::string body) : body_(std::move(body)) {}
+    explicit BodyReader(std::string_view raw) : raw_(raw) {
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == ' ') continue;
+            body_ += raw[i];
+            origin_.push_back(i);
+        }
+    }
 
     bool done() const { return pos_ >= body_.size(); }
     char peek() const { return done() ? '\0' : body_[pos_]; }
@@ -30,6 +37,12 @@ public:
         pos_ = body_.size();
         return r;
     }
+    std::string rawRest() {
+        std::string r = done() ? std::string() : std::string(raw_.substr(origin_[pos_]));
+        pos_ = body_.size();
+        return r;
+    }
+    const std::string& body() const { return body_; }
     std::string until(char stop) {
         std::string r;
         while (!done() && peek() != stop) r += take();
@@ -37,7 +50,9 @@ public:
     }
 
 private:
+    std::string_view raw_;
     std::string body_;
+    std::vector<std::size_t> origin_;
     std::size_t pos_ = 0;
 };
 
@@ -54,7 +69,8 @@ bool readCommand(BodyReader& in, Command& cmd) {
                 cmd.op = in.take();
             } else if (in.peek() == '=') {
                 cmd.op = in.take();
-                cmd.value = in.rest();
+                // A stored number keeps its separators, blanks included.
+                cmd.value = in.rawRest();
             } else {
                 return false;
             }
@@ -108,10 +124,8 @@ CommandLine parseCommandLine(std::string_view line) {
     if (at == std::string_view::npos) return result;
     result.isAt = true;
 
-    std::string body;
-    for (char c : line.substr(at + 2))
-        if (c != ' ') body += c;
-    BodyReader in(body);
+    BodyReader in(line.substr(at + 2));
+    const std::string& body = in.body();
     while (!in.done()) {
         Command cmd;
         const std::size_t start = in.pos();

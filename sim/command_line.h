@@ -1,7 +1,8 @@
 // Splitting one AT command line into its commands, as a Hayes modem reads it.
 //
 // parseCommandLine() takes the line without its CR. A line is a command line when it holds "AT"
-// (either case); anything before that is line noise and ignored. Spaces in the body are ignored.
+// (either case); anything before that is line noise and ignored. Spaces in the body are ignored,
+// except in the value of a stored number.
 // The body is read left to right:
 //   letter [digits]          basic command: E0, Q1, V1, H, Z, I14, O, L2, M1, X4
 //   D <rest of line>         dial

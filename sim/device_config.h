@@ -16,11 +16,12 @@ struct ClockSetting {
 };
 
 struct DeviceConfig {
-    // The only speed the device's port runs at: 115200, 57600 or 19200 bit/s.
+    // Follow the host's speed, as adapters that detect it from the "AT" prefix do: the device
+    // answers at each of 115200, 57600 and 19200 bit/s.
+    bool autobaud = true;
+    // Without autobaud, the only speed the device's port runs at: 115200, 57600 or 19200 bit/s;
+    // with it, the speed until the host sets one.
     std::uint32_t speed = 115200;
-    // Follow the host's speed instead, as adapters that detect it from the "AT" prefix do: the
-    // device then answers at each of 115200, 57600 and 19200 bit/s.
-    bool autobaud = false;
     // A model without the clock answers "ERROR" to every clock command.
     bool hasClock = true;
     // Where the clock starts; unset, the adapters take the calendar time of their clock.

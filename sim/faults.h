@@ -10,6 +10,21 @@
 
 namespace sim {
 
+// Text the device sends on its own, between replies.
+struct Unsolicited {
+    enum class Kind {
+        ring,       // "RING": a call comes in
+        noCarrier,  // "NO CARRIER": the far end is gone
+        banner,     // the power-up banner of a device that restarted
+        lineBreak,  // a NUL byte alone: a break or a framing error on the line
+    };
+    Kind kind = Kind::ring;
+    // After the reply to this command line (counted from power-on); 0: when a host opens the port.
+    std::uint32_t afterCommand = 0;
+    // This much later.
+    std::uint32_t delayMs = 0;
+};
+
 struct Faults {
     // The device takes no notice of anything it receives and answers nothing.
     bool silent = false;
@@ -28,6 +43,26 @@ struct Faults {
     std::uint32_t dropAfterCommands = 0;
     // Every reply this much later.
     std::uint32_t replyDelayMs = 0;
+    // The last tailBytes bytes of every reply come tailDelayMs after the rest, as a USB adapter
+    // hands over "OK" in one packet and its CR LF in the next.
+    std::size_t tailBytes = 0;
+    std::uint32_t tailDelayMs = 0;
+    // Memory display rows go out in bursts of this many, as the continuation CRs are answered
+    // together (0: each row at once).
+    std::size_t displayBurst = 0;
+    // One NUL byte in the middle of every reply (a framing error within it).
+    bool nulInside = false;
+    // Noise the host's receiver picks up when its speed changes: this many bytes, NULs and
+    // bytes with the high bit set, delivered at the change.
+    std::size_t speedChangeNoise = 0;
+    // "ATI14" answers these codes in turn ("01 04 01 04 01"), the last one again and again;
+    // empty: the interface's own state.
+    std::vector<std::string> portStates;
+    // Text the device sends on its own.
+    std::vector<Unsolicited> unsolicited;
+    // The far end hangs up a connected call this long after "CONNECT" (0: never): the device
+    // goes back to command mode with "NO CARRIER".
+    std::uint32_t farEndHangUpMs = 0;
 
     bool refuses(std::string_view commandText) const;
 };
@@ -36,5 +71,7 @@ struct Faults {
 std::string longReplyFiller();
 // What garbageBytes and nulBytes put ahead of a reply.
 std::string replyNoise(const Faults& faults);
+// Line noise: count bytes of NULs and bytes with the high bit set, never a letter or a digit.
+std::string lineNoise(std::size_t count);
 
 }  // namespace sim

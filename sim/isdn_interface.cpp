@@ -76,7 +76,7 @@ void IsdnInterface::layer3(int index) {
     }
     l.spidRequested = true;
     after(spidMs, [this, &l, index] {
-        const std::string& spid = profile_.spid(index);
+        const std::string spid = profile_.spid(index);
         if (config_.wrongSpid || spid.empty() || spid != config_.networkSpids[static_cast<std::size_t>(index)]) return;
         l.ready = true;
         l.epid = {static_cast<std::uint8_t>(index + 1), 0x01};

@@ -63,9 +63,16 @@ Modem::Modem(DeviceConfig config, Scheduler& scheduler, Transcript& transcript)
       clock_(startOf(config_), scheduler.nowMs()),
       isdn_(config_, active_, scheduler),
       call_(config_, active_, isdn_, scheduler, [this](const std::string& word) {
-          mode_ = call_.state() == CallControl::State::connected ? Mode::online : Mode::command;
+          const bool connected = call_.state() == CallControl::State::connected;
+          mode_ = connected ? Mode::online : Mode::command;
           pluses_ = 0;
           answer(result(word));
+          if (connected && faults_.farEndHangUpMs != 0)
+              farEndTimer_ = scheduler_.schedule(transmitter_.idleAtMs() + faults_.farEndHangUpMs, [this] {
+                  if (call_.state() != CallControl::State::connected) return;
+                  endCall();
+                  answer(result("NO CARRIER"));
+              });
       }) {
     writeFrameBuffers(memory_);
     isdn_.powerUp(config_.coldStart);
@@ -74,6 +81,8 @@ Modem::Modem(DeviceConfig config, Scheduler& scheduler, Transcript& transcript)
 Modem::~Modem() {
     scheduler_.cancel(guardTimer_);
     scheduler_.cancel(dropTimer_);
+    scheduler_.cancel(farEndTimer_);
+    scheduler_.cancel(noiseTimer_);
 }
 
 // ---- Transport ----
@@ -85,20 +94,39 @@ void Modem::connect(Wire* wire) {
     }
     wire_ = wire;
     transmitter_.connect(wire);
+    if (wire != nullptr) speakAfter(0);
 }
 
 void Modem::setHostLine(std::uint32_t baud, std::uint8_t byteSize, std::uint8_t parity, std::uint8_t stopBits) {
+    if (hostBaud_ != 0 && baud != hostBaud_ && faults_.speedChangeNoise != 0 && wire_ != nullptr) {
+        // The host's receiver picks it up as the rate changes; it is on the line before anything
+        // the device sends from now on. Delivered from the scheduler, not inside the host's call.
+        scheduler_.cancel(noiseTimer_);
+        noiseTimer_ = scheduler_.schedule(scheduler_.nowMs(), [this, baud] {
+            const std::string noise = lineNoise(faults_.speedChangeNoise);
+            transcript_.record(scheduler_.nowMs(), Direction::sent, baud, noise);
+            if (wire_ != nullptr) wire_->transmit(noise);
+        });
+    }
     hostBaud_ = baud;
     const bool speedMatches =
         config_.autobaud ? baud == 115200 || baud == 57600 || baud == 19200 : baud == config_.speed;
     hostMatches_ = speedMatches && byteSize == 8 && parity == 0 && stopBits == 0;
     if (config_.autobaud && speedMatches) transmitter_.setSpeed(baud);
-    transmitter_.setLineMatches(hostMatches_);
+    transmitter_.setHostLine(hostMatches_, baud);
 }
 
 void Modem::receive(std::string_view bytes) {
     transcript_.record(scheduler_.nowMs(), Direction::received, hostBaud_, bytes);
-    if (!hostMatches_ || faults_.silent) return;
+    if (faults_.silent) return;
+    if (!hostMatches_) {
+        // Garbage to the device's receiver: never a command; echoed as the noise it heard.
+        if (active_.echo && mode_ == Mode::command) {
+            const std::uint64_t heard = std::uint64_t{bytes.size()} * transmitterSpeed() / std::max(hostBaud_, 1u);
+            transmitter_.send(lineNoise(std::max<std::uint64_t>(heard, 1)), scheduler_.nowMs());
+        }
+        return;
+    }
     for (char c : bytes) {
         switch (mode_) {
             case Mode::command: commandByte(c); break;
@@ -119,6 +147,7 @@ void Modem::dropLine() {
 void Modem::endCall() {
     call_.hangUp();
     scheduler_.cancel(guardTimer_);
+    scheduler_.cancel(farEndTimer_);
     if (mode_ != Mode::restarting) mode_ = Mode::command;
     line_.clear();
 }
@@ -146,12 +175,20 @@ void Modem::displayByte(char c) {
     if (c == '\n') return;
     if (c == '\r') {
         refreshStatus();
-        answer(memory_.displayRow(displayNext_, displayBank_));
+        burst_ += memory_.displayRow(displayNext_, displayBank_);
         displayNext_ = static_cast<std::uint16_t>(displayNext_ + Memory::rowBytes);
+        if (++burstRows_ >= faults_.displayBurst) sendBurst("");
         return;
     }
     mode_ = Mode::command;
-    answer(result("OK"));
+    sendBurst(result("OK"));
+}
+
+void Modem::sendBurst(const std::string& after) {
+    std::string text;
+    text.swap(burst_);
+    burstRows_ = 0;
+    answer(text + after);
 }
 
 void Modem::dialingByte(char c) {
@@ -199,6 +236,7 @@ void Modem::executeLine(const std::string& line) {
         out += result(final);
     }
     answer(out);
+    speakAfter(commands_);
     if (faults_.dropAfterCommands != 0 && commands_ == faults_.dropAfterCommands)
         // A moment after the reply, so that the host has it before the line goes.
         dropTimer_ = scheduler_.schedule(transmitter_.idleAtMs() + dropDelayMs, [this] { dropLine(); });
@@ -346,6 +384,8 @@ std::string Modem::display(const Command& cmd, std::string& out) {
     out += memory_.displayRow(static_cast<std::uint16_t>(address), bank);
     displayNext_ = static_cast<std::uint16_t>(address + Memory::rowBytes);
     displayBank_ = bank;
+    burst_.clear();
+    burstRows_ = 0;
     mode_ = Mode::display;
     return "";
 }
@@ -359,14 +399,21 @@ std::string Modem::listing() const {
         if (withDiag) text += diag ? " &T9" : " &T0";
         text += "\r\n&Z4=" + p.number(4) + " &Z5=" + p.number(5) + "\r\n";
         text += "&Z6=" + p.number(6) + " &Z7=" + p.number(7) + "\r\n";
-        text += "+ISW=" + std::to_string(p.switchType);
+        // Three digits, zero-padded, as the device lists it.
+        const std::string code = std::to_string(p.switchType);
+        text += "+ISW=" + std::string(3 - std::min<std::size_t>(code.size(), 3), '0') + code;
         return text;
     };
     return profile("ACTIVE PROFILE:", active_, true, linkDiagnostics_) + "\r\n\r\n" +
            profile("STORED PROFILE:", stored_, false, false);
 }
 
-std::string Modem::portState() const {
+std::string Modem::portState() {
+    if (!faults_.portStates.empty()) {
+        std::string codes = faults_.portStates.front();
+        if (faults_.portStates.size() > 1) faults_.portStates.erase(faults_.portStates.begin());
+        return codes + "\r\n";
+    }
     auto layer3 = [this](int i) { return isdn_.lineUp(i) ? "01" : "00"; };
     const auto l2 = [this](int i) { return twoDigits(static_cast<unsigned>(isdn_.line(i).layer2)); };
     return twoDigits(static_cast<unsigned>(isdn_.layer1())) + " " + l2(0) + " " + layer3(0) + " " + l2(1) + " " +
@@ -388,13 +435,33 @@ void Modem::refreshStatus() {
 void Modem::answer(std::string text) {
     if (text.empty() || faults_.silent) return;
     text = replyNoise(faults_) + text;
-    const std::uint64_t at = scheduler_.nowMs() + config_.responseMs + faults_.replyDelayMs;
-    if (faults_.chunkSize == 0) {
-        transmitter_.send(std::move(text), at);
-        return;
+    if (faults_.nulInside) text.insert(text.size() / 2, 1, '\0');
+    std::string tail;
+    if (faults_.tailBytes != 0 && text.size() > faults_.tailBytes) {
+        tail = text.substr(text.size() - faults_.tailBytes);
+        text.resize(text.size() - faults_.tailBytes);
     }
-    for (std::size_t i = 0; i * faults_.chunkSize < text.size(); ++i)
-        transmitter_.send(text.substr(i * faults_.chunkSize, faults_.chunkSize), at + i * faults_.chunkGapMs);
+    const std::uint64_t at = scheduler_.nowMs() + config_.responseMs + faults_.replyDelayMs;
+    const std::size_t chunk = faults_.chunkSize == 0 ? text.size() : faults_.chunkSize;
+    for (std::size_t i = 0; i * chunk < text.size(); ++i)
+        transmitter_.send(text.substr(i * chunk, chunk), at + i * faults_.chunkGapMs);
+    if (!tail.empty()) transmitter_.send(std::move(tail), transmitter_.idleAtMs() + faults_.tailDelayMs);
+}
+
+void Modem::sendUnsolicited(Unsolicited::Kind kind, std::uint64_t notBeforeMs) {
+    switch (kind) {
+        case Unsolicited::Kind::ring: transmitter_.send(result("RING"), notBeforeMs); break;
+        case Unsolicited::Kind::noCarrier: transmitter_.send(result("NO CARRIER"), notBeforeMs); break;
+        case Unsolicited::Kind::banner:
+            transmitter_.send("\r\nVeltrix Server Modem\r\nFirmware 2.14\r\n", notBeforeMs);
+            break;
+        case Unsolicited::Kind::lineBreak: transmitter_.send(std::string(1, '\0'), notBeforeMs); break;
+    }
+}
+
+void Modem::speakAfter(std::uint32_t command) {
+    for (const Unsolicited& u : faults_.unsolicited)
+        if (u.afterCommand == command) sendUnsolicited(u.kind, transmitter_.idleAtMs() + u.delayMs);
 }
 
 std::string Modem::info(const std::string& text) const {

@@ -58,6 +58,9 @@ public:
     void receive(std::string_view bytes);
     // Drops the line now: the call ends, queued output is lost and the wire is hung up.
     void dropLine();
+    // Sends text of its own after everything queued, no earlier than notBeforeMs (a moment a
+    // test chooses; Faults::unsolicited names moments between two exchanges).
+    void sendUnsolicited(Unsolicited::Kind kind, std::uint64_t notBeforeMs);
 
     // ---- Switches and state ----
     Faults& faults() { return faults_; }
@@ -95,12 +98,17 @@ private:
     std::string clockCommand(const Command& cmd, ModemClock::Field field, std::string& out);
     std::string display(const Command& cmd, std::string& out);
     std::string listing() const;
-    std::string portState() const;
+    std::string portState();
     void escape();
     DeviceStatus status() const;
     void refreshStatus();
     // Replies with faults applied; the line's own result through lineResult().
     void answer(std::string text);
+    // The rows held for a display burst, then after.
+    void sendBurst(const std::string& after);
+    // The unsolicited texts due after the reply to this command line (0: the port's opening).
+    void speakAfter(std::uint32_t command);
+    std::uint32_t transmitterSpeed() const { return config_.autobaud && hostMatches_ ? hostBaud_ : config_.speed; }
     std::string info(const std::string& text) const;
     std::string result(const std::string& word) const;
     void endCall();
@@ -128,6 +136,10 @@ private:
     int pluses_ = 0;
     Scheduler::Id guardTimer_ = 0;
     Scheduler::Id dropTimer_ = 0;
+    Scheduler::Id farEndTimer_ = 0;
+    Scheduler::Id noiseTimer_ = 0;
+    std::string burst_;
+    std::size_t burstRows_ = 0;
     bool linkDiagnostics_ = false;
     int potsMode_ = 0;
     std::uint32_t commands_ = 0;

@@ -7,10 +7,20 @@ namespace sim {
 bool isSwitchType(int code) { return code >= 1 && code <= 128 && (code & (code - 1)) == 0; }
 
 bool isStoredNumber(std::string_view value) {
-    if (value.size() > 18) return false;
-    for (char c : value)
-        if (c < '0' || c > '9') return false;
-    return true;
+    if (value.size() > 24) return false;
+    std::size_t digits = 0;
+    for (char c : value) {
+        if (c < ' ' || c > '~') return false;
+        if (c >= '0' && c <= '9') ++digits;
+    }
+    return digits <= 18;
+}
+
+std::string Profile::digits(int slot) const {
+    std::string d;
+    for (char c : number(slot))
+        if (c >= '0' && c <= '9') d += c;
+    return d;
 }
 
 std::string Profile::encode() const {

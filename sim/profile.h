@@ -16,13 +16,16 @@ struct Profile {
     bool verbose = true;
     // Switch protocol type: one of the single-bit codes 1..128.
     int switchType = 4;
-    // Stored-number slots 4 to 7: number #1, SPID 1, number #2, SPID 2 (digits only).
-    std::array<std::string, 4> numbers{"5551234", "01555123400", "5551235", "01555123500"};
+    // Stored-number slots 4 to 7: number #1, SPID 1, number #2, SPID 2, as they were sent,
+    // separators included; the digits in them are the number.
+    std::array<std::string, 4> numbers{"555-1234", "01 5551234 00", "555-1235", "01 5551235 00"};
 
     const std::string& number(int slot) const { return numbers[static_cast<std::size_t>(slot - 4)]; }
     std::string& number(int slot) { return numbers[static_cast<std::size_t>(slot - 4)]; }
-    // The SPID of line 0 or 1.
-    const std::string& spid(int line) const { return number(line == 0 ? 5 : 7); }
+    // The digits of a slot, what the network and the status record see.
+    std::string digits(int slot) const;
+    // The SPID of line 0 or 1, its digits.
+    std::string spid(int line) const { return digits(line == 0 ? 5 : 7); }
     // Switch types 1, 2, 4 and 8 need SPIDs; 16..128 have none.
     bool usesSpids() const { return switchType <= 8; }
 
@@ -34,7 +37,8 @@ struct Profile {
 
 // A valid switch type code: a single bit from 1 to 128.
 bool isSwitchType(int code);
-// A valid stored number: digits only, at most 18 of them (the status record's number area).
+// A valid stored number: at most 24 printable characters, separators and all, with at most 18
+// digits (the status record's number area).
 bool isStoredNumber(std::string_view value);
 
 }  // namespace sim

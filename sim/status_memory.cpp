@@ -35,7 +35,7 @@ std::array<std::uint8_t, statusRecordSize> statusRecord(const DeviceStatus& s, i
     const LineState& l = s.isdn.line(line);
     const bool up = s.isdn.layer1() == Layer1::active;
     if (s.profile.usesSpids()) putText(&r[0], 18, s.profile.spid(line));
-    putText(&r[19], 18, s.profile.number(line == 0 ? 4 : 6));
+    putText(&r[19], 18, s.profile.digits(line == 0 ? 4 : 6));
     const bool callHere = s.call.line() == line;
     if (callHere && s.call.state() != CallControl::State::idle) {
         r[38] = 1;

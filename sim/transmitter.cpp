@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "sim/faults.h"
+
 namespace sim {
 
 Transmitter::Transmitter(std::uint32_t speed, Scheduler& scheduler, Transcript& transcript)
@@ -23,9 +25,14 @@ void Transmitter::send(std::string bytes, std::uint64_t notBeforeMs) {
 
 void Transmitter::deliver(Scheduler::Id id, const std::string& bytes) {
     pending_.erase(id);
-    if (wire_ == nullptr || !lineMatches_) return;
+    if (wire_ == nullptr) return;
     transcript_.record(scheduler_.nowMs(), Direction::sent, speed_, bytes);
-    wire_->transmit(bytes);
+    if (lineMatches_) {
+        wire_->transmit(bytes);
+        return;
+    }
+    const std::uint64_t heard = std::uint64_t{bytes.size()} * hostSpeed_ / speed_;
+    wire_->transmit(lineNoise(std::max<std::uint64_t>(heard, 1)));
 }
 
 void Transmitter::discard() {

@@ -2,8 +2,10 @@
 //
 // send() queues bytes to leave no earlier than notBeforeMs; they reach the wire, and the
 // transcript, when the last of them would have crossed the line (ten bits a byte at the device's
-// speed), after everything queued before them. Bytes due while no wire is connected, or while the
-// host's port runs at another speed, are lost. discard() drops everything still queued.
+// speed), after everything queued before them. Bytes due while no wire is connected are lost;
+// while the host's port is set otherwise, the host receives line noise in their place, as a UART
+// does (about as many bytes as its own rate takes in that time, at least one). discard() drops
+// everything still queued.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +26,11 @@ public:
     Transmitter& operator=(const Transmitter&) = delete;
 
     void connect(Wire* wire) { wire_ = wire; }
-    // Whether the host's port is set to the device's line settings.
-    void setLineMatches(bool matches) { lineMatches_ = matches; }
+    // Whether the host's port is set to the device's line settings, and the host's speed.
+    void setHostLine(bool matches, std::uint32_t hostSpeed) {
+        lineMatches_ = matches;
+        hostSpeed_ = hostSpeed;
+    }
     // The line rate of what is sent from now on.
     void setSpeed(std::uint32_t speed) { speed_ = speed; }
 
@@ -42,6 +47,7 @@ private:
     Transcript& transcript_;
     Wire* wire_ = nullptr;
     bool lineMatches_ = true;
+    std::uint32_t hostSpeed_ = 0;
     std::uint64_t lineFreeAtUs_ = 0;
     std::set<Scheduler::Id> pending_;
 };

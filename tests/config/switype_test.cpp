@@ -217,9 +217,9 @@ TEST_F(SwitypeTest, RefusedWriteStopsTheRecordButIzIsStillSent) {
     modem.faults().errorCommands = {"&Z5="};
     switype.settings = Ni1Settings();
     onSheet([](ui::DialogView& v) { v.click(IDOK); });
-    // The exchange reports the refusal; it then stays at the last speed it tried, where this
-    // device does not hear "AT+IZ=0" either, and reports that too.
-    expectMessageBoxes(2);
+    // The exchange reports the refusal; it then stays at the last speed it tried, where the
+    // device still answers "AT+IZ=0".
+    expectMessageBoxes(1);
 
     // The failed write does not hold the sheet open.
     EXPECT_EQ(runSheet(), IDOK);

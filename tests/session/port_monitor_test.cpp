@@ -167,13 +167,12 @@ TEST_F(SessionTest, PortMonitorStopsAfterAFailedPollUntilShownAgain)
         polls = count("ATI14");
         sheet.click(IDCANCEL);
     });
-    // The device runs at 115200 bit/s only: after the poll's fall-back it hears nothing, and the
-    // closing "ATE1" shows its own failure.
-    expectMessageBoxes(1);
+    // The device answers at every speed: after the poll's fall-back the closing "ATE1" still
+    // gets through at 19200 bit/s.
 
     EXPECT_EQ(IsdnDllEntry(host), 0);
 
-    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(polls, 3);  // the one failed poll, at three speeds
 }
 

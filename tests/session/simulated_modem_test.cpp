@@ -32,6 +32,7 @@ protected:
 TEST_F(SimulatedModemTest, DeviceAt57600IsReachedOnTheSecondAttemptAndStaysThere)
 {
     sim::DeviceConfig config;
+    config.autobaud = false;
     config.speed = 57600;
     open(config);
     std::string reply;

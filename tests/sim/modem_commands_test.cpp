@@ -84,6 +84,7 @@ ListedSettings readListing(const std::string& reply) {
 }
 
 TEST_F(QuietCommandsTest, ListsTheActiveSettingsWhereTheUtilityLooksForThem) {
+    EXPECT_NE(command("AT&V").find("\r\n+ISW=004\r\n"), std::string::npos);  // zero-padded
     ASSERT_EQ(command("AT+ISW=128"), "\r\nOK\r\n");
     ASSERT_EQ(command("AT&Z4=5550001"), "\r\nOK\r\n");
     ASSERT_EQ(command("AT&Z5="), "\r\nOK\r\n");
@@ -98,13 +99,21 @@ TEST_F(QuietCommandsTest, ListsTheActiveSettingsWhereTheUtilityLooksForThem) {
     EXPECT_EQ(command("AT&Z6?"), "\r\n5550002\r\n\r\nOK\r\n");
 }
 
-TEST_F(QuietCommandsTest, RefusesStoredNumbersThatAreNotDigitsAndKeepsTheOldOne) {
-    const char* refused[] = {"AT&Z4=555-1234", "AT&Z5=12a", "AT&Z4=1234567890123456789", "AT&Z8=1", "AT&Z3=1"};
+TEST_F(QuietCommandsTest, StoresNumbersAsSentSeparatorsIncluded) {
+    ASSERT_EQ(command("AT&Z4=555-0001"), "\r\nOK\r\n");
+    ASSERT_EQ(command("AT&Z5=01 555 0001 00"), "\r\nOK\r\n");
+    const std::string listing = command("AT&V");
+    EXPECT_NE(listing.find("&Z4=555-0001 &Z5=01 555 0001 00\r\n"), std::string::npos) << listing;
+    EXPECT_EQ(command("AT&Z5?"), "\r\n01 555 0001 00\r\n\r\nOK\r\n");
+    // The digits are the number, for the network and the status record.
+    EXPECT_EQ(modem_.device().activeProfile().digits(5), "01555000100");
+
+    const char* refused[] = {"AT&Z4=1234567890123456789", "AT&Z4=555-555-555-555-555-555-5", "AT&Z8=1", "AT&Z3=1"};
     for (const char* line : refused) {
         SCOPED_TRACE(line);
         EXPECT_EQ(command(line, "\r\n", 1000).substr(0, 7), "\r\nERROR");
     }
-    EXPECT_EQ(readListing(command("AT&V")).v4, "5551234");
+    EXPECT_EQ(modem_.device().activeProfile().number(4), "555-0001");
 }
 
 TEST_F(QuietCommandsTest, StoresTheProfileWithAmpWAndRestoresItWithZ) {

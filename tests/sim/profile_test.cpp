@@ -44,7 +44,7 @@ TEST(Profile, RefusesABadTextAndLeavesTheProfileUnchanged) {
         replaced("switch=128", "switch=256"),
         replaced("switch=128", "switch=12x"),
         replaced("echo=0", "echo=2"),
-        replaced("z4=123", "z4=12-3"),
+        replaced("z4=123", "z4=12\t3"),
         replaced("z4=123", "z4=1234567890123456789"),
         replaced("z4=123\n", ""),
         replaced("z4=123", "z8=123"),
@@ -70,7 +70,10 @@ TEST(Profile, KnowsTheValidSwitchTypesAndStoredNumbers) {
     EXPECT_TRUE(isStoredNumber(""));
     EXPECT_TRUE(isStoredNumber("012345678901234567"));
     EXPECT_FALSE(isStoredNumber("0123456789012345678"));
-    EXPECT_FALSE(isStoredNumber("555 1234"));
+    EXPECT_TRUE(isStoredNumber("555 1234"));
+    EXPECT_TRUE(isStoredNumber("01-555-1234-00 (line 1)"));
+    EXPECT_FALSE(isStoredNumber("01-555-1234-00 (line one)"));  // 25 characters
+    EXPECT_FALSE(isStoredNumber("555\t1234"));
 }
 
 class ProfileStoreTest : public ::testing::Test {

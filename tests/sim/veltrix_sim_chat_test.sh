@@ -45,8 +45,10 @@ talk '' ATXYZ OK && fail "an unknown command was answered OK"
 grep -q ' line "ATI3"' "$work/transcript.log" || fail "the transcript lacks the command ATI3"
 
 # The speed rule on a real pseudo-terminal: the client's speed is read from the terminal settings.
+stty -F "$link" 9600
+talk '' AT OK && fail "the device answered at 9600 bit/s"
 stty -F "$link" 57600
-talk '' AT OK && fail "the device answered at 57600 bit/s"
+talk '' AT OK || fail "the device did not answer at 57600 bit/s"
 stty -F "$link" 115200
 talk '' AT OK || fail "the device did not answer at 115200 bit/s again"
 

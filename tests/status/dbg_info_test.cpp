@@ -22,6 +22,7 @@ constexpr int FLAGS_LIST = 1046;
 // one attempt and leaves the speed, and the reads after it still reach the device.
 sim::DeviceConfig SlowDevice() {
     sim::DeviceConfig config;
+    config.autobaud = false;
     config.speed = 19200;
     return config;
 }
