@@ -279,7 +279,7 @@ void FaultMatrixTest::scriptCell()
         if (GetParam().outcome == Outcome::Works) {
             checkWork(sheet);
         } else if (GetParam().exchange == Exchange::Apply) {
-            EXPECT_EQ(modem->device().activeProfile().number(4), "5551234") << "the failed write went through";
+            EXPECT_EQ(modem->device().activeProfile().number(4), sim::Profile{}.number(4)) << "the failed write went through";
         }
         if (GetParam().exchange == Exchange::TestCall) testStatus = sheet.text(IDC_TEST_STATUS);
         sheet.click(IDOK);
