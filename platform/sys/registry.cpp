@@ -44,7 +44,32 @@ FileStamp stampOf(const std::string& path)
 struct OpenKey {
     std::shared_ptr<const HiveFile> hive;  // keeps the contents alive while the key is open
     const HiveKey* key;
+    // Where the last enumeration stopped: asking for the next subkey costs one step, so listing
+    // every subkey in order is linear.
+    std::uint32_t nextIndex = 0;  // 0: start again from the first
+    HiveKey::Subkeys::const_iterator next{};
 };
+
+// The subkey at index (below the key's count), reached from where the key's enumeration stopped
+// when it lies ahead; the enumeration then stops there.
+HiveKey::Subkeys::const_iterator subkeyAt(OpenKey& open, std::uint32_t index)
+{
+    if (open.nextIndex == 0 || index < open.nextIndex) {
+        open.next = open.key->subkeys().begin();
+        open.nextIndex = 0;
+    }
+    for (; open.nextIndex < index; ++open.nextIndex) ++open.next;
+    return open.next;
+}
+
+// Copies a name with its terminator into a caller's buffer of nameSize bytes.
+Error copyName(const std::string& text, char* name, std::uint32_t& nameSize)
+{
+    if (text.size() + 1 > nameSize) return ERROR_MORE_DATA;
+    std::memcpy(name, text.c_str(), text.size() + 1);
+    nameSize = static_cast<std::uint32_t>(text.size());
+    return ERROR_SUCCESS;
+}
 
 class Registry {
 public:
@@ -85,6 +110,29 @@ public:
         return fn(*it->second.key);
     }
 
+    // Open keys enumerate from where their last enumeration stopped; HKEY_LOCAL_MACHINE, which
+    // holds a few keys only, from its start.
+    Error enumKey(HKey key, std::uint32_t index, char* name, std::uint32_t& nameSize)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (auto it = open_.find(key); it != open_.end()) {
+                OpenKey& open = it->second;
+                if (index >= open.key->subkeys().size()) return ERROR_NO_MORE_ITEMS;
+                const Error e = copyName(subkeyAt(open, index)->first, name, nameSize);
+                if (e == ERROR_SUCCESS) {
+                    ++open.next;
+                    ++open.nextIndex;
+                }
+                return e;
+            }
+        }
+        return withKey(key, [&](const HiveKey& k) {
+            if (index >= k.subkeys().size()) return ERROR_NO_MORE_ITEMS;
+            return copyName(std::next(k.subkeys().begin(), index)->first, name, nameSize);
+        });
+    }
+
     Error close(HKey key)
     {
         std::lock_guard lock(mutex_);
@@ -119,14 +167,6 @@ Registry& registry()
     return instance;
 }
 
-// Copies a name with its terminator into a caller's buffer of nameSize bytes.
-Error copyName(const std::string& text, char* name, std::uint32_t& nameSize)
-{
-    if (text.size() + 1 > nameSize) return ERROR_MORE_DATA;
-    std::memcpy(name, text.c_str(), text.size() + 1);
-    nameSize = static_cast<std::uint32_t>(text.size());
-    return ERROR_SUCCESS;
-}
 
 }  // namespace
 
@@ -143,12 +183,7 @@ Error regOpenKey(HKey parent, std::string_view subKey, HKey& out)
 
 Error regEnumKey(HKey key, std::uint32_t index, char* name, std::uint32_t& nameSize)
 {
-    return registry().withKey(key, [&](const HiveKey& k) {
-        if (index >= k.subkeys().size()) return ERROR_NO_MORE_ITEMS;
-        auto it = k.subkeys().begin();
-        std::advance(it, index);
-        return copyName(it->first, name, nameSize);
-    });
+    return registry().enumKey(key, index, name, nameSize);
 }
 
 Error regEnumValue(HKey key, std::uint32_t index, char* name, std::uint32_t& nameSize)

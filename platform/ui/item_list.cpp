@@ -20,7 +20,10 @@ bool lessNoCase(const std::string& a, const std::string& b) {
 
 int ItemList::add(std::string text) {
     auto at = rows_.end();
-    if (sorted_) at = std::upper_bound(rows_.begin(), rows_.end(), text, lessNoCase);
+    // Rows that come in order (the usual case: names read from a sorted source) go at the end
+    // without a search.
+    if (sorted_ && !rows_.empty() && lessNoCase(text, rows_.back()))
+        at = std::upper_bound(rows_.begin(), rows_.end(), text, lessNoCase);
     const int index = static_cast<int>(at - rows_.begin());
     rows_.insert(at, std::move(text));
     if (selection_ >= index) ++selection_;

@@ -80,6 +80,41 @@ TEST_F(RegistryTest, SubkeysEnumerateAlphabeticallyIgnoringCase)
     EXPECT_EQ(regCloseKey(cls), ERROR_SUCCESS);
 }
 
+// Enumeration walks on from where it stopped; any other order of indexes, a second handle on the
+// same key and a name that did not fit must still give the subkey of that index.
+TEST_F(RegistryTest, SubkeyIndexesInAnyOrderGiveTheirSubkey)
+{
+    std::string hive;
+    for (const char* k : {"a", "b", "c", "d", "e"}) hive += std::string("[HKEY_LOCAL_MACHINE\\K\\") + k + "]\n";
+    write(hive);
+    const HKey first = open("K");
+    const HKey second = open("K");
+    const auto nameAt = [](HKey key, std::uint32_t index, std::uint32_t room = 16) {
+        char name[16] = "";
+        std::uint32_t size = room;
+        const Error e = regEnumKey(key, index, name, size);
+        return e == ERROR_SUCCESS ? std::string(name) : e == ERROR_MORE_DATA ? "(more data)" : "(none)";
+    };
+    struct Step {
+        HKey key;
+        std::uint32_t index;
+        std::uint32_t room;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {first, 0, 16, "a"}, {first, 1, 16, "b"}, {second, 3, 16, "d"}, {first, 2, 16, "c"},
+        {first, 2, 16, "c"}, {first, 4, 16, "e"}, {first, 5, 16, "(none)"}, {first, 1, 16, "b"},
+        {second, 0, 16, "a"}, {second, 4, 1, "(more data)"}, {second, 4, 16, "e"}, {second, 1, 16, "b"},
+        {first, 3, 16, "d"}, {first, 0, 16, "a"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.index);
+        EXPECT_EQ(nameAt(step.key, step.index, step.room), step.expected);
+    }
+    regCloseKey(first);
+    regCloseKey(second);
+}
+
 TEST_F(RegistryTest, NameBufferSizesCountTheTerminator)
 {
     write(std::string("[HKEY_LOCAL_MACHINE\\K\\Name12345]\n"));
