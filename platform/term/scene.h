@@ -17,6 +17,7 @@ struct PlacedItem {
     HWND hwnd = nullptr;
     ItemKind kind = ItemKind::Text;
     CellRect cells;  // on the screen
+    friend bool operator==(const PlacedItem&, const PlacedItem&) = default;
 };
 
 struct PlacedWindow {
@@ -25,6 +26,7 @@ struct PlacedWindow {
     bool fits = false;
     double sx = 4;   // dialog units per column (list tab stops)
     std::vector<PlacedItem> items;
+    friend bool operator==(const PlacedWindow&, const PlacedWindow&) = default;
 };
 
 // The dropped list of a combo box of `count` rows: below it, or above when there is no room

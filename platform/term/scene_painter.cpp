@@ -29,9 +29,9 @@ std::u32string busyMark(const Glyphs& glyphs) { return std::u32string(U" Working
 ScenePainter::ScenePainter(CellBuffer& buffer, const Glyphs& glyphs)
     : buffer_(buffer), painter_(buffer, glyphs), controls_(&glyphs == &unicodeGlyphs()) {}
 
-Cursor ScenePainter::paint(const std::vector<PlacedWindow>& windows, bool busy) {
+Cursor ScenePainter::paint(const std::vector<PlacedWindow>& windows, bool busy, const CellRect& area) {
     const CellRect screen{0, 0, buffer_.cols(), buffer_.rows()};
-    buffer_.resetClip();
+    buffer_.setClip(area);
     buffer_.fill(screen, U' ', Role::Desktop);
     Cursor cursor;
     const bool fits = std::all_of(windows.begin(), windows.end(), [](const PlacedWindow& w) { return w.fits; });
@@ -42,34 +42,34 @@ Cursor ScenePainter::paint(const std::vector<PlacedWindow>& windows, bool busy) 
         for (std::size_t i = 0; i < lines.size(); ++i)
             painter_.notice({0, top + static_cast<int>(i), screen.cols, 1}, lines[i], Role::Message);
     } else {
-        for (const PlacedWindow& w : windows) paintWindow(w);
+        for (const PlacedWindow& w : windows)
+            if (overlaps(w.frame, area)) paintWindow(w, area);
         for (const PlacedWindow& w : windows)
             for (const PlacedItem& item : w.items) {
+                if (item.kind != ItemKind::Combo && item.kind != ItemKind::Edit) continue;
                 if (!IsWindowVisible(item.hwnd)) continue;
                 if (item.kind == ItemKind::Combo) controls_.drawDropList(painter_, item, screen.rows);
                 if (item.kind == ItemKind::Edit && GetFocus() == item.hwnd) cursor = caretOf(item);
             }
     }
-    if (busy) paintBusyMark(windows);
+    if (busy) painter_.notice(busyMarkLine(windows, screen.cols, screen.rows), busyMark(painter_.glyphs()), Role::Busy);
+    buffer_.resetClip();
     return cursor;
 }
 
-void ScenePainter::paintWindow(const PlacedWindow& window) {
+void ScenePainter::paintWindow(const PlacedWindow& window, const CellRect& area) {
     painter_.window(window.frame, decodeText(GetWindowText(window.hwnd)));
-    buffer_.setClip(window.frame);
+    buffer_.setClip(intersect(window.frame, area));
     for (const PlacedItem& item : window.items)
-        if (IsWindowVisible(item.hwnd)) controls_.draw(painter_, item, window.sx);
-    buffer_.resetClip();
+        if (overlaps(item.cells, area) && IsWindowVisible(item.hwnd)) controls_.draw(painter_, item, window.sx);
+    buffer_.setClip(area);
 }
 
-void ScenePainter::paintBusyMark(const std::vector<PlacedWindow>& windows) {
+CellRect busyMarkLine(const std::vector<PlacedWindow>& windows, int cols, int rows) {
     // On the bottom border of the window in front, where the eye is; the last row without one.
-    CellRect line{0, buffer_.rows() - 1, buffer_.cols(), 1};
-    if (!windows.empty()) {
-        const CellRect& f = windows.back().frame;
-        line = {f.col, f.bottom() - 1, f.cols, 1};
-    }
-    painter_.notice(line, busyMark(painter_.glyphs()), Role::Busy);
+    if (windows.empty()) return {0, rows - 1, cols, 1};
+    const CellRect& f = windows.back().frame;
+    return {f.col, f.bottom() - 1, f.cols, 1};
 }
 
 }  // namespace term

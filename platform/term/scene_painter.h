@@ -2,6 +2,9 @@
 // its border, caption and visible controls, a dropped combo list above everything, and the busy
 // mark while the busy cursor is on. A window that does not fit the terminal is not drawn: the
 // screen says that the terminal is too small instead.
+//
+// Drawing may be limited to an area: only what overlaps it is drawn, clipped to it, in the same
+// order, so the area ends up as a drawing of the whole screen would leave it.
 #pragma once
 
 #include <vector>
@@ -20,17 +23,20 @@ class ScenePainter {
 public:
     ScenePainter(CellBuffer& buffer, const Glyphs& glyphs);
 
-    // Returns where the terminal's cursor goes: at the caret of the focused edit, else hidden.
-    Cursor paint(const std::vector<PlacedWindow>& windows, bool busy);
+    // Draws what overlaps area. Returns where the terminal's cursor goes: at the caret of the
+    // focused edit, else hidden.
+    Cursor paint(const std::vector<PlacedWindow>& windows, bool busy, const CellRect& area);
 
 private:
     CellBuffer& buffer_;
     Painter painter_;
     ControlPainter controls_;
 
-    void paintWindow(const PlacedWindow& window);
-    void paintBusyMark(const std::vector<PlacedWindow>& windows);
+    void paintWindow(const PlacedWindow& window, const CellRect& area);
 };
+
+// The line the busy mark is drawn on.
+CellRect busyMarkLine(const std::vector<PlacedWindow>& windows, int cols, int rows);
 
 // The notice shown when a window does not fit the terminal.
 std::u32string tooSmallNotice(int cols, int rows);

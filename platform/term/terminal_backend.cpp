@@ -17,27 +17,58 @@ constexpr int kEscapeWaitMs = 30;
 TerminalBackend::TerminalBackend(Terminal& terminal, const Glyphs& glyphs)
     : terminal_(terminal), buffer_(terminal.cols(), terminal.rows()), painter_(buffer_, glyphs) {}
 
-void TerminalBackend::redraw() {
+void TerminalBackend::draw(const std::function<CellRect(const std::vector<PlacedWindow>&)>& areaOf) {
     if (terminal_.cols() != buffer_.cols() || terminal_.rows() != buffer_.rows()) {
         buffer_.resize(terminal_.cols(), terminal_.rows());
         terminal_.invalidate(buffer_);
+        stale_ = true;
     }
-    cursor_ = painter_.paint(scene_.arrange(buffer_.cols(), buffer_.rows()), busy_);
+    std::vector<PlacedWindow> windows = scene_.arrange(buffer_.cols(), buffer_.rows());
+    const CellRect screen{0, 0, buffer_.cols(), buffer_.rows()};
+    const CellRect area = stale_ || windows != drawn_ ? screen : areaOf(windows);
+    cursor_ = painter_.paint(windows, busy_, area);
+    drawn_ = std::move(windows);
+    stale_ = false;
     terminal_.flush(buffer_, cursor_.col, cursor_.row);
 }
 
+void TerminalBackend::redraw() {
+    stale_ = true;
+    draw(nullptr);
+}
+
+void TerminalBackend::windowDestroyed(HWND hwnd) {
+    scene_.forget(hwnd);
+    stale_ = true;
+}
+
+void TerminalBackend::windowChanged(HWND hwnd) {
+    (void)hwnd;  // what it uncovers or moves is anywhere
+    stale_ = true;
+}
+
 void TerminalBackend::paint(HWND hwnd) {
-    (void)hwnd;  // the whole screen is drawn; only what changed reaches the terminal
-    redraw();
+    draw([&](const std::vector<PlacedWindow>& windows) {
+        const CellRect screen{0, 0, buffer_.cols(), buffer_.rows()};
+        for (const PlacedWindow& w : windows) {
+            if (w.hwnd == hwnd) return w.frame;
+            for (const PlacedItem& item : w.items)
+                // A combo box's list drops over anything.
+                if (item.hwnd == hwnd) return item.kind == ItemKind::Combo ? screen : item.cells;
+        }
+        return screen;
+    });
 }
 
 void TerminalBackend::busyCursorChanged(bool shown) {
     busy_ = shown;
-    redraw();
+    draw([&](const std::vector<PlacedWindow>& windows) {
+        return busyMarkLine(windows, buffer_.cols(), buffer_.rows());
+    });
 }
 
 void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
-    redraw();
+    if (stale_) draw(nullptr);
     KeyInput in;
     if (!readBefore(in, deadlineMs)) return;
     // What came in one burst (a key's sequence, Alt+key as Esc and the key, a paste) is taken

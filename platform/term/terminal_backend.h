@@ -1,17 +1,23 @@
 // The terminal backend: the windows drawn on a terminal, input read from it.
 //
-// paint() (a damaged window when the loop goes idle, or UpdateWindow at once) draws the whole
-// screen into the cell buffer and writes what changed, so what a handler shows before a long
-// exchange is on the terminal while the exchange runs; so do the busy mark's changes. Drawing
-// only reads the windows. waitForInput() draws, then reads the terminal until the deadline and
-// posts what came: keys and characters (an Esc alone once a short pause has passed on the
-// process's clock), mnemonics, clicks hit-tested onto controls. Every wait is a read of the
-// terminal with a time-out; under a virtual clock a wait that sees no input advances the clock
-// to its end, so a timer or the Esc's pause comes due instead of the loop asking for ever. A change of the terminal's size lays everything out again; a
-// terminal too small for a window says so instead of drawing it.
+// paint() (a damaged window when the loop goes idle, or UpdateWindow at once) draws the cells the
+// window covers into the cell buffer, with whatever overlaps them in front or behind, and writes
+// what changed, so what a handler shows before a long exchange is on the terminal while the
+// exchange runs; the busy mark's changes draw its line. The whole screen is drawn instead when a
+// window was shown, hidden, restyled, moved or destroyed since the last drawing, or the windows'
+// arrangement changed (a new layout); waitForInput() draws only then, so a screen that nothing
+// changed costs nothing to look at. Drawing only reads the windows. waitForInput() then reads the
+// terminal until the deadline and posts what came: keys and characters (an Esc alone once a
+// short pause has passed on the process's clock), mnemonics, clicks hit-tested onto controls.
+// Every wait is a read of the terminal with a time-out; under a virtual clock a wait that sees no
+// input advances the clock to its end, so a timer or the Esc's pause comes due instead of the
+// loop asking for ever. A change of the terminal's size lays everything out again; a terminal
+// too small for a window says so instead of drawing it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "platform/term/cell_buffer.h"
 #include "platform/term/key_decoder.h"
@@ -30,10 +36,11 @@ public:
     const CellBuffer& cells() const { return buffer_; }
     Cursor cursor() const { return cursor_; }
     KeyDecoder& keys() { return decoder_; }
-    // Draws the screen now and writes what changed.
+    // Draws the whole screen now and writes what changed.
     void redraw();
 
-    void windowDestroyed(HWND hwnd) override { scene_.forget(hwnd); }
+    void windowDestroyed(HWND hwnd) override;
+    void windowChanged(HWND hwnd) override;
     void paint(HWND hwnd) override;
     void busyCursorChanged(bool shown) override;
     void waitForInput(std::uint64_t deadlineMs) override;
@@ -46,6 +53,11 @@ private:
     KeyDecoder decoder_;
     Cursor cursor_;
     bool busy_ = false;
+    std::vector<PlacedWindow> drawn_;  // as last drawn
+    bool stale_ = true;                // the screen needs drawing whole
+
+    // Draws the area that areaOf picks from the arranged windows, or the whole screen (see above).
+    void draw(const std::function<CellRect(const std::vector<PlacedWindow>&)>& areaOf);
 
     // Reads one input that comes before dueMs (plat::clock(); UINT64_MAX: no limit). False when
     // none came; the clock has then reached dueMs (a virtual clock is advanced to it).

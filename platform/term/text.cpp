@@ -41,6 +41,8 @@ std::u32string decodeText(std::string_view bytes) {
 }
 
 int charCells(char32_t c) {
+    // Printable ASCII, nearly every cell drawn, without the locale's tables.
+    if (c >= U' ' && c < 0x7F) return 1;
     const int w = ::wcwidth(static_cast<wchar_t>(c));
     if (w < 0) return 1;
     return w;

@@ -23,6 +23,10 @@ public:
     virtual void windowCreated(HWND hwnd) { (void)hwnd; }
     // Called before the window's handle goes stale.
     virtual void windowDestroyed(HWND hwnd) { (void)hwnd; }
+    // The window's style (shown, hidden, enabled, disabled, its kind's look), its place or its
+    // place among its siblings changed: what the screen shows may change beyond the window's
+    // own damage.
+    virtual void windowChanged(HWND hwnd) { (void)hwnd; }
     // Draws the window and its descendants. Called for WM_PAINT of a damaged, visible window.
     virtual void paint(HWND hwnd) = 0;
     virtual void busyCursorChanged(bool shown) { (void)shown; }

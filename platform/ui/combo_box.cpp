@@ -22,9 +22,12 @@ LRESULT ComboBox::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) 
         return rows_.count();
     case CB_GETCURSEL:
         return rows_.valid(rows_.selection()) ? rows_.selection() : CB_ERR;
-    case CB_SETCURSEL:
-        invalidate(w.handle);
-        return rows_.select(static_cast<int>(wParam)) ? static_cast<LRESULT>(static_cast<int>(wParam)) : CB_ERR;
+    case CB_SETCURSEL: {
+        const int before = rows_.selection();
+        const bool selected = rows_.select(static_cast<int>(wParam));
+        if (rows_.selection() != before) invalidate(w.handle);
+        return selected ? static_cast<LRESULT>(static_cast<int>(wParam)) : CB_ERR;
+    }
     case CB_GETLBTEXT:
         return rows_.copyRow(wParam, lParam);
     case CB_GETLBTEXTLEN:

@@ -23,9 +23,11 @@ LRESULT Edit::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
         // Its own text again changes nothing: caret, scrolling and the parent's peace stay.
         if (w.text == (lParam ? reinterpret_cast<const char*>(lParam) : "")) return TRUE;
         defaultProc(w, message, wParam, lParam);
+        // The caret goes to the start; the same text with the caret there already looks the same.
+        if (caret_ != 0 || scroll_ != 0) invalidate(w.handle);
         caret_ = 0;
         scroll_ = 0;
-        changed(w);
+        notifyParent(w, EN_CHANGE);
         return TRUE;
     case WM_CHAR:
         if (wParam >= 0x20 && wParam < 0x7F) insert(w, static_cast<char>(wParam));

@@ -32,13 +32,6 @@ MSG makeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return msg;
 }
 
-// The first damaged window, parents before children (a parent's paint covers its children).
-HWND damagedWindow() {
-    for (HWND h : windows().all())
-        if (find(h)->damaged) return h;
-    return nullptr;
-}
-
 // Resolves the target of queued input; false when nothing accepts it now.
 bool deliverable(Queued& q) {
     if (q.kind == Queued::Kind::Posted) return true;

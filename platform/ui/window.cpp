@@ -60,6 +60,8 @@ RECT windowRect(HWND hwnd) {
 
 std::vector<HWND> topLevelWindows() { return windows().topLevel(); }
 
+bool windowsDamaged() { return damagedWindow() != nullptr; }
+
 std::vector<HWND> childWindows(HWND hwnd) {
     const Window* w = find(hwnd);
     return w ? w->children : std::vector<HWND>{};
@@ -81,10 +83,15 @@ namespace ui::detail {
 
 LRESULT defaultProc(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SETTEXT:
-        w.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+    case WM_SETTEXT: {
+        // The same text again changes nothing on the screen (pages set all their fields every
+        // second).
+        const std::string_view text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        if (text == w.text) return TRUE;
+        w.text = text;
         invalidate(w.handle);
         return TRUE;
+    }
     case WM_GETTEXT:
         return copyText(w.text, reinterpret_cast<char*>(lParam), wParam);
     case WM_GETTEXTLENGTH:
@@ -127,7 +134,7 @@ HWND CreateWindow(std::string_view className, std::string_view text, DWORD style
     window->proc = makeControlProc(className, style);
     Window& w = windows().add(std::move(window));
     if (Window* p = find(parent); p && (style & WS_CHILD)) p->children.push_back(w.handle);
-    w.damaged = true;
+    invalidate(w.handle);
     ui::backend().windowCreated(w.handle);
     SendMessage(w.handle, WM_CREATE);
     return IsWindow(w.handle) ? w.handle : nullptr;
@@ -181,7 +188,8 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     if (relation == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
     if (relation == GW_OWNER) return w->isChild() ? nullptr : GetParent(hwnd);
     if (relation != GW_HWNDNEXT && relation != GW_HWNDPREV) return nullptr;
-    const std::vector<HWND> siblings = w->isChild() ? find(w->parent)->children : windows().topLevel();
+    const std::vector<HWND> topLevel = w->isChild() ? std::vector<HWND>{} : windows().topLevel();
+    const std::vector<HWND>& siblings = w->isChild() ? find(w->parent)->children : topLevel;
     const auto it = std::find(siblings.begin(), siblings.end(), hwnd);
     if (relation == GW_HWNDNEXT) return it + 1 < siblings.end() ? *(it + 1) : nullptr;
     return it > siblings.begin() ? *(it - 1) : nullptr;
@@ -238,6 +246,7 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
     if (index == GWL_STYLE) {
         // The kind of a window stays what it was created as.
         w->style = (static_cast<DWORD>(value) & ~WS_CHILD) | (w->style & WS_CHILD);
+        if (static_cast<LONG_PTR>(w->style) != previous) ui::backend().windowChanged(hwnd);
     } else if (index == GWL_ID) {
         w->id = static_cast<int>(value);
     }
@@ -313,6 +322,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy) {
     if (!w) return FALSE;
     w->rect = RECT{x, y, x + cx, y + cy};
     invalidate(hwnd);
+    ui::backend().windowChanged(hwnd);
     return TRUE;
 }
 
@@ -327,6 +337,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         const auto at = insertAfter == HWND_TOP ? siblings.begin()
                                                 : std::find(siblings.begin(), siblings.end(), insertAfter) + 1;
         siblings.insert(at, hwnd);
+        ui::backend().windowChanged(hwnd);
     }
     const RECT r = w->rect;
     if (flags & SWP_NOMOVE) x = r.left, y = r.top;

@@ -48,6 +48,8 @@ RECT windowRect(HWND hwnd);
 std::vector<HWND> topLevelWindows();
 // The children of a window in creation order (the dialog's tab order).
 std::vector<HWND> childWindows(HWND hwnd);
+// Whether any window waits to be painted.
+bool windowsDamaged();
 // The template a dialog was made from (0 for other windows), and whether it is a message box.
 int dialogTemplateId(HWND hwnd);
 bool isMessageBox(HWND hwnd);

@@ -26,6 +26,12 @@ std::vector<HWND> WindowTable::all() const {
     return result;
 }
 
+HWND WindowTable::firstDamaged() const {
+    for (const auto& [key, w] : windows_)
+        if (w->damaged) return w->handle;
+    return nullptr;
+}
+
 std::vector<HWND> WindowTable::topLevel() const {
     std::vector<HWND> result;
     for (const auto& [key, w] : windows_)
@@ -53,8 +59,27 @@ void notifyParent(const Window& w, WORD code) {
                 reinterpret_cast<LPARAM>(w.handle));
 }
 
+namespace {
+
+// Damage only comes through invalidate(): while its count stays where a look found no damaged
+// window, there is none.
+std::uint64_t damageCount = 0;
+std::uint64_t cleanAtCount = UINT64_MAX;
+
+}  // namespace
+
 void invalidate(HWND hwnd) {
-    if (Window* w = find(hwnd)) w->damaged = true;
+    if (Window* w = find(hwnd)) {
+        w->damaged = true;
+        ++damageCount;
+    }
+}
+
+HWND damagedWindow() {
+    if (cleanAtCount == damageCount) return nullptr;
+    if (HWND h = windows().firstDamaged()) return h;
+    cleanAtCount = damageCount;
+    return nullptr;
 }
 
 LRESULT copyText(const std::string& text, char* buffer, std::size_t size) {

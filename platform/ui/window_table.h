@@ -44,6 +44,8 @@ public:
     // Every window in creation order (parents come before their children).
     std::vector<HWND> all() const;
     std::vector<HWND> topLevel() const;
+    // The first damaged window in creation order, null for none.
+    HWND firstDamaged() const;
 
 private:
     std::map<std::uintptr_t, std::unique_ptr<Window>> windows_;
@@ -60,5 +62,8 @@ HWND topLevelOf(HWND hwnd);
 void notifyParent(const Window& w, WORD code);
 // Marks the window damaged, to be painted when the loop goes idle.
 void invalidate(HWND hwnd);
+// The first damaged window, parents before children (a parent's paint covers its children), null
+// when none is. Cheap while nothing was damaged since a look found none: idle loops ask often.
+HWND damagedWindow();
 
 }  // namespace ui::detail

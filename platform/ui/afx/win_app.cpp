@@ -63,7 +63,8 @@ BOOL CWinApp::PreTranslateMessage(MSG* msg) {
 
 BOOL CWinApp::OnIdle(long count) {
     if (count == 0) {
-        for (HWND hwnd : ui::topLevelWindows()) updateFrameworkWindows(hwnd);
+        if (ui::windowsDamaged())
+            for (HWND hwnd : ui::topLevelWindows()) updateFrameworkWindows(hwnd);
         return TRUE;
     }
     if (count == 1 && ui::modalDepth() == 0) CWnd::deleteTemporaries();

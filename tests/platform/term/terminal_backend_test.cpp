@@ -133,6 +133,23 @@ ui::DialogTemplate testDialog() {
     return t;
 }
 
+// Whether the backend's cells are what drawing the whole screen afresh gives; says where not.
+::testing::AssertionResult sameAsAFullDrawing(const term::CellBuffer& cells) {
+    FakeTerminal other;
+    other.cols_ = cells.cols();
+    other.rows_ = cells.rows();
+    term::TerminalBackend fresh(other, term::asciiGlyphs());
+    fresh.busyCursorChanged(ui::busyCursorShown());
+    fresh.redraw();
+    for (int r = 0; r < cells.rows(); ++r)
+        for (int c = 0; c < cells.cols(); ++c)
+            if (!(cells.at(c, r) == fresh.cells().at(c, r)))
+                return ::testing::AssertionFailure() << "cell " << c << "," << r << " differs; shown:\n"
+                                                     << screenText(cells) << "a full drawing:\n"
+                                                     << screenText(fresh.cells());
+    return ::testing::AssertionSuccess();
+}
+
 class TerminalBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -159,6 +176,24 @@ protected:
         return {};
     }
     const term::CellBuffer& cells() const { return backend_.cells(); }
+    // What the loop does between two inputs: the paints, then an idle wait.
+    void runUntilIdle() {
+        dispatchQueued();
+        backend_.waitForInput(clock_.monotonicMs());
+    }
+    // Makes each change, then lets the loop show it.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    void expectEachDrawnAsAWhole(const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change();
+            runUntilIdle();
+            EXPECT_TRUE(sameAsAFullDrawing(cells()));
+        }
+    }
 
     plat::VirtualClock clock_;
     plat::ClockScope clockScope_{clock_};
@@ -390,6 +425,82 @@ TEST_F(TerminalBackendTest, MessageBoxIsCentredOverItsOwnerWithCaptionIconAndOk)
     EXPECT_NEAR(box.row + box.rows / 2, owner.row + owner.rows / 2, 1);
     for (const char* text : {" app.dll ", "The modem does not answer.", "< OK >", "!"})
         EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+}
+
+// The screen follows every change as a person sees it happen, drawing only what changed: after
+// each step it is what a drawing of the whole screen gives.
+TEST_F(TerminalBackendTest, EveryChangeShowsAsAFullDrawingWouldShowIt) {
+    const HWND hint = GetDlgItem(dialog_, IDC_HINT), go = GetDlgItem(dialog_, IDC_GO);
+    const HWND name = GetDlgItem(dialog_, IDC_NAME), list = GetDlgItem(dialog_, IDC_LIST);
+    const std::vector<Step> steps = {
+        {"a hidden control shown", [&] { ShowWindow(hint, SW_SHOW); }},
+        {"its text set", [&] { SetWindowText(hint, "Dialling 5551234"); }},
+        {"a shorter text", [&] { SetWindowText(hint, "Idle"); }},
+        {"the same text again", [&] { SetWindowText(hint, "Idle"); }},
+        {"a control moved", [&] { MoveWindow(hint, 100, 40, 70, 8); }},
+        {"a control hidden", [&] { ShowWindow(hint, SW_HIDE); }},
+        {"a button disabled", [&] { EnableWindow(go, FALSE); }},
+        {"the button enabled", [&] { EnableWindow(go, TRUE); }},
+        {"text in the focused edit", [&] { SetFocus(name); SetWindowText(name, "abc"); }},
+        {"a row selected", [&] { SendMessage(list, LB_SETCURSEL, 1); }},
+        {"the focus on the list", [&] { SetFocus(list); }},
+        {"the busy mark on", [] { ui::pushBusyCursor(); }},
+        {"a text changed under it", [&] { SetWindowText(name, "abcdef"); }},
+        {"the busy mark off", [] { ui::popBusyCursor(); }},
+        {"the caption changed", [&] { SetWindowText(dialog_, "Another Caption"); }},
+        {"a control destroyed", [&] { DestroyWindow(list); }},
+    };
+    expectEachDrawnAsAWhole(steps);
+}
+
+// A window in front: what changes behind it stays behind, its dropped list covers everything,
+// and closing either leaves what was under it.
+TEST_F(TerminalBackendTest, WindowsInFrontStayInFrontOfWhatChangesBehindThem) {
+    ui::DialogTemplate t;
+    t.caption = "In Front";
+    t.cx = 120;
+    t.cy = 30;
+    t.controls = {control(30, WC_COMBOBOX, "", WS_TABSTOP | CBS_DROPDOWNLIST, 10, 8, 100, 60)};
+    const HWND front = CreateDialogIndirect(t, dialog_, nullptr);
+    ASSERT_NE(front, nullptr);
+    const HWND combo = GetDlgItem(front, 30);
+    for (const char* row : {"one", "two", "three", "four"})
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    const HWND hint = GetDlgItem(dialog_, IDC_HINT);
+    ShowWindow(hint, SW_SHOW);
+    // A wide text that reaches under the window in front, and a small one beside it.
+    CreateWindow(WC_STATIC, std::string(60, 'W'), WS_CHILD | WS_VISIBLE, 5, 44, 170, 8, dialog_, 40);
+    const HWND beside = CreateWindow(WC_STATIC, "side", WS_CHILD | WS_VISIBLE, 5, 44, 12, 8, dialog_, 41);
+    runUntilIdle();
+    const std::vector<Step> steps = {
+        {"the window shown in front", [&] { ShowWindow(front, SW_SHOW); }},
+        {"a text changed behind it", [&] { SetWindowText(hint, "A much longer hint text"); }},
+        {"a text changed beside it", [&] { SetWindowText(beside, "edge"); }},
+        {"a row picked in front", [&] { SendMessage(combo, CB_SETCURSEL, 2); }},
+        {"the list dropped", [&] { SendMessage(combo, CB_SHOWDROPDOWN, TRUE); }},
+        {"a text changed under the list", [&] { SetWindowText(GetDlgItem(dialog_, IDC_NAME), "under the list"); }},
+        {"the list closed", [&] { SendMessage(combo, CB_SHOWDROPDOWN, FALSE); }},
+        {"the window in front gone", [&] { DestroyWindow(front); }},
+    };
+    expectEachDrawnAsAWhole(steps);
+}
+
+// Looking at a screen that nothing changes costs nothing: idle waits draw and write nothing
+// until something changes, and then once.
+TEST_F(TerminalBackendTest, IdleWaitsDrawNothingUntilSomethingChanges) {
+    runUntilIdle();
+    const int flushes = terminal_.flushes;
+    for (int i = 0; i < 5; ++i) backend_.waitForInput(clock_.monotonicMs() + 500);
+    EXPECT_EQ(terminal_.flushes, flushes) << "an idle wait drew the screen";
+    SetWindowText(GetDlgItem(dialog_, IDC_NAME), "");  // the text it has
+    runUntilIdle();
+    EXPECT_EQ(terminal_.flushes, flushes) << "setting the same text drew";
+    ShowWindow(GetDlgItem(dialog_, IDC_HINT), SW_SHOW);  // no damage: a change of style
+    runUntilIdle();
+    EXPECT_EQ(terminal_.flushes, flushes + 1);
+    EXPECT_GE(find(cells(), "Hidden hint").first, 0) << screenText(cells());
+    backend_.waitForInput(clock_.monotonicMs() + 500);
+    EXPECT_EQ(terminal_.flushes, flushes + 1);
 }
 
 // A sheet with two pages of the size of the utility's pages (217 x 158 units).

@@ -65,6 +65,22 @@ TEST(WrapText, CountsWideCharactersAsTwoCells) {
     std::setlocale(LC_ALL, "C");
 }
 
+TEST(CharCells, AsciiLatinCombiningWideAndControlCharacters) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    struct Case {
+        char32_t c;
+        int cells;
+    };
+    for (const Case& k : {Case{U' ', 1}, Case{U'A', 1}, Case{U'~', 1}, Case{0x1F, 1}, Case{0x7F, 1},
+                          Case{U'\u00E9', 1}, Case{U'\u0301', 0}, Case{U'\u20DD', 0}, Case{U'\u2500', 1},
+                          Case{U'\u4E2D', 2}, Case{U'\U0001F600', 2}}) {
+        SCOPED_TRACE(static_cast<std::uint32_t>(k.c));
+        EXPECT_EQ(term::charCells(k.c), k.cells);
+    }
+    EXPECT_EQ(term::textCells(U"e\u0301\u4E2Dx"), 4);
+    std::setlocale(LC_ALL, "C");
+}
+
 TEST(ExpandTabs, MovesToTheNextStop) {
     const std::vector<int> stops = {10};
     EXPECT_EQ(term::expandTabs(U"Flag 0:\t4A", stops), U"Flag 0:   4A");
