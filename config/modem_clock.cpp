@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/clock_field.h"
 #include "platform/sys/clock.h"
 #include "session/at_exchange.h"
 
@@ -32,4 +33,24 @@ int SetModemClock() {
         }
     }
     return 1;
+}
+
+bool ReadModemClock(ModemClockReading& reading, bool closeOnFailure) {
+    const struct {
+        const char* query;
+        std::string* field;
+    } fields[] = {
+        {"AT+IH?", &reading.hour},
+        {"AT+IN?", &reading.minute},
+        {"AT+ID?", &reading.day},
+        {"AT+IM?", &reading.month},
+    };
+    for (const auto& field : fields) {
+        std::string reply;
+        if (SendAtCommand(field.query, "OK", reply, 0, closeOnFailure) == 0) {
+            return false;
+        }
+        *field.field = ParseClockField(reply);
+    }
+    return true;
 }

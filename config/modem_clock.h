@@ -8,6 +8,24 @@
 //
 // Returns 1 when all four completed. Returns 0 at the first that did not, after its exchange
 // has shown its message; the commands after it are not sent and nothing already set is undone.
+//
+// ReadModemClock(reading, closeOnFailure) sends "AT+IH?", "AT+IN?", "AT+ID?" and "AT+IM?" in this
+// order and takes each reply's field (ParseClockField). False at the first that did not complete
+// (its exchange has reported it, and with closeOnFailure closed the session); reading is then
+// partly filled.
 #pragma once
 
+#include <string>
+
+struct ModemClockReading {
+    std::string hour;
+    std::string minute;
+    std::string day;
+    std::string month;
+
+    // The time as the Date and Time page shows the modem's clock: the modem keeps no seconds.
+    std::string TimeText() const { return hour + ":" + minute + ":00"; }
+};
+
 int SetModemClock();
+bool ReadModemClock(ModemClockReading& reading, bool closeOnFailure);

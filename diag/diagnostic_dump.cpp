@@ -39,18 +39,18 @@ constexpr DumpRow DUMP_ROWS[] = {
     {"\nRam Banked Variables 1:", "AT!DE00B1", 63, PROGRESS_UNCHANGED},
 };
 
-void SetProgress(HWND progressBar, int position) {
-    SendMessage(progressBar, PBM_SETPOS, static_cast<WPARAM>(position));
-}
+}  // namespace
 
-// The text of every command in order; false at the first one without "OK".
-bool CollectReplies(std::string& text, HWND progressBar) {
+bool CollectDiagnosticDump(std::string& text, const DumpProgress& progress) {
+    const plat::LocalTime now = plat::localTime(plat::clock().epochSeconds());
+    text = plat::formatTime(HEADER_FORMAT, now) + "\r\n";
+    progress(10);
     for (const DumpRow& row : DUMP_ROWS) {
         text += row.label;
         std::string reply;
         if (!SendAtCommand(row.command, "OK", reply, row.continuationCount, false)) return false;
         text += reply;
-        if (row.progressAfter != PROGRESS_UNCHANGED) SetProgress(progressBar, row.progressAfter);
+        if (row.progressAfter != PROGRESS_UNCHANGED) progress(row.progressAfter);
     }
     for (const int line : {1, 2}) {
         // A line that cannot be read leaves its header, and the dump goes on without it.
@@ -58,9 +58,11 @@ bool CollectReplies(std::string& text, HWND progressBar) {
         FormatLineInfo(lineInfo, line);
         text += lineInfo;
     }
-    SetProgress(progressBar, 100);
+    progress(100);
     return true;
 }
+
+namespace {
 
 // Written as a whole beside the old file and renamed over it: a full disk keeps the previous
 // dump, and a link or FIFO planted at its place is replaced, never written through.
@@ -77,8 +79,9 @@ bool SaveText(const std::string& path, const std::string& text) {
 
 bool WriteDiagnosticDump(const std::string& path, HWND progressBar) {
     CWaitCursor busy;
-    const plat::LocalTime now = plat::localTime(plat::clock().epochSeconds());
-    std::string text = plat::formatTime(HEADER_FORMAT, now) + "\r\n";
-    SetProgress(progressBar, 10);
-    return CollectReplies(text, progressBar) && SaveText(path, text);
+    std::string text;
+    const auto setProgress = [progressBar](int position) {
+        SendMessage(progressBar, PBM_SETPOS, static_cast<WPARAM>(position));
+    };
+    return CollectDiagnosticDump(text, setProgress) && SaveText(path, text);
 }

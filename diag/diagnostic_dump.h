@@ -23,8 +23,17 @@
 // file holds what it held before.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/ui/win_types.h"
+
+// Where the dump reports how far it got, 0 to 100.
+using DumpProgress = std::function<void(int position)>;
+
+// The dump's text alone, with no window, no cursor and no file: text is replaced by what the
+// file would hold, progress hears the positions the bar would take. False at the first command
+// without "OK" (the exchange has reported it; no further command is sent).
+bool CollectDiagnosticDump(std::string& text, const DumpProgress& progress);
 
 bool WriteDiagnosticDump(const std::string& path, HWND progressBar);

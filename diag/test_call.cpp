@@ -22,9 +22,14 @@ bool Dial(const std::string& potsNumber) {
 
 }  // namespace
 
+bool PlaceTestCall(const std::string& potsNumber, bool linkDiagnostics) {
+    if (!theLink) return false;
+    if (linkDiagnostics && !Send("AT&T9", "OK")) return false;
+    return Send("AT+ISP=0", "OK") && Dial(potsNumber) && Send("+++", "OK") && Send("ATH", "OK");
+}
+
 bool RunTestCall(const std::string& potsNumber, bool linkDiagnostics) {
     if (!theLink) return false;
     CWaitCursor busy;
-    if (linkDiagnostics && !Send("AT&T9", "OK")) return false;
-    return Send("AT+ISP=0", "OK") && Dial(potsNumber) && Send("+++", "OK") && Send("ATH", "OK");
+    return PlaceTestCall(potsNumber, linkDiagnostics);
 }

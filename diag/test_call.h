@@ -19,3 +19,5 @@ inline constexpr std::uint8_t NORMAL_REPLY_TIMEOUT = 5;  // seconds
 inline constexpr std::uint8_t DIAL_REPLY_TIMEOUT = 50;   // seconds
 
 bool RunTestCall(const std::string& potsNumber, bool linkDiagnostics);
+// The same sequence and verdict without the busy cursor, for a caller without windows.
+bool PlaceTestCall(const std::string& potsNumber, bool linkDiagnostics);

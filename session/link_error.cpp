@@ -31,16 +31,44 @@ constexpr std::array<CodeMessage, 7> kCodeMessages{{
 
 constexpr std::string_view kDeviceError = "Device Error.";
 
+LinkErrorReceiver& Receiver()
+{
+    static LinkErrorReceiver receiver;
+    return receiver;
+}
+
+const CodeMessage* KnownCode(std::uint32_t code)
+{
+    const auto known = std::find_if(kCodeMessages.begin(), kCodeMessages.end(),
+                                    [code](const CodeMessage& row) { return row.code == code; });
+    return known != kCodeMessages.end() ? &*known : nullptr;
+}
+
 }  // namespace
+
+std::string_view LinkErrorText(std::uint32_t code)
+{
+    if (code == 0) {
+        return {};
+    }
+    const CodeMessage* known = KnownCode(code);
+    return known != nullptr ? StringText(known->stringId) : kDeviceError;
+}
+
+void SetLinkErrorReceiver(LinkErrorReceiver receiver)
+{
+    Receiver() = std::move(receiver);
+}
 
 int ReportLinkError(std::uint32_t code, bool closeOnFailure)
 {
     if (code == 0) {
         return 0;
     }
-    const auto known = std::find_if(kCodeMessages.begin(), kCodeMessages.end(),
-                                    [code](const CodeMessage& row) { return row.code == code; });
-    if (known != kCodeMessages.end()) {
+    const CodeMessage* known = KnownCode(code);
+    if (Receiver()) {
+        Receiver()(code, LinkErrorText(code));
+    } else if (known != nullptr) {
         AfxMessageBox(known->stringId, MB_OK | MB_ICONEXCLAMATION);
     } else {
         AfxMessageBox(kDeviceError, MB_OK | MB_ICONSTOP);

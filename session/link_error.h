@@ -5,12 +5,18 @@
 //   system's own codes show their string table text with the exclamation icon, every other
 //   code the text "Device Error." with the stop icon. With closeOnFailure set, CloseSession runs
 //   after the box was closed.
+// - LinkErrorText(code): the text that code's box shows ("" for code 0).
+// - SetLinkErrorReceiver(receiver): a program without windows takes the failures itself: while a
+//   receiver is set, ReportLinkError hands it the code and its text instead of showing a box;
+//   the result and the closing stay as they are. An empty receiver brings the boxes back.
 // - CloseSession(): closes theLink's port when it is open, destroys theSheet (and with it its
 //   pages) and destroys theLink. Nothing may use the link or the sheet afterwards; a second call
 //   does nothing.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 inline constexpr std::uint32_t ERR_NO_MODEM = 20000000;
 inline constexpr std::uint32_t ERR_WRONG_MODEM = 20000001;
@@ -19,5 +25,9 @@ inline constexpr std::uint32_t ERR_NO_RESPONSE = 20000003;
 inline constexpr std::uint32_t ERR_LOG_OPEN = 20000004;
 inline constexpr std::uint32_t ERR_LOG_WRITE = 20000005;
 
+using LinkErrorReceiver = std::function<void(std::uint32_t code, std::string_view text)>;
+
 int ReportLinkError(std::uint32_t code, bool closeOnFailure);
+std::string_view LinkErrorText(std::uint32_t code);
+void SetLinkErrorReceiver(LinkErrorReceiver receiver);
 void CloseSession();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "config/clock_field.h"
+#include "config/modem_clock.h"
 #include "config/isdn_settings_commands.h"
 #include "session/at_exchange.h"
 #include "session/link_error.h"
@@ -36,18 +36,13 @@ void ConfigureLink(ModemLink& link)
 }
 
 // The modem's clock into the sheet; false when a query failed (the session is then closed).
-bool ReadModemClock(CMySheet& sheet)
+bool ShowModemClock(CMySheet& sheet)
 {
-    std::string fields[4];
-    const char* const queries[4] = {"AT+IH?", "AT+IN?", "AT+ID?", "AT+IM?"};
-    for (int i = 0; i < 4; ++i) {
-        std::string reply;
-        if (!Exchange(queries[i], reply, true)) {
-            return false;
-        }
-        fields[i] = ParseClockField(reply);
+    ModemClockReading clock;
+    if (!ReadModemClock(clock, true)) {
+        return false;
     }
-    sheet.SetClockDisplay(fields[0] + ":" + fields[1] + ":" + "00", fields[2], fields[3]);
+    sheet.SetClockDisplay(clock.TimeText(), clock.day, clock.month);
     return true;
 }
 
@@ -93,7 +88,7 @@ int RunSession(HWND hostWindow, SessionTimers& timers)
     theSheet = std::make_unique<CMySheet>(kSheetCaption, host, 0, clockSupported);
     theSheet->SetIsdnSettings(*settings);
     if (clockSupported != 0) {
-        if (!ReadModemClock(*theSheet)) {
+        if (!ShowModemClock(*theSheet)) {
             return 0;
         }
         timers.StartClock();

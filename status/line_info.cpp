@@ -1,17 +1,12 @@
 #include "status/line_info.h"
 
-#include "session/at_exchange.h"
 #include "status/line_status_record.h"
 #include "status/modem_list_fill.h"
 
 bool FormatLineInfo(std::string& out, int line) {
     out = line == 1 ? "\r\nLine 1 Info:\r\n" : "\r\nLine 2 Info:\r\n";
-    std::string reply;
-    if (!SendAtCommand(LineStatusCommand(line), "OK", reply, LINE_STATUS_ROWS, false)) {
-        return false;
-    }
-    DecodeLineStatusRecord(reply, [&out](const std::string& shown) { out += shown + "\r\n"; });
-    return true;
+    return ReadListingFromModem(LineStatusCommand(line), LINE_STATUS_ROWS, DecodeLineStatusRecord,
+                                [&out](const std::string& shown) { out += shown + "\r\n"; });
 }
 
 bool FillLineInfoList(HWND listBox, int line) {

@@ -12,15 +12,20 @@ constexpr int VALUE_TAB_STOP = 80;
 
 }  // namespace
 
+bool ReadListingFromModem(const std::string& command, std::uint32_t rows, ListingDecoder decode,
+                          const ShownLineSink& sink) {
+    std::string reply;
+    if (!SendAtCommand(command, "OK", reply, rows, false)) return false;
+    decode(reply, sink);
+    return true;
+}
+
 bool FillListFromModem(HWND listBox, const std::string& command, std::uint32_t rows,
                        ListingDecoder decode) {
     CWaitCursor busy;
     const int tabStops[] = {VALUE_TAB_STOP};
     SendMessage(listBox, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(tabStops));
-    std::string reply;
-    if (!SendAtCommand(command, "OK", reply, rows, false)) return false;
-    decode(reply, [listBox](const std::string& row) {
+    return ReadListingFromModem(command, rows, decode, [listBox](const std::string& row) {
         SendMessage(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
     });
-    return true;
 }

@@ -20,3 +20,8 @@ using ListingDecoder = void (*)(std::string_view reply, const ShownLineSink& sin
 
 bool FillListFromModem(HWND listBox, const std::string& command, std::uint32_t rows,
                        ListingDecoder decode);
+
+// The same reading without a list box: the decoded rows go to sink. False, with no row handed
+// over, when the exchange failed (it has reported the failure).
+bool ReadListingFromModem(const std::string& command, std::uint32_t rows, ListingDecoder decode,
+                          const ShownLineSink& sink);

@@ -1,0 +1,43 @@
+// CtlTest: veltrix-ctl's commands run in process, in virtual time, against the simulated modem
+// on port "VXCTL" (local time in UTC). The scripted user of the fixture fails the test for any
+// message box: the program must show none.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/in_process_modem.h"
+#include "tests/support/virtual_time_test.h"
+
+namespace ctltest {
+
+struct CtlResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class CtlTest : public vxtest::VirtualTimeTest {
+protected:
+    explicit CtlTest(sim::DeviceConfig config = {});
+
+    // veltrix-ctl --port VXCTL with these arguments (options and command).
+    CtlResult Ctl(const std::vector<std::string>& args);
+    // veltrix-ctl with exactly these arguments.
+    CtlResult CtlRaw(const std::vector<std::string>& args);
+    // The command lines the device received since the previous call, without the continuation
+    // CRs and the spaces that end memory displays.
+    std::vector<std::string> CommandsSent();
+
+    sim::InProcessModem modem;
+
+private:
+    std::size_t linesTaken_ = 0;
+};
+
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace ctltest

@@ -1,0 +1,44 @@
+// clock: the modem's clock, read as the session reads it and set as the Date and Time page sets
+// it.
+#include "config/modem_clock.h"
+#include "tools/veltrix-ctl/ctl_command.h"
+#include "tools/veltrix-ctl/ctl_session.h"
+#include "tools/veltrix-ctl/exit_status.h"
+#include "tools/veltrix-ctl/modem_reads.h"
+#include "tools/veltrix-ctl/option_reader.h"
+
+namespace vxctl {
+
+namespace {
+
+const option kClockOptions[] = {
+    {"set", no_argument, nullptr, 's'},
+    {nullptr, 0, nullptr, 0},
+};
+
+}  // namespace
+
+int RunClock(CommandRun& run)
+{
+    bool set = false;
+    if (const int status = run.ReadArguments("", kClockOptions, SetFlag(set)); status != EXIT_DONE) return status;
+
+    CtlSession session(run.name, run.env.err);
+    if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
+    std::string reply;
+    if (!session.Exchange("AT+IH?", reply)) {
+        session.Fail();
+        session.CloseCancelled();
+        return session.Refuse(EXIT_MODEM_FAILED, "the modem has no clock");
+    }
+    ModemClockReading clock;
+    if ((set && SetModemClock() == 0) || !ReadModemClock(clock, false)) return session.Fail();
+    session.CloseCancelled();
+    Record result = run.Start();
+    result.Flag("set", "Set", set, "from the local time", "no");
+    result.Nested("clock", "Clock", ClockRecord(clock));
+    run.Print(result);
+    return EXIT_DONE;
+}
+
+}  // namespace vxctl

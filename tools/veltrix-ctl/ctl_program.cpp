@@ -1,0 +1,178 @@
+#include "tools/veltrix-ctl/ctl_program.h"
+
+#include <array>
+
+#include "platform/sys/version.h"
+#include "tools/veltrix-ctl/exit_status.h"
+#include "tools/veltrix-ctl/option_reader.h"
+
+namespace vxctl {
+
+namespace {
+
+constexpr const char* kTryHelp = "; try 'veltrix-ctl --help'";
+
+enum : int { kModem = 256, kPort, kJson };
+
+const option kGlobalOptions[] = {
+    {"modem", required_argument, nullptr, kModem},
+    {"port", required_argument, nullptr, kPort},
+    {"json", no_argument, nullptr, kJson},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+struct CommandEntry {
+    const char* name;
+    int (*run)(CommandRun&);
+};
+
+constexpr std::array<CommandEntry, 7> kCommands{{
+    {"show", RunShow},
+    {"set", RunSet},
+    {"clock", RunClock},
+    {"status", RunStatus},
+    {"test-call", RunTestCall},
+    {"dump", RunDump},
+    {"debug", RunDebug},
+}};
+
+struct GlobalOptions {
+    std::string modem;
+    std::string port;
+    bool json = false;
+    bool help = false;
+    bool version = false;
+};
+
+}  // namespace
+
+void CommandRun::Print(const Record& record) const
+{
+    env.out << (json ? record.Json() + "\n" : record.Text()) << std::flush;
+}
+
+int CommandRun::Usage(const std::string& message) const
+{
+    env.err << "veltrix-ctl: " << name << ": " << message << kTryHelp << "\n";
+    return EXIT_USAGE;
+}
+
+int CommandRun::ReadArguments(const char* shortOptions, const option* longOptions, const OptionHandler& onOption,
+                              std::vector<std::string>* operands) const
+{
+    std::vector<std::string> words;
+    const std::string error = ReadOptions(args, shortOptions, longOptions, onOption, words);
+    if (!error.empty()) return Usage(error);
+    if (operands == nullptr && !words.empty()) return Usage("unexpected argument '" + words.front() + "'");
+    if (operands != nullptr) *operands = std::move(words);
+    return EXIT_DONE;
+}
+
+Record CommandRun::Start() const
+{
+    Record record;
+    record.Text("command", "Command", name);
+    Record modem;
+    modem.Text("model", "Model", target.model).Text("port", "Port", target.port);
+    record.Nested("modem", "Modem", modem,
+                  target.model.empty() ? target.port : target.model + " on " + target.port);
+    return record;
+}
+
+int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env)
+{
+    GlobalOptions global;
+    std::vector<std::string> rest;
+    const std::string error = ReadOptions(
+        args, "hV", kGlobalOptions,
+        [&global](int code, const std::string& value) -> std::string {
+            switch (code) {
+                case kModem: global.modem = value; break;
+                case kPort: global.port = value; break;
+                case kJson: global.json = true; break;
+                case 'h': global.help = true; break;
+                case 'V': global.version = true; break;
+                default: break;
+            }
+            if ((code == kModem || code == kPort) && value.empty()) return "--modem and --port take a name";
+            return {};
+        },
+        rest);
+    if (!error.empty()) {
+        env.err << "veltrix-ctl: " << error << kTryHelp << "\n";
+        return EXIT_USAGE;
+    }
+    if (global.help) {
+        env.out << UsageText();
+        return EXIT_DONE;
+    }
+    if (global.version) {
+        env.out << "veltrix-ctl " << plat::productVersion() << "\n";
+        return EXIT_DONE;
+    }
+    if (!global.modem.empty() && !global.port.empty()) {
+        env.err << "veltrix-ctl: give --modem or --port, not both" << kTryHelp << "\n";
+        return EXIT_USAGE;
+    }
+    if (rest.empty()) {
+        env.err << "veltrix-ctl: no command given" << kTryHelp << "\n";
+        return EXIT_USAGE;
+    }
+    const CommandEntry* command = nullptr;
+    for (const CommandEntry& entry : kCommands) {
+        if (rest.front() == entry.name) command = &entry;
+    }
+    if (command == nullptr) {
+        env.err << "veltrix-ctl: unknown command '" << rest.front() << "'" << kTryHelp << "\n";
+        return EXIT_USAGE;
+    }
+    CommandRun run{env, command->name, {}, global.json, {rest.begin() + 1, rest.end()}};
+    std::string targetError;
+    if (const int status = FindModemPort(global.modem, global.port, run.target, targetError); status != EXIT_DONE) {
+        env.err << "veltrix-ctl: " << run.name << ": " << targetError << "\n";
+        return status;
+    }
+    return command->run(run);
+}
+
+std::string UsageText()
+{
+    return "Usage: veltrix-ctl [--modem MODEL | --port NAME] [--json] COMMAND [ARGS]\n"
+           "\n"
+           "Reads and sets the Veltrix Server Modem's settings, checks its lines and fetches its\n"
+           "diagnostics without a screen, with the same commands and rules as the panel.\n"
+           "\n"
+           "Commands:\n"
+           "  show                      switch type, numbers, SPIDs, Point to Point, link\n"
+           "                            diagnostics, the modem's clock and identity\n"
+           "  set [--switch-type NAME|CODE] [--number1 D] [--spid1 D] [--number2 D] [--spid2 D]\n"
+           "      [--point-to-point on|off] [--link-diagnostics on|off]\n"
+           "                            changes what is given and writes the whole record\n"
+           "  clock [--set]             the modem's clock; --set sets it from the local time\n"
+           "  status [--watch]          the Port Monitor's rows; --watch follows them every\n"
+           "                            500 ms until both lines are done or Ctrl+C\n"
+           "  test-call NUMBER          the test call to the modem's own analogue port\n"
+           "  dump [-o FILE|-]          the diagnostic dump (LINKDIAG.TXT's layout), to FILE or\n"
+           "                            standard output (the default)\n"
+           "  debug                     the Debug Information records and flags with their bits\n"
+           "\n"
+           "Options:\n"
+           "      --modem MODEL  the installed modem of that model (default: the only one)\n"
+           "      --port NAME    a port given directly: COMn or a device path\n"
+           "      --json         one JSON object per result (one per line for status --watch)\n"
+           "  -h, --help         show this text\n"
+           "  -V, --version      show the version and exit\n"
+           "\n"
+           "Switch types: Automatic (1), ATT (2), NI1 (4), NTI (8), INS64 (16), 1TR6 (32),\n"
+           "VN3-VN4 (64), DSS1 (128); by name, by the part before the colon or by code.\n"
+           "\n"
+           "Exit status: 0 done, 1 the modem refused or did not answer (or a test call failed),\n"
+           "2 usage, 3 port in use or not permitted, 4 no such modem.\n"
+           "\n"
+           "Environment: VELTRIX_REGISTRY (the registry hive, default /etc/veltrix/system.reg),\n"
+           "TZ (the local time of the clock and the dump's header). See veltrix-ctl(1).\n";
+}
+
+}  // namespace vxctl

@@ -1,0 +1,144 @@
+#include "tools/veltrix-ctl/ctl_session.h"
+
+#include <cstdio>
+
+#include "platform/sys/error.h"
+#include "session/at_exchange.h"
+#include "session/link_error.h"
+#include "session/modem_link.h"
+#include "tools/veltrix-ctl/exit_status.h"
+
+namespace vxctl {
+
+std::string OneLine(std::string_view text, std::size_t limit)
+{
+    std::string line;
+    bool blank = true;  // drops leading blanks
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\0') continue;
+        if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
+            if (!blank) line += ' ';
+            blank = true;
+            continue;
+        }
+        blank = false;
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            line += escaped;
+        } else {
+            line += c;
+        }
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (line.size() > limit) line = line.substr(0, limit) + "...";
+    return line;
+}
+
+CtlSession::CtlSession(std::string commandName, std::ostream& err)
+    : commandName_(std::move(commandName)), err_(err)
+{
+    SetLinkErrorReceiver([this](std::uint32_t code, std::string_view text) { Received(code, text); });
+}
+
+CtlSession::~CtlSession()
+{
+    CloseSession();
+    SetLinkErrorReceiver({});
+}
+
+void CtlSession::Received(std::uint32_t code, std::string_view text)
+{
+    Failure failure;
+    failure.code = code;
+    failure.text = OneLine(text);
+    if (recorder_ != nullptr) {
+        failure.command = recorder_->command();
+        failure.answer = OneLine(recorder_->answer());
+    }
+    failure_ = std::move(failure);
+}
+
+int CtlSession::Open(const std::string& port)
+{
+    port_ = port;
+    ModemLink& link = CreateLink();
+    const plat::Error error = link.OpenPort(port);
+    if (link.IsOpen()) {
+        auto recorder = std::make_unique<AnswerRecorder>(std::move(link.portHandle));
+        recorder_ = recorder.get();
+        link.portHandle = std::move(recorder);
+    }
+    if (ReportLinkError(error, false) != 0) {
+        return Fail();
+    }
+    std::string reply;
+    if (!Exchange("ATE0Q0V1", reply) || !Exchange("AT+ISW?", reply)) {
+        return Fail();
+    }
+    return EXIT_DONE;
+}
+
+bool CtlSession::Exchange(const std::string& command, std::string& reply, std::uint32_t rows)
+{
+    return SendAtCommand(command, "OK", reply, rows, false) != 0;
+}
+
+int CtlSession::Fail()
+{
+    if (!failure_) {
+        return Refuse(EXIT_MODEM_FAILED, "failed");
+    }
+    const Failure& f = *failure_;
+    std::string line = "veltrix-ctl: " + commandName_ + ": ";
+    if (f.command.empty()) {
+        // Nothing went out yet: the port itself failed.
+        line += port_ + ": " + f.text;
+        if (f.code != plat::ERROR_ACCESS_DENIED) line += " (" + plat::errorText(f.code) + ")";
+    } else {
+        line += f.command + ": " + f.text;
+        line += f.answer.empty() ? "; the modem did not answer" : "; the modem answered \"" + f.answer + "\"";
+    }
+    err_ << line << "\n";
+    switch (f.code) {
+        case plat::ERROR_ACCESS_DENIED:
+        case plat::ERROR_PRIVILEGE_NOT_HELD:
+            return EXIT_PORT_REFUSED;
+        case plat::ERROR_FILE_NOT_FOUND:
+        case plat::ERROR_PATH_NOT_FOUND:
+            return f.command.empty() ? EXIT_NO_MODEM : EXIT_MODEM_FAILED;
+        default:
+            return EXIT_MODEM_FAILED;
+    }
+}
+
+int CtlSession::Refuse(int status, const std::string& message)
+{
+    Note(message);
+    return status;
+}
+
+void CtlSession::Note(const std::string& message)
+{
+    err_ << "veltrix-ctl: " << commandName_ << ": " << message << "\n";
+}
+
+void CtlSession::CloseCancelled()
+{
+    if (!theLink || !theLink->IsOpen()) return;
+    const std::optional<Failure> kept = failure_;
+    std::string reply;
+    Exchange("ATE1", reply);
+    failure_ = kept;
+}
+
+int CtlSession::CloseStored(bool linkDiagnostics)
+{
+    std::string reply;
+    if (!Exchange("ATE1&W", reply)) return Fail();
+    if (linkDiagnostics && !Exchange("AT&T9", reply)) return Fail();
+    return EXIT_DONE;
+}
+
+}  // namespace vxctl

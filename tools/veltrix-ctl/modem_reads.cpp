@@ -1,0 +1,61 @@
+#include "tools/veltrix-ctl/modem_reads.h"
+
+#include "config/clock_field.h"
+#include "config/isdn_settings_commands.h"
+#include "status/status_flags.h"
+
+namespace vxctl {
+
+bool ReadSettings(CtlSession&, IsdnSettings& record)
+{
+    const auto reply = ReadIsdnSettingsReply(false);
+    if (!reply) return false;
+    SetIsdnSettings(record, *reply);
+    return true;
+}
+
+bool ReadFlags(CtlSession& session, SessionFlags& flags)
+{
+    std::string reply;
+    if (!session.Exchange(STATUS_FLAGS_COMMAND, reply, STATUS_FLAGS_ROWS)) return false;
+    flags = ReadSessionFlags(reply);
+    return true;
+}
+
+bool ReadSettingsAndFlags(CtlSession& session, IsdnSettings& record, SessionFlags& flags)
+{
+    return ReadSettings(session, record) && ReadFlags(session, flags);
+}
+
+std::string SwitchTypeName(const IsdnSettings& record)
+{
+    if (record.switchIndex < 0 || record.switchIndex >= static_cast<int>(SWITCH_TYPE_NAMES.size())) return {};
+    return std::string(SWITCH_TYPE_NAMES[static_cast<std::size_t>(record.switchIndex)]);
+}
+
+void AddSettings(Record& into, const IsdnSettings& record, bool linkDiagnostics)
+{
+    const std::string name = SwitchTypeName(record);
+    const std::uint32_t code = name.empty() ? 0 : record.switchBit();
+    Record switchType;
+    switchType.Number("code", "Code", code).Text("name", "Name", name);
+    into.Nested("switchType", "Switch type", switchType,
+                name.empty() ? "none" : std::to_string(code) + " (" + name + ")");
+    into.Text("number1", "#1", record.number1)
+        .Text("spid1", "SPID1", record.spid1)
+        .Text("number2", "#2", record.number2)
+        .Text("spid2", "SPID2", record.spid2)
+        .Flag("pointToPoint", "Point to Point", record.pointToPoint != 0, "on", "off")
+        .Flag("linkDiagnostics", "Link diagnostics", linkDiagnostics, "on", "off");
+}
+
+Record ClockRecord(const ModemClockReading& clock)
+{
+    Record record;
+    record.Text("time", "Time", clock.TimeText())
+        .Text("day", "Day", clock.day)
+        .Text("month", "Month", MonthDisplayText(clock.month));
+    return record;
+}
+
+}  // namespace vxctl

@@ -1,0 +1,28 @@
+// The readings several commands start from, made with the session's own commands and parsers.
+//
+// - ReadSettings(session, record): "AT&V" into the settings record (SetIsdnSettings); false after
+//   the failure was reported to the session (no answer, or a reply without its tags).
+// - ReadFlags(session, flags): "AT!00E2" with one continuation into the session flags.
+// - SwitchTypeName(record): the list item the record's switchIndex selects, "" for none.
+// - AddSettings(into, record, linkDiagnostics): the record's fields as show and set print them;
+//   the switch type as its wire code (0 for none) and its name.
+// - ClockRecord(clock): the modem's clock as the Date and Time page shows it (the month by name).
+#pragma once
+
+#include "config/isdn_settings.h"
+#include "config/modem_clock.h"
+#include "session/session_flags.h"
+#include "tools/veltrix-ctl/ctl_session.h"
+#include "tools/veltrix-ctl/output_record.h"
+
+namespace vxctl {
+
+bool ReadSettings(CtlSession& session, IsdnSettings& record);
+bool ReadFlags(CtlSession& session, SessionFlags& flags);
+// Both, in the session's order: what the pages read before the sheet is shown.
+bool ReadSettingsAndFlags(CtlSession& session, IsdnSettings& record, SessionFlags& flags);
+std::string SwitchTypeName(const IsdnSettings& record);
+void AddSettings(Record& into, const IsdnSettings& record, bool linkDiagnostics);
+Record ClockRecord(const ModemClockReading& clock);
+
+}  // namespace vxctl

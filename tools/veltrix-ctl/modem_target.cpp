@@ -1,0 +1,53 @@
+#include "tools/veltrix-ctl/modem_target.h"
+
+#include <vector>
+
+#include "res/string_table.h"
+#include "session/sel_modem.h"
+#include "tools/veltrix-ctl/ctl_session.h"
+#include "tools/veltrix-ctl/exit_status.h"
+
+namespace vxctl {
+
+int FindModemPort(const std::string& model, const std::string& port, ModemTarget& target,
+                  std::string& error)
+{
+    if (!port.empty()) {
+        target = {"", port};
+        return EXIT_DONE;
+    }
+    CSelModem selection(nullptr);
+    std::vector<const ModemEntry*> entries;
+    if (selection.EnumerateModems() != 0) {
+        for (const ModemEntry* e = selection.firstEntry.get(); e != nullptr; e = e->next.get()) {
+            entries.push_back(e);
+        }
+    }
+    if (entries.empty()) {
+        error = OneLine(StringText(IDS_NO_MODEM));
+        return EXIT_NO_MODEM;
+    }
+    const ModemEntry* picked = nullptr;
+    if (!model.empty()) {
+        for (const ModemEntry* e : entries) {
+            if (model == e->model) picked = e;
+        }
+        if (picked == nullptr) {
+            error = "no modem of model \"" + model + "\" installed";
+            return EXIT_NO_MODEM;
+        }
+    } else if (entries.size() == 1) {
+        picked = entries.front();
+    } else {
+        error = "several modems installed (";
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            error += (i > 0 ? ", \"" : "\"") + std::string(entries[i]->model) + "\"";
+        }
+        error += "); name one with --modem or give --port";
+        return EXIT_USAGE;
+    }
+    target = {picked->model, picked->attachedTo};
+    return EXIT_DONE;
+}
+
+}  // namespace vxctl

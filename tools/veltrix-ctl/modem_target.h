@@ -1,0 +1,23 @@
+// Which port a run talks to: the modem as the selection dialog finds it, or a port given.
+//
+// FindModemPort(model, port, ...): a port given is taken as it is (a COM name or a device path).
+// Otherwise the installed modems are enumerated as the selection dialog does; with a model name
+// the last modem of exactly that model is taken (as the dialog picks among equal lines), without
+// one the only modem installed. Gives EXIT_DONE with the port, or a status with error set: no
+// modem installed or none of that model (EXIT_NO_MODEM), several installed and none named
+// (EXIT_USAGE).
+#pragma once
+
+#include <string>
+
+namespace vxctl {
+
+struct ModemTarget {
+    std::string model;  // empty for a port given directly
+    std::string port;
+};
+
+int FindModemPort(const std::string& model, const std::string& port, ModemTarget& target,
+                  std::string& error);
+
+}  // namespace vxctl

@@ -1,0 +1,201 @@
+// show and set: the settings of the "Switch Type and Numbers" page, read and applied as the
+// page does.
+#include <algorithm>
+
+#include "config/isdn_settings_commands.h"
+#include "config/modem_clock.h"
+#include "platform/sys/text.h"
+#include "res/string_table.h"
+#include "tools/veltrix-ctl/ctl_command.h"
+#include "tools/veltrix-ctl/exit_status.h"
+#include "tools/veltrix-ctl/modem_reads.h"
+#include "tools/veltrix-ctl/option_reader.h"
+
+namespace vxctl {
+
+namespace {
+
+// The identity text of "ATI3": its lines without the result code.
+std::string IdentityText(const std::string& reply)
+{
+    std::string identity;
+    std::size_t start = 0;
+    while (start <= reply.size()) {
+        const std::size_t end = std::min(reply.find_first_of("\r\n", start), reply.size());
+        const std::string line = OneLine(std::string_view(reply).substr(start, end - start), 200);
+        if (!line.empty() && line != "OK") identity += (identity.empty() ? "" : " ") + line;
+        start = end + 1;
+    }
+    return identity;
+}
+
+bool IsDigits(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The switch type named by its list item, the part of it before the colon ("NI1", any case), or
+// its wire code; -1 for none.
+int SwitchIndexOf(const std::string& given)
+{
+    const bool isCode = !given.empty() && given.size() <= 3 && IsDigits(given);
+    for (std::size_t i = 0; i < SWITCH_TYPE_NAMES.size(); ++i) {
+        const std::string_view name = SWITCH_TYPE_NAMES[i];
+        if (given == name || plat::equalsNoCase(given, name.substr(0, name.find(':')))) {
+            return static_cast<int>(i);
+        }
+        if (isCode && std::stoi(given) == (1 << i)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool OnOff(const std::string& value, int& out)
+{
+    if (value == "on") out = 1;
+    else if (value == "off") out = 0;
+    else return false;
+    return true;
+}
+
+// What set was asked to change; unset members stay as the modem has them.
+struct SettingsChange {
+    std::optional<int> switchIndex;
+    std::optional<std::string> number1, spid1, number2, spid2;
+    std::optional<int> pointToPoint, linkDiagnostics;
+};
+
+enum : int { kSwitchType = 256, kNumber1, kSpid1, kNumber2, kSpid2, kPointToPoint, kLinkDiagnostics };
+
+const option kSetOptions[] = {
+    {"switch-type", required_argument, nullptr, kSwitchType},
+    {"number1", required_argument, nullptr, kNumber1},
+    {"spid1", required_argument, nullptr, kSpid1},
+    {"number2", required_argument, nullptr, kNumber2},
+    {"spid2", required_argument, nullptr, kSpid2},
+    {"point-to-point", required_argument, nullptr, kPointToPoint},
+    {"link-diagnostics", required_argument, nullptr, kLinkDiagnostics},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string ReadChange(int code, const std::string& value, SettingsChange& change)
+{
+    const auto field = [&value](const char* name, std::optional<std::string>& into) -> std::string {
+        if (!IsDigits(value)) return std::string("--") + name + " takes digits only: '" + value + "'";
+        if (value.size() > MAX_FIELD_CHARS) {
+            return std::string("--") + name + " takes at most " + std::to_string(MAX_FIELD_CHARS) + " digits";
+        }
+        into = value;
+        return {};
+    };
+    int flag = 0;
+    switch (code) {
+        case kSwitchType: {
+            const int index = SwitchIndexOf(value);
+            if (index < 0) return "unknown switch type '" + value + "'";
+            change.switchIndex = index;
+            return {};
+        }
+        case kNumber1: return field("number1", change.number1);
+        case kSpid1: return field("spid1", change.spid1);
+        case kNumber2: return field("number2", change.number2);
+        case kSpid2: return field("spid2", change.spid2);
+        case kPointToPoint:
+            if (!OnOff(value, flag)) return "--point-to-point takes on or off";
+            change.pointToPoint = flag;
+            return {};
+        case kLinkDiagnostics:
+            if (!OnOff(value, flag)) return "--link-diagnostics takes on or off";
+            change.linkDiagnostics = flag;
+            return {};
+        default:
+            return "unknown option";
+    }
+}
+
+void Apply(const SettingsChange& change, IsdnSettings& record, bool& linkDiagnostics)
+{
+    if (change.switchIndex) record.switchIndex = *change.switchIndex;
+    if (change.number1) record.number1 = *change.number1;
+    if (change.spid1) record.spid1 = *change.spid1;
+    if (change.number2) record.number2 = *change.number2;
+    if (change.spid2) record.spid2 = *change.spid2;
+    if (change.pointToPoint) record.pointToPoint = *change.pointToPoint;
+    if (change.linkDiagnostics) linkDiagnostics = *change.linkDiagnostics != 0;
+    // As the page leaves them once the type is chosen: what the type has no use for is gone.
+    ClearUnusedFields(record);
+}
+
+}  // namespace
+
+int RunShow(CommandRun& run)
+{
+    if (const int status = run.ReadArguments("", kNoOptions, NoOption); status != EXIT_DONE) return status;
+    CtlSession session(run.name, run.env.err);
+    if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
+    std::string reply;
+    // The clock probe, as the session makes it: a modem without the clock simply has none.
+    const bool hasClock = session.Exchange("AT+IH?", reply);
+    session.Forget();
+    IsdnSettings record;
+    ModemClockReading clock;
+    SessionFlags flags;
+    if (!ReadSettings(session, record) || (hasClock && !ReadModemClock(clock, false)) ||
+        !ReadFlags(session, flags) || !session.Exchange("ATI3", reply)) {
+        return session.Fail();
+    }
+    Record result = run.Start();
+    AddSettings(result, record, flags.linkDiagnostics);
+    if (hasClock) {
+        result.Nested("clock", "Clock", ClockRecord(clock));
+    } else {
+        result.Null("clock", "Clock", "none");
+    }
+    result.Text("identity", "Identity", IdentityText(reply));
+    session.CloseCancelled();
+    run.Print(result);
+    return EXIT_DONE;
+}
+
+int RunSet(CommandRun& run)
+{
+    SettingsChange change;
+    if (const int status = run.ReadArguments(
+            "", kSetOptions, [&change](int code, const std::string& value) { return ReadChange(code, value, change); });
+        status != EXIT_DONE) {
+        return status;
+    }
+    CtlSession session(run.name, run.env.err);
+    if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
+    IsdnSettings record;
+    SessionFlags flags;
+    if (!ReadSettingsAndFlags(session, record, flags)) return session.Fail();
+    bool linkDiagnostics = flags.linkDiagnostics;
+    Apply(change, record, linkDiagnostics);
+    switch (CheckIsdnSettings(record)) {
+        case SettingsCheck::NoSwitchType:
+            session.CloseCancelled();
+            return session.Refuse(EXIT_USAGE, "the modem reports no switch type of the list; give --switch-type");
+        case SettingsCheck::SpidMissing:
+            session.CloseCancelled();
+            return session.Refuse(EXIT_USAGE, OneLine(StringText(IDS_SPIDS_MANDATORY)));
+        case SettingsCheck::Accepted:
+            break;
+    }
+    const bool written = WriteIsdnSettings(record) != 0;
+    std::optional<int> failed;
+    if (!written) failed = session.Fail();
+    // Sent whatever the writes achieved, as the page's Apply does.
+    SendIzCommand();
+    if (!failed && session.HasFailed()) failed = session.Fail();
+    if (failed) {
+        session.CloseCancelled();
+        return *failed;
+    }
+    if (const int status = session.CloseStored(linkDiagnostics); status != EXIT_DONE) return status;
+    Record result = run.Start();
+    AddSettings(result, record, linkDiagnostics);
+    run.Print(result);
+    return EXIT_DONE;
+}
+
+}  // namespace vxctl
