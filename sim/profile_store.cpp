@@ -7,23 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/sys/atomic_file.h"
+
 namespace sim {
 
 namespace {
 
 std::string systemError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
-}
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -67,30 +58,10 @@ bool loadProfile(const std::string& path, Profile& profile, bool& found, std::st
 }
 
 bool saveProfile(const std::string& path, const Profile& profile, std::string& error) {
-    const std::string temp = path + ".tmp";
-    int fd;
-    do fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        error = systemError("cannot create", temp);
-        return false;
-    }
-    bool ok = writeAll(fd, profile.encode());
-    if (!ok) error = systemError("cannot write", temp);
-    if (ok && ::fsync(fd) != 0) {
-        error = systemError("cannot flush", temp);
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        error = systemError("cannot close", temp);
-        ok = false;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = systemError("cannot replace", path);
-        ok = false;
-    }
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    const plat::ReplaceResult result = plat::replaceFile(path, profile.encode());
+    if (result.error == plat::ERROR_SUCCESS) return true;
+    error = (result.writeFailed ? "cannot write " : "cannot replace ") + path + ": " + plat::errorText(result.error);
+    return false;
 }
 
 }  // namespace sim

@@ -2,9 +2,10 @@
 //
 // load() returns true with the profile read, or false with error set and profile unchanged (a
 // missing file is not an error: it returns true and leaves profile unchanged, found = false).
-// save() writes a temporary file beside the target, flushes it to disk and renames it over the
-// target, so the file always holds either the old or the new profile; on failure it returns false
-// with error set and the old file intact.
+// save() writes a new temporary file beside the target (created exclusively, never through a
+// link), flushes it to disk and renames it over the target, so the file always holds either the
+// old or the new profile and a link at the path is replaced, not followed; on failure it returns
+// false with error set and the old file intact.
 #pragma once
 
 #include <string>

@@ -1,8 +1,10 @@
 // The command line of veltrix-sim.
 //
-// parseOptions() fills options from the arguments (without the program name) and returns
-// Parsed::run, Parsed::help for --help, or Parsed::error with error set; options is then
-// partly filled and must not be used. usage() is the --help text.
+// parseOptions() reads the arguments (without the program name) with getopt_long's rules: long
+// options take their value as "--opt value" or "--opt=value" and may be abbreviated. It returns
+// Parsed::run, Parsed::help for --help (-h), Parsed::version for --version (-V), or
+// Parsed::error with error set to one line that names the fault and ends with a pointer to
+// --help; options is then partly filled and must not be used. usage() is the --help text.
 #pragma once
 
 #include <string>
@@ -21,7 +23,7 @@ struct SimOptions {
     Faults faults;
 };
 
-enum class Parsed { run, help, error };
+enum class Parsed { run, help, version, error };
 
 Parsed parseOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error);
 std::string usage();

@@ -8,9 +8,10 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 
+#include "platform/sys/version.h"
+#include "sim/log_file.h"
 #include "sim/modem.h"
 #include "sim/pty_port.h"
 #include "sim/real_time_scheduler.h"
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
     std::string error;
     switch (sim::parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
         case sim::Parsed::help: std::cout << sim::usage(); return 0;
+        case sim::Parsed::version: std::cout << "veltrix-sim " << plat::productVersion() << "\n"; return 0;
         case sim::Parsed::error: std::cerr << "veltrix-sim: " << error << "\n"; return 2;
         case sim::Parsed::run: break;
     }
@@ -190,14 +192,11 @@ int main(int argc, char** argv) {
         std::cerr << "veltrix-sim: cannot install signal handlers\n";
         return 1;
     }
-    std::ofstream transcript;
-    if (!options.transcriptPath.empty()) {
-        transcript.open(options.transcriptPath, std::ios::out | std::ios::trunc);
-        if (!transcript) {
-            std::cerr << "veltrix-sim: cannot write " << options.transcriptPath << "\n";
-            return 1;
-        }
+    sim::LogFile transcript;
+    if (!options.transcriptPath.empty() && !transcript.open(options.transcriptPath, error)) {
+        std::cerr << "veltrix-sim: " << error << "\n";
+        return 1;
     }
-    Server server(options, options.transcriptPath.empty() ? nullptr : &transcript);
+    Server server(options, options.transcriptPath.empty() ? nullptr : &transcript.stream());
     return server.run();
 }

@@ -131,15 +131,39 @@ TEST_F(ProfileStoreTest, ACorruptFileIsReportedAndKept) {
     EXPECT_EQ(contents(), "echo=1\ngarbage\n");
 }
 
-TEST_F(ProfileStoreTest, AFailedSaveKeepsTheOldFile) {
+TEST_F(ProfileStoreTest, AFailedSaveChangesNothing) {
+    // A directory where the file should be: refused, and the directory is left alone.
+    ASSERT_EQ(::mkdir(path_.c_str(), 0755), 0);
     std::string error;
-    ASSERT_TRUE(saveProfile(path_, Profile{}, error));
-    const std::string before = contents();
-    // The temporary file cannot be made: a directory stands in its place.
-    ASSERT_EQ(::mkdir((path_ + ".tmp").c_str(), 0755), 0);
     EXPECT_FALSE(saveProfile(path_, sample(), error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(contents(), before);
+    EXPECT_NE(error.find(path_), std::string::npos) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    ASSERT_EQ(::rmdir(path_.c_str()), 0);
+}
+
+TEST_F(ProfileStoreTest, ASaveReplacesTheFileAndNeitherFollowsALinkNorWritesInPlace) {
+    const std::string other = dir_ + "/other";
+    { std::ofstream(other) << "someone else's\n"; }
+    // A symbolic link at the path: replaced by the new file, its target untouched.
+    ASSERT_EQ(::symlink(other.c_str(), path_.c_str()), 0);
+    std::string error;
+    ASSERT_TRUE(saveProfile(path_, sample(), error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(contents(), sample().encode());
+    // A second name of the old file keeps the old text: the file was not truncated in place.
+    ASSERT_EQ(::unlink(other.c_str()), 0);
+    ASSERT_EQ(::link(path_.c_str(), other.c_str()), 0);
+    ASSERT_TRUE(saveProfile(path_, Profile{}, error)) << error;
+    EXPECT_EQ(contents(), Profile{}.encode());
+    std::ifstream in(other);
+    std::stringstream old;
+    old << in.rdbuf();
+    EXPECT_EQ(old.str(), sample().encode());
+    std::remove(other.c_str());
 }
 
 }  // namespace

@@ -37,7 +37,18 @@ stop() {
 # chat with its standard input and output on the link, bounded by its own time-out and ours.
 talk() { timeout 15 "$chat" -t 2 "$@" <"$link" >"$link"; }
 
-start
+# The command line: one line of version, a wrong argument answered in one line on stderr with
+# status 2, a value after "=" as well as in the next word.
+version=$("$sim" --version) || fail "--version failed"
+[[ $version == "veltrix-sim "* && $(wc -l <<<"$version") == 1 ]] || fail "--version gave '$version'"
+"$sim" --help | grep -q -- '--fault F' || fail "--help lacks the faults"
+"$sim" --bogus >"$work/out" 2>"$work/err"
+status=$?
+((status == 2)) || fail "a wrong argument ended with status $status"
+[[ ! -s $work/out && $(wc -l <"$work/err") == 1 ]] && grep -q -- "--help" "$work/err" ||
+    fail "a wrong argument was answered with: $(cat "$work/out" "$work/err")"
+
+start --fault=tail=2:20
 talk '' AT OK ATI3 'Veltrix Server Modem' OK '' || fail "chat did not get the expected replies"
 talk '' ATE0Q0V1 OK 'AT+ISW?' OK 'AT&V' ISW= OK '' || fail "a second client after the first closed got no answer"
 talk '' AT NO-SUCH-REPLY && fail "chat succeeded on a reply the device never gives"

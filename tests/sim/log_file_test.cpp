@@ -1,0 +1,89 @@
+// The transcript file: always a new file at the path, never written through a link or in place.
+#include "sim/log_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace sim {
+namespace {
+
+class LogFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/vxsim-log-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        path_ = dir_ + "/transcript.log";
+        other_ = dir_ + "/other";
+    }
+    void TearDown() override {
+        std::remove(path_.c_str());
+        std::remove(other_.c_str());
+        std::remove(dir_.c_str());
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string dir_, path_, other_;
+};
+
+TEST_F(LogFileTest, WritesANewFileThatReplacesALinkAndNeverTheLinksTarget) {
+    { std::ofstream(other_) << "someone else's\n"; }
+    ASSERT_EQ(::symlink(other_.c_str(), path_.c_str()), 0);
+    LogFile log;
+    std::string error;
+    ASSERT_TRUE(log.open(path_, error)) << error;
+    log.stream() << "12 line \"AT\"\n" << std::flush;
+    EXPECT_TRUE(log.stream().good());
+    struct stat st {};
+    ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    // Written as it goes, before the file is closed.
+    EXPECT_EQ(read(path_), "12 line \"AT\"\n");
+    EXPECT_EQ(read(other_), "someone else's\n");
+}
+
+TEST_F(LogFileTest, ReplacesAnOldFileInsteadOfTruncatingIt) {
+    { std::ofstream(path_) << "the last run\n"; }
+    ASSERT_EQ(::link(path_.c_str(), other_.c_str()), 0);
+    LogFile log;
+    std::string error;
+    ASSERT_TRUE(log.open(path_, error)) << error;
+    log.stream() << "new" << std::flush;
+    EXPECT_EQ(read(path_), "new");
+    EXPECT_EQ(read(other_), "the last run\n");
+}
+
+TEST_F(LogFileTest, AFileThatCannotBeMadeIsReportedAndChangesNothing) {
+    LogFile log;
+    std::string error;
+    EXPECT_FALSE(log.open(dir_ + "/missing/transcript.log", error));
+    EXPECT_NE(error.find(dir_ + "/missing"), std::string::npos) << error;
+    // A directory at the path stays.
+    ASSERT_EQ(::mkdir(path_.c_str(), 0755), 0);
+    error.clear();
+    EXPECT_FALSE(log.open(path_, error));
+    EXPECT_FALSE(error.empty());
+    struct stat st {};
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    ASSERT_EQ(::rmdir(path_.c_str()), 0);
+    // No temporary file is left behind.
+    ASSERT_EQ(::rmdir(dir_.c_str()), 0);
+    ASSERT_EQ(::mkdir(dir_.c_str(), 0700), 0);
+}
+
+}  // namespace
+}  // namespace sim
