@@ -12,10 +12,10 @@ namespace {
 // back as it was when it goes (and on every other way out, by the screen itself).
 class TerminalFrontEnd final : public FrontEnd {
 public:
-    // False when there is no terminal.
-    bool Open()
+    // False, with the reason, when there is no terminal to draw on.
+    bool Open(std::string& reason)
     {
-        if (!screen_.open()) return false;
+        if (!screen_.open(reason)) return false;
         backend_.emplace(screen_, screen_.unicode() ? term::unicodeGlyphs() : term::asciiGlyphs());
         screen_.bindNamedKeys(backend_->keys());
         scope_.emplace(*backend_);
@@ -33,9 +33,6 @@ private:
 std::unique_ptr<FrontEnd> OpenFrontEnd(std::string& reason)
 {
     auto frontEnd = std::make_unique<TerminalFrontEnd>();
-    if (!frontEnd->Open()) {
-        reason = "no terminal to draw on (/dev/tty cannot be opened as a terminal)";
-        return nullptr;
-    }
+    if (!frontEnd->Open(reason)) return nullptr;
     return frontEnd;
 }

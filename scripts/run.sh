@@ -35,7 +35,8 @@ if [[ ${1:-} == --real ]]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltrix.XXXXXX")
-link=$work/ttyVX0
+# Lock files are named after the link too: a name of its own for each run.
+link=$work/ttyVX$$
 "$bin/veltrix-sim" --link "$link" --autobaud --state "$work/modem.state" --transcript "$work/transcript.log" \
     </dev/null >"$work/sim.log" 2>&1 &
 sim=$!

@@ -10,6 +10,38 @@ constexpr char32_t kEsc = 0x1B;
 
 KeyAction key(UINT vk, LPARAM mods = 0) { return {KeyAction::Key, vk, mods, 0}; }
 
+// The modifiers of an xterm-style sequence's second parameter ("5": Ctrl).
+LPARAM sequenceModifiers(std::string_view param) {
+    if (param.empty()) return 0;
+    int m = 0;
+    for (char c : param) m = m * 10 + (c - '0');
+    m -= 1;
+    return (m & 1 ? KEYMOD_SHIFT : 0) | (m & 2 ? KEYMOD_ALT : 0) | (m & 4 ? KEYMOD_CTRL : 0);
+}
+
+// The key of a complete control sequence: its parameters and its final character; 0 if unknown.
+UINT sequenceKey(std::string_view first, char32_t final) {
+    if (final == U'~') {
+        if (first == "5") return VK_PRIOR;
+        if (first == "6") return VK_NEXT;
+        if (first == "3") return VK_DELETE;
+        if (first == "1" || first == "7") return VK_HOME;
+        if (first == "4" || first == "8") return VK_END;
+        return 0;
+    }
+    if (!first.empty() && first != "1") return 0;
+    switch (final) {
+    case U'A': return VK_UP;
+    case U'B': return VK_DOWN;
+    case U'C': return VK_RIGHT;
+    case U'D': return VK_LEFT;
+    case U'H': return VK_HOME;
+    case U'F': return VK_END;
+    default: return 0;
+
+    }
+}
+
 }  // namespace
 
 const std::vector<NamedKey>& namedKeys() {
@@ -66,26 +98,54 @@ std::vector<KeyAction> KeyDecoder::decode(KeyInput in, bool alt) const {
 
 std::vector<KeyAction> KeyDecoder::feed(KeyInput in) {
     const bool isEscape = !in.isKeyCode && in.code == kEsc;
-    if (!escape_) {
+    switch (prefix_) {
+    case Prefix::None:
         if (isEscape) {
-            escape_ = true;
+            prefix_ = Prefix::Escape;
             return {};
         }
         return decode(in, false);
+    case Prefix::Escape:
+        prefix_ = Prefix::None;
+        if (isEscape) {  // Esc Esc: the first was a plain Esc, the second may start a prefix
+            prefix_ = Prefix::Escape;
+            return {key(VK_ESCAPE)};
+        }
+        if (!in.isKeyCode && in.code == U'[') {
+            prefix_ = Prefix::Csi;
+            csi_.clear();
+            return {};
+        }
+        // Alt+letter, and on some terminals Alt+arrow, come as ESC then the key.
+        return decode(in, true);
+    case Prefix::Csi: return feedCsi(in);
     }
-    escape_ = false;
-    if (isEscape) {  // Esc Esc: the first was a plain Esc, the second may start a prefix
-        escape_ = true;
-        return {key(VK_ESCAPE)};
+    return {};
+}
+
+std::vector<KeyAction> KeyDecoder::feedCsi(KeyInput in) {
+    const bool parameter = !in.isKeyCode && ((in.code >= U'0' && in.code <= U'9') || in.code == U';');
+    if (parameter && csi_.size() < 16) {
+        csi_ += static_cast<char>(in.code);
+        return {};
     }
-    // Alt+letter, and on some terminals Alt+arrow, come as ESC then the key.
-    return decode(in, true);
+    prefix_ = Prefix::None;
+    if (in.isKeyCode || in.code < 0x40 || in.code > 0x7E) return decode(in, false);  // not a sequence after all
+    const std::string_view params = csi_;
+    const std::size_t semicolon = params.find(';');
+    const std::string_view first = params.substr(0, semicolon);
+    const std::string_view rest = semicolon == std::string_view::npos ? "" : params.substr(semicolon + 1);
+    const UINT vk = rest.size() <= 2 && rest.find(';') == std::string_view::npos ? sequenceKey(first, in.code) : 0;
+    if (vk == 0) return {};
+    return {key(vk, sequenceModifiers(rest))};
 }
 
 std::vector<KeyAction> KeyDecoder::escapeTimedOut() {
-    if (!escape_) return {};
-    escape_ = false;
-    return {key(VK_ESCAPE)};
+    const Prefix was = prefix_;
+    prefix_ = Prefix::None;
+    if (was == Prefix::Escape) return {key(VK_ESCAPE)};
+    if (was == Prefix::Csi && csi_.empty()) return {{KeyAction::AltChar, 0, 0, U'['}};  // Alt+[ typed
+    return {};
 }
 
 }  // namespace term

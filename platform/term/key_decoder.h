@@ -4,9 +4,14 @@
 // to post, in order: nothing while an Esc may still be the prefix of Alt+key, which the next
 // input (or, after ESCDELAY with nothing, escapeTimedOut()) settles. Keys the terminal defines only by
 // terminfo name (Ctrl+PgUp is kPRV5 in xterm) get their codes at run time through bind().
+// Where the terminal database lacks them (TERM=screen), the xterm-style sequences of modified keys
+// come through as characters and are decoded here: ESC [ n ; m ~ (5 PgUp, 6 PgDn, 3 Delete,
+// 1 and 7 Home, 4 and 8 End) and ESC [ 1 ; m A..D, H, F (arrows, Home, End), m - 1 being the
+// modifiers (1 Shift, 2 Alt, 4 Ctrl); an unknown sequence is dropped whole.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,7 +46,7 @@ public:
     void bind(std::uint32_t keyCode, UINT virtualKey, LPARAM modifiers);
     std::vector<KeyAction> feed(KeyInput in);
     std::vector<KeyAction> escapeTimedOut();
-    bool pending() const { return escape_; }
+    bool pending() const { return prefix_ != Prefix::None; }
 
 private:
     struct Binding {
@@ -50,9 +55,11 @@ private:
         LPARAM modifiers;
     };
     std::vector<Binding> bindings_;
-    bool escape_ = false;
+    enum class Prefix { None, Escape, Csi } prefix_ = Prefix::None;
+    std::string csi_;  // the parameters of a control sequence so far
 
     std::vector<KeyAction> decode(KeyInput in, bool alt) const;
+    std::vector<KeyAction> feedCsi(KeyInput in);
 };
 
 }  // namespace term

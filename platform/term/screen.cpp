@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <langinfo.h>
 #include <map>
 #include <utility>
@@ -58,23 +60,37 @@ attr_t cursesAttrs(unsigned look, std::uint8_t flags) {
 
 Screen::~Screen() { close(); }
 
-bool Screen::open() {
+bool Screen::open(std::string& reason) {
     if (open_) return true;
     std::setlocale(LC_ALL, "");
-    ttyIn = std::fopen("/dev/tty", "re");  // close-on-exec: no program we start keeps it
-    ttyOut = std::fopen("/dev/tty", "we");
-    if (ttyIn == nullptr || ttyOut == nullptr) {
+    const auto giveUp = [&](std::string why) {
+        reason = std::move(why);
+        if (cursesScreen != nullptr) {
+            endwin();
+            delscreen(cursesScreen);
+            cursesScreen = nullptr;
+        }
         if (ttyIn) std::fclose(ttyIn);
         if (ttyOut) std::fclose(ttyOut);
         ttyIn = ttyOut = nullptr;
         return false;
+    };
+    ttyIn = std::fopen("/dev/tty", "re");  // close-on-exec: no program we start keeps it
+    ttyOut = ttyIn != nullptr ? std::fopen("/dev/tty", "we") : nullptr;
+    if (ttyIn == nullptr || ttyOut == nullptr) {
+        return giveUp(std::string("no terminal to draw on: /dev/tty: ") + std::strerror(errno));
     }
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') {
+        return giveUp("TERM is not set: the terminal's type is needed to draw on it (e.g. TERM=xterm-256color)");
+    }
+    const std::string term = std::string("the terminal type TERM=") + type;
     cursesScreen = newterm(nullptr, ttyOut, ttyIn);
-    if (cursesScreen == nullptr) {
-        std::fclose(ttyIn);
-        std::fclose(ttyOut);
-        ttyIn = ttyOut = nullptr;
-        return false;
+    if (cursesScreen == nullptr) return giveUp(term + " is not in the terminal database (terminfo)");
+    // A terminal that cannot place the cursor (dumb, a printing terminal) cannot show a window.
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+        return giveUp(term + " cannot place the cursor; a full-screen terminal is needed");
     }
     set_term(cursesScreen);
     open_ = true;

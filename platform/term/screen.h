@@ -2,10 +2,13 @@
 // refresh, reads input, and gives the terminal back as it found it on every way out (close(),
 // the destructor, normal exit, SIGINT, SIGTERM, SIGHUP).
 //
-// open() returns false, leaving nothing changed, when there is no terminal (no /dev/tty, or a
-// terminal type terminfo does not know). Colours are used when the terminal has them and
+// open(reason) returns false, leaving nothing changed and the reason in words, when there is no
+// terminal to draw on: TERM unset, no /dev/tty, a terminal type terminfo does not know, or one that
+// cannot place the cursor (TERM=dumb). Colours are used when the terminal has them and
 // NO_COLOR is unset; Unicode glyphs when the locale's character set is UTF-8.
 #pragma once
+
+#include <string>
 
 #include "platform/term/terminal.h"
 
@@ -18,7 +21,7 @@ public:
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
-    bool open();
+    bool open(std::string& reason);
     void close();
     bool isOpen() const { return open_; }
     bool colour() const { return colour_; }

@@ -29,7 +29,8 @@ open_scratch() {
 
 start_modem() {
     local bin=$1
-    link=$work/ttyVX0
+    # Lock files are named after the link too: a name of its own, so that sessions run side by side.
+    link=$work/ttyVX$$
     "$bin/veltrix-sim" --link "$link" --state "$work/modem.state" --transcript "$work/transcript.log" \
         </dev/null >"$work/sim.log" 2>&1 &
     sim=$!

@@ -39,6 +39,12 @@ CommandResult RunCommand(const std::string& command)
     return result;
 }
 
+// The panel's command line run on a pseudo-terminal of its own (script), after prefix.
+std::string InTerminal(const std::string& prefix, const std::string& args)
+{
+    return "script -qec '" + prefix + " " + PANEL_PROGRAM + args + "' /dev/null";
+}
+
 TEST(ModuleTest, ExportsExactlyTheThreeEntryPoints)
 {
     const CommandResult nm = RunCommand(std::string("nm -D --defined-only ") + TAVORIN_MODULE);
@@ -89,7 +95,13 @@ TEST(PanelProgramTest, ExitStatusTellsScriptsWhatHappened)
          "veltrix-panel: unknown argument 'now'; try 'veltrix-panel --help'\n"},
         {"module missing", std::string("env VELTRIX_MODULE=/nonexistent.so ") + PANEL_PROGRAM + " --open", 1,
          "cannot load the applet module: /nonexistent.so"},
-        {"no terminal", std::string(PANEL_PROGRAM) + " --open", 1, "no terminal to draw on"},
+        {"no terminal", std::string(PANEL_PROGRAM) + " --open", 1, "no terminal to draw on: /dev/tty: "},
+        // A terminal (script's pseudo-terminal) that the panel cannot draw on, and why.
+        {"TERM unset", InTerminal("env -u TERM", " --open"), 1, "TERM is not set"},
+        {"TERM unknown", InTerminal("env TERM=vx-no-such-terminal", " --open"), 1,
+         "the terminal type TERM=vx-no-such-terminal is not in the terminal database (terminfo)"},
+        {"TERM dumb", InTerminal("env TERM=dumb", " --open"), 1,
+         "the terminal type TERM=dumb cannot place the cursor; a full-screen terminal is needed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -104,4 +104,60 @@ TEST(KeyDecoder, NamedKeysCoverTheSheetsPageKeys) {
     EXPECT_TRUE(next);
 }
 
+// Under a TERM whose database lacks the modified keys (screen), their xterm-style sequences arrive
+// as characters.
+TEST(KeyDecoder, XtermModifiedKeySequencesAsCharacters) {
+    struct Case {
+        const char* sequence;  // after ESC
+        std::vector<KeyAction> out;
+    } cases[] = {
+        {"[5;5~", {key(VK_PRIOR, KEYMOD_CTRL)}},
+        {"[6;5~", {key(VK_NEXT, KEYMOD_CTRL)}},
+        {"[6;3~", {key(VK_NEXT, KEYMOD_ALT)}},
+        {"[5;2~", {key(VK_PRIOR, KEYMOD_SHIFT)}},
+        {"[6;7~", {key(VK_NEXT, KEYMOD_CTRL | KEYMOD_ALT)}},
+        {"[5~", {key(VK_PRIOR)}},
+        {"[3;5~", {key(VK_DELETE, KEYMOD_CTRL)}},
+        {"[1;5H", {key(VK_HOME, KEYMOD_CTRL)}},
+        {"[8;5~", {key(VK_END, KEYMOD_CTRL)}},
+        {"[1;5D", {key(VK_LEFT, KEYMOD_CTRL)}},
+        {"[1;2A", {key(VK_UP, KEYMOD_SHIFT)}},
+        {"[B", {key(VK_DOWN)}},
+        // Unknown or malformed sequences are dropped whole, never typed.
+        {"[24;5~", {}},
+        {"[5;5;5~", {}},
+        {"[2;5H", {}},
+        {"[5;999~", {}},
+        {"[5;5x", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        KeyDecoder d;
+        std::vector<KeyAction> out = d.feed(ch(0x1B));
+        for (const char* p = c.sequence; *p != '\0'; ++p) {
+            const std::vector<KeyAction> got = d.feed(ch(static_cast<unsigned char>(*p)));
+            out.insert(out.end(), got.begin(), got.end());
+            EXPECT_EQ(d.pending(), p[1] != '\0') << "after '" << *p << "'";
+        }
+        EXPECT_EQ(out, c.out);
+        // What follows is plain again.
+        EXPECT_EQ(d.feed(ch(U'x')), (std::vector<KeyAction>{chr(U'x')}));
+    }
+}
+
+TEST(KeyDecoder, EscapeBracketAloneIsAltBracketAndAnInterruptedSequenceIsNotTyped) {
+    KeyDecoder d;
+    d.feed(ch(0x1B));
+    d.feed(ch(U'['));
+    EXPECT_EQ(d.escapeTimedOut(), (std::vector<KeyAction>{alt(U'[')}));
+    EXPECT_FALSE(d.pending());
+
+    // A sequence cut by a key code: the sequence goes, the key stays.
+    d.feed(ch(0x1B));
+    d.feed(ch(U'['));
+    d.feed(ch(U'5'));
+    EXPECT_EQ(d.feed(code(KEY_LEFT)), (std::vector<KeyAction>{key(VK_LEFT)}));
+    EXPECT_FALSE(d.pending());
+}
+
 }  // namespace
