@@ -30,15 +30,16 @@ namespace faulttest {
 namespace {
 
 enum class Exchange { SessionStart, Apply, Clock, PortMonitor, TestCall, Dump, DebugDialog, Closing };
-enum class Fault { Silence, Error, Garbage, Nul, SplitChunks, LongReply, LineDropped, DelayedReply };
+enum class Fault { Silence, Error, Garbage, Nul, NulInside, SplitChunks, TailHeldBack, LongReply, LineDropped, DelayedReply };
 // Works: the exchange does its work, shows the right values and no message.
 // NoResponse: the exchange's failure messages, each failed command's being message 5.
 // DeviceError: the same with "Device Error." for each failed command; the session cannot close
 // cleanly on a dropped line.
 enum class Outcome { Works, NoResponse, DeviceError };
 
-constexpr Fault kFaults[] = {Fault::Silence,     Fault::Error,     Fault::Garbage,     Fault::Nul,
-                             Fault::SplitChunks, Fault::LongReply, Fault::LineDropped, Fault::DelayedReply};
+constexpr Fault kFaults[] = {Fault::Silence,      Fault::Error,       Fault::Garbage,      Fault::Nul,
+                             Fault::NulInside,    Fault::SplitChunks, Fault::TailHeldBack, Fault::LongReply,
+                             Fault::LineDropped,  Fault::DelayedReply};
 
 struct Row {
     Exchange exchange;
@@ -47,17 +48,17 @@ struct Row {
 
 constexpr Outcome W = Outcome::Works, N = Outcome::NoResponse, D = Outcome::DeviceError;
 
-// The matrix. Columns: silence, ERROR, garbage ahead, NULs ahead, split chunks, reply over
-// 8 KiB, line dropped, reply delayed by 3 s.
+// The matrix. Columns: silence, ERROR, 8-bit noise ahead, NULs ahead, a NUL inside, split
+// chunks, the closing CR LF held back 50 ms, reply over 8 KiB, line dropped, reply delayed by 3 s.
 constexpr Row kMatrix[] = {
-    {Exchange::SessionStart, {N, N, W, W, W, W, D, W}},
-    {Exchange::Apply,        {N, N, W, W, W, W, D, W}},
-    {Exchange::Clock,        {N, N, W, W, W, W, D, W}},
-    {Exchange::PortMonitor,  {N, N, W, W, W, W, D, W}},
-    {Exchange::TestCall,     {N, N, W, W, W, W, D, W}},
-    {Exchange::Dump,         {N, N, W, W, W, W, D, W}},
-    {Exchange::DebugDialog,  {N, N, W, W, W, W, D, W}},
-    {Exchange::Closing,      {N, N, W, W, W, W, D, W}},
+    {Exchange::SessionStart, {N, N, W, W, W, W, W, W, D, W}},
+    {Exchange::Apply,        {N, N, W, W, W, W, W, W, D, W}},
+    {Exchange::Clock,        {N, N, W, W, W, W, W, W, D, W}},
+    {Exchange::PortMonitor,  {N, N, W, W, W, W, W, W, D, W}},
+    {Exchange::TestCall,     {N, N, W, W, W, W, W, W, D, W}},
+    {Exchange::Dump,         {N, N, W, W, W, W, W, W, D, W}},
+    {Exchange::DebugDialog,  {N, N, W, W, W, W, W, W, D, W}},
+    {Exchange::Closing,      {N, N, W, W, W, W, W, W, D, W}},
 };
 
 // Names in the order of the enumerators.
@@ -70,8 +71,9 @@ const char* Name(Exchange e)
 
 const char* Name(Fault f)
 {
-    static constexpr const char* names[] = {"Silence", "Error", "Garbage", "Nul", "SplitChunks", "LongReply",
-                                            "LineDropped", "DelayedReply"};
+    static constexpr const char* names[] = {"Silence",      "Error",     "Garbage",     "Nul",
+                                            "NulInside",    "SplitChunks", "TailHeldBack", "LongReply",
+                                            "LineDropped",  "DelayedReply"};
     return names[static_cast<int>(f)];
 }
 
@@ -164,7 +166,9 @@ protected:
             case Fault::Error: faults.errorCommands = {"+", "&", "!", "I", "E", "D", "H", "Z"}; break;
             case Fault::Garbage: faults.garbageBytes = 24; break;
             case Fault::Nul: faults.nulBytes = 24; break;
+            case Fault::NulInside: faults.nulInside = true; break;
             case Fault::SplitChunks: faults.chunkSize = 2; faults.chunkGapMs = 1; break;
+            case Fault::TailHeldBack: faults.tailBytes = 2; faults.tailDelayMs = 50; break;
             case Fault::LongReply: faults.longReply = true; break;
             case Fault::LineDropped:
                 if (modem->isOpen()) modem->dropLine(); else faults.dropAfterCommands = 1;
@@ -334,9 +338,7 @@ void FaultMatrixTest::checkWork(ui::DialogView& sheet)
 
 TEST_P(FaultMatrixTest, EndsInTheOutcomeOfItsCell)
 {
-    sim::DeviceConfig config;
-    config.autobaud = true;  // a fall-back to a lower speed leaves the device reachable
-    startModem(config);
+    startModem();  // it follows the host's speed, so a fall-back leaves it reachable
     scriptCell();
 
     EXPECT_EQ(IsdnDllEntry(host), expectedResult());
