@@ -52,6 +52,8 @@ int fill(UniqueFd fd, std::string_view text, const ReplaceOptions& options, cons
     if (options.keepOwnerAndMode && old != nullptr) {
         if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0) return errno;
         if (::fchmod(fd.get(), old->st_mode & 0666) != 0) return errno;
+    } else if (!options.umaskApplies && ::fchmod(fd.get(), static_cast<mode_t>(options.newMode)) != 0) {
+        return errno;
     }
     if (::fsync(fd.get()) != 0) return errno;
     return ::close(fd.release()) == 0 ? 0 : errno;

@@ -20,8 +20,9 @@
 namespace plat {
 
 struct ReplaceOptions {
-    // The mode of a file that did not exist before, less the umask.
+    // The mode of a file that did not exist before, less the umask unless told otherwise.
     unsigned newMode = 0644;
+    bool umaskApplies = true;
     // An existing regular file's owner, group and mode & 0666 carry over to the new one; when
     // they cannot be given, nothing is replaced.
     bool keepOwnerAndMode = false;

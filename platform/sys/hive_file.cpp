@@ -47,9 +47,6 @@ Error loadHiveFile(const std::string& path, HiveFile& out)
         }
         return errorFromErrno(errno);
     }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return errorFromErrno(errno);
-    if (S_ISDIR(st.st_mode)) return ERROR_DIRECTORY;
     std::string text;
     char buf[65536];
     for (;;) {
@@ -66,6 +63,8 @@ Error saveHiveFile(const std::string& path, const HiveFile& hive)
 {
     if (const Error e = prepareFolder(path); e != ERROR_SUCCESS) return e;
     ReplaceOptions options;
+    // Readable by every user of the panel, whatever the umask.
+    options.umaskApplies = false;
     options.keepOwnerAndMode = true;
     options.refuseLink = true;
     return replaceFile(path, formatHive(hive), options).error;

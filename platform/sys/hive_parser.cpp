@@ -10,6 +10,9 @@ namespace plat {
 namespace {
 
 constexpr std::string_view kHeader4 = "REGEDIT4";
+// As deep as a Windows registry goes; deeper trees would also exhaust the stack of the recursive
+// copy, write and teardown of keys.
+constexpr std::size_t kMaxKeyDepth = 512;
 constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kRoots[] = {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY_CLASSES_ROOT",
                                        "HKEY_USERS", "HKEY_CURRENT_CONFIG"};
@@ -105,6 +108,7 @@ private:
         const bool deletion = !text.empty() && text.front() == '-';
         if (deletion) text.remove_prefix(1);
         const std::vector<std::string_view> parts = splitKeyPath(text);
+        if (parts.size() > kMaxKeyDepth) return problem("key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels");
         bool knownRoot = false;
         for (std::string_view root : kRoots) knownRoot = knownRoot || (!parts.empty() && equalsNoCase(parts[0], root));
         if (!knownRoot) return problem("key \"" + std::string(text) + "\" is not under a known root key");

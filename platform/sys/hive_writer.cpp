@@ -1,6 +1,5 @@
 #include "platform/sys/hive_file.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/sys/text.h"
@@ -22,11 +21,15 @@ std::string escaped(std::string_view text)
     return out + "\"";
 }
 
-// Text that can stand as "..." on one line: one terminating zero and no line break inside.
-bool plainString(const RegValue& v)
+// Text that goes as "..." on one line: one terminating zero and no line break or zero inside.
+// Text that is not UTF-8 stays quoted as long as it has no line feed (which would end the line),
+// since the UTF-16 of version 5 hex data could not carry its bytes back.
+bool plainString(const RegValue& v, bool version5)
 {
-    return v.type == REG_SZ && !v.data.empty() && v.data.back() == 0 &&
-           std::none_of(v.data.begin(), v.data.end() - 1, [](std::uint8_t b) { return b == 0 || b == '\n' || b == '\r'; });
+    if (v.type != REG_SZ || v.data.empty() || v.data.back() != 0) return false;
+    const std::string_view text(reinterpret_cast<const char*>(v.data.data()), v.data.size() - 1);
+    if (text.find('\n') != std::string_view::npos) return false;
+    return text.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos || (version5 && !isUtf8(text));
 }
 
 class Writer {
@@ -54,7 +57,7 @@ private:
     void value(const RegValue& v)
     {
         std::string line = v.name.empty() ? "@=" : escaped(v.name) + "=";
-        if (plainString(v)) {
+        if (plainString(v, hive_.version5)) {
             out_ += line + escaped(std::string_view(reinterpret_cast<const char*>(v.data.data()), v.data.size() - 1)) + eol_;
             return;
         }

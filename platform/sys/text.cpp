@@ -57,18 +57,23 @@ void appendUtf16(std::vector<std::uint8_t>& out, std::uint32_t unit)
     out.push_back(static_cast<std::uint8_t>(unit >> 8));
 }
 
-// The code point of the UTF-8 sequence at text[i] and its length, or 0 for none.
+// The code point of the UTF-8 sequence at text[i] and its length, or 0 for none. Strict: an
+// overlong form, a surrogate or a code point above U+10FFFF is no sequence, since UTF-16 could
+// not carry it back.
 std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& cp)
 {
+    static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     const auto b0 = static_cast<unsigned char>(text[i]);
     std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
     if (len == 0 || i + len > text.size()) return 0;
-    cp = len == 1 ? b0 : b0 & (0x7F >> len);
+    std::uint32_t value = len == 1 ? b0 : b0 & (0x7F >> len);
     for (std::size_t k = 1; k < len; ++k) {
         const auto b = static_cast<unsigned char>(text[i + k]);
         if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
+        value = (value << 6) | (b & 0x3F);
     }
+    if (value < kSmallest[len] || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) return 0;
+    cp = value;
     return len;
 }
 
@@ -92,6 +97,17 @@ bool utf16leToUtf8(const std::uint8_t* data, std::size_t size, std::string& out)
         appendUtf8(text, unit);
     }
     out = std::move(text);
+    return true;
+}
+
+bool isUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t cp = 0;
+        const std::size_t len = decodeUtf8(text, i, cp);
+        if (len == 0) return false;
+        i += len;
+    }
     return true;
 }
 

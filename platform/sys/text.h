@@ -20,7 +20,10 @@ namespace plat {
 
 // UTF-16LE bytes to UTF-8; false (out unchanged) for an odd length or a broken surrogate pair.
 bool utf16leToUtf8(const std::uint8_t* data, std::size_t size, std::string& out);
-// UTF-8 to UTF-16LE bytes; bytes that are not UTF-8 are taken as Latin-1.
+// True when text is strict UTF-8 (no overlong forms, surrogates or code points above U+10FFFF).
+bool isUtf8(std::string_view text);
+// UTF-8 to UTF-16LE bytes; bytes that are not strict UTF-8 are taken as Latin-1, so the result is
+// always valid UTF-16.
 std::vector<std::uint8_t> utf8ToUtf16le(std::string_view text);
 
 }  // namespace plat

@@ -1,6 +1,10 @@
 #include "platform/sys/hive_file.h"
+#include "platform/sys/text.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/platform/sys/as_nobody.h"
 #include "tests/platform/sys/temp_dir.h"
 
 namespace plat {
@@ -155,6 +160,99 @@ TEST(ParseHive, Utf16FileWithBom)
     EXPECT_EQ(v->data, bytes(std::string_view("Modem\0", 6)));
 }
 
+// A key nested far deeper than any registry is one problem line, not a crash of the recursive
+// teardown; at the limit it is kept.
+TEST(ParseHive, KeyDepthIsCappedWithAProblemLine)
+{
+    const auto hiveOfDepth = [](std::size_t levels) {
+        std::string key = "HKEY_LOCAL_MACHINE";
+        for (std::size_t i = 1; i < levels; ++i) key += "\\k";
+        return "REGEDIT4\n[" + key + "]\n\"v\"=\"deep\"\n";
+    };
+    const HiveFile deep = parseHive(hiveOfDepth(300'000), "t");
+    ASSERT_EQ(deep.problems, std::vector<std::string>{"t:2: key nested deeper than 512 levels"});
+    EXPECT_TRUE(deep.root.subkeys().empty());
+
+    const HiveFile limit = parseHive(hiveOfDepth(512), "t");
+    EXPECT_TRUE(limit.problems.empty());
+    const HiveFile back = parseHive(formatHive(limit), "t");
+    EXPECT_TRUE(back.problems.empty());
+    EXPECT_EQ(formatHive(back), formatHive(limit));
+}
+
+// Strict UTF-8: what is not a sequence UTF-16 can carry is taken byte by byte as Latin-1.
+TEST(Text, Utf8ToUtf16IsStrict)
+{
+    const auto units = [](std::string_view text) {
+        const std::vector<std::uint8_t> b = utf8ToUtf16le(text);
+        std::vector<unsigned> out;
+        for (std::size_t i = 0; i + 1 < b.size(); i += 2) out.push_back(b[i] | b[i + 1] << 8);
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<unsigned> units;
+    } cases[] = {
+        {"ascii", "Az", {0x41, 0x7A}},
+        {"two bytes", "\xC3\xA9", {0xE9}},
+        {"three bytes", "\xE2\x82\xAC", {0x20AC}},
+        {"four bytes", "\xF0\x9F\x98\x80", {0xD83D, 0xDE00}},
+        {"highest", "\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", {0xF4, 0x90, 0x80, 0x80}},
+        {"surrogate", "\xED\xA0\x80", {0xED, 0xA0, 0x80}},
+        {"overlong two", "\xC0\x80", {0xC0, 0x80}},
+        {"overlong three", "\xE0\x80\xAF", {0xE0, 0x80, 0xAF}},
+        {"overlong four", "\xF0\x8F\xBF\xBF", {0xF0, 0x8F, 0xBF, 0xBF}},
+        {"cut short", "\xE2\x82", {0xE2, 0x82}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(units(c.text), c.units);
+        EXPECT_EQ(isUtf8(c.text), c.units.size() < c.text.size() || c.text == "Az");
+        std::string back;
+        const std::vector<std::uint8_t> wide = utf8ToUtf16le(c.text);
+        EXPECT_TRUE(utf16leToUtf8(wide.data(), wide.size(), back));  // always valid UTF-16
+    }
+}
+
+// Text with a carriage return goes as hex(1) UTF-16 in a version 5 hive. Bytes that are not UTF-8
+// cannot go that way: they stay quoted, so that parsing what was written gives the same bytes.
+TEST(FormatHive, StringsUtf16CannotCarryStayQuotedAndRoundTrip)
+{
+    const std::string text = "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\K]\r\n"
+                             "\"Above\"=\"a\rb\xF4\x90\x80\x80\"\r\n"
+                             "\"Surrogate\"=\"\xED\xA0\x80\r\"\r\n"
+                             "\"Overlong\"=\"\xC0\x80\r\"\r\n"
+                             "\"Utf8\"=\"\xC3\xA9\rx\"\r\n";
+    const HiveFile first = parseHive(text, "t");
+    ASSERT_TRUE(first.problems.empty());
+    const std::string written = formatHive(first);
+    EXPECT_NE(written.find("\"Utf8\"=hex(1):e9,00,0d,00,78,00,00,00"), std::string::npos) << written;
+    const HiveFile second = parseHive(written, "t");
+    EXPECT_TRUE(second.problems.empty()) << second.problems.front();
+    const HiveKey* a = first.root.find("HKEY_LOCAL_MACHINE\\K");
+    const HiveKey* b = second.root.find("HKEY_LOCAL_MACHINE\\K");
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->values().size(), a->values().size());
+    for (std::size_t i = 0; i < a->values().size(); ++i) {
+        SCOPED_TRACE(a->values()[i].name);
+        EXPECT_EQ(b->values()[i].type, REG_SZ);
+        EXPECT_EQ(b->values()[i].data, a->values()[i].data);
+    }
+    EXPECT_EQ(formatHive(second), written);
+
+    // A line feed must go as hex: bytes that are not UTF-8 then become Latin-1 characters, and
+    // the hive that comes back is read without a problem and stays as it is.
+    HiveFile made;
+    made.root.create("HKEY_LOCAL_MACHINE\\K").setValue(RegValue::string("Lines", "a\n\xF4\x90\x80\x80"));
+    const HiveFile again = parseHive(formatHive(made), "t");
+    EXPECT_TRUE(again.problems.empty()) << again.problems.front();
+    EXPECT_EQ(valueAt(again, "HKEY_LOCAL_MACHINE\\K", "Lines")->data,
+              bytes(std::string_view("a\n\xC3\xB4\xC2\x90\xC2\x80\xC2\x80\0", 11)));
+    EXPECT_EQ(formatHive(parseHive(formatHive(again), "t")), formatHive(again));
+}
+
 TEST(FormatHive, RoundTripKeepsEveryValue)
 {
     HiveFile hive = parseHive(kAllTypes, "t.reg");
@@ -236,6 +334,111 @@ TEST_F(HiveFileOnDisk, FailedSaveLeavesWhatWasThereAndNoTemporaryFile)
     EXPECT_NE(saveHiveFile(path, hive), ERROR_SUCCESS);
     EXPECT_TRUE(fs::exists(path + "/inside"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(HiveFileOnDisk, NewFolderAndHiveAreReadableWhateverTheUmask)
+{
+    const mode_t old = ::umask(077);
+    HiveFile hive;
+    const Error e = saveHiveFile(dir_ + "/etc/veltrix/system.reg", hive);
+    ::umask(old);
+    ASSERT_EQ(e, ERROR_SUCCESS);
+    EXPECT_EQ(fs::status(dir_ + "/etc").permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(dir_ + "/etc/veltrix").permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(dir_ + "/etc/veltrix/system.reg").permissions(), fs::perms(0644));
+}
+
+// A hive that is a link is refused: replacing it would lose the link, and taking the target's
+// mode would copy its set-id bits onto a root-owned hive.
+TEST_F(HiveFileOnDisk, SymbolicLinkIsNotReplaced)
+{
+    const std::string target = dir_ + "/target";
+    const std::string path = dir_ + "/system.reg";
+    std::ofstream(target) << "REGEDIT4\n";
+    ASSERT_EQ(::chmod(target.c_str(), 06777), 0);
+    fs::create_symlink(target, path);
+    HiveFile hive;
+    hive.root.create("HKEY_LOCAL_MACHINE\\K");
+    EXPECT_EQ(saveHiveFile(path, hive), ERROR_STOPPED_ON_SYMLINK);
+    EXPECT_TRUE(fs::is_symlink(path));
+    std::stringstream text;
+    text << std::ifstream(target).rdbuf();
+    EXPECT_EQ(text.str(), "REGEDIT4\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+TEST_F(HiveFileOnDisk, RootKeepsOwnerGroupAndModeWithoutSetIdBits)
+{
+    if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
+    const std::string path = dir_ + "/system.reg";
+    const struct {
+        mode_t mode;
+        mode_t kept;
+    } cases[] = {{0640, 0640}, {06777, 0666}, {0600, 0600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::ofstream(path) << "REGEDIT4\n";
+        ASSERT_EQ(::chown(path.c_str(), 0, testing_support::kNobody), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        HiveFile hive;
+        ASSERT_EQ(saveHiveFile(path, hive), ERROR_SUCCESS);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_gid, testing_support::kNobody);
+        EXPECT_EQ(st.st_mode & 07777, c.kept);
+    }
+}
+
+// Root does not write its hive where others could swap it.
+TEST_F(HiveFileOnDisk, RootRefusesAFolderOthersMayWrite)
+{
+    if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
+    const std::string folder = dir_ + "/shared";
+    for (const mode_t mode : {0775, 0757, 01777}) {
+        SCOPED_TRACE(mode);
+        fs::create_directory(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+        HiveFile hive;
+        HiveLock lock;
+        EXPECT_EQ(lock.acquire(folder + "/system.reg"), ERROR_INVALID_SECURITY_DESCR);
+        EXPECT_EQ(saveHiveFile(folder + "/system.reg", hive), ERROR_INVALID_SECURITY_DESCR);
+        EXPECT_TRUE(fs::is_empty(folder));
+        fs::remove(folder);
+    }
+}
+
+TEST_F(HiveFileOnDisk, DirectoryInPlaceOfTheHiveSaysSo)
+{
+    fs::create_directory(dir_ + "/system.reg");
+    HiveFile hive;
+    EXPECT_EQ(loadHiveFile(dir_ + "/system.reg", hive), ERROR_DIRECTORY);
+    EXPECT_EQ(saveHiveFile(dir_ + "/system.reg", hive), ERROR_DIRECTORY);
+    EXPECT_EQ(errorText(ERROR_DIRECTORY), "is a directory");
+}
+
+// The lock beside the hive keeps a second changer waiting; what is planted at its name is not
+// followed.
+TEST_F(HiveFileOnDisk, HiveLockIsExclusiveAndNeverFollowsALink)
+{
+    const std::string path = dir_ + "/system.reg";
+    {
+        HiveLock lock;
+        ASSERT_EQ(lock.acquire(path), ERROR_SUCCESS);
+        const int other = ::open((path + ".lock").c_str(), O_RDONLY);
+        ASSERT_GE(other, 0);
+        EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+        ::close(other);
+    }
+    const int other = ::open((path + ".lock").c_str(), O_RDONLY);
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
+
+    fs::remove(path + ".lock");
+    fs::create_symlink(dir_ + "/elsewhere", path + ".lock");
+    HiveLock lock;
+    EXPECT_EQ(lock.acquire(path), ERROR_STOPPED_ON_SYMLINK);
+    EXPECT_FALSE(fs::exists(dir_ + "/elsewhere"));
 }
 
 }  // namespace
