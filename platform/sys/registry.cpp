@@ -225,7 +225,10 @@ std::string serialCommDevice(std::string_view comName)
     for (std::uint32_t i = 0; found.empty(); ++i) {
         char name[1024];
         std::uint32_t nameSize = sizeof name;
-        if (regEnumValue(key, i, name, nameSize) != ERROR_SUCCESS) break;
+        const Error e = regEnumValue(key, i, name, nameSize);
+        // A name this long is no device path: skip it and look on.
+        if (e == ERROR_MORE_DATA) continue;
+        if (e != ERROR_SUCCESS) break;
         std::uint8_t data[256];
         std::uint32_t dataSize = sizeof data - 1;
         std::uint32_t type = 0;

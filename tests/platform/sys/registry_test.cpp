@@ -239,7 +239,9 @@ class NoDevice : public SerialDevice {
 
 TEST_F(RegistryTest, PortNamesResolve)
 {
+    // Names too long for the look-up's buffer come first; the look-up goes on past them.
     write("[HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM]\n"
+          "\"/dev/" + std::string(1024, 'L') + "\"=\"COM7\"\n\"/dev/" + std::string(4000, 'L') + "\"=\"COM8\"\n"
           "\"/dev/ttyUSB0\"=\"COM5\"\n\"/dev/serial/by-id/usb-x\"=\"COM12\"\n\"/dev/odd\"=dword:3\n");
     NoDevice device;
     registerSerialDevice("SIMPORT", device);
@@ -250,6 +252,7 @@ TEST_F(RegistryTest, PortNamesResolve)
         {"COM5", "/dev/ttyUSB0"},
         {"com5", "/dev/ttyUSB0"},
         {"COM12", "/dev/serial/by-id/usb-x"},
+        {"COM7", "/dev/ttyS6"},
         {"COM1", "/dev/ttyS0"},
         {"Com3", "/dev/ttyS2"},
         {"COM0", "/dev/COM0"},
