@@ -16,11 +16,11 @@ const std::string kModem0 = std::string(kModemClassKey) + "\\0000";
 
 class ModemInstallerTest : public ::testing::Test {
 protected:
-    InstalledModem add(const std::string& model, const std::string& port)
+    InstalledModem add(const std::string& model, const std::string& port, bool allowSameModel = false)
     {
         InstalledModem m;
         std::string error;
-        EXPECT_TRUE(installer.add(model, port, m, error)) << error;
+        EXPECT_TRUE(installer.add(model, port, allowSameModel, m, error)) << error;
         return m;
     }
 
@@ -53,7 +53,7 @@ TEST_F(ModemInstallerTest, DevicePathsGetFreeComNamesAndReuseTheirs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port);
-        const InstalledModem m = add("Modem", c.port);
+        const InstalledModem m = add("Modem", c.port, true);
         EXPECT_EQ(m.attachedTo, c.com);
         EXPECT_EQ(m.device, c.device);
         EXPECT_EQ(value(hive, kSerialCommKey, c.device), c.com);
@@ -85,6 +85,30 @@ TEST_F(ModemInstallerTest, RemoveDropsTheComNameOnlyWhenUnused)
     EXPECT_TRUE(installer.list().empty());
 }
 
+// The utility finds a modem by its name and takes the last match: a second modem of a name
+// already installed would hide the first, so it needs to be asked for.
+TEST_F(ModemInstallerTest, ModelNameAlreadyInstalledIsRefusedUnlessAllowed)
+{
+    add("Veltrix Server Modem", "COM1");
+    const std::string before = plat::formatHive(hive);
+    InstalledModem m;
+    std::string error;
+    EXPECT_FALSE(installer.add("Veltrix Server Modem", "/dev/ttyUSB0", false, m, error));
+    EXPECT_NE(error.find("already installed (0000)"), std::string::npos) << error;
+    EXPECT_EQ(plat::formatHive(hive), before);
+
+    EXPECT_EQ(add("veltrix server modem", "COM2").key, "0001");  // the selection compares exactly
+    EXPECT_EQ(add("Veltrix Server Modem", "COM3", true).key, "0002");
+}
+
+// A COM name that SERIALCOMM maps tells the device it stands for.
+TEST_F(ModemInstallerTest, ComNameGivenTellsItsMappedDevice)
+{
+    add("by path", "/dev/ttyUSB0");
+    EXPECT_EQ(add("by name", "com1").device, "/dev/ttyUSB0");
+    EXPECT_EQ(add("unmapped", "COM9").device, "");
+}
+
 TEST_F(ModemInstallerTest, BadInputIsRefusedAndChangesNothing)
 {
     add("kept", "COM1");
@@ -104,7 +128,7 @@ TEST_F(ModemInstallerTest, BadInputIsRefusedAndChangesNothing)
         SCOPED_TRACE(c.port + " / " + c.model.substr(0, 10));
         InstalledModem m;
         std::string error;
-        EXPECT_FALSE(installer.add(c.model, c.port, m, error));
+        EXPECT_FALSE(installer.add(c.model, c.port, false, m, error));
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(plat::formatHive(hive), before);
     }

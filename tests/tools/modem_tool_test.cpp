@@ -1,6 +1,8 @@
 #include "tools/veltrix-modem/modem_tool.h"
 
+#include <pty.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -8,8 +10,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
+#include "platform/sys/version.h"
+#include "tests/platform/sys/as_nobody.h"
 #include "tests/platform/sys/temp_dir.h"
 
 namespace veltrix {
@@ -102,9 +107,10 @@ TEST_F(ModemToolTest, AddCreatesTheFolderAndReplacesTheFileAtomically)
     struct stat second {};
     ASSERT_EQ(::stat(hive_.c_str(), &second), 0);
     EXPECT_NE(first.st_ino, second.st_ino);  // a new file renamed over the old one
-    std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(temp_ / "etc/veltrix")) ++entries;
-    EXPECT_EQ(entries, 1u);
+    // The hive and its lock, no temporary file.
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(temp_ / "etc/veltrix")) names.insert(e.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"system.reg", "system.reg.lock"}));
 }
 
 TEST_F(ModemToolTest, MalformedHiveIsRefusedAndLeftAlone)
@@ -155,9 +161,12 @@ TEST_F(ModemToolTest, UnreadableHiveIsAnError)
     ASSERT_EQ(::mkdir((temp_ / "etc").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir(hive_.substr(0, hive_.rfind('/')).c_str(), 0755), 0);
     ASSERT_EQ(::mkdir(hive_.c_str(), 0755), 0);  // a folder where the file should be
-    const ToolRun r = run({"list"});
-    EXPECT_EQ(r.status, kExitFailed);
-    EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"list"}, {"add", "--model", "A", "--port", "COM1"}}) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, kExitFailed);
+        EXPECT_EQ(r.err, "veltrix-modem: cannot read " + hive_ + ": is a directory\n");
+    }
 }
 
 TEST_F(ModemToolTest, ProgramExitCodes)
@@ -168,7 +177,10 @@ TEST_F(ModemToolTest, ProgramExitCodes)
         int status;
     } cases[] = {
         {"--help", kExitOk},
+        {"--version", kExitOk},
         {"add --model 'Veltrix Server Modem' --port /dev/ttyS3", kExitOk},
+        {"add --model 'Veltrix Server Modem' --port /dev/ttyS4", kExitUsage},
+        {"add --bogus", kExitUsage},
         {"list", kExitOk},
         {"remove 0007", kExitFailed},
         {"bogus", kExitUsage},
@@ -181,6 +193,175 @@ TEST_F(ModemToolTest, ProgramExitCodes)
         EXPECT_EQ(WEXITSTATUS(raw), c.status);
     }
     EXPECT_NE(hiveText().find("\"/dev/ttyS3\"=\"COM1\""), std::string::npos);
+}
+
+TEST_F(ModemToolTest, VersionHelpAndBothFormsOfOptions)
+{
+    EXPECT_EQ(run({"--version"}).out, std::string("veltrix-modem ") + plat::productVersion() + "\n");
+    EXPECT_EQ(run({"-V"}).out, run({"--version"}).out);
+    const ToolRun help = run({"--help"});
+    for (const char* part : {"list", "detect", "add", "remove", "--model", "--port", "--force", "--version",
+                             "VELTRIX_REGISTRY", "system.reg.lock", "Exit status"}) {
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(run({"add", "--help"}).out, help.out);
+
+    const std::vector<std::string> forms[] = {
+        {"add", "--model", "A", "--port", "COM1"},
+        {"add", "--model=B", "--port=COM2"},
+        {"add", "-m", "C", "-p", "COM3"},
+        {"add", "--port", "COM4", "--mod=D"},  // any order, an unambiguous abbreviation
+    };
+    for (const auto& args : forms) {
+        SCOPED_TRACE(args[1]);
+        EXPECT_EQ(run(args).status, kExitOk);
+    }
+    EXPECT_EQ(run({"list"}).out, "0000\tA\tCOM1\n0001\tB\tCOM2\n0002\tC\tCOM3\n0003\tD\tCOM4\n");
+}
+
+// A wrong argument: one line on stderr that says what and points to --help, status 2.
+TEST_F(ModemToolTest, WrongArgumentsGetOneLineAndTryHelp)
+{
+    const std::vector<std::string> cases[] = {
+        {},
+        {"--bogus"},
+        {"-x"},
+        {"frobnicate"},
+        {"add", "--model", "A", "--port"},
+        {"add", "--model=A", "--port=COM1", "extra"},
+        {"add", "--colour", "--model=A", "--port=COM1"},
+        {"add", "--force=yes", "--model=A", "--port=COM1"},
+        {"list", "x"},
+        {"detect", "--all"},
+        {"remove"},
+        {"remove", "0000", "0001"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, kExitUsage);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("veltrix-modem: ", 0), 0u) << r.err;
+        EXPECT_TRUE(r.err.ends_with("; try --help\n")) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(hive_));
+}
+
+// Two installers at once must not lose a modem: each holds the hive's lock from reading to
+// writing it.
+TEST_F(ModemToolTest, ParallelAddsKeepEveryModem)
+{
+    constexpr int kAdds = 12;
+    const std::string program = VELTRIX_MODEM_PROGRAM;
+    std::string script;
+    for (int i = 1; i <= kAdds; ++i) {
+        script += program + " add --model M" + std::to_string(i) + " --port COM" + std::to_string(i) + " >/dev/null & ";
+    }
+    ASSERT_EQ(std::system((script + "wait").c_str()), 0);
+    const ToolRun listed = run({"list"});
+    std::set<std::string> keys;
+    std::set<std::string> models;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);) {
+        keys.insert(line.substr(0, 4));
+        models.insert(line.substr(5, line.find('\t', 5) - 5));
+    }
+    EXPECT_EQ(keys.size(), static_cast<std::size_t>(kAdds)) << listed.out;
+    EXPECT_EQ(models.size(), static_cast<std::size_t>(kAdds)) << listed.out;
+}
+
+// A hand-edited hive may hold anything: list shows control characters, never sends them.
+TEST_F(ModemToolTest, ListEscapesControlCharacters)
+{
+    ASSERT_EQ(run({"add", "--model", "placeholder", "--port", "COM1"}).status, kExitOk);
+    std::string text = hiveText();
+    text.replace(text.find("placeholder"), 11, "A\x1b[2J\tB\\\\C\x7f");
+    writeHive(text);
+    const ToolRun r = run({"list"});
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_EQ(r.out, "0000\tA\\x1b[2J\\x09B\\\\C\\x7f\tCOM1\n");
+}
+
+TEST_F(ModemToolTest, KeyNestedTooDeepIsAProblemNotACrash)
+{
+    std::string key = "HKEY_LOCAL_MACHINE";
+    for (int i = 0; i < 300'000; ++i) key += "\\k";
+    std::filesystem::create_directories(temp_ / "etc/veltrix");
+    writeHive("REGEDIT4\n[" + key + "]\n");
+    const ToolRun r = run({"list"});
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_NE(r.err.find(hive_ + ":2: key nested deeper than 512 levels"), std::string::npos) << r.err.substr(0, 200);
+}
+
+// The hive named through a link is not replaced by a file of its own; what the link points to
+// keeps its content and mode.
+TEST_F(ModemToolTest, HiveThatIsALinkIsRefusedWithAClearMessage)
+{
+    const std::string target = temp_ / "real.reg";
+    std::ofstream(target) << "REGEDIT4\n";
+    ASSERT_EQ(::chmod(target.c_str(), 06777), 0);
+    std::filesystem::create_directories(temp_ / "etc/veltrix");
+    std::filesystem::create_symlink(target, hive_);
+    const ToolRun r = run({"add", "--model", "A", "--port", "COM1"});
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_EQ(r.err, "veltrix-modem: " + hive_ + " is a symbolic link and is not replaced; set VELTRIX_REGISTRY to the file itself\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(hive_));
+    EXPECT_EQ(hiveText(), "REGEDIT4\n");
+}
+
+TEST_F(ModemToolTest, RootRefusesAHiveFolderOthersMayWrite)
+{
+    if (!plat::testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
+    std::filesystem::create_directories(temp_ / "etc/veltrix");
+    ASSERT_EQ(::chmod((temp_ / "etc/veltrix").c_str(), 0777), 0);
+    const ToolRun r = run({"add", "--model", "A", "--port", "COM1"});
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_NE(r.err.find("may be written by group or others"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(temp_ / "etc/veltrix"));
+}
+
+// A port whose device is not there (yet) or is no terminal is installed with a warning.
+TEST_F(ModemToolTest, AddWarnsAboutAPortThatIsNoTerminal)
+{
+    int master = -1;
+    int slave = -1;
+    char pty[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, pty, nullptr, nullptr), 0);
+    std::ofstream(temp_ / "plain") << "x";
+    const struct {
+        std::string port;
+        std::string warning;
+    } cases[] = {
+        {pty, ""},
+        {temp_ / "missing", "veltrix-modem: warning: " + (temp_ / "missing") + ": file not found\n"},
+        {temp_ / "plain", "veltrix-modem: warning: " + (temp_ / "plain") + " is not a terminal device\n"},
+        {"/dev/null", "veltrix-modem: warning: /dev/null is not a terminal device\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        const ToolRun r = run({"add", "--model", "M" + std::to_string(n++), "--port", c.port});
+        EXPECT_EQ(r.status, kExitOk);
+        EXPECT_EQ(r.err, c.warning);
+    }
+    ::close(master);
+    ::close(slave);
+}
+
+TEST_F(ModemToolTest, DetectListsNameAndDeviceOfEachPort)
+{
+    const ToolRun r = run({"detect"});
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        SCOPED_TRACE(line);
+        if (line == "No serial ports found.") continue;
+        const auto tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos);
+        EXPECT_EQ(line.rfind("/dev/", 0), 0u);
+        EXPECT_EQ(line.find("/dev/", tab), tab + 1);
+    }
 }
 
 }  // namespace

@@ -41,17 +41,22 @@ std::vector<InstalledModem> ModemInstaller::list() const
     std::vector<InstalledModem> modems;
     const plat::HiveKey* cls = hive_.root.find(kModemClassKey);
     if (cls == nullptr) return modems;
-    const plat::HiveKey* serialComm = hive_.root.find(kSerialCommKey);
     for (const auto& [name, key] : cls->subkeys()) {
-        InstalledModem m{name, stringValue(*key, "Model"), stringValue(*key, "AttachedTo"), ""};
-        if (serialComm != nullptr) {
-            for (const plat::RegValue& v : serialComm->values()) {
-                if (plat::equalsNoCase(stringValue(*serialComm, v.name), m.attachedTo)) m.device = v.name;
-            }
-        }
-        modems.push_back(std::move(m));
+        const std::string attachedTo = stringValue(*key, "AttachedTo");
+        modems.push_back(InstalledModem{name, stringValue(*key, "Model"), attachedTo, deviceFor(attachedTo)});
     }
     return modems;
+}
+
+std::string ModemInstaller::deviceFor(const std::string& comName) const
+{
+    const plat::HiveKey* serialComm = hive_.root.find(kSerialCommKey);
+    std::string device;
+    if (serialComm == nullptr) return device;
+    for (const plat::RegValue& v : serialComm->values()) {
+        if (plat::equalsNoCase(stringValue(*serialComm, v.name), comName)) device = v.name;
+    }
+    return device;
 }
 
 std::string ModemInstaller::freeSubkeyName() const
@@ -83,8 +88,8 @@ std::string ModemInstaller::comNameFor(const std::string& devicePath)
     return name;
 }
 
-bool ModemInstaller::add(const std::string& model, const std::string& port, InstalledModem& installed,
-                         std::string& error)
+bool ModemInstaller::add(const std::string& model, const std::string& port, bool allowSameModel,
+                         InstalledModem& installed, std::string& error)
 {
     if (model.empty() || model.size() > kMaxModelLength || hasControlCharacters(model)) {
         error = "the model must be 1 to " + std::to_string(kMaxModelLength) + " printable characters";
@@ -93,6 +98,15 @@ bool ModemInstaller::add(const std::string& model, const std::string& port, Inst
     if (port.empty() || hasControlCharacters(port)) {
         error = "the port must be a name such as COM3 or a device path";
         return false;
+    }
+    if (!allowSameModel) {
+        for (const InstalledModem& m : list()) {
+            if (m.model == model) {
+                error = "a modem named \"" + model + "\" is already installed (" + m.key +
+                        "); the utility would reach only one of them (--force adds it anyway)";
+                return false;
+            }
+        }
     }
     const std::string key = freeSubkeyName();
     if (key.empty()) {
@@ -107,7 +121,9 @@ bool ModemInstaller::add(const std::string& model, const std::string& port, Inst
     ModemInstaller onCopy(changed);
 
     InstalledModem m{key, model, port, ""};
-    if (comNumber(port) == 0) {
+    if (comNumber(port) != 0) {
+        m.device = deviceFor(port);
+    } else {
         m.device = port.find('/') == std::string::npos
                        ? "/dev/" + port
                        : std::filesystem::absolute(port).lexically_normal().string();

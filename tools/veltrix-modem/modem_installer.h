@@ -35,13 +35,19 @@ public:
     std::vector<InstalledModem> list() const;
     // Installs a modem on port: "COMn" is stored as given; anything else is a device path
     // (a bare name means /dev/<name>), which gets its COM name from SERIALCOMM or the first
-    // free one. Fills installed with what was written.
-    bool add(const std::string& model, const std::string& port, InstalledModem& installed, std::string& error);
+    // free one. A model name that is already installed is refused unless allowSameModel: the
+    // utility's selection finds a modem by its name and takes the last match, so the first
+    // would be unreachable. Fills installed with what was written; its device is the path the
+    // COM name stands for ("" for a COM name SERIALCOMM does not map).
+    bool add(const std::string& model, const std::string& port, bool allowSameModel, InstalledModem& installed,
+             std::string& error);
     // Removes the modem's subkey, and its SERIALCOMM entry when no other modem uses that COM name.
     bool remove(const std::string& key, std::string& error);
 
 private:
     std::string comNameFor(const std::string& devicePath);
+    // The device path SERIALCOMM maps comName to (the last such value), or "".
+    std::string deviceFor(const std::string& comName) const;
     std::string freeSubkeyName() const;
 
     plat::HiveFile& hive_;

@@ -1,8 +1,15 @@
 #include "tools/veltrix-modem/modem_tool.h"
 
+#include <getopt.h>
+
+#include <cstdio>
 #include <optional>
 
+#include "platform/sys/hive_file.h"
 #include "platform/sys/registry.h"
+#include "platform/sys/serial.h"
+#include "platform/sys/serial_ports.h"
+#include "platform/sys/version.h"
 #include "tools/veltrix-modem/modem_installer.h"
 
 namespace veltrix {
@@ -11,29 +18,147 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: veltrix-modem list\n"
-    "       veltrix-modem add --model TEXT --port NAME\n"
+    "       veltrix-modem detect\n"
+    "       veltrix-modem add --model TEXT --port NAME [--force]\n"
     "       veltrix-modem remove KEY\n"
-    "       veltrix-modem --help\n"
+    "       veltrix-modem --help | --version\n"
     "\n"
-    "Installs modems for the Veltrix Server Modem utility in the registry hive\n"
-    "($VELTRIX_REGISTRY, else /etc/veltrix/system.reg).\n"
-    "  list    the installed modems: key, model, COM name and device\n"
-    "  add     installs a modem; NAME is COMn or a device path (/dev/ttyUSB0, a link...),\n"
-    "          which gets a COM name of its own\n"
-    "  remove  uninstalls the modem of that key (0000, 0001, ...)\n"
-    "Comments in the hive file are not kept when it is rewritten.\n";
+    "Installs modems for the Veltrix Server Modem utility in the registry hive, as an\n"
+    "operating system's modem installer would.\n"
+    "\n"
+    "Commands:\n"
+    "  list     the installed modems, one a line: key, model, COM name and, where the hive\n"
+    "           maps one, the device, separated by tabs; control characters show as \\xNN\n"
+    "           and a backslash as \\\\\n"
+    "  detect   the machine's serial ports, one a line: the name to give to --port and the\n"
+    "           device it is, separated by a tab: the links of /dev/serial/by-id, then the\n"
+    "           /dev/ttyS ports the kernel reports as present; no port is opened\n"
+    "  add      installs a modem and prints its line as list shows it\n"
+    "  remove   uninstalls the modem of KEY (0000, 0001, ...), and its COM name when no\n"
+    "           other modem uses it\n"
+    "\n"
+    "Options of add (a value goes as --opt VALUE or --opt=VALUE):\n"
+    "  -m, --model TEXT  the model name the utility lists: 1 to 255 printable characters,\n"
+    "                    not the name of a modem already installed\n"
+    "  -p, --port NAME   COMn, or a device path (/dev/ttyUSB0, a /dev/serial/by-id link; a\n"
+    "                    bare name means /dev/NAME), which gets a COM name of its own; add\n"
+    "                    warns when the device is missing or not a terminal\n"
+    "  -f, --force       installs the model even when a modem of that name is installed\n"
+    "                    (the utility then reaches only the last of them)\n"
+    "Options:\n"
+    "  -h, --help        this text\n"
+    "  -V, --version     the version\n"
+    "\n"
+    "Environment:\n"
+    "  VELTRIX_REGISTRY  the hive file instead of /etc/veltrix/system.reg\n"
+    "\n"
+    "Files:\n"
+    "  /etc/veltrix/system.reg       the hive, in regedit's text format; comments in it\n"
+    "                                are not kept when it is rewritten\n"
+    "  /etc/veltrix/system.reg.lock  held while add or remove changes the hive\n"
+    "\n"
+    "Exit status: 0 done; 1 the hive could not be read, is malformed (it is then left\n"
+    "alone) or could not be written, or the modem to remove is not installed; 2 a wrong\n"
+    "argument, or a modem that cannot be added as given.\n";
+
+struct Arguments {
+    std::optional<std::string> model;
+    std::optional<std::string> port;
+    bool force = false;
+    bool help = false;
+    bool version = false;
+    std::vector<std::string> operands;
+};
 
 int usageError(std::ostream& err, const std::string& what)
 {
-    err << "veltrix-modem: " << what << "\n" << kUsage;
+    err << "veltrix-modem: " << what << "; try --help\n";
     return kExitUsage;
+}
+
+// Parses args (args[0] names what is parsed) with getopt_long; "" or what is wrong. With
+// inOrder the parse stops at the first operand, which begins the command.
+std::string parse(const std::vector<std::string>& args, const char* shortOptions, const option* longOptions,
+                  bool inOrder, Arguments& out)
+{
+    std::vector<std::string> storage(args);
+    std::vector<char*> argv;
+    for (std::string& a : storage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string optstring = std::string(inOrder ? "+:" : ":") + shortOptions;
+    optind = 0;  // a fresh parse, whatever came before
+    opterr = 0;
+    const int argc = static_cast<int>(storage.size());
+    for (int c; (c = getopt_long(argc, argv.data(), optstring.c_str(), longOptions, nullptr)) != -1;) {
+        switch (c) {
+        case 'm': out.model = optarg; break;
+        case 'p': out.port = optarg; break;
+        case 'f': out.force = true; break;
+        case 'h': out.help = true; break;
+        case 'V': out.version = true; break;
+        case ':': return std::string(argv[optind - 1]) + " needs a value";
+        default:
+            if (optopt != 0) return std::string("unknown option -") + static_cast<char>(optopt);
+            return std::string("unknown option ") + argv[optind - 1];
+        }
+    }
+    for (int i = optind; i < argc; ++i) out.operands.emplace_back(argv[i]);
+    return "";
+}
+
+const option kTopOptions[] = {{"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, 'V'}, {}};
+const option kHelpOnly[] = {{"help", no_argument, nullptr, 'h'}, {}};
+const option kAddOptions[] = {{"model", required_argument, nullptr, 'm'},
+                              {"port", required_argument, nullptr, 'p'},
+                              {"force", no_argument, nullptr, 'f'},
+                              {"help", no_argument, nullptr, 'h'},
+                              {}};
+
+// Control characters of a hand-edited hive are shown, never sent to the terminal.
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            out += hex;
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void print(std::ostream& out, const InstalledModem& m)
+{
+    out << escaped(m.key) << "\t" << escaped(m.model) << "\t" << escaped(m.attachedTo);
+    if (!m.device.empty()) out << "\t" << escaped(m.device);
+    out << "\n";
+}
+
+// The message of a hive that could not be locked, read or written.
+void hiveError(std::ostream& err, const char* doing, const std::string& path, plat::Error e)
+{
+    err << "veltrix-modem: ";
+    if (e == plat::ERROR_STOPPED_ON_SYMLINK) {
+        err << path << " is a symbolic link and is not replaced; set VELTRIX_REGISTRY to the file itself\n";
+    } else if (e == plat::ERROR_INVALID_SECURITY_DESCR) {
+        err << "the folder of " << path << " may be written by group or others; root does not " << doing
+            << " the hive there\n";
+    } else {
+        err << "cannot " << doing << " " << path << ": " << plat::errorText(e) << "\n";
+    }
 }
 
 // Loads the hive; refuses a malformed one with its problems listed.
 bool load(const std::string& path, plat::HiveFile& hive, std::ostream& err)
 {
     if (const plat::Error e = plat::loadHiveFile(path, hive); e != plat::ERROR_SUCCESS) {
-        err << "veltrix-modem: cannot read " << path << ": " << plat::errorText(e) << "\n";
+        hiveError(err, "read", path, e);
         return false;
     }
     if (!hive.problems.empty()) {
@@ -44,20 +169,23 @@ bool load(const std::string& path, plat::HiveFile& hive, std::ostream& err)
     return true;
 }
 
-bool save(const std::string& path, const plat::HiveFile& hive, std::ostream& err)
+// A change of the hive: locked against other changers from load to save.
+template <typename Change>
+int change(const std::string& path, std::ostream& err, Change fn)
 {
-    if (const plat::Error e = plat::saveHiveFile(path, hive); e != plat::ERROR_SUCCESS) {
-        err << "veltrix-modem: cannot write " << path << ": " << plat::errorText(e) << "\n";
-        return false;
+    plat::HiveLock lock;
+    if (const plat::Error e = lock.acquire(path); e != plat::ERROR_SUCCESS) {
+        hiveError(err, "lock", path, e);
+        return kExitFailed;
     }
-    return true;
-}
-
-void print(std::ostream& out, const InstalledModem& m)
-{
-    out << m.key << "\t" << m.model << "\t" << m.attachedTo;
-    if (!m.device.empty()) out << "\t" << m.device;
-    out << "\n";
+    plat::HiveFile hive;
+    if (!load(path, hive, err)) return kExitFailed;
+    if (const int status = fn(hive); status != kExitOk) return status;
+    if (const plat::Error e = plat::saveHiveFile(path, hive); e != plat::ERROR_SUCCESS) {
+        hiveError(err, "write", path, e);
+        return kExitFailed;
+    }
+    return kExitOk;
 }
 
 int list(const std::string& path, std::ostream& out, std::ostream& err)
@@ -70,70 +198,94 @@ int list(const std::string& path, std::ostream& out, std::ostream& err)
     return kExitOk;
 }
 
-int add(const std::vector<std::string>& args, const std::string& path, std::ostream& out, std::ostream& err)
+int detect(std::ostream& out)
 {
-    std::optional<std::string> model;
-    std::optional<std::string> port;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::optional<std::string>* target = a == "--model" ? &model : a == "--port" ? &port : nullptr;
-        if (target != nullptr) {
-            if (i + 1 == args.size()) return usageError(err, a + " needs a value");
-            *target = args[++i];
-        } else if (a.rfind("--model=", 0) == 0) {
-            model = a.substr(8);
-        } else if (a.rfind("--port=", 0) == 0) {
-            port = a.substr(7);
-        } else {
-            return usageError(err, "unexpected argument \"" + a + "\"");
-        }
-    }
-    if (!model || !port) return usageError(err, "add needs --model and --port");
+    const std::vector<plat::DetectedPort> ports = plat::detectSerialPorts();
+    if (ports.empty()) out << "No serial ports found.\n";
+    for (const plat::DetectedPort& p : ports) out << escaped(p.name) << "\t" << escaped(p.device) << "\n";
+    return kExitOk;
+}
 
-    plat::HiveFile hive;
-    if (!load(path, hive, err)) return kExitFailed;
-    InstalledModem installed;
-    std::string error;
-    if (!ModemInstaller(hive).add(*model, *port, installed, error)) {
-        err << "veltrix-modem: " << error << "\n";
-        return kExitUsage;
+// A port that is not there yet (an adapter to plug in) may still be installed: say so only.
+void warnAboutDevice(const std::string& device, std::ostream& err)
+{
+    const plat::Error e = plat::inspectSerialDevice(device);
+    if (e == plat::ERROR_INVALID_FUNCTION) {
+        err << "veltrix-modem: warning: " << device << " is not a terminal device\n";
+    } else if (e != plat::ERROR_SUCCESS) {
+        err << "veltrix-modem: warning: " << device << ": " << plat::errorText(e) << "\n";
     }
-    if (!save(path, hive, err)) return kExitFailed;
+}
+
+int add(const Arguments& a, const std::string& path, std::ostream& out, std::ostream& err)
+{
+    if (!a.model || !a.port) return usageError(err, "add needs --model and --port");
+    if (!a.operands.empty()) return usageError(err, "unexpected argument \"" + a.operands.front() + "\"");
+    InstalledModem installed;
+    const int status = change(path, err, [&](plat::HiveFile& hive) {
+        std::string error;
+        if (!ModemInstaller(hive).add(*a.model, *a.port, a.force, installed, error)) {
+            err << "veltrix-modem: " << error << "\n";
+            return kExitUsage;
+        }
+        return kExitOk;
+    });
+    if (status != kExitOk) return status;
     print(out, installed);
+    // A COM name that SERIALCOMM does not map opens /dev/ttyS<n-1>.
+    const std::string device = installed.device.empty() ? plat::resolvePortName(installed.attachedTo) : installed.device;
+    if (!device.empty()) warnAboutDevice(device, err);
     return kExitOk;
 }
 
 int remove(const std::string& key, const std::string& path, std::ostream& err)
 {
-    plat::HiveFile hive;
-    if (!load(path, hive, err)) return kExitFailed;
-    std::string error;
-    if (!ModemInstaller(hive).remove(key, error)) {
+    return change(path, err, [&](plat::HiveFile& hive) {
+        std::string error;
+        if (ModemInstaller(hive).remove(key, error)) return kExitOk;
         err << "veltrix-modem: " << error << "\n";
         return kExitFailed;
-    }
-    return save(path, hive, err) ? kExitOk : kExitFailed;
+    });
 }
 
 }  // namespace
 
 int runModemTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.empty()) return usageError(err, "no command given");
-    const std::string& command = args[0];
-    const std::string path = plat::registryPath();
-    if (command == "--help" || command == "-h" || command == "help") {
+    std::vector<std::string> top{"veltrix-modem"};
+    top.insert(top.end(), args.begin(), args.end());
+    Arguments global;
+    if (const std::string wrong = parse(top, "hV", kTopOptions, true, global); !wrong.empty()) return usageError(err, wrong);
+    if (global.help) {
         out << kUsage;
         return kExitOk;
     }
-    if (command == "list") {
-        if (args.size() != 1) return usageError(err, "list takes no arguments");
-        return list(path, out, err);
+    if (global.version) {
+        out << "veltrix-modem " << plat::productVersion() << "\n";
+        return kExitOk;
     }
-    if (command == "add") return add(args, path, out, err);
+    if (global.operands.empty()) return usageError(err, "no command given");
+    const std::string command = global.operands.front();
+    Arguments a;
+    const bool isAdd = command == "add";
+    if (const std::string wrong = parse(global.operands, isAdd ? "m:p:fh" : "h", isAdd ? kAddOptions : kHelpOnly,
+                                        false, a);
+        !wrong.empty()) {
+        return usageError(err, wrong);
+    }
+    if (a.help || command == "help") {
+        out << kUsage;
+        return kExitOk;
+    }
+    const std::string path = plat::registryPath();
+    if (command == "list" || command == "detect") {
+        if (!a.operands.empty()) return usageError(err, command + " takes no arguments");
+        return command == "list" ? list(path, out, err) : detect(out);
+    }
+    if (isAdd) return add(a, path, out, err);
     if (command == "remove") {
-        if (args.size() != 2) return usageError(err, "remove needs exactly one KEY");
-        return remove(args[1], path, err);
+        if (a.operands.size() != 1) return usageError(err, "remove needs exactly one KEY");
+        return remove(a.operands.front(), path, err);
     }
     return usageError(err, "unknown command \"" + command + "\"");
 }
