@@ -37,7 +37,7 @@ constexpr const char* kUsage =
     "  remove   uninstalls the modem of KEY (0000, 0001, ...), and its COM name when no\n"
     "           other modem uses it\n"
     "\n"
-    "Options of add (a value goes as --opt VALUE or --opt=VALUE):\n"
+    "Options of add (the value follows as the next argument or after \"=\"):\n"
     "  -m, --model TEXT  the model name the utility lists: 1 to 255 printable characters,\n"
     "                    not the name of a modem already installed\n"
     "  -p, --port NAME   COMn, or a device path (/dev/ttyUSB0, a /dev/serial/by-id link; a\n"
