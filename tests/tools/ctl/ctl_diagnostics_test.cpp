@@ -1,1 +1,269 @@
+// veltrix-ctl's status, clock, test-call, dump and debug against the simulated modem.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "diag/diagnostic_dump.h"
+#include "platform/ui/afx/win_app.h"
+#include "session/at_exchange.h"
+#include "session/link_error.h"
+#include "session/modem_link.h"
+#include "tests/tools/ctl/ctl_fixture.h"
+
+namespace ctltest {
+namespace {
+
+using Lines_ = std::vector<std::string>;
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CtlFilesTest : public CtlTest {
+protected:
+    void SetUp() override
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "vx-ctl-XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        dir = name;
+    }
+    void TearDown() override
+    {
+        CtlTest::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(CtlTest, StatusPrintsThePortMonitorsRowsWithTheirUpStates)
+{
+    const CtlResult text = Ctl({"status"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out,
+              "Command:  status\n"
+              "Modem:    VXCTL\n"
+              "Layer 1:  Active (up)\n"
+              "Line 1:\n"
+              "  Layer 2:  Connection Establish (up)\n"
+              "  Layer 3:  EPID received (up)\n"
+              "  Done:     yes\n"
+              "Line 2:\n"
+              "  Layer 2:  Connection Establish (up)\n"
+              "  Layer 3:  EPID received (up)\n"
+              "  Done:     yes\n");
+    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATI14", "ATE1"}));
+
+    const CtlResult json = Ctl({"--json", "status"});
+    EXPECT_EQ(json.out,
+              "{\"command\":\"status\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"},"
+              "\"layer1\":{\"text\":\"Active\",\"up\":true},"
+              "\"line1\":{\"layer2\":{\"text\":\"Connection Establish\",\"up\":true},"
+              "\"layer3\":{\"text\":\"EPID received\",\"up\":true},\"done\":true},"
+              "\"line2\":{\"layer2\":{\"text\":\"Connection Establish\",\"up\":true},"
+              "\"layer3\":{\"text\":\"EPID received\",\"up\":true},\"done\":true}}\n");
+}
+
+sim::DeviceConfig ColdStart(bool network = true)
+{
+    sim::DeviceConfig config;
+    config.coldStart = true;
+    config.network = network;
+    return config;
+}
+
+class CtlColdStartTest : public CtlTest {
+protected:
+    CtlColdStartTest() : CtlTest(ColdStart()) {}
+};
+
+TEST_F(CtlColdStartTest, WatchGivesOneRecordPerChangeUntilBothLinesAreDone)
+{
+    const std::uint64_t start = clock.monotonicMs();
+    const CtlResult r = Ctl({"--json", "status", "--watch"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const Lines_ records = Lines(r.out);
+    ASSERT_GE(records.size(), 3u) << r.out;
+    for (std::size_t i = 1; i < records.size(); ++i) EXPECT_NE(records[i], records[i - 1]);
+    EXPECT_NE(records.front().find("\"layer1\":{\"text\":\"Deactivated\",\"up\":false}"), std::string::npos)
+        << records.front();
+    EXPECT_NE(records.back().find("\"done\":true},\"line2\""), std::string::npos) << records.back();
+    EXPECT_TRUE(records.back().ends_with("\"done\":true}}")) << records.back();
+    // Polled at the page's period: one "ATI14" every half second or so.
+    const Lines_ sent = CommandsSent();
+    const auto polls = std::count(sent.begin(), sent.end(), "ATI14");
+    EXPECT_GE(polls, static_cast<long>(records.size()));
+    EXPECT_LE(clock.monotonicMs() - start, static_cast<std::uint64_t>(polls) * 600 + 1000);
+    EXPECT_EQ(sent.back(), "ATE1");
+}
+
+class CtlNoNetworkTest : public CtlTest {
+protected:
+    CtlNoNetworkTest() : CtlTest(ColdStart(false)) {}
+};
+
+TEST_F(CtlNoNetworkTest, WatchEndsWhenInterruptedAndStillClosesTheSession)
+{
+    int polls = 0;
+    const CtlResult r = CtlRaw({"--port", "VXCTL", "status", "--watch"}, false, [&polls] { return ++polls == 5; });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("Command:  status\n")) << r.out;
+    const Lines_ sent = CommandsSent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "ATI14"), 5);
+    EXPECT_EQ(sent.back(), "ATE1");
+}
+
+TEST_F(CtlTest, ClockReadsTheModemsClockAndSetsItFromTheLocalTime)
+{
+    const CtlResult read = Ctl({"clock"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out,
+              "Command:  clock\n"
+              "Modem:    VXCTL\n"
+              "Set:      no\n"
+              "Clock:\n"
+              "  Time:   14:05:00\n"
+              "  Day:    02\n"
+              "  Month:  March\n");
+    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT+IH?", "AT+IH?", "AT+IN?", "AT+ID?", "AT+IM?",
+                                      "ATE1"}));
+
+    clock.advanceTo(clock.monotonicMs() + 3'600'000);  // an hour on: the modem's clock runs too
+    const CtlResult set = Ctl({"--json", "clock", "--set"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    const Lines_ sent = CommandsSent();
+    ASSERT_EQ(sent.size(), 12u);
+    EXPECT_EQ((Lines_{sent.begin() + 3, sent.begin() + 7}),
+              (Lines_{"AT+IN=05", "AT+IH=15", "AT+ID=02", "AT+IM=03"}));
+    EXPECT_NE(set.out.find("\"set\":true,\"clock\":{\"time\":\"15:05:00\",\"day\":\"02\",\"month\":\"March\"}"),
+              std::string::npos)
+        << set.out;
+}
+
+TEST_F(CtlTest, TestCallGivesItsVerdictInTheExitStatus)
+{
+    const CtlResult pass = Ctl({"test-call", "5551236"});
+    EXPECT_EQ(pass.status, 0) << pass.err;
+    EXPECT_EQ(pass.out,
+              "Command:  test-call\n"
+              "Modem:    VXCTL\n"
+              "Number:   5551236\n"
+              "Result:   Test Pass.\n");
+    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT!00E2", "AT+ISP=0", "ATD5551236", "+++", "ATH",
+                                      "ATE1"}));
+
+    const CtlResult fail = Ctl({"--json", "test-call", "5559999"});
+    EXPECT_EQ(fail.status, 1);
+    EXPECT_TRUE(fail.err.starts_with("veltrix-ctl: test-call: ATD5559999: ")) << fail.err;
+    EXPECT_TRUE(fail.out.ends_with("\"number\":\"5559999\",\"passed\":false}\n")) << fail.out;
+}
+
+TEST_F(CtlFilesTest, DumpIsByteForByteThePanelsFileForTheSameDevice)
+{
+    // Two devices in the same state at the same time: one dumped by veltrix-ctl, one by the
+    // Diagnostics page's writer after the same opening commands.
+    std::optional<std::string> fromCtl;
+    std::optional<std::string> fromPanel;
+    std::string progress;
+    {
+        plat::VirtualClock twinClock;
+        plat::ClockScope scope(twinClock);
+        sim::InProcessModem twin(twinClock, {});
+        twin.attach("VXTWIN");
+        const CtlResult r =
+            CtlRaw({"--port", "VXTWIN", "dump", "-o", (dir / "ctl.txt").string()}, true);
+        ASSERT_EQ(r.status, 0) << r.err;
+        progress = r.err;
+        fromCtl = ReadFile(dir / "ctl.txt");
+    }
+    {
+        plat::VirtualClock twinClock;
+        plat::ClockScope scope(twinClock);
+        sim::InProcessModem twin(twinClock, {});
+        twin.attach("VXTWIN");
+        std::optional<CWinApp> app;
+        if (AfxGetApp() == nullptr) app.emplace("tavorin.dll");
+        ASSERT_EQ(CreateLink().OpenPort("VXTWIN"), 0u);
+        std::string reply;
+        ASSERT_EQ(SendAtCommand("ATE0Q0V1", "OK", reply, 0, false), 1);
+        ASSERT_EQ(SendAtCommand("AT+ISW?", "OK", reply, 0, false), 1);
+        ASSERT_TRUE(WriteDiagnosticDump((dir / "LINKDIAG.TXT").string(), nullptr));
+        CloseSession();
+        fromPanel = ReadFile(dir / "LINKDIAG.TXT");
+    }
+    ASSERT_TRUE(fromCtl && fromPanel);
+    EXPECT_GT(fromPanel->size(), 10000u);
+    EXPECT_EQ(*fromCtl, *fromPanel);
+    // The page's progress positions, drawn on a terminal's stderr.
+    EXPECT_EQ(progress, "\rdump: 10%\rdump: 10%\rdump: 20%\rdump: 40%\rdump: 60%\rdump: 80%\rdump: 90%\rdump: 100%\n");
+}
+
+TEST_F(CtlFilesTest, DumpToStandardOutputIsTheFilesTextAndAFailedDumpWritesNothing)
+{
+    const CtlResult toFile = Ctl({"dump", "-o", (dir / "a.txt").string()});
+    ASSERT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_EQ(toFile.err, "");  // no progress when stderr is no terminal
+    const CtlResult toOut = Ctl({"dump"});
+    ASSERT_EQ(toOut.status, 0) << toOut.err;
+    const std::optional<std::string> file = ReadFile(dir / "a.txt");
+    ASSERT_TRUE(file);
+    // The same layout; only the header's time and the modem's moving memory differ between runs.
+    EXPECT_EQ(Lines(toOut.out).size(), Lines(*file).size());
+    EXPECT_TRUE(toOut.out.starts_with("Monday, March 02, 1998,  14:05:")) << toOut.out.substr(0, 40);
+    EXPECT_NE(toOut.out.find("\r\nLine 2 Info:\r\n"), std::string::npos);
+
+    modem.faults().errorCommands = {"!AE00"};
+    const CtlResult failed = Ctl({"dump", "-o", (dir / "b.txt").string()});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(failed.err.starts_with("veltrix-ctl: dump: AT!AE00: ")) << failed.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
+    modem.faults().errorCommands.clear();
+    const CtlResult intoDirectory = Ctl({"dump", "-o", dir.string()});
+    EXPECT_EQ(intoDirectory.status, 1);
+    EXPECT_TRUE(intoDirectory.err.starts_with("veltrix-ctl: dump: " + dir.string() + ": Error Opening Log File"))
+        << intoDirectory.err;
+}
+
+TEST_F(CtlTest, DebugDecodesBothRecordsAndNamesTheFlagBitsSet)
+{
+    modem.device().freezeStatus(true);
+    const std::uint8_t flagBytes[] = {0x4A, 0x00, 0xC0, 0x1C};
+    modem.device().memory().write(0x00E2, 0, flagBytes);
+    const CtlResult r = Ctl({"debug"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const Lines_ lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u + 1 + 15 + 1 + 15 + 1 + 4) << r.out;
+    EXPECT_EQ(lines[2], "Line 1:");
+    EXPECT_TRUE(lines[3].starts_with("  Line SPID:")) << lines[3];
+    EXPECT_TRUE(lines[17].starts_with("  Line TEI:            ")) << lines[17];
+    EXPECT_EQ(lines[18], "Line 2:");
+    EXPECT_EQ(lines[34], "Flags:");
+    EXPECT_EQ((Lines_{lines.begin() + 35, lines.end()}),
+              (Lines_{"  Flag 0:  4A  PotsUsingSecLine  ISDNNetworkDetected  HookOffToOn", "  Flag 1:  00",
+                      "  Flag 2:  C0  NoSecondaryLine  NoPrimaryLine", "  Flag 3:  1C  LogQstakFrames  CallOriginate  SwapCallRef"}));
+    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT!DE00B0", "AT!DE00B1", "AT!00E2", "ATE1"}));
+}
+
+TEST_F(CtlTest, DebugGoesOnAfterAFailedReadAndSaysWhichFailed)
+{
+    modem.faults().errorCommands = {"!DE00B1"};
+    const CtlResult r = Ctl({"--json", "debug"});
+    EXPECT_EQ(r.status, 1);
+    const Lines_ err = Lines(r.err);
+    ASSERT_EQ(err.size(), 2u) << r.err;
+    EXPECT_TRUE(err[0].starts_with("veltrix-ctl: debug: AT!DE00B1: ")) << err[0];
+    EXPECT_EQ(err[1], "veltrix-ctl: debug: Error Reading Ram Banked Variables. Try again.");
+    EXPECT_NE(r.out.find("\"line1\":{\"Line SPID\":"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"line2\":null,\"flags\":[{\"flag\":0,\"value\":"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace ctltest

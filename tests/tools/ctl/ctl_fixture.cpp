@@ -15,11 +15,12 @@ CtlTest::CtlTest(sim::DeviceConfig config) : modem(clock, std::move(config))
     modem.attach("VXCTL");
 }
 
-CtlResult CtlTest::CtlRaw(const std::vector<std::string>& args)
+CtlResult CtlTest::CtlRaw(const std::vector<std::string>& args, bool errIsTerminal,
+                          std::function<bool()> interrupted)
 {
     std::ostringstream out;
     std::ostringstream err;
-    vxctl::CtlEnvironment env{out, err};
+    vxctl::CtlEnvironment env{out, err, errIsTerminal, std::move(interrupted)};
     CtlResult result;
     result.status = vxctl::RunCtl(args, env);
     result.out = out.str();

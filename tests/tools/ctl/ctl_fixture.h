@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ protected:
 
     // veltrix-ctl --port VXCTL with these arguments (options and command).
     CtlResult Ctl(const std::vector<std::string>& args);
-    // veltrix-ctl with exactly these arguments.
-    CtlResult CtlRaw(const std::vector<std::string>& args);
+    // veltrix-ctl with exactly these arguments, with stderr taken for a terminal or not, asked
+    // to stop once interrupted says so.
+    CtlResult CtlRaw(const std::vector<std::string>& args, bool errIsTerminal = false,
+                     std::function<bool()> interrupted = [] { return false; });
     // The command lines the device received since the previous call, without the continuation
     // CRs and the spaces that end memory displays.
     std::vector<std::string> CommandsSent();

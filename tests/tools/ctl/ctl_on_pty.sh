@@ -1,2 +1,64 @@
 #!/usr/bin/env bash
-exit 0
+# veltrix-ctl as a script runs it: the program against veltrix-sim on a pseudo-terminal, found
+# through the registry hive, its output, its exit statuses and a port held by another program.
+#   ctl_on_pty.sh VELTRIX_CTL VELTRIX_SIM VELTRIX_MODEM
+# Every wait is bounded; the simulator is stopped on every way out.
+set -u
+ctl=$1
+sim=$2
+installer=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/vxctl-pty.XXXXXX")
+link=$work/ttyVX0
+pid=
+cleanup() {
+    for p in $pid; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+export VELTRIX_REGISTRY=$work/system.reg TZ=UTC
+
+"$sim" --link "$link" --state "$work/state" </dev/null >"$work/sim.log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do [[ -L $link ]] && break; sleep 0.05; done
+[[ -L $link ]] || { echo "the simulator did not start:" >&2; cat "$work/sim.log" >&2; exit 1; }
+
+# No modem installed yet, then the one installed modem.
+timeout 20 "$ctl" show >"$work/out" 2>"$work/err"
+[[ $? == 4 && $(cat "$work/err") == "veltrix-ctl: show: No Veltrix Server Modem installed." ]] ||
+    fail "no modem: $(cat "$work/err")"
+"$installer" add --model "Veltrix Server Modem" --port "$link" >/dev/null || fail "install"
+
+timeout 20 "$ctl" --json show >"$work/out" 2>"$work/err" || fail "show: $(cat "$work/err")"
+grep -q '^{"command":"show","modem":{"model":"Veltrix Server Modem","port":"COM1"},"switchType":{"code":4,"name":"NI1: National ISDN 1"},' "$work/out" ||
+    fail "show: $(cat "$work/out")"
+
+# set, then show reads it back; the stored profile survives in the simulator's state file.
+timeout 60 "$ctl" set --switch-type DSS1 --number1 4930123 >"$work/out" 2>"$work/err" || fail "set: $(cat "$work/err")"
+timeout 20 "$ctl" show >"$work/out" 2>"$work/err" || fail "show after set: $(cat "$work/err")"
+grep -q '^Switch type:       128 (DSS1: Euro-ISDN)$' "$work/out" || fail "set not read back: $(cat "$work/out")"
+grep -q '^#1:                4930123$' "$work/out" || fail "number not read back: $(cat "$work/out")"
+grep -q '^SPID1:$' "$work/out" || fail "SPID not cleared: $(cat "$work/out")"
+
+# A wrong argument: one line, a pointer to --help, status 2.
+timeout 5 "$ctl" set --number1 12ab >"$work/out" 2>"$work/err"
+[[ $? == 2 && $(cat "$work/err") == "veltrix-ctl: set: --number1 takes digits only: '12ab'; try 'veltrix-ctl --help'" ]] ||
+    fail "usage: $(cat "$work/err")"
+
+# The dump on standard output, in the file's layout.
+timeout 60 "$ctl" dump >"$work/dump" 2>"$work/err" || fail "dump: $(cat "$work/err")"
+head -c 200 "$work/dump" | grep -q $'^[A-Z][a-z]*day, [A-Z][a-z]* [0-9][0-9], [0-9]\\{4\\},  [0-9:]*\r$' ||
+    fail "dump header: $(head -c 80 "$work/dump")"
+grep -q $'^Line 2 Info:\r$' "$work/dump" || fail "dump without line 2"
+
+# The port held by another program (this shell's lock on it): status 3, the panel's message.
+exec {held}<"$link"
+flock -n "$held" || fail "cannot lock the port for the test"
+timeout 20 "$ctl" show >"$work/out" 2>"$work/err"
+[[ $? == 3 && $(cat "$work/err") == "veltrix-ctl: show: COM1: Device already open. Try later." ]] ||
+    fail "port in use: $(cat "$work/err")"
+exec {held}<&-
+
+timeout 5 "$ctl" --version | grep -qx 'veltrix-ctl [0-9.]*' || fail "--version"
+exit $((failures > 0))
