@@ -17,10 +17,10 @@ dpkg -x "$deb" "$root"
 # What the package holds: the programs, the private libraries, the manual pages, the copyright;
 # never the machine's hive.
 dpkg -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
-for path in /usr/bin/veltrix-panel /usr/bin/veltrix-sim /usr/bin/veltrix-modem \
+for path in /usr/bin/veltrix-panel /usr/bin/veltrix-sim /usr/bin/veltrix-modem /usr/bin/veltrix-ctl \
     /usr/lib/veltrix/tavorin.so /usr/lib/veltrix/libvx_sys.so /usr/lib/veltrix/libvx_ui.so \
     /usr/lib/veltrix/libvx_term.so /usr/share/man/man1/veltrix-panel.1.gz \
-    /usr/share/man/man1/veltrix-sim.1.gz /usr/share/man/man8/veltrix-modem.8.gz \
+    /usr/share/man/man1/veltrix-sim.1.gz /usr/share/man/man8/veltrix-modem.8.gz /usr/share/man/man1/veltrix-ctl.1.gz \
     /usr/share/doc/veltrix/copyright; do
     grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
 done
