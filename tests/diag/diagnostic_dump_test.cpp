@@ -104,6 +104,8 @@ TEST_F(DiagnosticDumpTest, ReplacesTheFileWithTheDateTheRawRepliesUnderTheirLabe
     EXPECT_EQ(ReadWholeFile(dumpFile()), expected);
 
     EXPECT_EQ(recorder->positions, (std::vector<int>{10, 10, 20, 40, 60, 80, 90, 100}));
+    // Nothing else paints while the dump blocks: each step is on screen as it is reached.
+    EXPECT_EQ(recorder->painted, (std::vector<int>{10, 20, 40, 60, 80, 90, 100}));
     EXPECT_EQ(AfxGetApp()->WaitCursorCount(), 0);
 }
 
