@@ -44,8 +44,7 @@ std::vector<int> tabStopCells(HWND list, double sx) {
 }  // namespace
 
 Label controlLabel(HWND hwnd) {
-    const std::string raw = GetWindowText(hwnd);
-    const ui::Label parsed = ui::parseLabel(raw);
+    const ui::Label parsed = ui::windowLabel(hwnd);
     Label label{decodeText(parsed.text), -1};
     if (parsed.mnemonicIndex >= 0)
         label.mnemonic = static_cast<int>(decodeText(parsed.text.substr(0, static_cast<std::size_t>(parsed.mnemonicIndex))).size());

@@ -29,7 +29,7 @@ void addChildren(HWND parent, std::vector<ItemShape>& shapes, std::vector<Window
         // Only labels take room; a field's contents never move anything.
         if (shape.kind == ItemKind::Text || shape.kind == ItemKind::GroupBox || shape.kind == ItemKind::Button ||
             shape.kind == ItemKind::CheckBox)
-            shape.text = decodeText(ui::parseLabel(GetWindowText(child)).text);
+            shape.text = decodeText(ui::windowLabel(child).text);
         WindowItem item{child, shape.kind, {}};
         if (shape.kind == ItemKind::Container) addChildren(child, shape.children, item.children);
         shapes.push_back(std::move(shape));

@@ -81,7 +81,7 @@ void activateMnemonic(HWND root, const MSG* msg) {
         const Window& w = *find(controls[i]);
         const DWORD kind = w.style & SS_TYPEMASK;
         if (sameClassName(w.className, WC_STATIC) && (kind == SS_ICON || kind == SS_BITMAP)) continue;
-        const Label label = parseLabel(w.text);
+        const Label label = windowLabel(w.handle);
         if (label.mnemonicIndex < 0 ||
             lower(label.text[static_cast<std::size_t>(label.mnemonicIndex)]) != lower(static_cast<int>(msg->wParam)))
             continue;

@@ -1,5 +1,7 @@
 #include "platform/ui/window.h"
 
+#include "platform/ui/control_proc.h"
+
 namespace ui {
 
 Label parseLabel(std::string_view text) {
@@ -16,6 +18,13 @@ Label parseLabel(std::string_view text) {
         }
     }
     return label;
+}
+
+Label windowLabel(HWND hwnd) {
+    const std::string text = GetWindowText(hwnd);
+    const bool noPrefix = detail::sameClassName(windowClass(hwnd), WC_STATIC) &&
+                          (GetWindowLong(hwnd, GWL_STYLE) & SS_NOPREFIX) != 0;
+    return noPrefix ? Label{text, -1} : parseLabel(text);
 }
 
 }  // namespace ui

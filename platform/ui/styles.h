@@ -44,6 +44,7 @@ inline constexpr DWORD SS_ICON = 0x03;
 inline constexpr DWORD SS_BLACKFRAME = 0x07;
 inline constexpr DWORD SS_BITMAP = 0x0E;
 inline constexpr DWORD SS_TYPEMASK = 0x1F;
+inline constexpr DWORD SS_NOPREFIX = 0x80;  // the text is shown as it is: "&" marks nothing
 inline constexpr DWORD SS_SUNKEN = 0x1000;
 
 // Combo box styles.

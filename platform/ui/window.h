@@ -88,6 +88,8 @@ struct Label {
     int mnemonicIndex = -1;
 };
 Label parseLabel(std::string_view text);
+// A window's label: its text parsed, or as it is for a static with SS_NOPREFIX.
+Label windowLabel(HWND hwnd);
 
 }  // namespace ui
 

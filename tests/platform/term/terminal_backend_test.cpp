@@ -418,12 +418,15 @@ TEST_F(TerminalBackendTest, MessageBoxIsCentredOverItsOwnerWithCaptionIconAndOk)
         screen = screenText(cells());
         terminal_.type(U"\r");
     };
-    EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.", "app.dll", MB_OK | MB_ICONEXCLAMATION), IDOK);
+    // A message's "&" is text, not a mnemonic mark.
+    EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.\nSet the System Date & Time.", "app.dll",
+                         MB_OK | MB_ICONEXCLAMATION),
+              IDOK);
     ASSERT_EQ(shown.size(), 2u);
     const term::CellRect owner = shown[0].frame, box = shown[1].frame;
     EXPECT_NEAR(box.col + box.cols / 2, owner.col + owner.cols / 2, 1);
     EXPECT_NEAR(box.row + box.rows / 2, owner.row + owner.rows / 2, 1);
-    for (const char* text : {" app.dll ", "The modem does not answer.", "< OK >", "!"})
+    for (const char* text : {" app.dll ", "The modem does not answer.", "Set the System Date & Time.", "< OK >", "!"})
         EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
 }
 
