@@ -13,16 +13,10 @@ namespace {
 constexpr const char* NO_SWITCH_TYPE_TEXT = " Choose a switch protocol type before applying. ";
 
 // One edit with its limit. A text longer than the limit can only have come from the modem: it
-// is kept as it is until the user changes it, and from then on the limit holds.
-void DDX_LimitedText(CDataExchange* pDX, int id, std::string& value) {
-    if (!pDX->m_bSaveAndValidate) {
-        DDX_Text(pDX, id, value);
-        DDV_MaxChars(pDX, value, MAX_FIELD_CHARS);
-        return;
-    }
-    const std::string before = value;
+// is kept as long as it is the modem's value, and once the user changes it the limit holds.
+void DDX_LimitedText(CDataExchange* pDX, int id, std::string& value, const std::string& fromModem) {
     DDX_Text(pDX, id, value);
-    if (value != before) DDV_MaxChars(pDX, value, MAX_FIELD_CHARS);
+    if (!pDX->m_bSaveAndValidate || value != fromModem) DDV_MaxChars(pDX, value, MAX_FIELD_CHARS);
 }
 
 }  // namespace
@@ -81,10 +75,15 @@ void CSwitype::OnPointToPoint() { OnSelchangeSwitchType(); }
 
 void CSwitype::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
-    DDX_LimitedText(pDX, IDC_NUMBER1, settings.number1);
-    DDX_LimitedText(pDX, IDC_NUMBER2, settings.number2);
-    DDX_LimitedText(pDX, IDC_SPID1, settings.spid1);
-    DDX_LimitedText(pDX, IDC_SPID2, settings.spid2);
+    // The first load shows the record as it was read from the modem.
+    if (!pDX->m_bSaveAndValidate && !fromModemTaken_) {
+        fromModem_ = settings;
+        fromModemTaken_ = true;
+    }
+    DDX_LimitedText(pDX, IDC_NUMBER1, settings.number1, fromModem_.number1);
+    DDX_LimitedText(pDX, IDC_NUMBER2, settings.number2, fromModem_.number2);
+    DDX_LimitedText(pDX, IDC_SPID1, settings.spid1, fromModem_.spid1);
+    DDX_LimitedText(pDX, IDC_SPID2, settings.spid2, fromModem_.spid2);
     DDX_CBIndex(pDX, IDC_SWITCH_TYPE, settings.switchIndex);
     DDX_Check(pDX, IDC_POINT_TO_POINT, settings.pointToPoint);
 }

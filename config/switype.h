@@ -13,7 +13,8 @@
 // reported by the exchange), and returns TRUE.
 //
 // A value longer than 16 characters read from the modem is shown as it is and written back as
-// it is while its edit keeps that text; once the user edits the field, 16 characters at most.
+// it is while its edit holds the value read; once the user edits the field, 16 characters at
+// most, however often OK is pressed.
 #pragma once
 
 #include <string>
@@ -48,6 +49,10 @@ public:
 private:
     // FALSE, after telling the user, when the record cannot be written as it stands.
     BOOL CheckSettings();
+
+    // The record as the page first showed it: the values read from the modem.
+    IsdnSettings fromModem_;
+    bool fromModemTaken_ = false;
 
     DECLARE_MESSAGE_MAP()
 };

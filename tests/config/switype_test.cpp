@@ -326,19 +326,23 @@ TEST_P(SwitypeOverlongTest, ValueFromTheModemIsKeptUntilTheUserEditsIt) {
         v.click(IDOK);
     });
     if (edit) {
+        // Refused, and refused again on a second OK: it is still not the modem's value.
         expectMessageBoxes(1);
         onSheet([&](ui::DialogView& v) {
             EXPECT_EQ(v.text(IDC_NUMBER1), overlong.substr(0, 17));
-            v.click(IDCANCEL);
+            v.click(IDOK);
         });
+        expectMessageBoxes(1);
+        onSheet([](ui::DialogView& v) { v.click(IDCANCEL); });
     }
 
     EXPECT_EQ(runSheet(), edit ? IDCANCEL : IDOK);
 
     if (edit) {
         EXPECT_EQ(linesSent(), Lines{});
-        ASSERT_EQ(boxes.size(), 1u);
+        ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[0].icon, IDI_EXCLAMATION);
+        EXPECT_EQ(boxes[1].text, boxes[0].text);
     } else {
         EXPECT_EQ(linesSent(), (Lines{"AT+ISW=16", "AT&Z4=" + overlong, "AT&Z5=", "AT&Z6=5551235",
                                       "AT&Z7=", "AT&W", "AT+IZ=0"}));
