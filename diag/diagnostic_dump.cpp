@@ -80,8 +80,10 @@ bool SaveText(const std::string& path, const std::string& text) {
 bool WriteDiagnosticDump(const std::string& path, HWND progressBar) {
     CWaitCursor busy;
     std::string text;
+    // Painted at once: nothing else paints while the dump blocks.
     const auto setProgress = [progressBar](int position) {
         SendMessage(progressBar, PBM_SETPOS, static_cast<WPARAM>(position));
+        UpdateWindow(progressBar);
     };
     return CollectDiagnosticDump(text, setProgress) && SaveText(path, text);
 }

@@ -70,7 +70,7 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
                                           IDC_MSGBOX_ICON);
         SendMessage(picture, STM_SETIMAGE, static_cast<WPARAM>(icon));
     }
-    CreateWindow(WC_STATIC, text, WS_CHILD | WS_VISIBLE | SS_LEFT, textX, 11, extent.x, extent.y, box,
+    CreateWindow(WC_STATIC, text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, textX, 11, extent.x, extent.y, box,
                  IDC_MSGBOX_TEXT);
     int bx = (cx - buttonsWidth) / 2;
     HWND first = nullptr;
