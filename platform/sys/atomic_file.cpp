@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <random>
 
@@ -20,15 +19,16 @@ struct Target {
     std::string name;
 };
 
+// The last "/" or "\" ends the directory; a backslash in the directory's own name is a character
+// of that name.
 Target splitPath(std::string_view path)
 {
-    Target t{nativePath(path), ".", ""};
-    const auto slash = t.path.rfind('/');
-    if (slash == std::string::npos) {
-        t.name = t.path;
-    } else {
-        t.dir = slash == 0 ? "/" : t.path.substr(0, slash);
-        t.name = t.path.substr(slash + 1);
+    Target t{std::string(path), ".", std::string(path)};
+    const auto cut = path.find_last_of("/\\");
+    if (cut != std::string_view::npos) {
+        t.dir = cut == 0 ? "/" : std::string(path.substr(0, cut));
+        t.name = std::string(path.substr(cut + 1));
+        t.path = (cut == 0 ? "" : t.dir) + "/" + t.name;
     }
     return t;
 }
@@ -78,12 +78,6 @@ UniqueFd createTemporaryFile(const std::string& dir, const std::string& name, un
     return UniqueFd();
 }
 
-std::string nativePath(std::string_view path)
-{
-    std::string out(path);
-    std::replace(out.begin(), out.end(), '\\', '/');
-    return out;
-}
 
 ReplaceResult replaceFile(std::string_view path, std::string_view text, const ReplaceOptions& options)
 {

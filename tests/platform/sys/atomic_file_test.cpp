@@ -50,7 +50,15 @@ TEST_F(ReplaceFileTest, ReplacesAnOlderLongerFileThroughABackslashPath)
     EXPECT_EQ(r.error, ERROR_SUCCESS);
     EXPECT_EQ(contents(file_), "new\r\n");
     EXPECT_EQ(names(), std::vector<std::string>{"LINKDIAG.TXT"});
-    EXPECT_EQ(nativePath("a\\b\\c"), "a/b/c");
+}
+
+TEST_F(ReplaceFileTest, ABackslashInTheDirectorysNameStaysInIt)
+{
+    const std::string dir = dir_ + "/state\\veltrix";
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    const ReplaceResult r = replaceFile(dir + "\\LINKDIAG.TXT", "new");
+    EXPECT_EQ(r.error, ERROR_SUCCESS);
+    EXPECT_EQ(contents(dir + "/LINKDIAG.TXT"), "new");
 }
 
 TEST_F(ReplaceFileTest, NewFileGetsTheModeLessTheUmask)
