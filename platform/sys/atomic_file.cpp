@@ -78,7 +78,6 @@ UniqueFd createTemporaryFile(const std::string& dir, const std::string& name, un
     return UniqueFd();
 }
 
-
 ReplaceResult replaceFile(std::string_view path, std::string_view text, const ReplaceOptions& options)
 {
     const Target t = splitPath(path);
