@@ -81,7 +81,8 @@ void PanelWindow::OpenApplet()
 {
     lastResult_ = applet_.isdnDllEntry(window_);
     ::SetDlgItemText(window_, IDC_PANEL_STATUS,
-                     lastResult_ == 1 ? "Settings stored in the modem." : "Applet closed without storing settings.");
+                     // Without OK the applet may still have stored settings with Apply.
+                     lastResult_ == 1 ? "Settings stored in the modem." : "Closed without OK; applied settings stay.");
     if (closeAfterApplet_) {
         Close();
     }

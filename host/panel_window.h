@@ -2,7 +2,9 @@
 //
 // The window ("Veltrix Control Panel") lists its applet, "Veltrix Server Modem"; a double click
 // on it, Enter or the "Open" button runs the applet (IsdnDllEntry with this window). A "Close"
-// button and q end the panel; a status line tells how the applet was last closed. Run() runs the loop until the window is closed (Close, Esc, the close box) or, with
+// button and q end the panel; a status line tells how the applet was last closed (with OK: its
+// settings stored; otherwise it claims nothing, since Apply may have stored some). Run() runs the
+// loop until the window is closed (Close, Esc, the close box) or, with
 // openAtOnce, until the applet opened at start has returned. Every message goes first to
 // FilterDllMsg, and only what the module did not take is dispatched; when the queue is empty the
 // module gets its idle time (ProcessDllIdle). Run returns the exit status: 0 when the applet's

@@ -14,6 +14,7 @@ struct Glyphs {
     char32_t thumb;      // a list's scroll position
     char32_t dropArrow;  // a combo box
     char32_t ellipsis;   // the busy mark
+    char32_t shades[5];  // a picture's brightness where there is no colour, darkest first
 };
 
 const Glyphs& unicodeGlyphs();

@@ -37,6 +37,10 @@ struct BitmapView {
 // The xterm-256 index nearest to 0xRRGGBB (the 6x6x6 cube or the grey ramp).
 int xtermColour(std::uint32_t rgb);
 
+// What a picture's cell (the upper and lower pixel's xterm-256 indexes) looks like without
+// colour: the glyph of its brightness, from the darkest shade (black) to the brightest (white).
+char32_t pictureShade(const Glyphs& glyphs, int upper, int lower);
+
 // Where each tab of a strip `cols` wide is drawn: its first column from the strip's start (it may
 // be negative or past the end when they do not all fit) and its width, the caption with a cell
 // either side. Drawing and hit-testing share it.

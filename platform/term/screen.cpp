@@ -13,7 +13,9 @@
 
 #include <curses.h>
 
+#include "platform/term/glyphs.h"
 #include "platform/term/look.h"
+#include "platform/term/painter.h"
 #include "platform/term/text.h"
 
 namespace term {
@@ -156,7 +158,11 @@ void Screen::flush(CellBuffer& buffer, int cursorCol, int cursorRow) {
             if (cell.fg >= 0) fg = extended_ ? cell.fg : basicColour(cell.fg);
             if (cell.bg >= 0) bg = extended_ ? cell.bg : basicColour(cell.bg);
             const short pair = colour_ ? pairFor(fg, bg) : 0;
-            wchar_t wc[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
+            // Without colour a picture's half blocks would all look alike: its shades instead.
+            const char32_t ch = !colour_ && cell.role == Role::Picture
+                                    ? pictureShade(unicode_ ? unicodeGlyphs() : asciiGlyphs(), cell.fg, cell.bg)
+                                    : cell.ch;
+            wchar_t wc[2] = {static_cast<wchar_t>(ch), L'\0'};
             cchar_t cc;
             setcchar(&cc, wc, cursesAttrs(look.attrs, cell.flags), pair, nullptr);
             mvadd_wch(d.row, col, &cc);

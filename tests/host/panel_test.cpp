@@ -2,6 +2,7 @@
 // simulated modem in virtual time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,28 @@ TEST_F(PanelTest, TheUserOpensTheAppletFromThePanelAndClosesIt)
 
     EXPECT_EQ(applets, std::vector<std::string>{"Veltrix Server Modem"});
     EXPECT_EQ(status, "Settings stored in the modem.");
+}
+
+// Apply stores the settings in the modem; a Cancel after it must not make the panel say otherwise.
+TEST_F(PanelTest, StatusAfterApplyThenCancelClaimsNothingWasLost)
+{
+    user.on(kPanelCaption, [](ui::DialogView& panel) { panel.click(IDC_PANEL_OPEN); });
+    pickModem(IDOK);
+    user.typeAtPace(kSheetCaption, IDC_NUMBER1, "7", 100);
+    user.on(kSheetCaption, [](ui::DialogView& sheet) { sheet.click(ID_APPLY_NOW); });
+    user.on(kSheetCaption, [](ui::DialogView& sheet) { sheet.click(IDCANCEL); });
+    std::string status;
+    user.on(kPanelCaption, [&](ui::DialogView& panel) {
+        status = panel.text(IDC_PANEL_STATUS);
+        panel.escape();
+    });
+    PanelWindow panel(module->exports());
+
+    EXPECT_EQ(panel.Run(false), 1);
+
+    const std::vector<std::string> lines = modem.transcript().receivedLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AT&W"), lines.end()) << "Apply stored nothing";
+    EXPECT_EQ(status, "Closed without OK; applied settings stay.");
 }
 
 TEST_F(PanelTest, FilterTakesThreadMessagesAndLeavesOtherWindowsMessages)
