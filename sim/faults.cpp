@@ -1,24 +1,14 @@
 #include "sim/faults.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/sys/text.h"
 
 namespace sim {
 
-namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (prefix.size() > text.size()) return false;
-    return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-    });
-}
-
-}  // namespace
-
 bool Faults::refuses(std::string_view commandText) const {
     return std::any_of(errorCommands.begin(), errorCommands.end(), [&](const std::string& name) {
-        return !name.empty() && startsWithNoCase(commandText, name);
+        return !name.empty() && plat::startsWithNoCase(commandText, name);
     });
 }
 

@@ -14,10 +14,20 @@ unsigned char upper(char c)
 
 }  // namespace
 
+bool equalsNoCase(char a, char b)
+{
+    return upper(a) == upper(b);
+}
+
 bool equalsNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+    return a.size() == b.size() && startsWithNoCase(a, b);
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return prefix.size() <= text.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char x, char y) { return equalsNoCase(x, y); });
 }
 
 bool lessNoCase(std::string_view a, std::string_view b)

@@ -6,8 +6,11 @@
 
 namespace plat {
 
+bool equalsNoCase(char a, char b);
 bool equalsNoCase(std::string_view a, std::string_view b);
-// Orders as Windows lists registry subkeys: by the upper-cased bytes.
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+// Orders as Windows lists registry subkeys: by the upper-cased bytes, so "_" comes after the
+// letters.
 bool lessNoCase(std::string_view a, std::string_view b);
 
 }  // namespace plat

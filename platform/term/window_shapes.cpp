@@ -1,20 +1,14 @@
 #include "platform/term/window_shapes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
+#include "platform/sys/text.h"
 #include "platform/term/text.h"
 
 namespace term {
 
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 DuRect duRect(HWND hwnd) {
     const RECT r = ui::windowRect(hwnd);
@@ -42,7 +36,7 @@ void addChildren(HWND parent, std::vector<ItemShape>& shapes, std::vector<Window
 ItemKind itemKind(HWND hwnd) {
     const std::string name = ui::windowClass(hwnd);
     const auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
-    if (sameName(name, WC_BUTTON)) {
+    if (plat::equalsNoCase(name, WC_BUTTON)) {
         switch (style & BS_TYPEMASK) {
         case BS_GROUPBOX: return ItemKind::GroupBox;
         case BS_CHECKBOX:
@@ -50,19 +44,19 @@ ItemKind itemKind(HWND hwnd) {
         default: return ItemKind::Button;
         }
     }
-    if (sameName(name, WC_STATIC)) {
+    if (plat::equalsNoCase(name, WC_STATIC)) {
         switch (style & SS_TYPEMASK) {
         case SS_ICON: return ItemKind::Icon;
         case SS_BITMAP: return ItemKind::Picture;
         default: return ItemKind::Text;
         }
     }
-    if (sameName(name, WC_EDIT)) return ItemKind::Edit;
-    if (sameName(name, WC_COMBOBOX)) return ItemKind::Combo;
-    if (sameName(name, WC_LISTBOX)) return ItemKind::ListBox;
-    if (sameName(name, PROGRESS_CLASS)) return ItemKind::Progress;
-    if (sameName(name, WC_TABCONTROL)) return ItemKind::TabStrip;
-    if (sameName(name, WC_DIALOG)) return ItemKind::Container;
+    if (plat::equalsNoCase(name, WC_EDIT)) return ItemKind::Edit;
+    if (plat::equalsNoCase(name, WC_COMBOBOX)) return ItemKind::Combo;
+    if (plat::equalsNoCase(name, WC_LISTBOX)) return ItemKind::ListBox;
+    if (plat::equalsNoCase(name, PROGRESS_CLASS)) return ItemKind::Progress;
+    if (plat::equalsNoCase(name, WC_TABCONTROL)) return ItemKind::TabStrip;
+    if (plat::equalsNoCase(name, WC_DIALOG)) return ItemKind::Container;
     // Any other window: a container when it holds controls, else a text.
     return ui::childWindows(hwnd).empty() ? ItemKind::Text : ItemKind::Container;
 }

@@ -1,7 +1,6 @@
 #include "platform/ui/control_proc.h"
 
-#include <cctype>
-
+#include "platform/sys/text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/dialog_proc.h"
@@ -13,12 +12,7 @@
 
 namespace ui::detail {
 
-bool sameClassName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
+bool sameClassName(std::string_view a, std::string_view b) { return plat::equalsNoCase(a, b); }
 
 namespace {
 

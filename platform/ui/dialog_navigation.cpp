@@ -4,8 +4,8 @@
 #include "platform/ui/dialog_navigation.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/sys/text.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/control_proc.h"
 
@@ -75,7 +75,6 @@ void pressDefault(HWND root, const MSG* msg) {
 bool isLabel(HWND hwnd, const MSG* msg) { return (dlgCode(hwnd, msg) & DLGC_STATIC) != 0; }
 
 void activateMnemonic(HWND root, const MSG* msg) {
-    const auto lower = [](int ch) { return std::tolower(ch & 0xFF); };
     const std::vector<HWND> controls = dialogControls(root);
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const Window& w = *find(controls[i]);
@@ -83,7 +82,7 @@ void activateMnemonic(HWND root, const MSG* msg) {
         if (sameClassName(w.className, WC_STATIC) && (kind == SS_ICON || kind == SS_BITMAP)) continue;
         const Label label = windowLabel(w.handle);
         if (label.mnemonicIndex < 0 ||
-            lower(label.text[static_cast<std::size_t>(label.mnemonicIndex)]) != lower(static_cast<int>(msg->wParam)))
+            !plat::equalsNoCase(label.text[static_cast<std::size_t>(label.mnemonicIndex)], static_cast<char>(msg->wParam & 0xFF)))
             continue;
         std::size_t target = i;
         // A label names the control that follows it.

@@ -1,29 +1,19 @@
 #include "platform/ui/item_list.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
+#include "platform/sys/text.h"
 #include "platform/ui/messages.h"
 
 namespace ui::detail {
-
-namespace {
-
-bool lessNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-}  // namespace
 
 int ItemList::add(std::string text) {
     auto at = rows_.end();
     // Rows that come in order (the usual case: names read from a sorted source) go at the end
     // without a search.
-    if (sorted_ && !rows_.empty() && lessNoCase(text, rows_.back()))
-        at = std::upper_bound(rows_.begin(), rows_.end(), text, lessNoCase);
+    if (sorted_ && !rows_.empty() && plat::lessNoCase(text, rows_.back()))
+        at = std::upper_bound(rows_.begin(), rows_.end(), text, plat::lessNoCase);
     const int index = static_cast<int>(at - rows_.begin());
     rows_.insert(at, std::move(text));
     if (selection_ >= index) ++selection_;
@@ -41,10 +31,9 @@ bool ItemList::select(int index) {
 }
 
 int ItemList::findByInitial(char ch) const {
-    const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
     for (int step = 1; step <= count(); ++step) {
         const int i = (std::max(selection_, -1) + step + count()) % count();
-        if (!at(i).empty() && lower(at(i)[0]) == lower(ch)) return i;
+        if (!at(i).empty() && plat::equalsNoCase(at(i)[0], ch)) return i;
     }
     return -1;
 }

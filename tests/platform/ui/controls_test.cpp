@@ -55,6 +55,20 @@ TEST_F(ControlsTest, SortedComboInsertsInOrderKeepsSelectionAndReportsCbErr) {
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), CB_ERR);
 }
 
+// Sorted rows order as the registry lists its subkeys: by upper-cased bytes, so "_" follows the
+// letters (lower-cased it would precede them).
+TEST_F(ControlsTest, SortedRowsPutUnderscoreAfterTheLetters) {
+    const HWND combo = make(WC_COMBOBOX, CBS_DROPDOWNLIST | CBS_SORT);
+    const HWND list = make(WC_LISTBOX, LBS_SORT, 101);
+    for (const char* text : {"_Spare", "modem_2", "Modem", "modemB"}) {
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    const std::vector<std::string> expected{"Modem", "modemB", "modem_2", "_Spare"};
+    EXPECT_EQ(comboItems(combo), expected);
+    EXPECT_EQ(listItems(list), expected);
+}
+
 TEST_F(ControlsTest, UnsortedComboKeepsOrderAndUserPickNotifies) {
     const HWND combo = make(WC_COMBOBOX, CBS_DROPDOWNLIST);
     for (const char* t : {"Automatic", "ATT: AT&T ESS 5", "NI1: National ISDN 1"})

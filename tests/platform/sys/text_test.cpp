@@ -1,0 +1,46 @@
+// Names compared without regard to case, as Windows compares registry and port names.
+#include "platform/sys/text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace plat {
+namespace {
+
+TEST(NoCaseTest, EqualityFoldsAsciiLettersOnly)
+{
+    EXPECT_TRUE(equalsNoCase("com1", "COM1"));
+    EXPECT_TRUE(equalsNoCase("", ""));
+    EXPECT_FALSE(equalsNoCase("COM", "COM1"));
+    EXPECT_FALSE(equalsNoCase("_", "\x7F"));
+    // '[' and '{' lie 32 apart as 'A' and 'a' do, but are not letters.
+    EXPECT_FALSE(equalsNoCase("[", "{"));
+    EXPECT_FALSE(equalsNoCase("\xC4", "\xE4")) << "bytes outside ASCII compare as they are";
+    EXPECT_TRUE(equalsNoCase('q', 'Q'));
+    EXPECT_FALSE(equalsNoCase('@', '`'));
+}
+
+TEST(NoCaseTest, PrefixIsMatchedWithoutCase)
+{
+    EXPECT_TRUE(startsWithNoCase("at+isw?", "AT+"));
+    EXPECT_TRUE(startsWithNoCase("AT", ""));
+    EXPECT_FALSE(startsWithNoCase("AT", "ATZ"));
+    EXPECT_FALSE(startsWithNoCase("ATZ", "AZ"));
+}
+
+TEST(NoCaseTest, OrderIsByUpperCasedBytesSoUnderscoreFollowsTheLetters)
+{
+    // Lower-cased, "_" (5F) would come before "a" (61); upper-cased it comes after "Z" (5A).
+    std::vector<std::string> names{"_Spare", "zeta", "Beta", "a_b", "aB", "0001", "alpha"};
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return lessNoCase(a, b); });
+    EXPECT_EQ(names, (std::vector<std::string>{"0001", "aB", "alpha", "a_b", "Beta", "zeta", "_Spare"}));
+    EXPECT_FALSE(lessNoCase("ALPHA", "alpha"));
+    EXPECT_FALSE(lessNoCase("alpha", "ALPHA"));
+    EXPECT_TRUE(lessNoCase("alp", "ALPHA")) << "a prefix comes first";
+}
+
+}  // namespace
+}  // namespace plat
