@@ -4,7 +4,7 @@ namespace term {
 
 namespace {
 
-constexpr short kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kCyan = 6, kWhite = 7;
+constexpr short kBlack = 0, kRed = 1, kYellow = 3, kBlue = 4, kCyan = 6, kWhite = 7;
 
 }  // namespace
 
