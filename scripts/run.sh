@@ -34,27 +34,13 @@ if [[ ${1:-} == --real ]]; then
     exec "$bin/veltrix-panel" "$@"
 fi
 
+source "$top/scripts/simulated_modem.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/veltrix.XXXXXX")
-# Lock files are named after the link too: a name of its own for each run.
-link=$work/ttyVX$$
-"$bin/veltrix-sim" --link "$link" --autobaud --state "$work/modem.state" --transcript "$work/transcript.log" \
-    </dev/null >"$work/sim.log" 2>&1 &
-sim=$!
 cleanup() {
-    kill "$sim" 2>/dev/null || true
-    wait "$sim" 2>/dev/null || true
+    stop_simulated_modem
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-for _ in $(seq 100); do [[ -e $link ]] && break; sleep 0.05; done
-if [[ ! -e $link ]]; then
-    echo "run: the simulator did not start:" >&2
-    cat "$work/sim.log" >&2
-    exit 1
-fi
-
-export VELTRIX_REGISTRY=$work/system.reg
-"$bin/veltrix-modem" add --model "Veltrix Server Modem (simulated)" --port "$link" >/dev/null
+start_simulated_modem "$bin" "$work" --autobaud || exit 1
 "$bin/veltrix-panel" "$@"

@@ -3,19 +3,19 @@
 # open_scratch: a scratch folder ($work) and the name of a tmux server socket of our own, so no
 #   session of the user is touched; whatever is started is ended on every way out.
 # start_modem BINDIR: veltrix-sim from BINDIR on a pseudo-terminal, installed as a modem in a
-#   private registry hive ($VELTRIX_REGISTRY) with the veltrix-modem beside it.
+#   private registry hive ($VELTRIX_REGISTRY) with the veltrix-modem beside it
+#   (scripts/simulated_modem.sh).
 # run_panel COMMAND...: runs the panel's command line in a detached 80 x 24 tmux session "vx";
 #   its standard error goes to $work/panel.err and its exit status to $work/status.
 # screen, await TEXT, await_command LINE, await_status, keys KEYS..., fail TEXT: read the
 #   terminal, wait (polling, at most 10 s) for a text on it, for a command line the modem got
 #   or for the panel's end, type, and give up with what was seen.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/simulated_modem.sh"
+
 _panel_cleanup() {
     tmux -L "$socket" kill-server 2>/dev/null || true
-    if [[ -n ${sim:-} ]]; then
-        kill "$sim" 2>/dev/null || true
-        wait "$sim" 2>/dev/null || true
-    fi
+    stop_simulated_modem
     rm -rf "$work"
 }
 
@@ -28,17 +28,7 @@ open_scratch() {
 }
 
 start_modem() {
-    local bin=$1
-    # Lock files are named after the link too: a name of its own, so that sessions run side by side.
-    link=$work/ttyVX$$
-    "$bin/veltrix-sim" --link "$link" --state "$work/modem.state" --transcript "$work/transcript.log" \
-        </dev/null >"$work/sim.log" 2>&1 &
-    sim=$!
-    for _ in $(seq 100); do [[ -e $link ]] && break; sleep 0.05; done
-    [[ -e $link ]] || fail "the simulator did not start: $(cat "$work/sim.log")"
-
-    export VELTRIX_REGISTRY=$work/system.reg
-    "$bin/veltrix-modem" add --model "Veltrix Server Modem (simulated)" --port "$link" >/dev/null
+    start_simulated_modem "$1" "$work" || fail "no simulated modem"
 }
 
 run_panel() {

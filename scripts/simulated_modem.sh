@@ -1,0 +1,35 @@
+# simulated_modem.sh: sourced by scripts/run.sh and the end-to-end test of the panel.
+#
+# start_simulated_modem BINDIR WORKDIR [VELTRIX-SIM-OPTION...]: veltrix-sim from BINDIR on a
+#   pseudo-terminal, its link ($link), state, transcript and log in WORKDIR, installed with the
+#   veltrix-modem beside it as a modem in a private registry hive (WORKDIR/system.reg, exported as
+#   VELTRIX_REGISTRY); $sim is its process. Returns 1, with the simulator's log on standard
+#   error, when it does not start.
+# stop_simulated_modem: ends the simulator, if one was started, and waits for it.
+#
+# The link's name is this script's own: lock files are named after it, and other runs may be
+# using the same name at the same time.
+
+start_simulated_modem() {
+    local bin=$1 work=$2
+    shift 2
+    link=$work/ttyVX$$
+    "$bin/veltrix-sim" --link "$link" --state "$work/modem.state" --transcript "$work/transcript.log" "$@" \
+        </dev/null >"$work/sim.log" 2>&1 &
+    sim=$!
+    for _ in $(seq 100); do [[ -e $link ]] && break; sleep 0.05; done
+    if [[ ! -e $link ]]; then
+        echo "the simulator did not start:" >&2
+        cat "$work/sim.log" >&2
+        return 1
+    fi
+    export VELTRIX_REGISTRY=$work/system.reg
+    "$bin/veltrix-modem" add --model "Veltrix Server Modem (simulated)" --port "$link" >/dev/null
+}
+
+stop_simulated_modem() {
+    if [[ -n ${sim:-} ]]; then
+        kill "$sim" 2>/dev/null || true
+        wait "$sim" 2>/dev/null || true
+    fi
+}
