@@ -154,6 +154,31 @@ TEST_F(SessionTest, PortMonitorPollsOnlyWhileInFrontAndUntilBothLinesAreUp)
     }
 }
 
+TEST_F(SessionTest, PortMonitorLightsFollowEachRowOfTheirOwn)
+{
+    sim::DeviceConfig config;
+    config.wrongSpid = true;          // layer 2 comes up, layer 3 never does
+    config.linePresent[1] = false;    // line 2 reads "Disabled"
+    startModem(config);
+    pickModem();
+    Lights lights{};
+    onSheet([](ui::DialogView& sheet) { sheet.selectTab("Port Monitor"); });
+    user.pause(2000);
+    onSheet([&](ui::DialogView& sheet) {
+        lights = ReadLights(sheet);
+        sheet.click(IDCANCEL);
+    });
+
+    EXPECT_EQ(IsdnDllEntry(host), 0);
+
+    const bool green[5] = {true, true, false, false, false};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lights.green[i], green[i]);
+        EXPECT_EQ(lights.red[i], !green[i]);
+    }
+}
+
 TEST_F(SessionTest, PortMonitorStopsAfterAFailedPollUntilShownAgain)
 {
     startModem();

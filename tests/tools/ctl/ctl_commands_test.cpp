@@ -84,7 +84,25 @@ TEST_F(CtlTest, SetWritesTheWholeRecordAsApplyThenStoresLikeOk)
     EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "AT+ISW=4", "AT&Z4=5551234",
                                       "AT&Z5=01555123400", "AT&Z6=777", "AT&Z7=01555123500", "AT&W", "AT+IZ=0",
                                       "ATE1&W"}));
-    EXPECT_NE(r.out.find("#2:                777\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out,
+              "Command:           set\n"
+              "Modem:             VXCTL\n"
+              "Switch type:       4 (NI1: National ISDN 1)\n"
+              "#1:                5551234\n"
+              "SPID1:             01555123400\n"
+              "#2:                777\n"
+              "SPID2:             01555123500\n"
+              "Point to Point:    off\n"
+              "Link diagnostics:  off\n");
+    EXPECT_EQ(modem.device().storedProfile().numbers[2], "777");
+
+    const CtlResult json = Ctl({"--json", "set", "--switch-type", "DSS1"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out,
+              "{\"command\":\"set\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"},"
+              "\"switchType\":{\"code\":128,\"name\":\"DSS1: Euro-ISDN\"},\"number1\":\"5551234\","
+              "\"spid1\":\"\",\"number2\":\"777\",\"spid2\":\"\",\"pointToPoint\":false,"
+              "\"linkDiagnostics\":false}\n");
 }
 
 TEST_F(CtlTest, SetWithLinkDiagnosticsSendsTheClosingCommandOfTheCheckBox)

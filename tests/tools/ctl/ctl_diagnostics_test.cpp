@@ -232,6 +232,18 @@ TEST_F(CtlFilesTest, DumpToStandardOutputIsTheFilesTextAndAFailedDumpWritesNothi
         << intoDirectory.err;
 }
 
+TEST_F(CtlTest, DumpAsJsonCarriesTheWholeTextEscaped)
+{
+    const CtlResult r = Ctl({"--json", "dump"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("{\"command\":\"dump\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"},\"bytes\":"))
+        << r.out.substr(0, 100);
+    EXPECT_NE(r.out.find(",\"text\":\"Monday, March 02, 1998,  14:05:"), std::string::npos);
+    EXPECT_NE(r.out.find("\\r\\nLine 2 Info:\\r\\nLine SPID:\\t"), std::string::npos);
+    EXPECT_TRUE(r.out.ends_with("\\r\\n\"}\n"));
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+}
+
 TEST_F(CtlTest, DebugDecodesBothRecordsAndNamesTheFlagBitsSet)
 {
     modem.device().freezeStatus(true);
