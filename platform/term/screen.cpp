@@ -103,8 +103,10 @@ bool Screen::open(std::string& reason) {
     nonl();
     keypad(stdscr, TRUE);
     set_escdelay(25);
-    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED, nullptr);
-    mouseinterval(200);
+    // Each press as it comes: ncurses holding clicks back to tell a double click would keep the
+    // keys typed meanwhile from us. The backend tells double clicks by their times.
+    mousemask(BUTTON1_PRESSED, nullptr);
+    mouseinterval(0);
     colour_ = has_colors() && std::getenv("NO_COLOR") == nullptr;
     if (colour_) {
         start_color();
@@ -194,13 +196,12 @@ bool Screen::read(KeyInput& in, int timeoutMs) {
     return true;
 }
 
-bool Screen::mouse(int& col, int& row, bool& doubleClick) {
+bool Screen::mouse(int& col, int& row) {
     MEVENT ev;
     if (!open_ || getmouse(&ev) != OK) return false;
-    if (!(ev.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED))) return false;
+    if (!(ev.bstate & BUTTON1_PRESSED)) return false;
     col = ev.x;
     row = ev.y;
-    doubleClick = (ev.bstate & BUTTON1_DOUBLE_CLICKED) != 0;
     return true;
 }
 

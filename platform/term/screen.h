@@ -31,7 +31,7 @@ public:
     void flush(CellBuffer& buffer, int cursorCol, int cursorRow) override;
     void invalidate(CellBuffer& buffer) override;
     bool read(KeyInput& in, int timeoutMs) override;
-    bool mouse(int& col, int& row, bool& doubleClick) override;
+    bool mouse(int& col, int& row) override;
     // The key codes the terminal gives the named keys.
     void bindNamedKeys(KeyDecoder& decoder);
 

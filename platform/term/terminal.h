@@ -19,8 +19,9 @@ public:
     virtual void invalidate(CellBuffer& buffer) = 0;
     // Waits at most timeoutMs (-1: no limit) for one input; false when none came.
     virtual bool read(KeyInput& in, int timeoutMs) = 0;
-    // The mouse event that the last KEY_MOUSE announced: its cell and whether it was a double click.
-    virtual bool mouse(int& col, int& row, bool& doubleClick) = 0;
+    // The cell of the press of the left button that the last KEY_MOUSE announced; false for any
+    // other mouse event. Each press is reported as it comes: double clicks are the backend's.
+    virtual bool mouse(int& col, int& row) = 0;
 };
 
 }  // namespace term

@@ -11,6 +11,8 @@ namespace {
 
 // How long an Esc waits for the key it may prefix (Alt+key).
 constexpr int kEscapeWaitMs = 30;
+// The longest time between the two presses of a double click, as the desktop's default.
+constexpr std::uint64_t kDoubleClickMs = 500;
 
 }  // namespace
 
@@ -125,11 +127,16 @@ void TerminalBackend::post(const KeyAction& action) {
 
 void TerminalBackend::click() {
     int col = 0, row = 0;
-    bool doubleClick = false;
-    if (!terminal_.mouse(col, row, doubleClick)) return;
+    if (!terminal_.mouse(col, row)) return;
+    const std::uint64_t now = plat::clock().monotonicMs();
+    // A second press on the same cell soon after the first makes a double click; a third starts
+    // again. The first is a click at once.
+    const bool second = lastClick_.pending && lastClick_.col == col && lastClick_.row == row &&
+                        now - lastClick_.atMs <= kDoubleClickMs;
+    lastClick_ = {!second, col, row, now};
     const Hit hit = hitTest(scene_.arrange(buffer_.cols(), buffer_.rows()), col, row, buffer_.rows());
     if (!hit.hwnd) return;
-    if (doubleClick) ui::postDoubleClick(hit.hwnd, hit.item);
+    if (second) ui::postSecondClick(hit.hwnd, hit.item);
     else ui::postClick(hit.hwnd, hit.item);
 }
 

@@ -8,7 +8,8 @@
 // arrangement changed (a new layout); waitForInput() draws only then, so a screen that nothing
 // changed costs nothing to look at. Drawing only reads the windows. waitForInput() then reads the
 // terminal until the deadline and posts what came: keys and characters (an Esc alone once a
-// short pause has passed on the process's clock), mnemonics, clicks hit-tested onto controls.
+// short pause has passed on the process's clock), mnemonics, clicks hit-tested onto controls (a
+// click at once; a second press on the same cell within half a second makes it a double click).
 // Every wait is a read of the terminal with a time-out; under a virtual clock a wait that sees no
 // input advances the clock to its end, so a timer or the Esc's pause comes due instead of the
 // loop asking for ever. A change of the terminal's size lays everything out again; a terminal
@@ -53,6 +54,12 @@ private:
     KeyDecoder decoder_;
     Cursor cursor_;
     bool busy_ = false;
+    // The last press, while it may still become the first of a double click.
+    struct LastClick {
+        bool pending = false;
+        int col = 0, row = 0;
+        std::uint64_t atMs = 0;
+    } lastClick_;
     std::vector<PlacedWindow> drawn_;  // as last drawn
     bool stale_ = true;                // the screen needs drawing whole
 

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/ui/control_proc.h"
 #include "platform/ui/core_state.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/window_table.h"
@@ -43,11 +44,16 @@ bool postClick(HWND hwnd, LPARAM item) {
     return true;
 }
 
-bool postDoubleClick(HWND hwnd, LPARAM item) {
-    if (!postClick(hwnd, item)) return false;
-    detail::postInput(hwnd, WM_LBUTTONDBLCLK, 0, item);
+bool postSecondClick(HWND hwnd, LPARAM item) {
+    if (!acceptsInput(hwnd)) return false;
+    const std::string kind = windowClass(hwnd);
+    const bool takesDoubleClicks = detail::sameClassName(kind, WC_BUTTON) || detail::sameClassName(kind, WC_EDIT) ||
+                                   detail::sameClassName(kind, WC_LISTBOX);
+    detail::postInput(hwnd, takesDoubleClicks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 0, item);
     detail::postInput(hwnd, WM_LBUTTONUP, 0, item);
     return true;
 }
+
+bool postDoubleClick(HWND hwnd, LPARAM item) { return postClick(hwnd, item) && postSecondClick(hwnd, item); }
 
 }  // namespace ui

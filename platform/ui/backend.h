@@ -61,8 +61,12 @@ void postChar(char ch);                               // WM_CHAR
 void postAltChar(char ch);                            // WM_SYSCHAR: Alt+letter, a mnemonic
 // A click (WM_LBUTTONDOWN then WM_LBUTTONUP) or a double click on a control; item is the row or
 // tab under the pointer for list boxes, combo boxes and tab strips, -1 for the control itself.
-// Returns false (nothing queued) when the control does not accept input now.
+// postSecondClick is the second click of a double click, whose first went as a click: to
+// buttons, edits and list boxes WM_LBUTTONDBLCLK then WM_LBUTTONUP, to the others (which know no
+// double clicks) one more click. postDoubleClick is both clicks. Returns false (nothing queued)
+// when the control does not accept input now.
 bool postClick(HWND hwnd, LPARAM item = -1);
+bool postSecondClick(HWND hwnd, LPARAM item = -1);
 bool postDoubleClick(HWND hwnd, LPARAM item = -1);
 // Whether input for the window would be accepted now: it is visible, and it and every window
 // that contains it are enabled.

@@ -7,6 +7,8 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include <curses.h>
 
@@ -36,8 +38,8 @@ public:
     std::function<void()> onRead;  // once, when the program waits with the script empty
     int flushes = 0;
     int idleReads = 0;
-    int mouseCol = -1, mouseRow = -1;
-    bool mouseDouble = false;
+    // The cells of the presses of the left button, in the order of their KEY_MOUSE inputs.
+    std::deque<std::pair<int, int>> presses;
 
     int cols() const override { return cols_; }
     int rows() const override { return rows_; }
@@ -70,12 +72,20 @@ public:
         input.pop_front();
         return true;
     }
-    bool mouse(int& col, int& row, bool& doubleClick) override {
-        if (mouseCol < 0) return false;
-        col = mouseCol;
-        row = mouseRow;
-        doubleClick = mouseDouble;
+    bool mouse(int& col, int& row) override {
+        if (presses.empty()) return false;
+        std::tie(col, row) = presses.front();
+        presses.pop_front();
         return true;
+    }
+    // A press of the left button now, or at a time of the virtual clock.
+    void press(int col, int row) {
+        presses.emplace_back(col, row);
+        input.push_back({true, KEY_MOUSE});
+    }
+    void pressAt(std::uint64_t atMs, int col, int row) {
+        presses.emplace_back(col, row);
+        later.push_back({atMs, {true, KEY_MOUSE}});
     }
     void type(std::u32string_view keys) {
         for (char32_t c : keys) input.push_back({false, static_cast<std::uint32_t>(c)});
@@ -256,15 +266,68 @@ TEST_F(TerminalBackendTest, ClicksReachTheControlAndRowUnderThePointer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        terminal_.mouseCol = c.col;
-        terminal_.mouseRow = c.row;
-        terminal_.mouseDouble = c.doubleClick;
-        terminal_.input.push_back({true, KEY_MOUSE});
+        terminal_.press(c.col, c.row);
+        if (c.doubleClick) terminal_.press(c.col, c.row);
         backend_.waitForInput(UINT64_MAX);
         dispatchQueued();
         EXPECT_EQ(GetFocus(), c.expectFocus);
         EXPECT_EQ(SendMessage(GetDlgItem(dialog_, IDC_LIST), LB_GETCURSEL), c.expectSelection);
     }
+}
+
+// Each press is acted on as it comes; a second press on the same cell within half a second makes
+// a double click, and a third starts again.
+TEST_F(TerminalBackendTest, APressIsAClickAtOnceAndTheTimeToTheNextOnTellsADoubleClick) {
+    struct Notifications final : ui::WindowHandler {
+        std::vector<WORD> codes;
+        LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_COMMAND && LOWORD(wParam) == IDC_LIST) codes.push_back(HIWORD(wParam));
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        }
+    } notifications;
+    ui::WindowHandler* previous = ui::setWindowHandler(dialog_, &notifications);
+    const term::CellRect list = placeOf(IDC_LIST).cells;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::uint64_t, int>> presses;  // after ms, on row
+        std::vector<WORD> codes;
+    };
+    const Case cases[] = {
+        {"one press", {{0, 0}}, {LBN_SELCHANGE}},
+        {"two within 300 ms", {{0, 1}, {300, 1}}, {LBN_SELCHANGE, LBN_SELCHANGE, LBN_DBLCLK}},
+        {"two 600 ms apart", {{0, 1}, {600, 1}}, {LBN_SELCHANGE, LBN_SELCHANGE}},
+        {"two on other rows", {{0, 1}, {100, 2}}, {LBN_SELCHANGE, LBN_SELCHANGE}},
+        {"three quick ones", {{0, 2}, {100, 2}, {200, 2}},
+         {LBN_SELCHANGE, LBN_SELCHANGE, LBN_DBLCLK, LBN_SELCHANGE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        notifications.codes.clear();
+        clock_.advanceTo(clock_.monotonicMs() + 10000);  // far from the case before
+        const std::uint64_t start = clock_.monotonicMs();
+        for (const auto& [afterMs, row] : c.presses) {
+            terminal_.pressAt(start + afterMs, list.col + 1, list.row + row);
+            backend_.waitForInput(UINT64_MAX);
+            // The press was taken when it came, not held back for a second one.
+            EXPECT_EQ(clock_.monotonicMs(), start + afterMs);
+            dispatchQueued();
+            EXPECT_EQ(SendMessage(GetDlgItem(dialog_, IDC_LIST), LB_GETCURSEL), row);
+        }
+        EXPECT_EQ(notifications.codes, c.codes);
+    }
+    ui::setWindowHandler(dialog_, previous);
+}
+
+// A click into an edit and keys typed right after it, in one burst (a quick typist, a paste):
+// the keys land in the edit the click focused, none is lost.
+TEST_F(TerminalBackendTest, KeysRightAfterAClickGoToTheControlItFocused) {
+    SetFocus(GetDlgItem(dialog_, IDC_LIST));
+    const term::CellRect name = placeOf(IDC_NAME).cells;
+    terminal_.press(name.col + 1, name.row);
+    terminal_.type(U"5551000");
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    EXPECT_EQ(GetWindowText(GetDlgItem(dialog_, IDC_NAME)), "5551000");
 }
 
 TEST_F(TerminalBackendTest, SpaceTypesABlankIntoAnEditAndPressesTheFocusedButton) {
@@ -542,9 +605,7 @@ TEST_F(TerminalBackendTest, PropertySheetShowsItsTabsThePageAndItsButtonsOnEight
         for (const auto& item : windows.back().items)
             if (item.hwnd == tabs) {
                 const auto [col, row] = find(cells(), "Second Page");
-                terminal_.mouseCol = col;
-                terminal_.mouseRow = row;
-                terminal_.input.push_back({true, KEY_MOUSE});
+                terminal_.press(col, row);
             }
         terminal_.onRead = [&] {
             onSecond = screenText(cells());
