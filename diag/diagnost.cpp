@@ -5,6 +5,7 @@
 
 #include "diag/diagnostic_dump.h"
 #include "diag/test_call.h"
+#include "platform/sys/notes.h"
 #include "platform/sys/windows_directory.h"
 #include "platform/ui/afx/data_exchange.h"
 #include "platform/ui/afx/message_box.h"
@@ -52,6 +53,9 @@ void CDiagnost::OnDump() {
         AfxMessageBox(IDS_WINDOWS_DIRECTORY, MB_OK | MB_ICONEXCLAMATION);
     } else if (!WriteDiagnosticDump(path, progressBar.GetSafeHwnd())) {
         AfxMessageBox(IDS_READ_RAM, MB_OK | MB_ICONEXCLAMATION);
+    } else {
+        const std::string directory = path.substr(0, path.size() - DUMP_FILE_NAME.size());
+        plat::leaveNote("diagnostic dump written to " + directory + "/" + std::string(DUMP_FILE_NAME.substr(1)));
     }
     progressBar.SendMessage(PBM_SETPOS, 0);
 }

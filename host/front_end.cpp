@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/sys/notes.h"
 #include "platform/term/glyphs.h"
 #include "platform/term/screen.h"
 #include "platform/term/terminal_backend.h"
@@ -9,7 +10,8 @@
 namespace {
 
 // The terminal, drawn by the terminal backend while this object lives; the terminal is given
-// back as it was when it goes (and on every other way out, by the screen itself).
+// back as it was when it goes (and on every other way out, by the screen itself). Notes left
+// meanwhile are printed on stderr after that, where they can be read.
 class TerminalFrontEnd final : public FrontEnd {
 public:
     // False, with the reason, when there is no terminal to draw on.
@@ -23,6 +25,7 @@ public:
     }
 
 private:
+    plat::HeldNotes notes_{"veltrix-panel: "};  // first in, last out: after the screen
     term::Screen screen_;
     std::optional<term::TerminalBackend> backend_;
     std::optional<ui::BackendScope> scope_;

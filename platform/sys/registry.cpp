@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "platform/sys/hive_file.h"
+#include "platform/sys/notes.h"
 #include "platform/sys/text.h"
 
 namespace plat {
@@ -147,9 +147,9 @@ private:
         if (hive_ && now == stamp_) return;
         auto loaded = std::make_shared<HiveFile>();
         if (const Error e = loadHiveFile(now.path, *loaded); e != ERROR_SUCCESS) {
-            std::cerr << now.path << ": cannot read the registry: " << errorText(e) << "\n";
+            leaveNote(now.path + ": cannot read the registry: " + errorText(e));
         }
-        for (const std::string& p : loaded->problems) std::cerr << p << "\n";
+        for (const std::string& p : loaded->problems) leaveNote(p);
         hive_ = std::move(loaded);
         stamp_ = now;
     }

@@ -1,6 +1,7 @@
 #include "platform/sys/termios_port.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -8,8 +9,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/sys/notes.h"
 
 namespace plat {
 
@@ -40,6 +46,15 @@ Error openError(int err)
     case EWOULDBLOCK: return ERROR_ACCESS_DENIED;
     default: return errorFromErrno(err);
     }
+}
+
+// The dialog can only say "Device Error."; the note says which device, why, and what to do.
+void noteRefusedPort(const std::string& devicePath, const struct stat& device, int err)
+{
+    const group* owner = ::getgrgid(device.st_gid);
+    const std::string name = owner != nullptr ? owner->gr_name : "dialout";
+    leaveNote("cannot open " + devicePath + ": " + std::strerror(err) + "; serial ports are for the members of group " +
+              name + ": sudo usermod -aG " + name + " $USER, then log in again");
 }
 
 Error ioError(int err)
@@ -95,7 +110,11 @@ Error TermiosPort::open(const std::string& devicePath, const std::vector<std::st
     if (!S_ISCHR(before.st_mode)) return ERROR_INVALID_FUNCTION;
     // Non-blocking so that neither the open (carrier) nor any read waits.
     UniqueFd fd(retryOnEintr([&] { return ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));
-    if (!fd) return openError(errno);
+    if (!fd) {
+        const int err = errno;
+        if (err == EACCES || err == EPERM) noteRefusedPort(devicePath, before, err);
+        return openError(err);
+    }
     // Still the device we looked at, and a terminal.
     struct stat opened {};
     if (::fstat(fd.get(), &opened) != 0 || opened.st_rdev != before.st_rdev || !S_ISCHR(opened.st_mode)) {

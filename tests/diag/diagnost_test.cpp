@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/notes.h"
 #include "platform/ui/afx/property_sheet.h"
 #include "platform/ui/messages.h"
 #include "res/resource_ids.h"
@@ -190,7 +191,14 @@ TEST_F(DiagnostTest, WithoutASecondaryLineTheTestControlsStayDisabledAndTheDumpW
 TEST_F(DiagnostTest, DumpThatSucceedsShowsNoMessageAndPutsTheProgressBarBackToZero) {
     recordProgress();
     dumpAndClose(0);
-    runSheet();
+    ::testing::internal::CaptureStderr();
+    {
+        plat::HeldNotes notes("panel: ");
+        runSheet();
+    }
+    // No box, but the person is told afterwards where the dump went.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "panel: diagnostic dump written to " + windowsDir.string() + "/LINKDIAG.TXT\n");
     EXPECT_TRUE(boxes.empty());
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->positions, (std::vector<int>{10, 10, 20, 40, 60, 80, 90, 100, 0}));
@@ -251,7 +259,9 @@ TEST_P(FailedDumpTest, ShowsTheMessagesAndPutsTheProgressBarBackToZero) {
     c.arrange(modem, windowsDir);
     recordProgress();
     dumpAndClose(static_cast<int>(c.messages.size()));
+    ::testing::internal::CaptureStderr();
     runSheet();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("dump written"), std::string::npos);
 
     std::vector<std::string> expected;
     for (const unsigned id : c.messages) expected.emplace_back(StringText(id));
