@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/term/cell_buffer.h"
+#include "platform/ui/du_rect.h"
 
 namespace term {
 
@@ -47,12 +48,7 @@ enum class ItemKind {
     Container  // a child dialog, laid out on its own
 };
 
-struct DuRect {
-    int x = 0;
-    int y = 0;
-    int cx = 0;
-    int cy = 0;
-};
+using ui::DuRect;
 
 struct ItemShape {
     ItemKind kind = ItemKind::Text;

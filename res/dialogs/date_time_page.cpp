@@ -5,7 +5,7 @@
 
 namespace {
 
-ui::ControlTemplate shownValue(int id, res::Box box) { return res::disabled(res::readOnly(res::edit(id, box))); }
+ui::ControlTemplate shownValue(int id, ui::DuRect box) { return res::disabled(res::readOnly(res::edit(id, box))); }
 
 ui::DialogTemplate dateTimePage() {
     ui::DialogTemplate d = res::propertyPage(IDD_DATETIME, "Date and Time", 217, 158);

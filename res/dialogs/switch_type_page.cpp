@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr res::Box NUMBER2_BOX{69, 122, 52, 14};
-constexpr res::Box SPID1_BOX{148, 102, 54, 14};
-constexpr res::Box SPID2_BOX{148, 122, 54, 14};
+constexpr ui::DuRect NUMBER2_BOX{69, 122, 52, 14};
+constexpr ui::DuRect SPID1_BOX{148, 102, 54, 14};
+constexpr ui::DuRect SPID2_BOX{148, 122, 54, 14};
 
 ui::DialogTemplate switchTypePage() {
     ui::DialogTemplate d = res::propertyPage(IDD_SWITYPE, "Switch Type and Numbers", 217, 158);

@@ -8,7 +8,7 @@ namespace {
 
 constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
 
-ui::ControlTemplate control(int id, const char* className, std::string text, DWORD style, Box box) {
+ui::ControlTemplate control(int id, const char* className, std::string text, DWORD style, DuRect box) {
     ui::ControlTemplate c;
     c.id = id;
     c.className = className;
@@ -43,27 +43,27 @@ ui::DialogTemplate propertyPage(int id, std::string caption, int cx, int cy) {
     return dialog(id, std::move(caption), WS_CHILD | WS_CAPTION, cx, cy);
 }
 
-ui::ControlTemplate pushButton(int id, std::string text, Box box) {
+ui::ControlTemplate pushButton(int id, std::string text, DuRect box) {
     return control(id, WC_BUTTON, std::move(text), BS_PUSHBUTTON | WS_TABSTOP, box);
 }
 
-ui::ControlTemplate defPushButton(int id, std::string text, Box box) {
+ui::ControlTemplate defPushButton(int id, std::string text, DuRect box) {
     return control(id, WC_BUTTON, std::move(text), BS_DEFPUSHBUTTON | WS_TABSTOP, box);
 }
 
-ui::ControlTemplate autoCheckBox(int id, std::string text, Box box) {
+ui::ControlTemplate autoCheckBox(int id, std::string text, DuRect box) {
     return control(id, WC_BUTTON, std::move(text), BS_AUTOCHECKBOX | WS_TABSTOP, box);
 }
 
-ui::ControlTemplate groupBox(std::string text, Box box, int id) {
+ui::ControlTemplate groupBox(std::string text, DuRect box, int id) {
     return control(id, WC_BUTTON, std::move(text), BS_GROUPBOX, box);
 }
 
-ui::ControlTemplate label(std::string text, Box box, int id) {
+ui::ControlTemplate label(std::string text, DuRect box, int id) {
     return control(id, WC_STATIC, std::move(text), SS_LEFT | WS_GROUP, box);
 }
 
-ui::ControlTemplate edit(int id, Box box) {
+ui::ControlTemplate edit(int id, DuRect box) {
     return control(id, WC_EDIT, "", ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, box);
 }
 
@@ -73,25 +73,25 @@ ui::ControlTemplate icon(int iconId, int x, int y, int id) {
     return c;
 }
 
-ui::ControlTemplate picture(int bitmapId, Box box) {
+ui::ControlTemplate picture(int bitmapId, DuRect box) {
     ui::ControlTemplate c = control(IDC_STATIC, WC_STATIC, "", SS_BITMAP | SS_SUNKEN, box);
     c.image = bitmapId;
     return c;
 }
 
-ui::ControlTemplate dropDownList(int id, Box box, bool sorted, std::vector<std::string> items) {
+ui::ControlTemplate dropDownList(int id, DuRect box, bool sorted, std::vector<std::string> items) {
     ui::ControlTemplate c =
         control(id, WC_COMBOBOX, "", CBS_DROPDOWNLIST | (sorted ? CBS_SORT : 0) | WS_VSCROLL | WS_TABSTOP, box);
     c.initItems = std::move(items);
     return c;
 }
 
-ui::ControlTemplate listBox(int id, Box box) {
+ui::ControlTemplate listBox(int id, DuRect box) {
     return control(id, WC_LISTBOX, "",
                    LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_TABSTOP, box);
 }
 
-ui::ControlTemplate progressBar(int id, Box box) {
+ui::ControlTemplate progressBar(int id, DuRect box) {
     return control(id, PROGRESS_CLASS, "", WS_BORDER, box);
 }
 

@@ -9,16 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/du_rect.h"
 #include "platform/ui/resource.h"
 
 namespace res {
 
-struct Box {
-    int x = 0;
-    int y = 0;
-    int cx = 0;
-    int cy = 0;
-};
+using ui::DuRect;
 
 // The size the resource editor gives an icon of 32 x 32 pixels in the 8-point font.
 inline constexpr int ICON_CX = 21;
@@ -29,23 +25,23 @@ ui::DialogTemplate modalDialog(int id, std::string caption, int cx, int cy);
 // A property page; its caption is the text of its tab.
 ui::DialogTemplate propertyPage(int id, std::string caption, int cx, int cy);
 
-ui::ControlTemplate pushButton(int id, std::string text, Box box);
-ui::ControlTemplate defPushButton(int id, std::string text, Box box);
-ui::ControlTemplate autoCheckBox(int id, std::string text, Box box);
-ui::ControlTemplate groupBox(std::string text, Box box, int id = IDC_STATIC);
+ui::ControlTemplate pushButton(int id, std::string text, DuRect box);
+ui::ControlTemplate defPushButton(int id, std::string text, DuRect box);
+ui::ControlTemplate autoCheckBox(int id, std::string text, DuRect box);
+ui::ControlTemplate groupBox(std::string text, DuRect box, int id = IDC_STATIC);
 // A left-aligned static text; "\n" breaks its lines.
-ui::ControlTemplate label(std::string text, Box box, int id = IDC_STATIC);
+ui::ControlTemplate label(std::string text, DuRect box, int id = IDC_STATIC);
 // A single-line edit with a border that scrolls its text horizontally.
-ui::ControlTemplate edit(int id, Box box);
+ui::ControlTemplate edit(int id, DuRect box);
 ui::ControlTemplate icon(int iconId, int x, int y, int id = IDC_STATIC);
 // A framed picture of a bitmap resource.
-ui::ControlTemplate picture(int bitmapId, Box box);
+ui::ControlTemplate picture(int bitmapId, DuRect box);
 // A drop-down list; the height includes the dropped list.
-ui::ControlTemplate dropDownList(int id, Box box, bool sorted, std::vector<std::string> items = {});
+ui::ControlTemplate dropDownList(int id, DuRect box, bool sorted, std::vector<std::string> items = {});
 // An unsorted list box that notifies its owner, with tab stops, a border and a vertical scroll
 // bar, keeping its height exactly.
-ui::ControlTemplate listBox(int id, Box box);
-ui::ControlTemplate progressBar(int id, Box box);
+ui::ControlTemplate listBox(int id, DuRect box);
+ui::ControlTemplate progressBar(int id, DuRect box);
 
 ui::ControlTemplate hidden(ui::ControlTemplate control);
 ui::ControlTemplate disabled(ui::ControlTemplate control);
