@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/sys/text.h"
+
 bool NoPrimaryLine = false;
 bool NoSecondaryLine = false;
 
@@ -17,17 +19,8 @@ int DigitAt(std::string_view reply, std::size_t position)
     if (position >= reply.size()) {
         return 0;
     }
-    const char c = reply[position];
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return 0;
+    const int value = plat::hexDigitValue(reply[position]);
+    return value < 0 ? 0 : value;
 }
 
 }  // namespace

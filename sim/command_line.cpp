@@ -1,6 +1,8 @@
 #include "sim/command_line.h"
 
 #include <cctype>
+
+#include "platform/sys/text.h"
 #include <vector>
 
 namespace sim {
@@ -10,7 +12,7 @@ namespace {
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isHex(char c) { return plat::hexDigitValue(c) >= 0; }
 
 // The body after "AT", spaces removed; rawRest() gives the rest as typed, spaces kept.
 class BodyReader {

@@ -16,6 +16,8 @@ bool Inside(std::string_view reply, std::int64_t position) {
     return position >= 0 && static_cast<std::uint64_t>(position) < reply.size();
 }
 
+// Not a hexadecimal digit reader: any character that is not a digit converts by its code, so a
+// garbled length byte gives a number too (a negative one shows the whole field).
 int DigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     return static_cast<unsigned char>(c) - 55;

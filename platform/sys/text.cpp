@@ -36,6 +36,13 @@ bool lessNoCase(std::string_view a, std::string_view b)
                                         [](char x, char y) { return upper(x) < upper(y); });
 }
 
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    const unsigned char u = upper(c);
+    return u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
+}
+
 }  // namespace plat
 
 namespace plat {

@@ -1,5 +1,5 @@
 // Case-insensitive comparison of ASCII names (port names, registry key and value names), as
-// Windows compares them; bytes outside ASCII compare as they are.
+// Windows compares them; bytes outside ASCII compare as they are. Hexadecimal digits. UTF-16.
 #pragma once
 
 #include <string_view>
@@ -12,6 +12,9 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix);
 // Orders as Windows lists registry subkeys: by the upper-cased bytes, so "_" comes after the
 // letters.
 bool lessNoCase(std::string_view a, std::string_view b);
+
+// The value of a hexadecimal digit (0-9, A-F, a-f), -1 for any other character.
+int hexDigitValue(char c);
 
 }  // namespace plat
 

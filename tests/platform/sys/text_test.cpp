@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,18 @@ TEST(NoCaseTest, OrderIsByUpperCasedBytesSoUnderscoreFollowsTheLetters)
     EXPECT_FALSE(lessNoCase("ALPHA", "alpha"));
     EXPECT_FALSE(lessNoCase("alpha", "ALPHA"));
     EXPECT_TRUE(lessNoCase("alp", "ALPHA")) << "a prefix comes first";
+}
+
+TEST(HexDigitTest, DigitsAndLettersOfEitherCaseHaveTheirValue)
+{
+    const std::string digits = "0123456789ABCDEF";
+    for (int v = 0; v < 16; ++v) {
+        const char c = digits[static_cast<std::size_t>(v)];
+        EXPECT_EQ(hexDigitValue(c), v) << c;
+        EXPECT_EQ(hexDigitValue(static_cast<char>(std::tolower(c))), v) << c;
+    }
+    // The neighbours of the ranges, and a byte whose low bits would read as a digit.
+    for (char c : {'/', ':', '@', 'G', '`', 'g', ' ', '\0', '\xB1'}) EXPECT_EQ(hexDigitValue(c), -1) << int(c);
 }
 
 }  // namespace
