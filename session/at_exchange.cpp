@@ -24,7 +24,8 @@ public:
     // Takes a chunk. NUL bytes are skipped: a break or a framing error reads as 0x00, and the
     // text around it still counts. So are 8-bit bytes ahead of the first character: the
     // modem's replies are ASCII, and line noise in front of one would shift its fixed
-    // positions.
+    // positions. The modem's unsolicited result codes (a call coming in, a far end gone) are
+    // taken out wherever they stand as whole lines: they belong to no reply.
     void Append(const char* chunk, std::size_t size)
     {
         for (const char c : std::string_view(chunk, size)) {
@@ -36,6 +37,7 @@ public:
                 window_ += c;
             }
         }
+        DropUnsolicitedLines();
         if (!found_) Search();
     }
 
@@ -47,6 +49,17 @@ public:
 
 private:
     static constexpr std::size_t kTextCapacity = LINK_BUFFER_SIZE - 3;
+
+    void DropUnsolicitedLines()
+    {
+        for (const std::string_view line : {std::string_view("\r\nRING\r\n"), std::string_view("\r\nNO CARRIER\r\n")}) {
+            for (std::size_t at = Kept().find(line); at != std::string_view::npos; at = Kept().find(line, at)) {
+                std::copy(buffer_.begin() + at + line.size(), buffer_.begin() + size_, buffer_.begin() + at);
+                size_ -= line.size();
+            }
+        }
+    }
+    std::string_view Kept() const { return std::string_view(buffer_.data(), size_); }
 
     // Only the tail of the text that could still begin expected is kept for the next search,
     // so the search goes on after the buffer is full.

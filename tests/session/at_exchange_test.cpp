@@ -169,8 +169,10 @@ TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppearsAndItsLine)
          "\r\nOK\r\n"},
         {"the line end's chunk is taken whole",
          "OK",
-         {{2, "\r\nOK"}, {20, "\r\nRING\r\n"}},
-         "\r\nOK\r\nRING\r\n",
+         {{2, "\r\nOK"}, {20, "\r\n\r\nBUSY\r\n"}},
+         "\r\nOK\r\n\r\nBUSY\r\n",
+         "\r\nOK\r\n"},
+        {"RING right after the OK", "OK", {{2, "\r\nOK"}, {20, "\r\n\r\nRING\r\n"}}, "\r\nOK\r\n",
          "\r\nOK\r\n"},
         {"a line end long after the OK opens the next reply",
          "OK",
@@ -194,6 +196,18 @@ TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppearsAndItsLine)
          {{2, std::string("\r\n12\0 34\r\n\r\nO\0K\r\n", 17)}},
          "\r\n12 34\r\n\r\nOK\r\n",
          "\r\nOK\r\n"},
+        {"RING ahead of the reply", "OK", {{2, "\r\nRING\r\n04 04 01 04 01\r\n\r\nOK\r\n"}},
+         "04 04 01 04 01\r\n\r\nOK\r\n", "\r\nOK\r\n"},
+        {"RING between the rows of a listing, cut across chunks",
+         "OK",
+         {{2, "\r\nDE00: 0B 30 31 \r\nRI"}, {20, "NG\r\n\r\nDE08: 33 34 \r\nOK\r\n"}},
+         "\r\nDE00: 0B 30 31 \r\nDE08: 33 34 \r\nOK\r\n",
+         "\r\nOK\r\n"},
+        {"noise, then NO CARRIER and RING ahead", "OK",
+         {{2, "\x80\xfe\r\nNO CARRIER\r\n\r\nRING\r\n\r\n14\r\n\r\nOK\r\n"}}, "\r\n14\r\n\r\nOK\r\n",
+         "\r\nOK\r\n"},
+        {"a RING that is not a whole line stays", "OK", {{2, "\r\nRINGS\r\nOK\r\n"}},
+         "\r\nRINGS\r\nOK\r\n", "\r\nOK\r\n"},
         {"case-sensitive", "OK", {{2, "\r\nok\r\n"}, {50, "\r\nOK\r\n"}}, "\r\nok\r\n\r\nOK\r\n",
          "\r\nOK\r\n"},
     };
@@ -353,14 +367,14 @@ TEST_F(ExchangeTest, DeviceVanishingMidExchangeFailsAtOnceWithoutRetry)
 
 TEST_F(ExchangeTest, BytesWaitingBeforeTheCommandOpenTheReply)
 {
-    modem.sendAt(1, "\r\nRING\r\n");
+    modem.sendAt(1, "\r\nVeltrix Server Modem\r\n");
     clock.advanceTo(10);
     modem.setRule(AnswerAlways({{2, "\r\nOK\r\n"}}));
     std::string reply;
 
     EXPECT_EQ(SendAtCommand("ATI3", "OK", reply, 0, false), 1);
 
-    EXPECT_EQ(reply, "\r\nRING\r\n\r\nOK\r\n");
+    EXPECT_EQ(reply, "\r\nVeltrix Server Modem\r\n\r\nOK\r\n");
 }
 
 TEST_F(ExchangeTest, ExchangeAfterTheSessionEndedFailsWithDeviceError)
