@@ -17,6 +17,7 @@
 #include "session/session.h"
 #include "tests/session/session_fixture.h"
 #include "tests/support/open_descriptors.h"
+#include "tests/support/windows_dir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/allocator_interface.h>
@@ -51,19 +52,6 @@ struct Reading {
 
 class SoakTest : public sessiontest::SessionTest {
 protected:
-    void SetUp() override
-    {
-        SessionTest::SetUp();
-        windowsDir = std::filesystem::temp_directory_path() / ("vx-soak-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(windowsDir);
-        setenv("VELTRIX_WINDIR", windowsDir.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        SessionTest::TearDown();
-        unsetenv("VELTRIX_WINDIR");
-        std::filesystem::remove_all(windowsDir);
-    }
 
     // After each round: what the round did, and the heap and descriptors, with the device's
     // transcript emptied so that only the utility's memory counts.
@@ -77,7 +65,7 @@ protected:
         return {count("ATI14"), count("ATI3"), HeapInUse(), vxtest::OpenDescriptors()};
     }
 
-    std::filesystem::path windowsDir;
+    vxtest::WindowsDirScope windowsDir{"vx-soak"};
 };
 
 void ExpectFlat(const std::vector<Reading>& readings, const char* what)
@@ -123,7 +111,7 @@ TEST_F(SoakTest, TenThousandRefreshesAndAHundredDumpsLeaveMemoryAndDescriptorsFl
     for (const Reading& r : dumpRounds) dumps += r.dumps;
     EXPECT_EQ(dumps, kDumps);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(std::filesystem::exists(windowsDir / "LINKDIAG.TXT"));
+    EXPECT_TRUE(std::filesystem::exists(windowsDir.path() / "LINKDIAG.TXT"));
     ExpectFlat(refreshRounds, "refresh");
     ExpectFlat(dumpRounds, "dump");
 }

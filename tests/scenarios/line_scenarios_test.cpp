@@ -7,8 +7,6 @@
 // the clean line must show the device's true values.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +25,7 @@
 #include "session/session.h"
 #include "session/session_flags.h"
 #include "tests/session/session_fixture.h"
+#include "tests/support/windows_dir.h"
 
 namespace scenariotest {
 namespace {
@@ -112,16 +111,10 @@ protected:
         SessionTest::SetUp();
         setenv("TZ", "UTC0", 1);
         tzset();
-        windowsDir = std::filesystem::temp_directory_path() / ("vx-scenarios-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(windowsDir);
-        std::filesystem::create_directories(windowsDir);
-        setenv("VELTRIX_WINDIR", windowsDir.c_str(), 1);
     }
     void TearDown() override
     {
         SessionTest::TearDown();
-        unsetenv("VELTRIX_WINDIR");
-        std::filesystem::remove_all(windowsDir);
         NoPrimaryLine = false;
         NoSecondaryLine = false;
     }
@@ -140,7 +133,7 @@ protected:
         for (const std::string& row : rows) see(label, row);
     }
 
-    std::filesystem::path windowsDir;
+    vxtest::WindowsDirScope windowsDir{"vx-scenarios"};
     Seen seen;
     int polls = 0;  // "ATI14" queries until the lines were up
 };
@@ -246,7 +239,7 @@ Seen LineScenarioTest::run(Scenario scenario, Line line)
     see("result", std::to_string(IsdnDllEntry(host)));
     for (const vxtest::ShownBox& box : boxes) see("message", box.text);
     if (scenario == Scenario::Dump) {
-        std::ifstream in(windowsDir / "LINKDIAG.TXT", std::ios::binary);
+        std::ifstream in(windowsDir.path() / "LINKDIAG.TXT", std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         // Line by line, without the date line that opens it.
         std::size_t from = text.find('\n');
