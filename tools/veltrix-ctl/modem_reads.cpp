@@ -6,7 +6,7 @@
 
 namespace vxctl {
 
-bool ReadSettings(CtlSession&, IsdnSettings& record)
+bool ReadSettings(IsdnSettings& record)
 {
     const auto reply = ReadIsdnSettingsReply(false);
     if (!reply) return false;
@@ -24,7 +24,7 @@ bool ReadFlags(CtlSession& session, SessionFlags& flags)
 
 bool ReadSettingsAndFlags(CtlSession& session, IsdnSettings& record, SessionFlags& flags)
 {
-    return ReadSettings(session, record) && ReadFlags(session, flags);
+    return ReadSettings(record) && ReadFlags(session, flags);
 }
 
 std::string SwitchTypeName(const IsdnSettings& record)

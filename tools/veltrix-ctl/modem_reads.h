@@ -1,6 +1,6 @@
 // The readings several commands start from, made with the session's own commands and parsers.
 //
-// - ReadSettings(session, record): "AT&V" into the settings record (SetIsdnSettings); false after
+// - ReadSettings(record): "AT&V" into the settings record (SetIsdnSettings); false after
 //   the failure was reported to the session (no answer, or a reply without its tags).
 // - ReadFlags(session, flags): "AT!00E2" with one continuation into the session flags.
 // - SwitchTypeName(record): the list item the record's switchIndex selects, "" for none.
@@ -17,7 +17,7 @@
 
 namespace vxctl {
 
-bool ReadSettings(CtlSession& session, IsdnSettings& record);
+bool ReadSettings(IsdnSettings& record);
 bool ReadFlags(CtlSession& session, SessionFlags& flags);
 // Both, in the session's order: what the pages read before the sheet is shown.
 bool ReadSettingsAndFlags(CtlSession& session, IsdnSettings& record, SessionFlags& flags);

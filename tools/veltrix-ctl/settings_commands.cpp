@@ -139,7 +139,7 @@ int RunShow(CommandRun& run)
     IsdnSettings record;
     ModemClockReading clock;
     SessionFlags flags;
-    if (!ReadSettings(session, record) || (hasClock && !ReadModemClock(clock, false)) ||
+    if (!ReadSettings(record) || (hasClock && !ReadModemClock(clock, false)) ||
         !ReadFlags(session, flags) || !session.Exchange("ATI3", reply)) {
         return session.Fail();
     }
