@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "host/applet_module.h"
+#include "host/end_signals.h"
 #include "host/front_end.h"
 #include "host/panel_options.h"
 #include "host/panel_window.h"
 #include "platform/sys/version.h"
+#include "platform/ui/end_request.h"
 
 int main(int argc, char** argv)
 {
@@ -35,6 +37,12 @@ int main(int argc, char** argv)
         std::cerr << "veltrix-panel: " << error << "\n";
         return 1;
     }
-    PanelWindow window(module.exports());
-    return window.Run(options.open);
+    RequestEndOnSignals();
+    try {
+        PanelWindow window(module.exports());
+        return window.Run(options.open);
+    } catch (const ui::EndRequested& end) {
+        // The applet has closed its session on the way here; the terminal is given back next.
+        return EndSignalStatus(end.signal);
+    }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/sys/clock.h"
+#include "platform/ui/end_request.h"
 
 std::unique_ptr<ModemLink> theLink = std::make_unique<ModemLink>();
 
@@ -93,7 +94,19 @@ plat::Error ModemLink::WaitForInput(std::uint32_t timeoutMs, bool& ready)
     if (!IsOpen()) {
         return plat::ERROR_INVALID_HANDLE;
     }
-    return portHandle->waitForInput(timeoutMs, ready);
+    // In slices, so that a request to end the program is taken while the modem keeps silent.
+    constexpr std::uint32_t kSliceMs = 200;
+    for (;;) {
+        ui::checkEndWhileBusy();
+        const std::uint32_t slice = std::min(timeoutMs, kSliceMs);
+        if (const plat::Error error = portHandle->waitForInput(slice, ready); error != 0 || ready) {
+            return error;
+        }
+        timeoutMs -= slice;
+        if (timeoutMs == 0) {
+            return 0;
+        }
+    }
 }
 
 plat::Error ModemLink::WriteAll(const void* data, std::size_t size)

@@ -21,7 +21,8 @@
 //   LINK_BUFFER_SIZE bytes) into rxBuffer and puts a zero byte behind it. count is 0 when nothing
 //   is waiting; rxBuffer is then unchanged. Line errors are cleared and ignored.
 // - WaitForInput(timeoutMs, ready): waits, without spinning, until input is waiting or timeoutMs
-//   passed; a vanished device gives an error.
+//   passed; a vanished device gives an error. A request to end the program made meanwhile (a
+//   signal, Ctrl+C) is thrown (ui::EndRequested) within a fifth of a second.
 //
 // theLink exists from module load; CloseSession destroys it, and a later session makes a fresh
 // one with CreateLink.

@@ -5,6 +5,7 @@
 
 #include "config/modem_clock.h"
 #include "config/isdn_settings_commands.h"
+#include "platform/ui/end_request.h"
 #include "session/at_exchange.h"
 #include "session/link_error.h"
 #include "session/modem_link.h"
@@ -44,6 +45,16 @@ bool ShowModemClock(CMySheet& sheet)
     }
     sheet.SetClockDisplay(clock.TimeText(), clock.day, clock.month);
     return true;
+}
+
+// The way out of an exception. When the program is to end, the modem gets its echo back in one
+// sending, unanswered: no time is spent waiting for a device that may be gone.
+void EndSession()
+{
+    if (ui::endRequested() != 0 && theLink && theLink->IsOpen()) {
+        theLink->WriteCommand("ATE1", 0);
+    }
+    CloseSession();
 }
 
 // The steps of the session; every way out but the exceptions has closed the session.
@@ -125,11 +136,11 @@ int RunSession(HWND hostWindow, SessionTimers& timers)
 int IsdnDllEntry(HWND hostWindow)
 {
     // On an exception the timers go with the unwinding, the port, the sheet and the link with
-    // CloseSession.
+    // EndSession.
     return GuardExport(
         [hostWindow] {
             SessionTimers timers(hostWindow);
             return RunSession(hostWindow, timers);
         },
-        CloseSession);
+        EndSession);
 }

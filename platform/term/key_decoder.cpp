@@ -89,6 +89,7 @@ std::vector<KeyAction> KeyDecoder::decode(KeyInput in, bool alt) const {
     case U'\n': return {key(VK_RETURN)};
     case 0x7F:
     case 0x08: return {key(VK_BACK)};
+    case 0x03: return {key(VK_ESCAPE)};  // Ctrl+C: as Esc, since the terminal sends no signal for it
     default: break;  // Space is a character: it types a blank into an edit and presses a button
     }
     if (in.code < 0x20) return {};  // other control characters mean nothing here

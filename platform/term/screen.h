@@ -1,6 +1,7 @@
 // The terminal itself, through ncurses: opens it, writes the damaged cells of a buffer in one
 // refresh, reads input, and gives the terminal back as it found it on every way out (close(),
-// the destructor, normal exit, SIGINT, SIGTERM, SIGHUP).
+// the destructor, normal exit, SIGINT, SIGTERM, SIGHUP; a program that handles those signals
+// itself passes them on here when it cannot end cleanly).
 //
 // open(reason) returns false, leaving nothing changed and the reason in words, when there is no
 // terminal to draw on: TERM unset, no /dev/tty, a terminal type terminfo does not know, or one that

@@ -1,9 +1,11 @@
 #include "platform/term/terminal_backend.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include "platform/sys/clock.h"
 #include "platform/term/hit_test.h"
+#include "platform/ui/end_request.h"
 
 namespace term {
 
@@ -11,6 +13,9 @@ namespace {
 
 // How long an Esc waits for the key it may prefix (Alt+key).
 constexpr int kEscapeWaitMs = 30;
+// How long the program must have taken no input before Ctrl+C ends it instead of being Esc.
+constexpr std::uint64_t kBusyBeforeInterruptMs = 1000;
+constexpr std::uint32_t kCtrlC = 0x03;
 // The longest time between the two presses of a double click, as the desktop's default.
 constexpr std::uint64_t kDoubleClickMs = 500;
 
@@ -72,7 +77,9 @@ void TerminalBackend::busyCursorChanged(bool shown) {
 void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
     if (stale_) draw(nullptr);
     KeyInput in;
-    if (!readBefore(in, deadlineMs)) return;
+    const bool got = readBefore(in, deadlineMs);
+    lastInputWaitMs_ = plat::clock().monotonicMs();
+    if (!got) return;
     // What came in one burst (a key's sequence, Alt+key as Esc and the key, a paste) is taken
     // together; an Esc that ends it waits a moment for the key it may prefix.
     for (;;) {
@@ -82,6 +89,18 @@ void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
         if (readBefore(in, plat::clock().monotonicMs() + kEscapeWaitMs)) continue;
         for (const KeyAction& a : decoder_.escapeTimedOut()) post(a);
         break;
+    }
+}
+
+void TerminalBackend::checkInputWhileBusy() {
+    if (plat::clock().monotonicMs() - lastInputWaitMs_ < kBusyBeforeInterruptMs) return;
+    KeyInput in;
+    while (terminal_.read(in, 0)) {
+        if (!in.isKeyCode && in.code == kCtrlC) {
+            ui::requestEnd(SIGINT);
+            return;
+        }
+        for (const KeyAction& a : decoder_.feed(in)) post(a);
     }
 }
 

@@ -45,6 +45,10 @@ public:
     void paint(HWND hwnd) override;
     void busyCursorChanged(bool shown) override;
     void waitForInput(std::uint64_t deadlineMs) override;
+    // Once the program has taken no input for a second, Ctrl+C asks it to end (SIGINT); before
+    // that, and whenever it waits for input, Ctrl+C is a key (Esc). Other keys typed while busy
+    // are posted as they come.
+    void checkInputWhileBusy() override;
 
 private:
     Terminal& terminal_;
@@ -54,6 +58,7 @@ private:
     KeyDecoder decoder_;
     Cursor cursor_;
     bool busy_ = false;
+    std::uint64_t lastInputWaitMs_ = 0;  // when the program last waited for input
     // The last press, while it may still become the first of a double click.
     struct LastClick {
         bool pending = false;

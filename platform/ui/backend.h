@@ -34,6 +34,10 @@ public:
     // milliseconds of plat::clock(); UINT64_MAX when no timer runs). May return early; the core
     // asks again.
     virtual void waitForInput(std::uint64_t deadlineMs) = 0;
+    // The program is busy (a long wait on a device) and takes no input: the backend may look at
+    // what was typed meanwhile for a request to end the program (requestEnd). Typed keys it
+    // reads are posted as usual.
+    virtual void checkInputWhileBusy() {}
 };
 
 // The backend in use (the headless one unless another was installed).

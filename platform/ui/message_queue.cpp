@@ -5,6 +5,7 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/core_state.h"
+#include "platform/ui/end_request.h"
 #include "platform/ui/window_table.h"
 
 namespace ui::detail {
@@ -14,7 +15,11 @@ CoreState& core() {
     return state;
 }
 
-void waitForInput() { backend().waitForInput(core().timers.nextDueMs()); }
+void waitForInput() {
+    throwIfEndRequested();
+    backend().waitForInput(core().timers.nextDueMs());
+    throwIfEndRequested();
+}
 
 void dropMessagesFor(HWND hwnd) {
     std::erase_if(core().queue, [&](const Queued& q) { return q.msg.hwnd == hwnd; });

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/ui/end_request.h"
 #include "res/resource_ids.h"
 #include "session/modem_link.h"
 #include "session/my_sheet.h"
@@ -411,6 +413,61 @@ TEST_F(ScriptedDeviceTest, TheSessionStartsFromItsOwnLinkSettingsAndShowsEverySl
     ASSERT_GE(ate1.size(), 2u);
     EXPECT_GE(ate1[1] - ate1[0], 5000u);
     EXPECT_LE(ate1[1] - ate1[0], 6500u);
+}
+
+}  // namespace
+}  // namespace sessiontest
+
+namespace sessiontest {
+namespace {
+
+// The program is asked to end (its terminal closed, a kill, Ctrl+C in a long wait): the
+// session ends at once, its port closed, with one unanswered "ATE1" for the modem's echo.
+class EndRequestTest : public ScriptedDeviceTest {
+protected:
+    void TearDown() override
+    {
+        ui::clearEndRequest();
+        ScriptedDeviceTest::TearDown();
+    }
+    std::vector<std::string> linesHeard() const
+    {
+        std::vector<std::string> lines;
+        for (const linktest::HeardLine& heard : device.heard()) lines.push_back(heard.line);
+        return lines;
+    }
+};
+
+TEST_F(EndRequestTest, WhileTheSheetWaitsForInput)
+{
+    startDevice();
+    pickModem();
+    onSheet([](ui::DialogView&) { ui::requestEnd(SIGTERM); });
+
+    EXPECT_EQ(IsdnDllEntry(host), 0);
+
+    EXPECT_FALSE(device.isOpen());
+    EXPECT_EQ(linesHeard().back(), "ATE1");
+    EXPECT_EQ(ui::endRequested(), SIGTERM) << "the request stays for the host";
+}
+
+TEST_F(EndRequestTest, WhileTheModemKeepsSilent)
+{
+    registry.install({{"0000", "Veltrix Server Modem", "VXSCRIPT"}});
+    // The device hears the first command and answers nothing; the request comes meanwhile.
+    device.setRule([](const std::string&, std::uint32_t) { return std::vector<linktest::Chunk>{}; });
+    const std::uint64_t requestMs = clock.monotonicMs() + 3000;
+    clock.schedule(requestMs, [] { ui::requestEnd(SIGINT); });
+    pickModem();
+
+    EXPECT_EQ(IsdnDllEntry(host), 0);
+
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(device.isOpen());
+    // Taken within a fifth of a second, with no fall-back to another speed.
+    EXPECT_LE(clock.monotonicMs(), requestMs + 200);
+    EXPECT_EQ(linesHeard(), (std::vector<std::string>{"ATE0Q0V1", "ATE1"}));
+    for (const linktest::HeardLine& heard : device.heard()) EXPECT_EQ(heard.speed, 115200u);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ TEST(KeyDecoder, TranslatesSingleInputs) {
         {"space", ch(U' '), {chr(U' ')}},
         {"DEL byte", ch(0x7F), {key(VK_BACK)}},
         {"BS byte", ch(0x08), {key(VK_BACK)}},
+        {"Ctrl+C", ch(0x03), {key(VK_ESCAPE)}},
         {"backspace key", code(KEY_BACKSPACE), {key(VK_BACK)}},
         {"delete", code(KEY_DC), {key(VK_DELETE)}},
         {"left", code(KEY_LEFT), {key(VK_LEFT)}},

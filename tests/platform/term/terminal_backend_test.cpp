@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <deque>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/term/glyphs.h"
 #include "platform/ui/afx/property_page.h"
 #include "platform/ui/afx/property_sheet.h"
+#include "platform/ui/end_request.h"
 #include "platform/ui/resource.h"
 
 namespace {
@@ -328,6 +330,42 @@ TEST_F(TerminalBackendTest, KeysRightAfterAClickGoToTheControlItFocused) {
     backend_.waitForInput(UINT64_MAX);
     dispatchQueued();
     EXPECT_EQ(GetWindowText(GetDlgItem(dialog_, IDC_NAME)), "5551000");
+}
+
+// Ctrl+C is Esc while the program waits for input and for its first second of being busy; once
+// it has been busy longer (a long wait on the modem), Ctrl+C asks it to end. Keys typed before
+// it are kept.
+TEST_F(TerminalBackendTest, CtrlCIsEscUnlessTheProgramHasBeenBusyForASecond) {
+    SetFocus(GetDlgItem(dialog_, IDC_NAME));
+    struct Case {
+        const char* what;
+        std::uint64_t busyMs;
+        int endRequested;
+    };
+    const Case cases[] = {
+        {"busy for half a second", 500, 0},
+        {"busy for two seconds", 2000, SIGINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend_.waitForInput(clock_.monotonicMs());  // the program took input just now
+        dispatchQueued();
+        clock_.advanceTo(clock_.monotonicMs() + c.busyMs);
+        terminal_.type(U"7\x03");
+        backend_.checkInputWhileBusy();
+        EXPECT_EQ(ui::endRequested(), c.endRequested);
+        ui::clearEndRequest();
+        // Whatever the busy time left in the terminal comes at the next wait.
+        backend_.waitForInput(clock_.monotonicMs());
+        std::vector<WPARAM> keys;
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE)) {
+            if (msg.message == WM_KEYDOWN) keys.push_back(msg.wParam);
+            if (msg.message == WM_CHAR) keys.push_back(msg.wParam);
+        }
+        const std::vector<WPARAM> typed{'7'}, typedThenEsc{'7', VK_ESCAPE};
+        EXPECT_EQ(keys, c.endRequested != 0 ? typed : typedThenEsc);
+    }
 }
 
 TEST_F(TerminalBackendTest, SpaceTypesABlankIntoAnEditAndPressesTheFocusedButton) {

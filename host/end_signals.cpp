@@ -1,0 +1,38 @@
+#include "host/end_signals.h"
+
+#include <csignal>
+#include <iterator>
+
+#include "platform/ui/end_request.h"
+
+namespace {
+
+constexpr int kEndSignals[] = {SIGHUP, SIGINT, SIGTERM};
+struct sigaction previous[std::size(kEndSignals)];
+
+void OnEndSignal(int signal)
+{
+    if (ui::endRequested() == 0) {
+        ui::requestEnd(signal);
+        return;
+    }
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+        if (kEndSignals[i] != signal) continue;
+        ::sigaction(signal, &previous[i], nullptr);
+        ::raise(signal);
+    }
+}
+
+}  // namespace
+
+void RequestEndOnSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    ::sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+        ::sigaction(kEndSignals[i], &action, &previous[i]);
+    }
+}
+
+int EndSignalStatus(int signal) { return 128 + signal; }

@@ -1,0 +1,32 @@
+#include "platform/ui/end_request.h"
+
+#include <csignal>
+
+#include "platform/ui/backend.h"
+
+namespace ui {
+
+namespace {
+
+volatile std::sig_atomic_t requested = 0;
+
+}  // namespace
+
+void requestEnd(int signal) noexcept {
+    if (requested == 0) requested = signal;
+}
+
+int endRequested() noexcept { return requested; }
+
+void throwIfEndRequested() {
+    if (requested != 0) throw EndRequested{requested};
+}
+
+void clearEndRequest() noexcept { requested = 0; }
+
+void checkEndWhileBusy() {
+    backend().checkInputWhileBusy();
+    throwIfEndRequested();
+}
+
+}  // namespace ui
