@@ -1,10 +1,14 @@
 // Benchmarks of the modem link over real pseudo-terminals:
-// - one "AT" exchange against veltrix-sim, ours and Debian's chat on the same device;
-// - the CPU an exchange uses while the modem stays silent, against a spinning loop's;
+// - one "AT" exchange against a device without a line-time model (bench::EchoModem): ours, a
+//   minimal C exchange (the floor) and Debian's chat on the same device, with the CPU of the
+//   processes they start counted;
+// - the CPU an exchange uses while the modem stays silent, against a spinning loop's and chat's;
 // - the spacing of 95 continuation characters, as they arrive at the far end.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -13,12 +17,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/echo_modem.h"
 #include "bench/pty_peer.h"
-#include "bench/sim_process.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/scripted_user.h"
@@ -35,17 +40,22 @@ double Seconds(SteadyClock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+// The CPU of this process and of the children it has waited for.
 double CpuSeconds()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    rusage self{};
+    rusage children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime) +
+           seconds(children.ru_stime);
 }
 
-std::string SimLinkPath()
+// Reports the CPU per exchange, children included, since cpu0.
+void ReportCpu(benchmark::State& state, double cpu0)
 {
-    return "/tmp/vx-bench-" + std::to_string(getpid()) + "-ttyVX0";
+    state.counters["cpu_us"] = benchmark::Counter(1e6 * (CpuSeconds() - cpu0), benchmark::Counter::kAvgIterations);
 }
 
 // A user who closes every message box at once, so that a failed exchange cannot hang the run.
@@ -56,54 +66,111 @@ ui::ScriptedUser::Options QuietUser()
     return options;
 }
 
-void BM_AtExchangeOurs(benchmark::State& state)
+// The floor: what any program must do for one exchange. It writes the command, then polls and
+// reads until the reply holds "OK".
+bool MinimalExchange(int fd)
 {
-    bench::SimProcess sim(VX_SIM_PROGRAM, SimLinkPath());
+    static constexpr char kCommand[] = "AT\r\n";
+    if (write(fd, kCommand, sizeof kCommand - 1) != static_cast<ssize_t>(sizeof kCommand - 1)) return false;
+    char reply[256];
+    std::size_t got = 0;
+    while (got + 1 < sizeof reply) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 5000) <= 0) return false;
+        const ssize_t n = read(fd, reply + got, sizeof reply - 1 - got);
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+        reply[got] = '\0';
+        if (std::strstr(reply, "OK") != nullptr) return true;
+    }
+    return false;
+}
+
+void BM_AtRoundTripMinimal(benchmark::State& state)
+{
+    bench::EchoModem modem;
+    const int fd = modem.ok() ? open(modem.path().c_str(), O_RDWR | O_NOCTTY) : -1;
+    termios t{};
+    if (fd < 0 || tcgetattr(fd, &t) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    cfmakeraw(&t);
+    cfsetspeed(&t, B115200);
+    tcsetattr(fd, TCSANOW, &t);
+    const double cpu0 = CpuSeconds();
+    for (auto _ : state) {
+        if (!MinimalExchange(fd)) {
+            state.SkipWithError("no OK");
+            break;
+        }
+    }
+    ReportCpu(state, cpu0);
+    close(fd);
+}
+BENCHMARK(BM_AtRoundTripMinimal)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+void BM_AtRoundTripOurs(benchmark::State& state)
+{
+    bench::EchoModem modem;
     ui::ScriptedUser user(QuietUser());
-    if (!sim.running() || CreateLink().OpenPort(sim.linkPath()) != 0) {
-        state.SkipWithError("the simulator's link could not be opened");
+    if (!modem.ok() || CreateLink().OpenPort(modem.path()) != 0) {
+        state.SkipWithError("the device could not be opened");
         return;
     }
     std::string reply;
+    const double cpu0 = CpuSeconds();
     for (auto _ : state) {
         if (SendAtCommand("AT", "OK", reply, 0, false) != 1) {
             state.SkipWithError("no OK");
             break;
         }
     }
+    ReportCpu(state, cpu0);
     CloseSession();
 }
-BENCHMARK(BM_AtExchangeOurs)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_AtRoundTripOurs)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
-// chat sends "AT" and waits for "OK" on its standard input and output; a process per exchange,
-// as a script would run it.
-void BM_AtExchangeChat(benchmark::State& state)
+// Runs chat with the device on its standard input and output and the script's arguments;
+// true when it ended with status 0.
+bool RunChat(int fd, const std::vector<const char*>& script)
 {
-    bench::SimProcess sim(VX_SIM_PROGRAM, SimLinkPath());
-    const int fd = sim.running() ? open(sim.linkPath().c_str(), O_RDWR | O_NOCTTY) : -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fd, STDIN_FILENO);
+        dup2(fd, STDOUT_FILENO);
+        std::vector<const char*> argv{"chat"};
+        argv.insert(argv.end(), script.begin(), script.end());
+        argv.push_back(nullptr);
+        execv("/usr/sbin/chat", const_cast<char* const*>(argv.data()));
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// chat sends "AT" and waits for "OK"; a process per exchange, as a script would run it.
+void BM_AtRoundTripChat(benchmark::State& state)
+{
+    bench::EchoModem modem;
+    const int fd = modem.ok() ? open(modem.path().c_str(), O_RDWR | O_NOCTTY) : -1;
     if (fd < 0) {
-        state.SkipWithError("the simulator's link could not be opened");
+        state.SkipWithError("the device could not be opened");
         return;
     }
+    const double cpu0 = CpuSeconds();
     for (auto _ : state) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(fd, STDIN_FILENO);
-            dup2(fd, STDOUT_FILENO);
-            execl("/usr/sbin/chat", "chat", "-t", "5", "", "AT", "OK", nullptr);
-            _exit(127);
-        }
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!RunChat(fd, {"-t", "5", "", "AT", "OK"})) {
             state.SkipWithError("chat did not see OK");
             break;
         }
     }
+    ReportCpu(state, cpu0);
     close(fd);
 }
-BENCHMARK(BM_AtExchangeChat)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_AtRoundTripChat)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
 // CPU share of a loop that polls the clock without waiting: the reference for the silent wait.
 double SpinningCpuShare(double seconds)
@@ -151,6 +218,31 @@ void BM_SilentWaitCpu(benchmark::State& state)
     state.counters["vs_spinning_pct"] = 100.0 * (cpu / wall) / spinShare;
 }
 BENCHMARK(BM_SilentWaitCpu)->Unit(benchmark::kSecond)->Iterations(2);
+
+// chat waiting 4 seconds for an "OK" that never comes, on the same kind of silent line.
+void BM_SilentWaitCpuChat(benchmark::State& state)
+{
+    bench::PtyPeer peer;
+    const int fd = peer.ok() ? open(peer.path().c_str(), O_RDWR | O_NOCTTY) : -1;
+    if (fd < 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const double cpu0 = CpuSeconds();
+        const auto t0 = SteadyClock::now();
+        benchmark::DoNotOptimize(RunChat(fd, {"-t", "4", "", "AT", "OK"}));
+        wall += Seconds(SteadyClock::now() - t0);
+        cpu += CpuSeconds() - cpu0;
+    }
+    close(fd);
+    state.counters["wait_s"] = wall / static_cast<double>(state.iterations());
+    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+    state.counters["cpu_share_pct"] = 100.0 * cpu / wall;
+}
+BENCHMARK(BM_SilentWaitCpuChat)->Unit(benchmark::kSecond)->Iterations(2);
 
 constexpr std::uint32_t kContinuations = 95;
 const std::string kDisplayCommand = "AT!9A00";

@@ -254,10 +254,13 @@ Error TermiosPort::write(const void* data, std::size_t size, std::size_t& writte
 
 Error TermiosPort::clearErrors(std::size_t& inQueue)
 {
-    // FIONREAD says 0 on a pty whose master is gone: ask poll about the hang-up first.
-    if (const Error e = hangUpError(); e != ERROR_SUCCESS) return e;
     int waiting = 0;
     if (::ioctl(fd_.get(), FIONREAD, &waiting) != 0) return ioError(errno);
+    // FIONREAD also says 0 on a pty whose master is gone: only then is poll asked about a
+    // hang-up, so taking what waits costs no extra call.
+    if (waiting <= 0) {
+        if (const Error e = hangUpError(); e != ERROR_SUCCESS) return e;
+    }
     inQueue = waiting > 0 ? static_cast<std::size_t>(waiting) : 0;
     return ERROR_SUCCESS;
 }
