@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""session_bench.py BINDIR [--seconds N]: the user-facing figures of a whole session.
+"""session_bench.py BINDIR [--seconds N] [--keep]: the user-facing figures of a whole session.
 
 Runs veltrix-panel in a detached 80 x 24 tmux terminal (its own server socket) against
 veltrix-sim on a pseudo-terminal, as a person would use it, and measures:
@@ -11,7 +11,8 @@ veltrix-sim on a pseudo-terminal, as a person would use it, and measures:
 - the dump: from Space on Dump until LINKDIAG.TXT is in place, against its pacing bound (every
   continuation character the modem received, one pacing delay each);
 - the peak RSS of the whole session.
-Prints one JSON object. Whatever it started is ended on every way out.
+Prints one JSON object. Whatever it started is ended on every way out; --keep leaves the
+scratch folder (transcripts, hive, dump) for a look.
 """
 import json
 import os
@@ -198,7 +199,12 @@ def session(bindir, work, seconds, results):
             time.sleep(0.0005)
         wall = time.monotonic() - t0
         lines = transcript_lines(sim.transcript)[before:]
-        paced = sum(1 for line in lines if re.search(r' rx \d+ "(\\r| )"$', line))
+        # Continuation characters come alone, or together when the modem read late.
+        paced = 0
+        for line in lines:
+            m = re.search(r' rx \d+ "((?:\\r| )+)"$', line)  # the transcript writes CR as \r
+            if m:
+                paced += m.group(1).count("\\r") + m.group(1).count(" ")
         results["dump_wall_s"] = wall
         results["dump_pacing_bound_s"] = paced * PACE_MS / 1000.0
         time.sleep(0.5)
@@ -248,7 +254,10 @@ def main():
         print(f"session_bench: {e}", file=sys.stderr)
         return 1
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        if "--keep" in sys.argv:
+            print(f"session_bench: kept {work}", file=sys.stderr)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
     print(json.dumps(results, indent=1))
     return 0
 
