@@ -338,7 +338,9 @@ void FaultMatrixTest::checkWork(ui::DialogView& sheet)
 
 TEST_P(FaultMatrixTest, EndsInTheOutcomeOfItsCell)
 {
-    startModem();  // it follows the host's speed, so a fall-back leaves it reachable
+    // Warm, the lines up before the exchange; it follows the host's speed, so a fall-back leaves
+    // it reachable.
+    startModem(sim::DeviceConfig{});
     scriptCell();
 
     EXPECT_EQ(IsdnDllEntry(host), expectedResult());

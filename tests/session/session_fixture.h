@@ -14,6 +14,7 @@
 #include "sim/in_process_modem.h"
 #include "tests/session/link_fixture.h"
 #include "tests/session/modem_registry.h"
+#include "tests/support/modem_fixture.h"
 
 namespace sessiontest {
 
@@ -26,7 +27,7 @@ protected:
     void TearDown() override;
 
     // The device on kSimPort, installed in the registry as the one modem.
-    void startModem(sim::DeviceConfig config = {});
+    void startModem(sim::DeviceConfig config = vxtest::ColdStartDevice());
     // The selection dialog: OK on the preselected line.
     void pickModem();
     void onSheet(ui::ScriptedUser::Action action);

@@ -243,6 +243,7 @@ TEST_F(StatusFlagsSessionTest, MissingSecondaryLineReadsDisabledOnThePortMonitor
     startWithFlags(0x40, 0x00);  // high digit 4: no secondary line
     pickModem();
     onSheet([](ui::DialogView& sheet) { sheet.selectTab("Port Monitor"); });
+    user.pause(5000);  // the device started cold: line 1 comes up while the page polls
     std::string line1, line2;
     onSheet([&](ui::DialogView& sheet) {
         line1 = sheet.text(IDC_LINE1_LAYER2_STATE);

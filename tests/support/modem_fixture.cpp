@@ -5,6 +5,12 @@
 
 namespace vxtest {
 
+sim::DeviceConfig ColdStartDevice() {
+    sim::DeviceConfig config;
+    config.coldStart = true;
+    return config;
+}
+
 std::vector<std::string> WithoutDisplayEnds(std::vector<std::string> lines) {
     for (std::string& line : lines) {
         if (line.starts_with(' ')) line.erase(0, 1);

@@ -17,6 +17,10 @@
 
 namespace vxtest {
 
+// The device the utility's tests run against unless they need another: powered on cold, so that
+// the lines come up over a few seconds while the utility watches (the port monitor polls).
+sim::DeviceConfig ColdStartDevice();
+
 // The lines with one leading space dropped from each.
 std::vector<std::string> WithoutDisplayEnds(std::vector<std::string> lines);
 
