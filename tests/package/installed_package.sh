@@ -44,8 +44,17 @@ await "Veltrix Server Modem (simulated)"
 # The running panel's module and libraries are the unpacked ones.
 shell=$(tmux -L "$socket" display-message -p -t vx '#{pane_pid}')
 panel=$(cat "/proc/$shell/task/$shell/children")
+panel=${panel%% *}
 for lib in tavorin.so libvx_sys.so libvx_ui.so libvx_term.so; do
-    grep -qF "$root/usr/lib/veltrix/$lib" "/proc/${panel%% *}/maps" || fail "$lib not loaded from the package"
+    grep -qF "$root/usr/lib/veltrix/$lib" "/proc/$panel/maps" || fail "$lib not loaded from the package"
+done
+# Beyond stdin, stdout and stderr nothing of the panel's (its terminal above all) goes to a
+# program it starts.
+for fd in "/proc/$panel/fd/"*; do
+    n=${fd##*/}
+    ((n > 2)) || continue
+    flags=$(awk '/^flags:/ {print $2}' "/proc/$panel/fdinfo/$n")
+    (((8#$flags & 8#2000000) != 0)) || fail "descriptor $n ($(readlink "$fd")) is not close-on-exec"
 done
 
 keys Escape
