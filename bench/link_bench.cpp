@@ -186,7 +186,7 @@ double SpinningCpuShare(double seconds)
 }
 
 // One exchange at 19200 bit/s (so no fall-back) to a far end that never answers: it waits
-// replyTimeout 4, that is between 4 and 5 seconds, then shows message 5.
+// replyTimeout 4, that is between 4 and 5 seconds, then shows IDS_NO_RESPONSE.
 void BM_SilentWaitCpu(benchmark::State& state)
 {
     bench::PtyPeer peer;

@@ -1,4 +1,4 @@
-// CAbout: the "About" page (template 106): the device picture and the product line. It has no
+// CAbout: the "About" page (IDD_ABOUT): the device picture and the product line. It has no
 // fields and no handlers of its own.
 #pragma once
 

@@ -2,7 +2,7 @@
 //
 // - ReadIsdnSettingsReply(closeOnFailure): sends "AT&V" and parses its reply. Gives nothing when
 //   the exchange failed (its message has been shown) or when a tag is missing (ERR_BAD_RESPONSE
-//   reported, message 3); with closeOnFailure either failure has also closed the session.
+//   reported, IDS_BAD_RESPONSE); with closeOnFailure either failure has also closed the session.
 // - WriteIsdnSettings(record): sends "AT+ISW=" with the record's switchBit in decimal, then the
 //   stored-number slots in their order, "AT&Z4=" number1, "AT&Z5=" spid1, "AT&Z6=" number2,
 //   "AT&Z7=" spid2, as they stand (an empty one as the bare command), then "AT&W"; each must

@@ -1,4 +1,4 @@
-// CSwitype: the "Switch Type and Numbers" page (template 107), which edits the ISDN settings
+// CSwitype: the "Switch Type and Numbers" page (IDD_SWITYPE), which edits the ISDN settings
 // record and writes it back to the modem on Apply or OK.
 //
 // The sheet fills `settings` (SetIsdnSettings) before the page is shown. Every activation and

@@ -1,21 +1,23 @@
-// CDiagnost: the "Diagnostics" page (template 112).
+// CDiagnost: the "Diagnostics" page (IDD_DIAGNOST).
 //
 // The session sets linkDiagnostics from the modem's status flags before the sheet is shown and
 // reads it when the sheet closes with OK; the page's data exchange brings the check box's state
 // into it (when the page is left, OK included while it is in front). DoDataExchange, in order:
-// the progress bar 1032 attached to progressBar, statusText with edit 1035, linkDiagnostics with
-// check box 1033, potsNumber with edit 1036, limited to 30 characters.
+// the progress bar IDC_PROGRESS attached to progressBar, statusText with the edit IDC_TEST_STATUS,
+// linkDiagnostics with the check box IDC_LINK_DIAGNOSTICS, potsNumber with the edit
+// IDC_POTS_NUMBER, limited to 30 characters.
 //
 // Behaviour:
-// - OnSetActive: the status box shows "Idle..."; with NoSecondaryLine the test controls (group
-//   1070, text 1071, number 1036, Run 1031, check box 1033) get WS_DISABLED for the session.
+// - OnSetActive: the status box shows "Idle..."; with NoSecondaryLine the test controls
+//   (IDC_TEST_GROUP, IDC_TEST_INSTRUCTIONS, IDC_POTS_NUMBER, IDC_RUN, IDC_LINK_DIAGNOSTICS) get
+//   WS_DISABLED for the session.
 // - Run: takes the controls' values; an empty number gives "No Number to dial." and nothing else;
 //   otherwise the status box shows "Dial in progress..... This make take a few seconds." painted
 //   at once, then RunTestCall's verdict, "Test Pass." or "Test Fail.".
 // - Dump: the dump file is the Windows directory followed by "\LINKDIAG.TXT", in a path of at
 //   most DUMP_PATH_BUFFER_SIZE characters with its terminator; no directory, or one too long for
-//   that, shows message 12; a failed dump shows message 14 after its own; in every case the
-//   progress bar goes back to 0.
+//   that, shows IDS_WINDOWS_DIRECTORY; a failed dump shows IDS_READ_RAM after its own; in every
+//   case the progress bar goes back to 0.
 // - Advanced: the Debug Information dialog, modal, without a parent.
 #pragma once
 

@@ -18,9 +18,9 @@
 //
 // Returns true when the file was written: it then holds exactly the new text. Returns false after
 // the failing step has shown its message: a command without "OK" (the exchange's message; no
-// further command is sent), a file that cannot be created or put in place (ERR_LOG_OPEN, message
-// 10) or a write, flush or close that fails (ERR_LOG_WRITE, message 11). After any failure the
-// file holds what it held before.
+// further command is sent), a file that cannot be created or put in place (ERR_LOG_OPEN,
+// IDS_LOG_OPEN) or a write, flush or close that fails (ERR_LOG_WRITE, IDS_LOG_WRITE). After any
+// failure the file holds what it held before.
 #pragma once
 
 #include <functional>

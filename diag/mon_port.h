@@ -1,4 +1,4 @@
-// CMonPort: the "Port Monitor" page (template 132): the layer 1 state of the ISDN interface and
+// CMonPort: the "Port Monitor" page (IDD_MONPORT): the layer 1 state of the ISDN interface and
 // the layer 2 and 3 states of both lines, each with a red or green light.
 //
 // - OnSetActive: starts monitoring and refreshes at once, then the base activation.

@@ -2,7 +2,7 @@
 // an in-process device in virtual time. Besides the sanitizers' checks:
 // - success: the reply holds the expected text, is made of the received bytes in their order
 //   without NULs, and no message box was shown;
-// - failure: the reply is empty and exactly one box, message 5, was shown;
+// - failure: the reply is empty and exactly one box, IDS_NO_RESPONSE, was shown;
 // - whatever the first attempt received before its time-out (NULs aside) holds the expected
 //   text, the exchange succeeds.
 //

@@ -27,10 +27,10 @@ inline constexpr int IDI_RED_BALL = 143;
 // Bitmaps.
 inline constexpr int IDB_DEVICE = 148;
 
-// Modem selection (104).
+// Modem selection (IDD_SELMODEM).
 inline constexpr int IDC_MODEM_LIST = 1004;
 
-// Switch Type and Numbers (107).
+// Switch Type and Numbers (IDD_SWITYPE).
 inline constexpr int IDC_SWITCH_TYPE = 1005;
 inline constexpr int IDC_NUMBER1 = 1007;
 inline constexpr int IDC_NUMBER2 = 1008;
@@ -43,13 +43,13 @@ inline constexpr int IDC_SPID2_BLANK = 1015;    // greyed placeholder over IDC_S
 inline constexpr int IDC_NUMBER2_BLANK = 1016;  // greyed placeholder over IDC_NUMBER2
 inline constexpr int IDC_POINT_TO_POINT = 1038;
 
-// Date and Time (111).
+// Date and Time (IDD_DATETIME).
 inline constexpr int IDC_DAY = 1019;
 inline constexpr int IDC_TIME = 1022;
 inline constexpr int IDC_MONTH = 1024;
 inline constexpr int IDC_DATETIME_PROPERTIES = 1026;
 
-// Diagnostics (112).
+// Diagnostics (IDD_DIAGNOST).
 inline constexpr int IDC_RUN = 1031;
 inline constexpr int IDC_PROGRESS = 1032;
 inline constexpr int IDC_LINK_DIAGNOSTICS = 1033;
@@ -60,12 +60,13 @@ inline constexpr int IDC_ADVANCED = 1037;
 inline constexpr int IDC_TEST_GROUP = 1070;
 inline constexpr int IDC_TEST_INSTRUCTIONS = 1071;
 
-// Debug Information (128).
+// Debug Information (IDD_DBGINFO).
 inline constexpr int IDC_LINE1_LIST = 1044;
 inline constexpr int IDC_LINE2_LIST = 1045;
 inline constexpr int IDC_FLAGS_LIST = 1046;
 
-// Port Monitor (132): for each row a red light, a green light at the same spot, and the text.
+// Port Monitor (IDD_MONPORT): for each row a red light, a green light at the same spot, and the
+// text.
 inline constexpr int IDC_LAYER1_RED = 1051;
 inline constexpr int IDC_LAYER1_GREEN = 1052;
 inline constexpr int IDC_LAYER1_STATE = 1053;

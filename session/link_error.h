@@ -3,8 +3,11 @@
 // - ReportLinkError(code, closeOnFailure): code 0 shows nothing, closes nothing and returns 0.
 //   Any other code shows one modal message box and returns 1: ERROR_ACCESS_DENIED (5) and the
 //   system's own codes show their string table text with the exclamation icon, every other
-//   code the text "Device Error." with the stop icon. With closeOnFailure set, CloseSession runs
-//   after the box was closed.
+//   code the text "Device Error." with the stop icon. A port held by another program is
+//   ERROR_ACCESS_DENIED (" Device already open. Try later."); one the user may not open is
+//   ERROR_PRIVILEGE_NOT_HELD, "Device Error." like any other failure of the port (the port has
+//   left a note naming the device and the group to join). With closeOnFailure set, CloseSession
+//   runs after the box was closed.
 // - LinkErrorText(code): the text that code's box shows ("" for code 0).
 // - SetLinkErrorReceiver(receiver): a program without windows takes the failures itself: while a
 //   receiver is set, ReportLinkError hands it the code and its text instead of showing a box;

@@ -1,5 +1,5 @@
 // Modem discovery and selection: the installed modems out of the registry's modem class key, and
-// the dialog (template 104) in which the user picks one.
+// the dialog (IDD_SELMODEM) in which the user picks one.
 //
 // - EnumerateModems(): builds the entry list, one entry per subkey of the class key, in
 //   enumeration order. The class key is "SYSTEM\CURRENTCONTROLSET\SERVICES\CLASS\MODEM", else
@@ -8,7 +8,7 @@
 //   empty). A subkey or value that cannot be read (missing, or longer than 255 bytes) leaves the
 //   entry's text empty; an "AttachedTo" longer than the 11 characters of its field is left empty
 //   too, so that opening the port fails rather than opening a port of a cut name.
-// - OnInitDialog: the models in the sorted combo box 1004, the first line selected.
+// - OnInitDialog: the models in the sorted combo box IDC_MODEM_LIST, the first line selected.
 // - OnOK: without a selected line, the message "ISDN/Modem not selected"; otherwise the last
 //   entry whose model equals the selected line becomes the picked entry, and the list is
 //   released on the way. Either way the dialog closes with IDOK: a caller treats IDOK without a

@@ -1,4 +1,4 @@
-// CBitDef: the Bit Definition dialog (template 131), which names every bit of the four status
+// CBitDef: the Bit Definition dialog (IDD_BITDEF), which names every bit of the four status
 // flag bytes. Static text only: no initialisation, no data exchange, no handlers of its own; OK
 // (and Esc) close it through the dialog's standard handling.
 #pragma once

@@ -36,7 +36,8 @@ constexpr SpeedRow kSpeeds[] = {
     {3500000, B3500000}, {4000000, B4000000},
 };
 
-// Permission problems are not "in use": the system shows message 1 only for ERROR_ACCESS_DENIED.
+// ERROR_ACCESS_DENIED stays "held by another program", as a COM port's open gives it; a port the
+// user may not open has a code of its own, so that callers can tell the two apart.
 Error openError(int err)
 {
     switch (err) {
@@ -48,7 +49,8 @@ Error openError(int err)
     }
 }
 
-// The dialog can only say "Device Error."; the note says which device, why, and what to do.
+// The error code alone names neither the device nor the remedy; the note says which device, why,
+// and what to do.
 void noteRefusedPort(const std::string& devicePath, const struct stat& device, int err)
 {
     const group* owner = ::getgrgid(device.st_gid);

@@ -1,4 +1,4 @@
-// Bitmap 148, the picture of the device on the About page, decoded from the embedded BMP when the
+// IDB_DEVICE, the picture of the device on the About page, decoded from the embedded BMP when the
 // module is loaded. A file that does not decode leaves the picture out and says why.
 #include <cstdio>
 

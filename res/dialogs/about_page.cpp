@@ -1,4 +1,4 @@
-// Template 106: the "About" page, the device's picture above the product line.
+// IDD_ABOUT: the "About" page, the device's picture above the product line.
 #include "res/dialogs/template_builder.h"
 #include "res/resource_ids.h"
 

@@ -1,4 +1,4 @@
-// Template 131: the "Bit Definition" dialog, the names of the bits of the four status flag bytes
+// IDD_BITDEF: the "Bit Definition" dialog, the names of the bits of the four status flag bytes
 // side by side. The texts come from the flags' own name table, so the two never disagree.
 #include "res/dialogs/template_builder.h"
 #include "res/resource_ids.h"

@@ -1,4 +1,4 @@
-// Template 111: the "Date and Time" page. The modem's values are shown, never typed: the three
+// IDD_DATETIME: the "Date and Time" page. The modem's values are shown, never typed: the three
 // edits are read-only and disabled.
 #include "res/dialogs/template_builder.h"
 #include "res/resource_ids.h"

@@ -1,4 +1,4 @@
-// Template 128: the "Debug Information" dialog, the two lines' status records and the flag bytes.
+// IDD_DBGINFO: the "Debug Information" dialog, the two lines' status records and the flag bytes.
 #include "res/dialogs/template_builder.h"
 #include "res/resource_ids.h"
 

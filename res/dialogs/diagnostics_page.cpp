@@ -1,4 +1,4 @@
-// Template 112: the "Diagnostics" page, the test call above and the dump and debug view below.
+// IDD_DIAGNOST: the "Diagnostics" page, the test call above and the dump and debug view below.
 #include "res/dialogs/template_builder.h"
 #include "res/resource_ids.h"
 

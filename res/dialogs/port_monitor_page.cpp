@@ -1,4 +1,4 @@
-// Template 132: the "Port Monitor" page. Each state has a red and a green light on the same spot;
+// IDD_MONPORT: the "Port Monitor" page. Each state has a red and a green light on the same spot;
 // the template shows the red one, and the page swaps them as the state comes up.
 #include "res/dialogs/template_builder.h"
 #include "res/resource_ids.h"

@@ -1,4 +1,4 @@
-// Template 104: the modem selection dialog. The list sorts itself, so the models appear in
+// IDD_SELMODEM: the modem selection dialog. The list sorts itself, so the models appear in
 // alphabetical order whatever order they were added in.
 #include "res/dialogs/template_builder.h"
 #include "res/resource_ids.h"

@@ -1,4 +1,4 @@
-// Template 107: the "Switch Type and Numbers" page. The three greyed placeholders lie exactly on
+// IDD_SWITYPE: the "Switch Type and Numbers" page. The three greyed placeholders lie exactly on
 // the edits they stand in for; the page shows either the edit or its placeholder.
 #include "config/isdn_settings.h"
 #include "res/dialogs/template_builder.h"

@@ -83,7 +83,8 @@ TEST_F(IsdnCommandsTest, IzWaitsThirtySecondsThenTheTimeOutIsBackAtFive)
         std::uint64_t answerAfterMs;
         int wantBoxes;
     };
-    // 25 s is beyond the normal 5 s but within 30; a silent modem falls back and shows message 5.
+    // 25 s is beyond the normal 5 s but within 30; a silent modem falls back and shows
+    // IDS_NO_RESPONSE.
     const Case cases[] = {{25000, 0}, {UINT64_MAX, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answerAfterMs);

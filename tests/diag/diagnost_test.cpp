@@ -241,8 +241,8 @@ TEST_F(DiagnostTest, TheDumpPathMustFitItsBufferOfTwoHundredAndSixtyCharacters) 
     }
 }
 
-// A dump that fails shows its step's message, then message 14 (or message 12 alone when there is
-// no Windows directory), and the progress bar is at 0 again.
+// A dump that fails shows its step's message, then IDS_READ_RAM (or IDS_WINDOWS_DIRECTORY alone
+// when there is no Windows directory), and the progress bar is at 0 again.
 struct FailedDump {
     const char* name;
     void (*arrange)(sim::InProcessModem& modem, const std::filesystem::path& windowsDir);

@@ -32,7 +32,7 @@ namespace {
 enum class Exchange { SessionStart, Apply, Clock, PortMonitor, TestCall, Dump, DebugDialog, Closing };
 enum class Fault { Silence, Error, Garbage, Nul, NulInside, SplitChunks, TailHeldBack, LongReply, LineDropped, DelayedReply };
 // Works: the exchange does its work, shows the right values and no message.
-// NoResponse: the exchange's failure messages, each failed command's being message 5.
+// NoResponse: the exchange's failure messages, each failed command's being IDS_NO_RESPONSE.
 // DeviceError: the same with "Device Error." for each failed command; the session cannot close
 // cleanly on a dropped line.
 enum class Outcome { Works, NoResponse, DeviceError };

@@ -37,6 +37,7 @@ TEST_F(ReportLinkErrorTest, EachCodeShowsItsMessageWithItsIcon)
         {ERR_LOG_OPEN, " Error Opening Log File", IDI_EXCLAMATION},
         {ERR_LOG_WRITE, " Error Writing Log File", IDI_EXCLAMATION},
         {plat::ERROR_FILE_NOT_FOUND, deviceError, IDI_HAND},
+        {plat::ERROR_PRIVILEGE_NOT_HELD, deviceError, IDI_HAND},  // not "in use"
         {plat::ERROR_DEVICE_NOT_CONNECTED, deviceError, IDI_HAND},
         {plat::ERROR_INVALID_PARAMETER, deviceError, IDI_HAND},
         {ERR_LOG_WRITE + 1, deviceError, IDI_HAND},
