@@ -83,6 +83,8 @@ struct LayoutCase {
     std::vector<LayoutStep> steps;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class SwitypeLayoutTest : public PageTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(SwitypeLayoutTest, ShowsHidesAndEmptiesFieldsByType) {
@@ -155,6 +157,8 @@ IsdnSettings FromModem(int isw, const char* spid1) {
     SetIsdnSettings(s, {isw, kNumber1, spid1, kNumber2, kSpid2});
     return s;
 }
+
+void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
 
 class SwitypeApplyTest : public PageTest, public ::testing::WithParamInterface<ApplyCase> {};
 

@@ -75,6 +75,8 @@ struct Variant {
     const char* settled;
 };
 
+void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
+
 class ConfiguredStateTest : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(ConfiguredStateTest, SettlesWhereTheConfigurationLetsIt) {

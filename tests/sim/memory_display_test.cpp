@@ -120,6 +120,8 @@ struct FlagCase {
     char flag3Low;
 };
 
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
+
 class FlagsTest : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(FlagsTest, FollowTheDevicesState) {

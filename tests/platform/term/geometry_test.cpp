@@ -33,6 +33,8 @@ struct Dialog {
     std::vector<ItemShape> items;
 };
 
+void PrintTo(const Dialog& d, std::ostream* os) { *os << d.name; }
+
 const char* kTestInstruction =
     "Enter the full telephone number to dial the POTS port. Include any required prefix for PABX. "
     "Then push the Run button to perform a test call.\n\n                         POTS Port Number:";

@@ -130,6 +130,8 @@ struct TypeCase {
     const char* given;
 };
 
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.given; }
+
 class SetShowRoundTrip : public CtlTest, public ::testing::WithParamInterface<TypeCase> {};
 
 TEST_P(SetShowRoundTrip, SetThenShowGivesWhatTheModemHolds)

@@ -173,6 +173,8 @@ struct PageChange {
     std::function<void(ui::DialogView&, CPropertySheet&)> backward;  // from Alpha round to Gamma
 };
 
+void PrintTo(const PageChange& c, std::ostream* os) { *os << c.what; }
+
 class PageChangeTest : public PropertySheetTest, public ::testing::WithParamInterface<PageChange> {
 protected:
     ui::ScriptedUser::Action forward() {
