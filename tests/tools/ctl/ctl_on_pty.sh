@@ -8,7 +8,8 @@ ctl=$1
 sim=$2
 installer=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/vxctl-pty.XXXXXX")
-link=$work/ttyVXCTL
+# Lock files are named after the link: a name no other run uses at the same time.
+link=$work/ttyVXCTL$$
 pid=
 cleanup() {
     for p in $pid; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
