@@ -9,11 +9,10 @@
 
 #include "host/applet_module.h"
 #include "host/panel_window.h"
-#include "platform/sys/clock.h"
 #include "platform/ui/afx/wnd.h"
-#include "platform/ui/scripted_user.h"
 #include "res/resource_ids.h"
 #include "sim/in_process_modem.h"
+#include "tests/platform/ui/scripted_user_check.h"
 #include "tests/session/modem_registry.h"
 
 namespace hosttest {
@@ -22,7 +21,7 @@ namespace {
 constexpr const char* kPanelCaption = "Veltrix Control Panel";
 constexpr const char* kSheetCaption = "Veltrix Server Modem Properties";
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public ui::test::ScriptedUserTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -50,10 +49,6 @@ protected:
         user.onDialog(IDD_SELMODEM, [button](ui::DialogView& dialog) { dialog.click(button); });
     }
 
-    plat::VirtualClock clock;
-    plat::ClockScope clockScope{clock};
-    ui::ScriptedUser user{ui::ScriptedUser::Options{
-        .onFailure = [](const std::string& what) { ADD_FAILURE() << what; }}};
     sessiontest::ModemRegistry registry;
     sim::InProcessModem modem{clock, sim::DeviceConfig{}};
 };

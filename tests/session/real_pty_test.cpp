@@ -12,11 +12,11 @@
 
 #include "platform/sys/serial.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/scripted_user.h"
 #include "res/string_table.h"
 #include "session/at_exchange.h"
 #include "session/link_error.h"
 #include "session/modem_link.h"
+#include "tests/platform/ui/scripted_user_check.h"
 
 namespace {
 
@@ -84,9 +84,15 @@ protected:
         });
     }
 
+    static ui::ScriptedUser::Options userOptions()
+    {
+        ui::ScriptedUser::Options options = ui::test::reportingOptions();
+        options.realTimeoutMs = 3000;
+        return options;
+    }
+
     Pty pty;
-    ui::ScriptedUser user{ui::ScriptedUser::Options{
-        .realTimeoutMs = 3000, .onFailure = [](const std::string& what) { ADD_FAILURE() << what; }}};
+    ui::ScriptedUser user{userOptions()};
 };
 
 TEST_F(RealPtyTest, PortHeldByAnotherOpenerShowsMessage1)

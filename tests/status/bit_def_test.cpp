@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/clock.h"
 #include "platform/ui/afx/win_app.h"
-#include "platform/ui/scripted_user.h"
 #include "platform/ui/window.h"
+#include "tests/platform/ui/scripted_user_check.h"
 #include "tests/status/bit_texts.h"
 
 namespace {
 
-class BitDefTest : public ::testing::Test {
+class BitDefTest : public ui::test::ScriptedUserTest {
 protected:
     BitDefTest() {
         if (AfxGetApp() == nullptr) app.emplace("tavorin.dll");
@@ -33,10 +32,6 @@ protected:
         return texts;
     }
 
-    plat::VirtualClock clock;
-    plat::ClockScope clockScope{clock};
-    ui::ScriptedUser user{ui::ScriptedUser::Options{
-        .onFailure = [](const std::string& what) { ADD_FAILURE() << what; }}};
     std::optional<CWinApp> app;
 };
 

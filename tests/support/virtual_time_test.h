@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/clock.h"
-#include "platform/ui/scripted_user.h"
+#include "tests/platform/ui/scripted_user_check.h"
 
 namespace vxtest {
 
@@ -19,17 +18,13 @@ struct ShownBox {
     bool busyCursor = false;  // whether the wait cursor showed while the box was open
 };
 
-class VirtualTimeTest : public ::testing::Test {
+class VirtualTimeTest : public ui::test::ScriptedUserTest {
 protected:
     void TearDown() override;
 
     // The next n message boxes are read into boxes and closed with OK.
     void expectMessageBoxes(int n);
 
-    plat::VirtualClock clock;
-    plat::ClockScope clockScope{clock};
-    ui::ScriptedUser user{ui::ScriptedUser::Options{
-        .onFailure = [](const std::string& what) { ADD_FAILURE() << what; }}};
     std::vector<ShownBox> boxes;
 };
 

@@ -1,10 +1,14 @@
-// Turns a scripted user's failures into test failures: construct the user with
-// ui::test::reportingOptions() to see each failure where it happens, and end the test with
-// EXPECT_SCRIPT_DONE(user) to check that every step ran.
+// The tests' support at the level of the windowing layer, for the platform's tests and every
+// other (tests/support builds the modem's fixtures on it):
+// - reportingOptions(): a scripted user's options that turn each of its failures into a test
+//   failure where it happens; end the test with EXPECT_SCRIPT_DONE(user) to check that every
+//   step ran.
+// - ScriptedUserTest: virtual time and such a user.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include "platform/sys/clock.h"
 #include "platform/ui/scripted_user.h"
 
 namespace ui::test {
@@ -14,6 +18,13 @@ inline ScriptedUser::Options reportingOptions() {
     options.onFailure = [](const std::string& message) { ADD_FAILURE() << message; };
     return options;
 }
+
+class ScriptedUserTest : public ::testing::Test {
+protected:
+    plat::VirtualClock clock;
+    plat::ClockScope clockScope{clock};
+    ScriptedUser user{reportingOptions()};
+};
 
 }  // namespace ui::test
 

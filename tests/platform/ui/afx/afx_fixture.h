@@ -10,7 +10,7 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/afx/win_app.h"
 #include "platform/ui/resource.h"
-#include "platform/ui/scripted_user.h"
+#include "tests/platform/ui/scripted_user_check.h"
 
 namespace afxtest {
 
@@ -63,16 +63,10 @@ protected:
         EXPECT_TRUE(user.done()) << user.pendingSteps() << " steps of the script never ran";
     }
 
-    static ui::ScriptedUser::Options userOptions() {
-        ui::ScriptedUser::Options options;
-        options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
-        return options;
-    }
-
     plat::VirtualClock clock;
     plat::ClockScope clockScope{clock};
     CWinApp app{"tavorin.dll"};
-    ui::ScriptedUser user{userOptions()};
+    ui::ScriptedUser user{ui::test::reportingOptions()};
 };
 
 }  // namespace afxtest
