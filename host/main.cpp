@@ -38,11 +38,13 @@ int main(int argc, char** argv)
         return 1;
     }
     RequestEndOnSignals();
+    int status = 0;
     try {
         PanelWindow window(module.exports());
-        return window.Run(options.open);
-    } catch (const ui::EndRequested& end) {
+        status = window.Run(options.open);
+    } catch (const ui::EndRequested&) {
         // The applet has closed its session on the way here; the terminal is given back next.
-        return EndSignalStatus(end.signal);
     }
+    // A request may also have ended the applet just before the panel closed on its own.
+    return ui::endRequested() != 0 ? EndSignalStatus(ui::endRequested()) : status;
 }
