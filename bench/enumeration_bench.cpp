@@ -14,7 +14,7 @@
 #include "platform/ui/dialog_view.h"
 #include "platform/ui/scripted_user.h"
 #include "res/resource_ids.h"
-#include "session/sel_modem.h"
+#include "session/sel_modem_dialog.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include <string>
 #include <string_view>
 
-#include "config/about.h"
-#include "config/date_time.h"
+#include "config/about_page.h"
+#include "config/date_time_page.h"
 #include "config/isdn_settings_reply.h"
-#include "config/switype.h"
-#include "diag/diagnost.h"
-#include "diag/mon_port.h"
+#include "config/switch_type_page.h"
+#include "diag/diagnostics_page.h"
+#include "diag/port_monitor_page.h"
 #include "platform/ui/afx/property_sheet.h"
 
 class CMySheet : public CPropertySheet {

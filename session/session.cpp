@@ -10,7 +10,7 @@
 #include "session/link_error.h"
 #include "session/modem_link.h"
 #include "session/my_sheet.h"
-#include "session/sel_modem.h"
+#include "session/sel_modem_dialog.h"
 #include "session/session_flags.h"
 #include "session/session_timers.h"
 #include "status/status_flags.h"

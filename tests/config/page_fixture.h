@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "config/about.h"
-#include "config/switype.h"
+#include "config/about_page.h"
+#include "config/switch_type_page.h"
 #include "platform/ui/scripted_user.h"
 #include "sim/in_process_modem.h"
 #include "tests/session/link_fixture.h"

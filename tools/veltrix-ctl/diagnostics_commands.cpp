@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "diag/diagnostic_dump.h"
-#include "diag/diagnost.h"
+#include "diag/diagnostics_page.h"
 #include "diag/test_call.h"
 #include "platform/sys/atomic_file.h"
 #include "res/string_table.h"

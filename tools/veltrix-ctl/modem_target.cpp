@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "res/string_table.h"
-#include "session/sel_modem.h"
+#include "session/sel_modem_dialog.h"
 #include "tools/veltrix-ctl/ctl_session.h"
 #include "tools/veltrix-ctl/exit_status.h"
 

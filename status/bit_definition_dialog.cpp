@@ -1,4 +1,4 @@
-#include "status/bit_def.h"
+#include "status/bit_definition_dialog.h"
 
 #include "res/resource_ids.h"
 

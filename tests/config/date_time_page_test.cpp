@@ -2,7 +2,7 @@
 // simulated modem with the sheet's clock timer ticking: when it claims Apply, what an apply sends
 // to the modem's clock, what the page shows before and after the first apply, and what its
 // button does with the desktop's date and time settings program.
-#include "config/date_time.h"
+#include "config/date_time_page.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

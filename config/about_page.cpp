@@ -1,4 +1,4 @@
-#include "config/about.h"
+#include "config/about_page.h"
 
 #include "res/resource_ids.h"
 

@@ -1,7 +1,7 @@
 // The Diagnostics page in a sheet, driven by the scripted user against the simulated modem: what
 // it shows on activation, the disabled test controls without a secondary line, the test call
 // with its status texts, the dump with its messages and progress bar, and the debug dialog.
-#include "diag/diagnost.h"
+#include "diag/diagnostics_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/date_time.h"
+#include "config/date_time_page.h"
 
 #include <cstdlib>
 #include <sstream>

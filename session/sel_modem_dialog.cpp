@@ -1,4 +1,4 @@
-#include "session/sel_modem.h"
+#include "session/sel_modem_dialog.h"
 
 #include <algorithm>
 #include <cstring>

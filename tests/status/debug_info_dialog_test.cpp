@@ -1,4 +1,4 @@
-#include "status/dbg_info.h"
+#include "status/debug_info_dialog.h"
 
 #include <gtest/gtest.h>
 

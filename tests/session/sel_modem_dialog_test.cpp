@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "res/resource_ids.h"
-#include "session/sel_modem.h"
+#include "session/sel_modem_dialog.h"
 #include "tests/session/link_fixture.h"
 #include "tests/session/modem_registry.h"
 

@@ -1,4 +1,4 @@
-#include "diag/diagnost.h"
+#include "diag/diagnostics_page.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include "res/resource_ids.h"
 #include "res/string_table.h"
 #include "session/session_flags.h"
-#include "status/dbg_info.h"
+#include "status/debug_info_dialog.h"
 
 namespace {
 

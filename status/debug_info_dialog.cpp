@@ -1,10 +1,10 @@
-#include "status/dbg_info.h"
+#include "status/debug_info_dialog.h"
 
 #include "platform/ui/afx/message_box.h"
 #include "platform/ui/messages.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
-#include "status/bit_def.h"
+#include "status/bit_definition_dialog.h"
 #include "status/flags_list.h"
 #include "status/line_info.h"
 

@@ -1,4 +1,4 @@
-#include "diag/mon_port.h"
+#include "diag/port_monitor_page.h"
 
 #include "diag/port_status.h"
 #include "platform/ui/afx/data_exchange.h"

@@ -1,4 +1,4 @@
-#include "config/switype.h"
+#include "config/switch_type_page.h"
 
 #include "config/isdn_settings_commands.h"
 #include "platform/ui/afx/data_exchange.h"
