@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include "platform/sys/argument_vector.h"
+
 namespace {
 
 enum : int { kOpen = 256 };
@@ -28,12 +30,7 @@ std::string Complaint(const std::string& arg, int optopt)
 PanelOptions ParsePanelOptions(const std::vector<std::string>& args)
 {
     PanelOptions options;
-    std::vector<std::string> words{"veltrix-panel"};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(words.size());
+    plat::ArgumentVector line("veltrix-panel", args);
 
     // getopt_long keeps its state in globals: start afresh, print nothing ourselves, and stop at
     // the first word that is not an option ("+").
@@ -41,20 +38,20 @@ PanelOptions ParsePanelOptions(const std::vector<std::string>& args)
     opterr = 0;
     for (;;) {
         const int previous = optind == 0 ? 1 : optind;
-        const int c = ::getopt_long(argc, argv.data(), "+hV", kLongOptions, nullptr);
+        const int c = ::getopt_long(line.argc(), line.argv(), "+hV", kLongOptions, nullptr);
         if (c == -1) break;
         switch (c) {
         case 'h': options.help = true; break;
         case 'V': options.version = true; break;
         case kOpen: options.open = true; break;
         default:
-            options.error = Complaint(words[static_cast<std::size_t>(previous)], optopt);
+            options.error = Complaint(line.word(previous), optopt);
             break;
         }
         if (!options.error.empty()) break;
     }
-    if (options.error.empty() && optind < argc) {
-        options.error = Complaint(words[static_cast<std::size_t>(optind)], 0);
+    if (options.error.empty() && optind < line.argc()) {
+        options.error = Complaint(line.word(optind), 0);
     }
     if (!options.error.empty()) options.error += "; try 'veltrix-panel --help'";
     return options;

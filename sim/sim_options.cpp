@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "platform/sys/argument_vector.h"
+
 namespace sim {
 
 namespace {
@@ -166,12 +168,7 @@ std::string complaint(int c, const std::string& arg) {
 }  // namespace
 
 Parsed parseOptions(const std::vector<std::string>& args, SimOptions& o, std::string& error) {
-    std::vector<std::string> words{"veltrix-sim"};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(words.size());
+    plat::ArgumentVector line("veltrix-sim", args);
 
     // getopt_long keeps its state in globals: start afresh, print nothing itself (":"), and stop
     // at the first word that is not an option ("+").
@@ -180,19 +177,19 @@ Parsed parseOptions(const std::vector<std::string>& args, SimOptions& o, std::st
     Parsed parsed = Parsed::run;
     for (;;) {
         const int before = optind == 0 ? 1 : optind;
-        const int c = ::getopt_long(argc, argv.data(), "+:hV", kLongOptions, nullptr);
+        const int c = ::getopt_long(line.argc(), line.argv(), "+:hV", kLongOptions, nullptr);
         if (c == -1) break;
         if (c == 'h' || c == 'V') {
             parsed = c == 'h' ? Parsed::help : Parsed::version;
             continue;
         }
         if (c == '?' || c == ':') {
-            error = complaint(c, words[static_cast<std::size_t>(before)]);
+            error = complaint(c, line.word(before));
             break;
         }
         if (!takeValue(c, optarg == nullptr ? std::string() : std::string(optarg), o, error)) break;
     }
-    if (error.empty() && optind < argc) error = "unexpected argument '" + words[static_cast<std::size_t>(optind)] + "'";
+    if (error.empty() && optind < line.argc()) error = "unexpected argument '" + line.word(optind) + "'";
     if (error.empty() && parsed == Parsed::run && o.link.empty()) error = "--link PATH is required";
     if (!error.empty()) {
         error += "; try 'veltrix-sim --help'";
