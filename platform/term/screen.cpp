@@ -16,6 +16,7 @@
 #include "platform/term/glyphs.h"
 #include "platform/term/look.h"
 #include "platform/term/painter.h"
+#include "platform/term/terminal_type.h"
 #include "platform/term/text.h"
 
 namespace term {
@@ -87,13 +88,15 @@ bool Screen::open(std::string& reason) {
         return giveUp("TERM is not set: the terminal's type is needed to draw on it (e.g. TERM=xterm-256color)");
     }
     const std::string term = std::string("the terminal type TERM=") + type;
-    cursesScreen = newterm(nullptr, ttyOut, ttyIn);
-    if (cursesScreen == nullptr) return giveUp(term + " is not in the terminal database (terminfo)");
     // A terminal that cannot place the cursor (dumb, a printing terminal) cannot show a window.
-    const char* cup = tigetstr(const_cast<char*>("cup"));
-    if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+    switch (terminfo::checkType(type, fileno(ttyOut))) {
+    case terminfo::TypeCheck::Unknown: return giveUp(term + " is not in the terminal database (terminfo)");
+    case terminfo::TypeCheck::CannotPlaceCursor:
         return giveUp(term + " cannot place the cursor; a full-screen terminal is needed");
+    case terminfo::TypeCheck::Usable: break;
     }
+    cursesScreen = newterm(nullptr, ttyOut, ttyIn);
+    if (cursesScreen == nullptr) return giveUp(term + " cannot be opened");
     set_term(cursesScreen);
     open_ = true;
     openScreen = this;
