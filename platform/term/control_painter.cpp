@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/term/text.h"
+#include "platform/term/xterm_colour.h"
 #include "platform/ui/control_text.h"
 #include "platform/ui/resource.h"
 

@@ -8,7 +8,7 @@
 // (a monospaced text is wider than the proportional font's average), up to 4 for wider dialogs.
 // A dialog still wider than the terminal at 4 units per column has its rows of side-by-side group
 // boxes of equal size wrapped, in dialog units, into as many per row as fit, with whatever lies
-// in them; what lay below moves down. Texts are never cut for width.
+// in them (group_bands.h); what lay below moves down. Texts are never cut for width.
 //
 // Rows: every control has one or two vertical keys in units: a one-line control (button, check
 // box, edit, closed combo box, progress bar, one-line text) its centre; a framed or multi-line
@@ -50,6 +50,9 @@ enum class ItemKind {
 
 using ui::DuRect;
 
+// The widest column scale, in units per column.
+inline constexpr double kMaxUnitsPerColumn = 4.0;
+
 struct ItemShape {
     ItemKind kind = ItemKind::Text;
     DuRect du;
@@ -84,9 +87,5 @@ std::vector<std::u32string> textLines(const ItemShape& item, int cols);
 // The cells a push button's face takes in its place: its label with room for the brackets and
 // a blank each side, centred, never wider than the place.
 CellRect buttonFace(const CellRect& place, int labelCells);
-
-// Rows of equal group boxes wrapped as said above; items keep their order. Returns the new
-// width and height through the references. Exposed for tests.
-std::vector<ItemShape> wrapGroupBands(const std::vector<ItemShape>& items, int& width, int& height, int maxCols);
 
 }  // namespace term

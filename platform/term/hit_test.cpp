@@ -1,5 +1,6 @@
 #include "platform/term/hit_test.h"
 
+#include "platform/term/control_metrics.h"
 #include "platform/term/painter.h"
 #include "platform/term/text.h"
 #include "platform/ui/control_text.h"

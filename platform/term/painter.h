@@ -34,26 +34,6 @@ struct BitmapView {
     const std::uint8_t* pixels = nullptr;  // width * height
 };
 
-// The xterm-256 index nearest to 0xRRGGBB (the 6x6x6 cube or the grey ramp).
-int xtermColour(std::uint32_t rgb);
-
-// What a picture's cell (the upper and lower pixel's xterm-256 indexes) looks like without
-// colour: the glyph of its brightness, from the darkest shade (black) to the brightest (white).
-char32_t pictureShade(const Glyphs& glyphs, int upper, int lower);
-
-// Where each tab of a strip `cols` wide is drawn: its first column from the strip's start (it may
-// be negative or past the end when they do not all fit) and its width, the caption with a cell
-// either side. Drawing and hit-testing share it.
-struct TabSpan {
-    int col = 0;
-    int cols = 0;
-};
-std::vector<TabSpan> tabSpans(const std::vector<std::u32string>& captions, int active, int cols);
-
-// The first character an edit `cols` wide shows: scrolled just enough that the caret's cell is in
-// view. Drawing and the terminal's cursor share it.
-int editFirstShown(int caret, int cols);
-
 class Painter {
 public:
     Painter(CellBuffer& buffer, const Glyphs& glyphs) : buffer_(buffer), glyphs_(glyphs) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/term/control_metrics.h"
 #include "platform/term/text.h"
 
 namespace term {

@@ -18,6 +18,7 @@
 #include "platform/term/painter.h"
 #include "platform/term/terminal_type.h"
 #include "platform/term/text.h"
+#include "platform/term/xterm_colour.h"
 
 namespace term {
 

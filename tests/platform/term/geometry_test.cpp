@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/term/group_bands.h"
 #include "platform/term/text.h"
 
 namespace {

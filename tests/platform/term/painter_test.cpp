@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/term/xterm_colour.h"
+
 namespace {
 
 using term::CellBuffer;
