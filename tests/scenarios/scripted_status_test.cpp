@@ -4,6 +4,7 @@
 // page goes on polling.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace scenariotest {
 namespace {
 
 struct StatusCase {
+    const char* name;
     const char* codes;
     bool pointToPoint;
     std::vector<std::string> texts;  // layer 1, line 1 layer 2 and 3, line 2 layer 2 and 3
@@ -26,20 +28,20 @@ const std::vector<std::string> kUp = {"Active", "Connection Establish", "EPID re
                                       "EPID received"};
 
 const StatusCase kCases[] = {
-    {"04 04 01 04 00", false,
+    {"Line2WithoutEpid", "04 04 01 04 00", false,
      {"Active", "Connection Establish", "EPID received", "Connection Establish", "EPID not received. Check SPID"},
      {true, true, true, true, false}, true},
-    {"04 04 01 04 00", true,
+    {"PointToPoint", "04 04 01 04 00", true,
      {"Active", "Connection Establish", "Ready", "Connection Establish", "Not ready"},
      {true, true, true, true, false}, true},
-    {"04 04 01 04 01", false, kUp, {true, true, true, true, true}, false},
-    {"01 04 01 04 01", false,
+    {"BothReady", "04 04 01 04 01", false, kUp, {true, true, true, true, true}, false},
+    {"Layer1DownLinesUp", "01 04 01 04 01", false,
      {"Deactivated", "Connection Establish", "EPID received", "Connection Establish", "EPID received"},
      {false, false, false, false, false}, false},
-    {"05 04 01 04 01", false,
+    {"UnknownLayer1", "05 04 01 04 01", false,
      {"Unknown State", "Connection Establish", "EPID received", "Connection Establish", "EPID received"},
      {false, false, false, false, false}, false},
-    {"04 02 00 01 00", false,
+    {"LinesComingUp", "04 02 00 01 00", false,
      {"Active", "TEI requested", "EPID not received. Check SPID", "Connection Released",
       "EPID not received. Check SPID"},
      {true, false, false, false, false}, true},
@@ -51,6 +53,8 @@ const int kGreen[] = {IDC_LAYER1_GREEN, IDC_LINE1_LAYER2_GREEN, IDC_LINE1_LAYER3
                       IDC_LINE2_LAYER3_GREEN};
 const int kRed[] = {IDC_LAYER1_RED, IDC_LINE1_LAYER2_RED, IDC_LINE1_LAYER3_RED, IDC_LINE2_LAYER2_RED,
                     IDC_LINE2_LAYER3_RED};
+
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name << " (" << c.codes << ")"; }
 
 class ScriptedStatusTest : public sessiontest::SessionTest, public ::testing::WithParamInterface<StatusCase> {};
 
@@ -89,7 +93,8 @@ TEST_P(ScriptedStatusTest, ShowsTheCodesAndPollsUntilBothLinesAreDone)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SpecifiedCases, ScriptedStatusTest, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(SpecifiedCases, ScriptedStatusTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<StatusCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace scenariotest
