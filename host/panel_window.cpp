@@ -1,5 +1,8 @@
 #include "host/panel_window.h"
 
+#include "platform/ui/dialog_navigation.h"
+#include "platform/ui/message_queue.h"
+
 namespace {
 
 constexpr int kWidth = 200;

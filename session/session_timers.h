@@ -9,6 +9,7 @@
 // started does nothing.
 #pragma once
 
+#include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
 
 inline constexpr UINT_PTR IDT_CLOCK = 1;

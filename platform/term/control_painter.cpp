@@ -5,6 +5,7 @@
 #include "platform/term/text.h"
 #include "platform/term/xterm_colour.h"
 #include "platform/ui/control_text.h"
+#include "platform/ui/label.h"
 #include "platform/ui/resource.h"
 
 namespace term {

@@ -5,6 +5,7 @@
 
 #include "platform/sys/text.h"
 #include "platform/term/text.h"
+#include "platform/ui/label.h"
 
 namespace term {
 

@@ -8,6 +8,8 @@
 #include "platform/sys/text.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/control_proc.h"
+#include "platform/ui/label.h"
+#include "platform/ui/message_queue.h"
 
 namespace ui::detail {
 

@@ -1,4 +1,4 @@
-// The order of a dialog's controls for keyboard navigation.
+// A dialog's keyboard navigation, and the order of its controls for it.
 #pragma once
 
 #include <vector>
@@ -18,3 +18,8 @@ std::vector<HWND> tabOrder(HWND dialog);
 HWND tabStopAfter(HWND root, HWND from);
 
 }  // namespace ui::detail
+
+// The dialog's keyboard navigation (Tab, Shift+Tab, Enter, Esc, Space, arrows, Alt+mnemonic).
+// Returns TRUE when the message belonged to the dialog or one of its descendants (it is then
+// handled or dispatched already), FALSE otherwise.
+BOOL IsDialogMessage(HWND dialog, MSG* msg);

@@ -1,5 +1,7 @@
 #include "platform/ui/dialog_proc.h"
 
+#include "platform/ui/modal_loop.h"
+
 namespace ui::detail {
 
 LRESULT DialogProc::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -6,6 +6,8 @@
 #include "platform/ui/control_proc.h"
 #include "platform/ui/control_text.h"
 #include "platform/ui/headless_backend.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/scripted_user.h"
 
 namespace ui {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/sys/clock.h"
+#include "platform/ui/modal_loop.h"
 
 namespace ui {
 

@@ -1,6 +1,7 @@
-#include "platform/ui/window.h"
+#include "platform/ui/label.h"
 
 #include "platform/ui/control_proc.h"
+#include "platform/ui/window.h"
 
 namespace ui {
 

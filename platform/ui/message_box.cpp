@@ -1,3 +1,5 @@
+#include "platform/ui/message_box.h"
+
 // Message boxes: a small dialog with the text, the icon of the type and its buttons, run modally.
 #include <algorithm>
 

@@ -1,3 +1,5 @@
+#include "platform/ui/message_queue.h"
+
 // The thread's message queue: posting, taking (queued messages, then WM_QUIT, then paints, then
 // timer ticks), dispatching.
 #include <algorithm>
@@ -6,6 +8,7 @@
 #include "platform/ui/backend.h"
 #include "platform/ui/core_state.h"
 #include "platform/ui/end_request.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/window_table.h"
 
 namespace ui::detail {

@@ -1,8 +1,12 @@
+#include "platform/ui/modal_loop.h"
+
 // Modal loops, EndDialog, the framework's hooks (message filter, idle), the busy cursor.
 #include <algorithm>
 
 #include "platform/ui/backend.h"
 #include "platform/ui/core_state.h"
+#include "platform/ui/dialog_navigation.h"
+#include "platform/ui/message_queue.h"
 #include "platform/ui/modal_loop_entry.h"
 #include "platform/ui/window_table.h"
 

@@ -1,6 +1,8 @@
 #include "platform/ui/scripted_user.h"
 
 #include "platform/sys/clock.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/screen_text.h"
 
 namespace ui {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/label.h"
 #include "platform/ui/resource.h"
 #include "res/resource_ids.h"
 

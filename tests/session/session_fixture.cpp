@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/message_queue.h"
 #include "res/resource_ids.h"
 #include "session/my_sheet.h"
 #include "session/session_timers.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sys/serial.h"
+#include "platform/ui/message_queue.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
 #include "session/modem_link.h"

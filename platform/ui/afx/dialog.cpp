@@ -1,6 +1,7 @@
 #include "platform/ui/afx/dialog.h"
 
 #include "platform/ui/afx/modal_run.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/resource.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)

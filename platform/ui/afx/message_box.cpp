@@ -1,6 +1,7 @@
 #include "platform/ui/afx/message_box.h"
 
 #include "platform/ui/afx/win_app.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/resource.h"
 
 int AfxMessageBox(std::string_view text, unsigned type) {

@@ -1,6 +1,7 @@
 #include "platform/ui/afx/modal_run.h"
 
 #include "platform/ui/afx/wnd.h"
+#include "platform/ui/modal_loop.h"
 
 namespace afx {
 

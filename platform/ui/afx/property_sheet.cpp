@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/afx/modal_run.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/resource.h"
 
 namespace {

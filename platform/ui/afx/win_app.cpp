@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "platform/ui/afx/wnd.h"
+#include "platform/ui/modal_loop.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "platform/ui/afx/data_exchange.h"
 #include "platform/ui/afx/exception.h"
+#include "platform/ui/dialog_navigation.h"
 
 namespace {
 

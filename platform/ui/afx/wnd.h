@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "platform/ui/afx/message_map.h"
+#include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
 
 class CDataExchange;

@@ -18,7 +18,11 @@
 #include "platform/term/glyphs.h"
 #include "platform/ui/afx/property_page.h"
 #include "platform/ui/afx/property_sheet.h"
+#include "platform/ui/dialog_navigation.h"
 #include "platform/ui/end_request.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/resource.h"
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "platform/ui/backend.h"
 #include "platform/ui/control_text.h"
+#include "platform/ui/label.h"
+#include "platform/ui/message_queue.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace ui::test {

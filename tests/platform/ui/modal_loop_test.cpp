@@ -1,4 +1,7 @@
 // Modal loops, message boxes and timers in them, driven by the scripted user in virtual time.
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/modal_loop.h"
 #include "tests/platform/ui/scripted_user_check.h"
 #include "tests/platform/ui/ui_fixture.h"
 

@@ -1,4 +1,5 @@
 // Keyboard navigation of dialogs (IsDialogMessage), through a modal loop and the scripted user.
+#include "platform/ui/modal_loop.h"
 #include "tests/platform/ui/scripted_user_check.h"
 #include "tests/platform/ui/ui_fixture.h"
 

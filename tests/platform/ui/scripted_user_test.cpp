@@ -1,6 +1,9 @@
 // The scripted user's own failures: they end every loop, quickly, and say what was on screen.
 #include <chrono>
 
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/modal_loop.h"
 #include "tests/platform/ui/scripted_user_check.h"
 #include "tests/platform/ui/ui_fixture.h"
 

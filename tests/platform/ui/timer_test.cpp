@@ -1,6 +1,7 @@
 // Window timers in virtual time.
 #include <vector>
 
+#include "platform/ui/message_queue.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace ui::test {

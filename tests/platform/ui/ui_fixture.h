@@ -5,6 +5,8 @@
 
 #include "platform/sys/clock.h"
 #include "platform/ui/headless_backend.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/resource.h"
 #include "platform/ui/window.h"
 

@@ -10,6 +10,7 @@
 #include "platform/ui/afx/exception.h"
 #include "platform/ui/afx/message_box.h"
 #include "platform/ui/afx/wait_cursor.h"
+#include "platform/ui/modal_loop.h"
 #include "tests/platform/ui/afx/afx_fixture.h"
 
 namespace {

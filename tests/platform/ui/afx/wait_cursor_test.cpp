@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/ui/afx/wait_cursor.h"
+#include "platform/ui/modal_loop.h"
 #include "tests/platform/ui/afx/afx_fixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/ui/afx/dialog.h"
+#include "platform/ui/modal_loop.h"
 #include "tests/platform/ui/afx/afx_fixture.h"
 
 namespace {
