@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kPanelCaption = "Veltrix Control Panel";
 constexpr const char* kSheetCaption = "Veltrix Server Modem Properties";
 
-class PanelTest : public ui::test::ScriptedUserTest {
+class PanelTest : public ui::test::ReportingUserTest {
 protected:
     static void SetUpTestSuite()
     {

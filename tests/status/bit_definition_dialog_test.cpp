@@ -12,7 +12,7 @@
 
 namespace {
 
-class BitDefTest : public ui::test::ScriptedUserTest {
+class BitDefTest : public ui::test::ReportingUserTest {
 protected:
     BitDefTest() {
         if (AfxGetApp() == nullptr) app.emplace("tavorin.dll");

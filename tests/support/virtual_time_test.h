@@ -18,7 +18,7 @@ struct ShownBox {
     bool busyCursor = false;  // whether the wait cursor showed while the box was open
 };
 
-class VirtualTimeTest : public ui::test::ScriptedUserTest {
+class VirtualTimeTest : public ui::test::ReportingUserTest {
 protected:
     void TearDown() override;
 

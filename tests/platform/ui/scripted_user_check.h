@@ -3,7 +3,7 @@
 // - reportingOptions(): a scripted user's options that turn each of its failures into a test
 //   failure where it happens; end the test with EXPECT_SCRIPT_DONE(user) to check that every
 //   step ran.
-// - ScriptedUserTest: virtual time and such a user.
+// - ReportingUserTest: virtual time and such a user.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ inline ScriptedUser::Options reportingOptions() {
     return options;
 }
 
-class ScriptedUserTest : public ::testing::Test {
+class ReportingUserTest : public ::testing::Test {
 protected:
     plat::VirtualClock clock;
     plat::ClockScope clockScope{clock};
