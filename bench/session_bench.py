@@ -205,7 +205,11 @@ def session(bindir, work, seconds, results):
             m = re.search(r' rx \d+ "((?:\\r| )+)"$', line)  # the transcript writes CR as \r
             if m:
                 paced += m.group(1).count("\\r") + m.group(1).count(" ")
+        # The modem's side: from the first byte of the dump it received to the last it sent
+        # (the transcript's times are milliseconds).
+        times = [int(line.split()[0]) for line in lines if re.match(r"\d+ (rx|tx) ", line)]
         results["dump_wall_s"] = wall
+        results["dump_modem_side_s"] = (times[-1] - times[0]) / 1000.0 if times else None
         results["dump_pacing_bound_s"] = paced * PACE_MS / 1000.0
         time.sleep(0.5)
         results["peak_rss_mb"] = peak_rss_mb(term.pid)

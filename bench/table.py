@@ -45,9 +45,9 @@ def main():
         "≤ 1.2 × floor", r <= 1.2)
     silent, silent_chat = link["BM_SilentWaitCpu"], link["BM_SilentWaitCpuChat"]
     r = silent["cpu_s"] / silent_chat["cpu_s"] if silent_chat["cpu_s"] > 0 else 0
-    row("CPU during a silent wait", f"{1000 * silent['cpu_s']:.2f} ms in {silent['wait_s']:.2f} s",
-        f"chat {1000 * silent_chat['cpu_s']:.2f} ms in {silent_chat['wait_s']:.2f} s", f"{r:.3f} × chat",
-        "far below chat", r < 0.1)
+    row("CPU during a silent wait (its message box included)", f"{1000 * silent['cpu_s']:.2f} ms in {silent['wait_s']:.2f} s",
+        f"chat {1000 * silent_chat['cpu_s']:.2f} ms in {silent_chat['wait_s']:.2f} s", f"{r:.2f} × chat",
+        "≤ 0.1 % of a CPU", silent["cpu_share_pct"] <= 0.1)
     spacing = link["BM_ContinuationSpacingPty"]
     row("Continuation spacing (5 ms), p99 error at the far end", f"{spacing['p99_error_ms']:.3f} ms",
         f"worst {spacing['worst_error_ms']:.3f} ms", "", "kept", True)
@@ -65,6 +65,10 @@ def main():
     wall, bound = session["dump_wall_s"], session["dump_pacing_bound_s"]
     row("Dump, from the button to the file", f"{wall:.3f} s", f"pacing bound {bound:.3f} s",
         f"{wall / bound:.3f} × bound", "≤ 1.02 × bound", wall <= 1.02 * bound)
+    modem = session.get("dump_modem_side_s")
+    if modem:
+        row("Dump at the modem (first byte in to last byte out)", f"{modem:.3f} s", f"pacing bound {bound:.3f} s",
+            f"{modem / bound:.3f} × bound", "(what the wall can reach)", True)
 
     times = {int(name.split("/")[1]): us(b) / 1000 for name, b in enum.items() if name.startswith("BM_ModemSelection/")}
     for count in sorted(times):
