@@ -190,6 +190,14 @@ TEST_F(SessionTest, TicksWhileAPollsFailureIsShownSendNoSecondPoll)
     modem->faults().errorCommands = {"I14"};
     pickModem();
     onSheet([](ui::DialogView& sheet) { sheet.selectTab("Port Monitor"); });
+    // A second poll would open its own box inside this one, and so on for ever: stop it there.
+    user.onMessageBox([this](ui::DialogView&) {
+        clock.schedule(clock.monotonicMs() + 1000, [this] {
+            if (count("ATI14") <= 3) return;
+            ADD_FAILURE() << "a tick started a second poll while the first one's failure was shown";
+            ui::abortModalLoops(IDABORT);
+        });
+    });
     user.pause(3000);  // six ticks while the box is open
     int pollsWhileOpen = 0;
     user.onMessageBox([&](ui::DialogView& box) {
