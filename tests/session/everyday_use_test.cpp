@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/end_request.h"
+#include "platform/ui/modal_loop.h"
 #include "res/resource_ids.h"
 #include "session/modem_link.h"
 #include "session/my_sheet.h"
