@@ -11,10 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/ui/dialog_view.h"
-#include "platform/ui/scripted_user.h"
 #include "res/resource_ids.h"
 #include "session/sel_modem_dialog.h"
+#include "tests/support/ui/dialog_view.h"
+#include "tests/support/ui/scripted_user.h"
 
 namespace {
 

@@ -26,10 +26,10 @@
 #include "bench/pty_peer.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/scripted_user.h"
 #include "session/at_exchange.h"
 #include "session/link_error.h"
 #include "session/modem_link.h"
+#include "tests/support/ui/scripted_user.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/serial.h"
 #include "platform/ui/afx/win_app.h"
-#include "platform/ui/scripted_user.h"
 #include "res/string_table.h"
 #include "session/at_exchange.h"
 #include "session/link_error.h"
 #include "session/modem_link.h"
+#include "tests/support/ui/scripted_user.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "config/about_page.h"
 #include "config/switch_type_page.h"
-#include "platform/ui/scripted_user.h"
 #include "sim/in_process_modem.h"
 #include "tests/session/link_fixture.h"
+#include "tests/support/ui/scripted_user.h"
 
 namespace pagetest {
 

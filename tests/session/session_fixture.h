@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/dialog_view.h"
 #include "sim/in_process_modem.h"
 #include "tests/session/link_fixture.h"
 #include "tests/session/modem_registry.h"
 #include "tests/support/modem_fixture.h"
+#include "tests/support/ui/dialog_view.h"
 
 namespace sessiontest {
 

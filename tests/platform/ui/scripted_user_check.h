@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/clock.h"
-#include "platform/ui/scripted_user.h"
+#include "tests/support/ui/scripted_user.h"
 
 namespace ui::test {
 

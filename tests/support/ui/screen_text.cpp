@@ -1,4 +1,4 @@
-#include "platform/ui/screen_text.h"
+#include "tests/support/ui/screen_text.h"
 
 #include <sstream>
 

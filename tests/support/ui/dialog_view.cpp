@@ -1,4 +1,4 @@
-#include "platform/ui/dialog_view.h"
+#include "tests/support/ui/dialog_view.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/modal_loop.h"
-#include "platform/ui/scripted_user.h"
+#include "tests/support/ui/scripted_user.h"
 
 namespace ui {
 

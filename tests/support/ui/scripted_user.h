@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "platform/ui/backend.h"
-#include "platform/ui/dialog_view.h"
 #include "platform/ui/headless_backend.h"
+#include "tests/support/ui/dialog_view.h"
 
 namespace ui {
 

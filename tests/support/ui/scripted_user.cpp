@@ -1,9 +1,9 @@
-#include "platform/ui/scripted_user.h"
+#include "tests/support/ui/scripted_user.h"
 
 #include "platform/sys/clock.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/modal_loop.h"
-#include "platform/ui/screen_text.h"
+#include "tests/support/ui/screen_text.h"
 
 namespace ui {
 
