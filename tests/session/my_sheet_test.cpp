@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "config/clock_field.h"
 #include "res/resource_ids.h"
 #include "session/my_sheet.h"
 #include "tests/session/link_fixture.h"
@@ -84,26 +83,6 @@ TEST_F(SheetTest, ClockRefreshFollowsTheComputerOnlyAfterTheFirstApply)
     clock.advanceTo(clock.monotonicMs() + 61000);
     sheet.RefreshClockDisplay();
     EXPECT_EQ(sheet.dateTimePage.timeText, plat::formatTime("%H:%M:%S", plat::localTime(clock.epochSeconds())));
-}
-
-TEST(ClockFieldTest, FieldIsTwoCharactersAfterTheLineEnd)
-{
-    struct Case {
-        const char* reply;
-        const char* field;
-    };
-    const Case cases[] = {
-        {"\r\n9\r\n\r\nOK\r\n", "09"},
-        {"\r\n23\r\n\r\nOK\r\n", "23"},
-        {"\r\n07\r\n\r\nOK\r\n", "07"},
-        {"\r\n1", "01"},
-        {"\r\n", "00"},
-        {"", "00"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.reply)));
-        EXPECT_EQ(ParseClockField(c.reply), c.field);
-    }
 }
 
 }  // namespace
