@@ -24,11 +24,11 @@
 
 #include "bench/echo_modem.h"
 #include "bench/pty_peer.h"
+#include "link/at_exchange.h"
+#include "link/link_error.h"
+#include "link/modem_link.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/messages.h"
-#include "session/at_exchange.h"
-#include "session/link_error.h"
-#include "session/modem_link.h"
 #include "tests/support/ui/scripted_user.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "session/at_exchange.h"
-#include "session/link_error.h"
-#include "session/modem_link.h"
+#include "link/at_exchange.h"
+#include "link/link_error.h"
+#include "link/modem_link.h"
 
 namespace {
 

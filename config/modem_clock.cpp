@@ -3,8 +3,8 @@
 #include <string>
 
 #include "config/clock_field.h"
+#include "link/at_exchange.h"
 #include "platform/sys/clock.h"
-#include "session/at_exchange.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "platform/ui/afx/wait_cursor.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
-#include "session/at_exchange.h"
-#include "session/link_error.h"
+#include "link/at_exchange.h"
+#include "link/link_error.h"
 #include "status/line_info.h"
 
 namespace {

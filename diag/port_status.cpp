@@ -1,7 +1,7 @@
 #include "diag/port_status.h"
 
 #include "config/isdn_settings.h"
-#include "session/at_exchange.h"
+#include "link/at_exchange.h"
 #include "status/dump_field.h"
 
 namespace {

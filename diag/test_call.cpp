@@ -1,8 +1,8 @@
 #include "diag/test_call.h"
 
+#include "link/at_exchange.h"
+#include "link/modem_link.h"
 #include "platform/ui/afx/wait_cursor.h"
-#include "session/at_exchange.h"
-#include "session/modem_link.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "link/at_exchange.h"
+#include "link/link_error.h"
+#include "link/modem_link.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/serial.h"
 #include "platform/ui/afx/win_app.h"
 #include "res/string_table.h"
-#include "session/at_exchange.h"
-#include "session/link_error.h"
-#include "session/modem_link.h"
 #include "tests/support/ui/scripted_user.h"
 
 namespace {

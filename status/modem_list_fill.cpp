@@ -1,9 +1,9 @@
 #include "status/modem_list_fill.h"
 
+#include "link/at_exchange.h"
 #include "platform/ui/afx/wait_cursor.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
-#include "session/at_exchange.h"
 
 namespace {
 

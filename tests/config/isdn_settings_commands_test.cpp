@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "link/modem_link.h"
 #include "res/string_table.h"
-#include "session/modem_link.h"
 #include "tests/session/link_fixture.h"
 
 namespace linktest {

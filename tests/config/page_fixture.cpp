@@ -1,7 +1,7 @@
 #include "tests/config/page_fixture.h"
 
+#include "link/modem_link.h"
 #include "platform/ui/afx/property_sheet.h"
-#include "session/modem_link.h"
 
 namespace pagetest {
 

@@ -6,8 +6,8 @@
 #include "config/isdn_settings.h"
 #include "config/isdn_settings_commands.h"
 #include "config/isdn_settings_reply.h"
-#include "session/at_exchange.h"
-#include "session/modem_link.h"
+#include "link/at_exchange.h"
+#include "link/modem_link.h"
 #include "sim/in_process_modem.h"
 #include "tests/session/link_fixture.h"
 

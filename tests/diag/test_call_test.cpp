@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "link/link_error.h"
+#include "link/modem_link.h"
 #include "platform/ui/messages.h"
 #include "res/string_table.h"
-#include "session/link_error.h"
-#include "session/modem_link.h"
 #include "tests/diag/diag_fixture.h"
 
 namespace diagtest {

@@ -19,7 +19,7 @@
 #include "res/resource_ids.h"
 #include "platform/sys/clock.h"
 #include "res/string_table.h"
-#include "session/modem_link.h"
+#include "link/modem_link.h"
 #include "session/my_sheet.h"
 #include "session/session.h"
 #include "session/session_flags.h"

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "link/link_error.h"
+#include "link/modem_link.h"
 #include "res/resource_ids.h"
-#include "session/link_error.h"
-#include "session/modem_link.h"
 #include "session/session.h"
 #include "session/session_flags.h"
 #include "tests/session/session_fixture.h"

@@ -1,14 +1,14 @@
-#include "session/at_exchange.h"
+#include "link/at_exchange.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "link/link_error.h"
+#include "link/modem_link.h"
 #include "platform/ui/messages.h"
 #include "res/string_table.h"
-#include "session/link_error.h"
-#include "session/modem_link.h"
 #include "tests/session/link_fixture.h"
 
 namespace linktest {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "link/modem_link.h"
 #include "platform/ui/end_request.h"
 #include "platform/ui/modal_loop.h"
 #include "res/resource_ids.h"
-#include "session/modem_link.h"
 #include "session/my_sheet.h"
 #include "session/session.h"
 #include "sim/profile.h"

@@ -1,12 +1,12 @@
-#include "session/link_error.h"
+#include "link/link_error.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "link/modem_link.h"
 #include "platform/sys/error.h"
 #include "platform/ui/messages.h"
-#include "session/modem_link.h"
 #include "tests/session/link_fixture.h"
 
 namespace linktest {

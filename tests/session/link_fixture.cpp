@@ -1,6 +1,6 @@
 #include "tests/session/link_fixture.h"
 
-#include "session/modem_link.h"
+#include "link/modem_link.h"
 
 namespace linktest {
 

@@ -1,4 +1,4 @@
-#include "session/modem_link.h"
+#include "link/modem_link.h"
 
 #include <gtest/gtest.h>
 

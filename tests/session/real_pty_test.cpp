@@ -10,12 +10,12 @@
 #include <string>
 #include <thread>
 
+#include "link/at_exchange.h"
+#include "link/link_error.h"
+#include "link/modem_link.h"
 #include "platform/sys/serial.h"
 #include "platform/ui/messages.h"
 #include "res/string_table.h"
-#include "session/at_exchange.h"
-#include "session/link_error.h"
-#include "session/modem_link.h"
 #include "tests/platform/ui/scripted_user_check.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <new>
 #include <string>
 
+#include "link/modem_link.h"
 #include "platform/sys/serial.h"
 #include "platform/ui/afx/exception.h"
-#include "session/modem_link.h"
 #include "session/my_sheet.h"
 #include "session/session.h"
 #include "session/session_timers.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "link/modem_link.h"
 #include "platform/sys/serial.h"
 #include "platform/ui/message_queue.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
-#include "session/modem_link.h"
 #include "session/my_sheet.h"
 #include "session/session.h"
 #include "session/session_timers.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "session/at_exchange.h"
-#include "session/modem_link.h"
+#include "link/at_exchange.h"
+#include "link/modem_link.h"
 #include "sim/in_process_modem.h"
 #include "tests/session/link_fixture.h"
 

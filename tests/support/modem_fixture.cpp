@@ -1,7 +1,7 @@
 #include "tests/support/modem_fixture.h"
 
-#include "session/at_exchange.h"
-#include "session/modem_link.h"
+#include "link/at_exchange.h"
+#include "link/modem_link.h"
 
 namespace vxtest {
 

@@ -1,8 +1,8 @@
 #include "tests/support/virtual_time_test.h"
 
+#include "link/link_error.h"
+#include "link/modem_link.h"
 #include "platform/ui/messages.h"
-#include "session/link_error.h"
-#include "session/modem_link.h"
 
 namespace vxtest {
 

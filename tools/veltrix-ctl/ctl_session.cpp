@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "link/at_exchange.h"
+#include "link/link_error.h"
+#include "link/modem_link.h"
 #include "platform/sys/error.h"
-#include "session/at_exchange.h"
-#include "session/link_error.h"
-#include "session/modem_link.h"
 #include "tools/veltrix-ctl/exit_status.h"
 
 namespace vxctl {

@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "diag/diagnostic_dump.h"
+#include "link/at_exchange.h"
+#include "link/link_error.h"
+#include "link/modem_link.h"
 #include "platform/ui/afx/win_app.h"
-#include "session/at_exchange.h"
-#include "session/link_error.h"
-#include "session/modem_link.h"
 #include "tests/tools/ctl/ctl_fixture.h"
 
 namespace ctltest {

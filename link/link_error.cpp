@@ -1,14 +1,14 @@
-#include "session/link_error.h"
+#include "link/link_error.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "link/modem_link.h"
 #include "platform/sys/error.h"
 #include "platform/ui/afx/message_box.h"
 #include "platform/ui/messages.h"
 #include "res/string_table.h"
-#include "session/modem_link.h"
 #include "session/my_sheet.h"
 
 namespace {

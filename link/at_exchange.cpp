@@ -1,13 +1,13 @@
-#include "session/at_exchange.h"
+#include "link/at_exchange.h"
 
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <string_view>
 
+#include "link/link_error.h"
+#include "link/modem_link.h"
 #include "platform/sys/clock.h"
-#include "session/link_error.h"
-#include "session/modem_link.h"
 
 namespace {
 
