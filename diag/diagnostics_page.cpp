@@ -13,8 +13,8 @@
 #include "platform/ui/styles.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
-#include "session/session_flags.h"
 #include "status/debug_info_dialog.h"
+#include "status/session_flags.h"
 
 namespace {
 

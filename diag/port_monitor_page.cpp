@@ -4,7 +4,7 @@
 #include "platform/ui/afx/data_exchange.h"
 #include "res/resource_ids.h"
 #include "session/my_sheet.h"
-#include "session/session_flags.h"
+#include "status/session_flags.h"
 
 namespace {
 

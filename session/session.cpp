@@ -11,7 +11,7 @@
 #include "link/modem_link.h"
 #include "session/my_sheet.h"
 #include "session/sel_modem_dialog.h"
-#include "session/session_flags.h"
+#include "status/session_flags.h"
 #include "session/session_timers.h"
 #include "status/status_flags.h"
 

@@ -16,7 +16,7 @@
 #include "platform/ui/messages.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
-#include "session/session_flags.h"
+#include "status/session_flags.h"
 #include "tests/diag/diag_fixture.h"
 #include "tests/diag/line_watcher.h"
 #include "tests/diag/progress_recorder.h"

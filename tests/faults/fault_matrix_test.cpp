@@ -22,7 +22,7 @@
 #include "link/modem_link.h"
 #include "session/my_sheet.h"
 #include "session/session.h"
-#include "session/session_flags.h"
+#include "status/session_flags.h"
 #include "tests/support/open_descriptors.h"
 #include "tests/session/session_fixture.h"
 

@@ -23,7 +23,7 @@
 #include "link/modem_link.h"
 #include "res/resource_ids.h"
 #include "session/session.h"
-#include "session/session_flags.h"
+#include "status/session_flags.h"
 #include "tests/session/session_fixture.h"
 #include "tests/support/windows_dir.h"
 

@@ -11,7 +11,7 @@
 
 #include "config/isdn_settings.h"
 #include "config/modem_clock.h"
-#include "session/session_flags.h"
+#include "status/session_flags.h"
 #include "tools/veltrix-ctl/ctl_session.h"
 #include "tools/veltrix-ctl/output_record.h"
 

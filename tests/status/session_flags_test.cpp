@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "session/session_flags.h"
+#include "status/session_flags.h"
 
 namespace sessiontest {
 namespace {

@@ -1,4 +1,4 @@
-#include "session/session_flags.h"
+#include "status/session_flags.h"
 
 #include <cstddef>
 
