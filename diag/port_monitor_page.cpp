@@ -1,9 +1,9 @@
 #include "diag/port_monitor_page.h"
 
+#include "config/isdn_settings.h"
 #include "diag/port_status.h"
 #include "platform/ui/afx/data_exchange.h"
 #include "res/resource_ids.h"
-#include "session/my_sheet.h"
 #include "status/session_flags.h"
 
 namespace {
@@ -26,12 +26,12 @@ CMonPort::CMonPort() : CPropertyPage(IDD_MONPORT) {}
 
 void CMonPort::RefreshStatus()
 {
-    if (refreshing_ || m_hWnd == nullptr || !theSheet) {
+    const IsdnSettings* settings = switchSettings != nullptr ? switchSettings() : nullptr;
+    if (refreshing_ || m_hWnd == nullptr || settings == nullptr) {
         return;
     }
     RefreshGuard guard(refreshing_);
-    const IsdnSettings& settings = theSheet->switypePage.settings;
-    const PortStatusInputs inputs{settings.switchBit(), settings.pointToPoint, NoPrimaryLine, NoSecondaryLine};
+    const PortStatusInputs inputs{settings->switchBit(), settings->pointToPoint, NoPrimaryLine, NoSecondaryLine};
     PortStatus status;
     if (!QueryPortStatus(inputs, status)) {
         monitoring = false;

@@ -8,15 +8,17 @@
 //   exactly one light (green when layer 1 is "Active" and the row's state is up), and monitoring
 //   stops once both lines are done. A refresh that would start while another one runs (a tick
 //   during the failure message of the query) does nothing, and so does one without the page's
-//   window or without the sheet.
-// The switch type and Point to Point come from the switch type page of theSheet, the missing
-// lines from the session flags, each read at every query.
+//   window or without the switch type settings.
+// The switch type and Point to Point come from the record switchSettings gives (the sheet's
+// switch type page's, null while there is no sheet), the missing lines from the session flags,
+// each read at every query.
 #pragma once
 
 #include <string>
 
 #include "platform/ui/afx/property_page.h"
 
+struct IsdnSettings;
 struct PortStatus;
 
 class CMonPort : public CPropertyPage {
@@ -30,6 +32,8 @@ public:
     std::string line2Layer2Text;
     std::string line2Layer3Text;
     bool monitoring = false;
+    // The switch type settings the query needs; null, or giving null, without a sheet.
+    const IsdnSettings* (*switchSettings)() = nullptr;
 
     // Operations
     void RefreshStatus();

@@ -9,6 +9,9 @@ std::unique_ptr<CMySheet> theSheet;
 CMySheet::CMySheet(std::string_view caption, CWnd* parent, UINT firstPage, int clockSupported)
     : CPropertySheet(caption, parent, firstPage)
 {
+    monPortPage.switchSettings = []() -> const IsdnSettings* {
+        return theSheet ? &theSheet->switypePage.settings : nullptr;
+    };
     AddPage(&switypePage);
     AddPage(&monPortPage);
     if (clockSupported != 0) {
