@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "session/my_sheet.h"
 #include "session/session.h"
 #include "sim/profile.h"
+#include "tests/platform/sys/temp_dir.h"
 #include "tests/session/scripted_modem.h"
 #include "tests/session/session_fixture.h"
 
@@ -243,12 +243,6 @@ TEST_F(SessionTest, ClockTicksAfterTheSheetClosedLeaveThePagesFieldsAlone)
 // The device's profile as a state file, so that a session starts with exactly these values.
 class StoredProfileTest : public SessionTest {
 protected:
-    void TearDown() override
-    {
-        SessionTest::TearDown();
-        std::remove(stateFile_.c_str());
-    }
-
     void startWithProfile(const sim::Profile& profile)
     {
         std::ofstream(stateFile_) << profile.encode();
@@ -259,7 +253,9 @@ protected:
     }
 
 private:
-    std::string stateFile_ = ::testing::TempDir() + "everyday_use_profile.txt";
+    // A folder of its own: parallel runs of the suite must not share the device's state.
+    plat::testing_support::TempDir dir_;
+    std::string stateFile_ = dir_ / "profile.txt";
 };
 
 // Every switch type read and closed with OK untouched: the device ends as it was.
