@@ -9,7 +9,6 @@
 #include "platform/ui/afx/message_box.h"
 #include "platform/ui/messages.h"
 #include "res/string_table.h"
-#include "session/my_sheet.h"
 
 namespace {
 
@@ -35,6 +34,12 @@ LinkErrorReceiver& Receiver()
 {
     static LinkErrorReceiver receiver;
     return receiver;
+}
+
+std::function<void()>& SessionEnd()
+{
+    static std::function<void()> end;
+    return end;
 }
 
 const CodeMessage* KnownCode(std::uint32_t code)
@@ -84,6 +89,13 @@ void CloseSession()
     if (theLink) {
         theLink->ClosePort();
     }
-    theSheet.reset();
+    if (SessionEnd()) {
+        SessionEnd()();
+    }
     theLink.reset();
+}
+
+void SetSessionEnd(std::function<void()> end)
+{
+    SessionEnd() = std::move(end);
 }

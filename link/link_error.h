@@ -12,9 +12,11 @@
 // - SetLinkErrorReceiver(receiver): a program without windows takes the failures itself: while a
 //   receiver is set, ReportLinkError hands it the code and its text instead of showing a box;
 //   the result and the closing stay as they are. An empty receiver brings the boxes back.
-// - CloseSession(): closes theLink's port when it is open, destroys theSheet (and with it its
-//   pages) and destroys theLink. Nothing may use the link or the sheet afterwards; a second call
-//   does nothing.
+// - CloseSession(): closes theLink's port when it is open, runs the session's end (the session
+//   destroys theSheet there, and with it its pages) and destroys theLink. Nothing may use the
+//   link or the sheet afterwards; a second call does nothing.
+// - SetSessionEnd(end): what CloseSession runs between closing the port and destroying the link;
+//   the session sets it when the module loads, so that the link knows nothing of the sheet.
 #pragma once
 
 #include <cstdint>
@@ -34,3 +36,4 @@ int ReportLinkError(std::uint32_t code, bool closeOnFailure);
 std::string_view LinkErrorText(std::uint32_t code);
 void SetLinkErrorReceiver(LinkErrorReceiver receiver);
 void CloseSession();
+void SetSessionEnd(std::function<void()> end);
