@@ -11,7 +11,8 @@
 // "CONNECT 64000", "NO CARRIER", "BUSY", "NO ANSWER"), runs memory displays ("AT!hhhh[Bn]": one
 // row at once, one more for each CR, "OK" at any other character), places test calls ("ATD",
 // "+++", "ATH") and keeps its ISDN settings, clock and status memory. sim/README.md describes the
-// command set and the reply formats.
+// command set and the reply formats. modem.cpp holds the transport's side, the input framing by
+// mode and the replies; modem_commands.cpp the command interpreter.
 //
 // The constructor throws std::invalid_argument for a speed other than 115200, 57600 or 19200.
 // The stored profile is read from config.stateFile at construction (stateError() tells why a
