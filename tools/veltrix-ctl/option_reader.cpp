@@ -1,5 +1,7 @@
 #include "tools/veltrix-ctl/option_reader.h"
 
+#include "platform/sys/argument_vector.h"
+
 namespace vxctl {
 
 namespace {
@@ -21,29 +23,22 @@ std::string ReadOptions(const std::vector<std::string>& words, const char* short
                         const option* longOptions, const OptionHandler& onOption,
                         std::vector<std::string>& operands)
 {
-    std::vector<std::string> argvWords{"veltrix-ctl"};
-    argvWords.insert(argvWords.end(), words.begin(), words.end());
-    std::vector<char*> argv;
-    for (std::string& w : argvWords) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(argvWords.size());
+    plat::ArgumentVector line("veltrix-ctl", words);
     // getopt_long keeps its state in globals: start afresh, stay silent, stop at the first word
     // that is no option, and tell a missing value from an unknown option.
-    const std::string spec = std::string("+:") + shortOptions;
+    const std::string optionString = std::string("+:") + shortOptions;
     optind = 0;
     opterr = 0;
     for (;;) {
         const int before = optind == 0 ? 1 : optind;
-        const int code = ::getopt_long(argc, argv.data(), spec.c_str(), longOptions, nullptr);
+        const int code = ::getopt_long(line.argc(), line.argv(), optionString.c_str(), longOptions, nullptr);
         if (code == -1) break;
-        if (code == '?' || code == ':') {
-            return Complaint(argvWords[static_cast<std::size_t>(before)], code, optopt);
-        }
+        if (code == '?' || code == ':') return Complaint(line.word(before), code, optopt);
         if (std::string error = onOption(code, optarg != nullptr ? optarg : ""); !error.empty()) {
             return error;
         }
     }
-    operands.assign(argvWords.begin() + optind, argvWords.end());
+    for (int i = optind; i < line.argc(); ++i) operands.push_back(line.word(i));
     return {};
 }
 

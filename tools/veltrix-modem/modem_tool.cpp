@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/sys/argument_vector.h"
 #include "platform/sys/hive_file.h"
 #include "platform/sys/registry.h"
 #include "platform/sys/serial.h"
@@ -81,15 +82,13 @@ int usageError(std::ostream& err, const std::string& what)
 std::string parse(const std::vector<std::string>& args, const char* shortOptions, const option* longOptions,
                   bool inOrder, Arguments& out)
 {
-    std::vector<std::string> storage(args);
-    std::vector<char*> argv;
-    for (std::string& a : storage) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    plat::ArgumentVector line(args.front(), std::vector<std::string>(args.begin() + 1, args.end()));
+    char** argv = line.argv();
+    const int argc = line.argc();
     const std::string optstring = std::string(inOrder ? "+:" : ":") + shortOptions;
     optind = 0;  // a fresh parse, whatever came before
     opterr = 0;
-    const int argc = static_cast<int>(storage.size());
-    for (int c; (c = getopt_long(argc, argv.data(), optstring.c_str(), longOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, optstring.c_str(), longOptions, nullptr)) != -1;) {
         switch (c) {
         case 'm': out.model = optarg; break;
         case 'p': out.port = optarg; break;
