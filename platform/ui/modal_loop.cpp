@@ -1,7 +1,6 @@
 #include "platform/ui/modal_loop.h"
 
 // Modal loops, EndDialog, the framework's hooks (message filter, idle), the busy cursor.
-#include <algorithm>
 
 #include "platform/ui/backend.h"
 #include "platform/ui/core_state.h"
@@ -60,23 +59,8 @@ void abortModalLoops(INT_PTR code) {
     core().abortCode = code;
 }
 
-void holdAbortMode(INT_PTR code) {
-    core().aborting = true;
-    core().abortHeld = true;
-    core().abortCode = code;
-}
-
-void endAbortMode() {
-    core().aborting = false;
-    core().abortHeld = false;
-}
-
 int modalDepth() { return static_cast<int>(core().modalLoops.size()); }
 
-bool inModalLoop(HWND hwnd) {
-    const auto& loops = core().modalLoops;
-    return std::find(loops.begin(), loops.end(), hwnd) != loops.end() && !loopEnded(hwnd);
-}
 
 }  // namespace ui
 

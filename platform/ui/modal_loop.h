@@ -9,9 +9,6 @@
 
 namespace ui {
 
-// Whether a modal loop runs for the window (and has not been ended yet).
-bool inModalLoop(HWND hwnd);
-
 // Offered every message before the modal loops dispatch it (the framework's
 // PreTranslateMessage): returns true when it consumed the message. Null removes it.
 void setMessageFilter(std::function<bool(MSG&)> filter);
@@ -30,10 +27,6 @@ bool busyCursorShown();
 // outermost of them has returned; until then a loop that starts ends at once too. Does nothing
 // when no loop runs.
 void abortModalLoops(INT_PTR code);
-// As abortModalLoops, and every loop that starts later ends at once as well, until endAbortMode();
-// the scripted user does this after a failure, so that a failing test returns.
-void holdAbortMode(INT_PTR code);
-void endAbortMode();
 // The depth of nested modal loops now running.
 int modalDepth();
 

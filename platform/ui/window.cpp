@@ -67,11 +67,6 @@ std::vector<HWND> childWindows(HWND hwnd) {
     return w ? w->children : std::vector<HWND>{};
 }
 
-int dialogTemplateId(HWND hwnd) {
-    const Window* w = find(hwnd);
-    return w ? w->templateId : 0;
-}
-
 bool isMessageBox(HWND hwnd) {
     const Window* w = find(hwnd);
     return w && w->messageBox;

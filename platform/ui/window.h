@@ -43,8 +43,7 @@ std::vector<HWND> topLevelWindows();
 std::vector<HWND> childWindows(HWND hwnd);
 // Whether any window waits to be painted.
 bool windowsDamaged();
-// The template a dialog was made from (0 for other windows), and whether it is a message box.
-int dialogTemplateId(HWND hwnd);
+// Whether the window is a message box.
 bool isMessageBox(HWND hwnd);
 
 }  // namespace ui

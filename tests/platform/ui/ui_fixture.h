@@ -9,6 +9,7 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/resource.h"
 #include "platform/ui/window.h"
+#include "tests/support/ui/core_hooks.h"
 
 namespace ui::test {
 

@@ -3,6 +3,7 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/modal_loop.h"
+#include "tests/support/ui/core_hooks.h"
 #include "tests/support/ui/screen_text.h"
 
 namespace ui {
