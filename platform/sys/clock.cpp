@@ -1,5 +1,6 @@
 #include "platform/sys/clock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <string_view>
@@ -59,7 +60,22 @@ void RealClock::sleepMs(std::uint32_t ms)
     }
 }
 
+bool RealClock::waitForInput(std::uint64_t deadlineMs, const std::function<void(std::uint64_t ms)>& wait)
+{
+    const std::uint64_t now = monotonicMs();
+    wait(deadlineMs == UINT64_MAX ? UINT64_MAX : deadlineMs > now ? deadlineMs - now : 0);
+    return true;
+}
+
 VirtualClock::VirtualClock(std::int64_t startEpochMs) : epochBase_(startEpochMs) {}
+
+bool VirtualClock::waitForInput(std::uint64_t deadlineMs, const std::function<void(std::uint64_t ms)>&)
+{
+    const std::uint64_t target = std::min(deadlineMs, nextEventMs());
+    if (target == UINT64_MAX) return false;
+    advanceTo(std::max(target, now_));
+    return true;
+}
 
 VirtualClock::EventId VirtualClock::schedule(std::uint64_t atMs, std::function<void()> fn)
 {

@@ -26,6 +26,14 @@ public:
     virtual std::int64_t epochMs() = 0;
     // Waits ms milliseconds (pacing waits).
     virtual void sleepMs(std::uint32_t ms) = 0;
+    // Waits for input until deadlineMs (UINT64_MAX: no deadline), or less: whoever waits looks at
+    // its input afterwards and asks again while it wants to wait on. wait(ms) is the caller's own
+    // wait for its input in real time, at most ms (UINT64_MAX: without limit, 0: a look), ending
+    // early when input came. A RealClock waits so, once, for the time left; a VirtualClock never
+    // waits in real time: it moves to the next scheduled event or to the deadline, whichever
+    // comes first, running what is due there. Returns false when nothing can happen any more (a
+    // virtual clock with neither an event nor a deadline), else true.
+    virtual bool waitForInput(std::uint64_t deadlineMs, const std::function<void(std::uint64_t ms)>& wait) = 0;
     // True for a VirtualClock.
     virtual bool isVirtual() const { return false; }
 
@@ -40,6 +48,7 @@ public:
     std::uint64_t monotonicMs() override;
     std::int64_t epochMs() override;
     void sleepMs(std::uint32_t ms) override;
+    bool waitForInput(std::uint64_t deadlineMs, const std::function<void(std::uint64_t ms)>& wait) override;
 };
 
 class VirtualClock final : public Clock {
@@ -52,6 +61,7 @@ public:
     std::uint64_t monotonicMs() override { return now_; }
     std::int64_t epochMs() override { return epochBase_ + static_cast<std::int64_t>(now_); }
     void sleepMs(std::uint32_t ms) override { advanceTo(now_ + ms); }
+    bool waitForInput(std::uint64_t deadlineMs, const std::function<void(std::uint64_t ms)>& wait) override;
     bool isVirtual() const override { return true; }
     // Sets the calendar clock forward or back by ms, as an administrator or a time daemon does;
     // the monotonic clock does not move.

@@ -108,16 +108,18 @@ Error InProcessPort::read(void* data, std::size_t size, std::size_t& got)
 Error InProcessPort::waitForInput(std::uint32_t timeoutMs, bool& ready)
 {
     Clock& c = clock();
-    if (c.isVirtual()) {
-        auto& vc = static_cast<VirtualClock&>(c);
-        // The lock is not held while events run: they deliver into this port.
-        vc.runUntil(vc.monotonicMs() + timeoutMs, [this] {
-            std::lock_guard lock(mutex_);
-            return readyLocked();
+    const std::uint64_t deadline = c.monotonicMs() + timeoutMs;
+    // The lock is not held while the clock waits: a virtual clock's events deliver into this port.
+    const auto arrived = [this] {
+        std::lock_guard lock(mutex_);
+        return readyLocked();
+    };
+    while (!arrived()) {
+        c.waitForInput(deadline, [this](std::uint64_t ms) {
+            std::unique_lock lock(mutex_);
+            arrived_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return readyLocked(); });
         });
-    } else {
-        std::unique_lock lock(mutex_);
-        arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return readyLocked(); });
+        if (c.monotonicMs() >= deadline) break;
     }
     std::lock_guard lock(mutex_);
     if (hungUp_) return ERROR_DEVICE_NOT_CONNECTED;

@@ -1,6 +1,7 @@
 // A serial port connected to an in-process device (registerSerialDevice) instead of the operating
 // system. The device's replies come through DeviceLink::deliver, from the clock's events when the
-// clock is virtual (waitForInput then advances it with runUntil) or from another thread.
+// clock is virtual (waitForInput then advances it, event by event, through the clock's own
+// waitForInput) or from another thread.
 //
 // Once the device hung up, or was unregistered while open, every operation fails with
 // ERROR_DEVICE_NOT_CONNECTED.

@@ -113,12 +113,10 @@ bool TerminalBackend::readBefore(KeyInput& in, std::uint64_t dueMs) {
                                                  : static_cast<int>(std::min<std::uint64_t>(dueMs - now, 60'000));
         if (terminal_.read(in, timeout)) return true;
         if (timeout <= 0) return false;
-        // The terminal waits in real time; a virtual clock moves only when the program waits.
-        if (clock.isVirtual()) {
-            static_cast<plat::VirtualClock&>(clock).advanceTo(dueMs);
-            return false;
-        }
-        // A read cut short (a signal) waits again for the rest.
+        // The read has waited in real time; a clock that keeps time of its own (a virtual one,
+        // which moves only when the program waits) moves on now, up to its next event or dueMs.
+        clock.waitForInput(dueMs, [](std::uint64_t) {});
+        // A read cut short (a signal) or time that stopped at an event: read again for the rest.
         if (clock.monotonicMs() >= dueMs) return false;
     }
 }

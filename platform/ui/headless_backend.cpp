@@ -34,25 +34,19 @@ void HeadlessBackend::paint(HWND hwnd) { ++paints_[hwnd]; }
 
 void HeadlessBackend::waitForInput(std::uint64_t deadlineMs) {
     if (agent_ && agent_->onIdle(deadlineMs)) return;
-    plat::Clock& clock = plat::clock();
-    const std::uint64_t now = clock.monotonicMs();
-    if (clock.isVirtual()) {
-        auto& virtualClock = static_cast<plat::VirtualClock&>(clock);
-        const std::uint64_t target = std::min(deadlineMs, virtualClock.nextEventMs());
-        if (target != UINT64_MAX) {
-            stuckPasses_ = 0;
-            virtualClock.advanceTo(std::max(target, now));
-            return;
-        }
-        if (!agent_ && ++stuckPasses_ > kMaxStuckPasses) {
-            std::fputs("headless: nothing can happen any more; ending the modal loops\n", stderr);
-            stuckPasses_ = 0;
-            abortModalLoops(IDABORT);
-        }
+    // No input comes from anywhere but the agent: a real wait is a short sleep.
+    const bool more = plat::clock().waitForInput(deadlineMs, [](std::uint64_t ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<std::uint64_t>(ms, 10)));
+    });
+    if (more) {
+        stuckPasses_ = 0;
         return;
     }
-    const std::uint64_t wait = deadlineMs > now ? std::min<std::uint64_t>(deadlineMs - now, 10) : 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    if (!agent_ && ++stuckPasses_ > kMaxStuckPasses) {
+        std::fputs("headless: nothing can happen any more; ending the modal loops\n", stderr);
+        stuckPasses_ = 0;
+        abortModalLoops(IDABORT);
+    }
 }
 
 HeadlessBackend& headless() {
