@@ -14,8 +14,7 @@ namespace bench {
 
 namespace {
 
-[[noreturn]] void answer(int master)
-{
+[[noreturn]] void answer(int master) {
     static constexpr char kOk[] = "\r\nOK\r\n";
     char buf[512];
     for (;;) {
@@ -29,8 +28,7 @@ namespace {
 
 }  // namespace
 
-EchoModem::EchoModem()
-{
+EchoModem::EchoModem() {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0) return;
     termios t{};
@@ -51,8 +49,7 @@ EchoModem::EchoModem()
     close(master);
 }
 
-EchoModem::~EchoModem()
-{
+EchoModem::~EchoModem() {
     if (keep_ >= 0) close(keep_);
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);

@@ -4,14 +4,13 @@
 //   processes they start counted;
 // - the CPU an exchange uses while the modem stays silent, against a spinning loop's and chat's;
 // - the spacing of 95 continuation characters, as they arrive at the far end.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,14 +34,10 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-double Seconds(SteadyClock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
+double Seconds(SteadyClock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The CPU of this process and of the children it has waited for.
-double CpuSeconds()
-{
+double CpuSeconds() {
     const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
     rusage self{};
     rusage children{};
@@ -53,14 +48,13 @@ double CpuSeconds()
 }
 
 // Reports the CPU per exchange, children included, since cpu0.
-void ReportCpu(benchmark::State& state, double cpu0)
-{
-    state.counters["cpu_us"] = benchmark::Counter(1e6 * (CpuSeconds() - cpu0), benchmark::Counter::kAvgIterations);
+void ReportCpu(benchmark::State& state, double cpu0) {
+    state.counters["cpu_us"] =
+        benchmark::Counter(1e6 * (CpuSeconds() - cpu0), benchmark::Counter::kAvgIterations);
 }
 
 // A user who closes every message box at once, so that a failed exchange cannot hang the run.
-ui::ScriptedUser::Options QuietUser()
-{
+ui::ScriptedUser::Options QuietUser() {
     ui::ScriptedUser::Options options;
     options.realTimeoutMs = 10000;
     return options;
@@ -68,10 +62,10 @@ ui::ScriptedUser::Options QuietUser()
 
 // The floor: what any program must do for one exchange. It writes the command, then polls and
 // reads until the reply holds "OK".
-bool MinimalExchange(int fd)
-{
+bool MinimalExchange(int fd) {
     static constexpr char kCommand[] = "AT\r\n";
-    if (write(fd, kCommand, sizeof kCommand - 1) != static_cast<ssize_t>(sizeof kCommand - 1)) return false;
+    if (write(fd, kCommand, sizeof kCommand - 1) != static_cast<ssize_t>(sizeof kCommand - 1))
+        return false;
     char reply[256];
     std::size_t got = 0;
     while (got + 1 < sizeof reply) {
@@ -86,8 +80,7 @@ bool MinimalExchange(int fd)
     return false;
 }
 
-void BM_AtRoundTripMinimal(benchmark::State& state)
-{
+void BM_AtRoundTripMinimal(benchmark::State& state) {
     bench::EchoModem modem;
     const int fd = modem.ok() ? open(modem.path().c_str(), O_RDWR | O_NOCTTY) : -1;
     termios t{};
@@ -108,10 +101,12 @@ void BM_AtRoundTripMinimal(benchmark::State& state)
     ReportCpu(state, cpu0);
     close(fd);
 }
-BENCHMARK(BM_AtRoundTripMinimal)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_AtRoundTripMinimal)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
-void BM_AtRoundTripOurs(benchmark::State& state)
-{
+void BM_AtRoundTripOurs(benchmark::State& state) {
     bench::EchoModem modem;
     ui::ScriptedUser user(QuietUser());
     if (!modem.ok() || CreateLink().OpenPort(modem.path()) != 0) {
@@ -129,12 +124,14 @@ void BM_AtRoundTripOurs(benchmark::State& state)
     ReportCpu(state, cpu0);
     CloseSession();
 }
-BENCHMARK(BM_AtRoundTripOurs)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_AtRoundTripOurs)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 // Runs chat with the device on its standard input and output and the script's arguments;
 // true when it ended with status 0.
-bool RunChat(int fd, const std::vector<const char*>& script)
-{
+bool RunChat(int fd, const std::vector<const char*>& script) {
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fd, STDIN_FILENO);
@@ -152,8 +149,7 @@ bool RunChat(int fd, const std::vector<const char*>& script)
 }
 
 // chat sends "AT" and waits for "OK"; a process per exchange, as a script would run it.
-void BM_AtRoundTripChat(benchmark::State& state)
-{
+void BM_AtRoundTripChat(benchmark::State& state) {
     bench::EchoModem modem;
     const int fd = modem.ok() ? open(modem.path().c_str(), O_RDWR | O_NOCTTY) : -1;
     if (fd < 0) {
@@ -170,11 +166,13 @@ void BM_AtRoundTripChat(benchmark::State& state)
     ReportCpu(state, cpu0);
     close(fd);
 }
-BENCHMARK(BM_AtRoundTripChat)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_AtRoundTripChat)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 // CPU share of a loop that polls the clock without waiting: the reference for the silent wait.
-double SpinningCpuShare(double seconds)
-{
+double SpinningCpuShare(double seconds) {
     const double cpu0 = CpuSeconds();
     const auto t0 = SteadyClock::now();
     std::int64_t sink = 0;
@@ -187,8 +185,7 @@ double SpinningCpuShare(double seconds)
 
 // One exchange at 19200 bit/s (so no fall-back) to a far end that never answers: it waits
 // replyTimeout 4, that is between 4 and 5 seconds, then shows IDS_NO_RESPONSE.
-void BM_SilentWaitCpu(benchmark::State& state)
-{
+void BM_SilentWaitCpu(benchmark::State& state) {
     bench::PtyPeer peer;
     ui::ScriptedUser user(QuietUser());
     ModemLink& link = CreateLink();
@@ -220,8 +217,7 @@ void BM_SilentWaitCpu(benchmark::State& state)
 BENCHMARK(BM_SilentWaitCpu)->Unit(benchmark::kSecond)->Iterations(2);
 
 // chat waiting 4 seconds for an "OK" that never comes, on the same kind of silent line.
-void BM_SilentWaitCpuChat(benchmark::State& state)
-{
+void BM_SilentWaitCpuChat(benchmark::State& state) {
     bench::PtyPeer peer;
     const int fd = peer.ok() ? open(peer.path().c_str(), O_RDWR | O_NOCTTY) : -1;
     if (fd < 0) {
@@ -248,8 +244,7 @@ constexpr std::uint32_t kContinuations = 95;
 const std::string kDisplayCommand = "AT!9A00";
 
 // Mean, 99th percentile and worst distance of the gaps from the pacing delay, in milliseconds.
-void ReportSpacing(benchmark::State& state, std::vector<double> errorsMs)
-{
+void ReportSpacing(benchmark::State& state, std::vector<double> errorsMs) {
     if (errorsMs.empty()) return;
     std::sort(errorsMs.begin(), errorsMs.end());
     double sum = 0;
@@ -260,8 +255,7 @@ void ReportSpacing(benchmark::State& state, std::vector<double> errorsMs)
 }
 
 void AddGapErrors(const std::vector<SteadyClock::time_point>& times, double paceMs,
-                  std::vector<double>& errorsMs)
-{
+                  std::vector<double>& errorsMs) {
     for (std::size_t i = 1; i < times.size(); ++i) {
         errorsMs.push_back(std::abs(1000.0 * Seconds(times[i] - times[i - 1]) - paceMs));
     }
@@ -269,8 +263,7 @@ void AddGapErrors(const std::vector<SteadyClock::time_point>& times, double pace
 
 // 95 continuation CRs and the closing space at 5 ms, as the far end of a pseudo-terminal sees
 // them (its reading thread's scheduling included).
-void BM_ContinuationSpacingPty(benchmark::State& state)
-{
+void BM_ContinuationSpacingPty(benchmark::State& state) {
     bench::PtyPeer peer;
     ModemLink& link = CreateLink();
     if (!peer.ok() || link.OpenPort(peer.path()) != 0) {
@@ -321,8 +314,7 @@ public:
     void received(const void*, std::size_t) override { times.push_back(SteadyClock::now()); }
 };
 
-void BM_ContinuationSpacingWrites(benchmark::State& state)
-{
+void BM_ContinuationSpacingWrites(benchmark::State& state) {
     WriteTimes device;
     plat::registerSerialDevice("VXBENCH", device);
     ModemLink& link = CreateLink();

@@ -9,21 +9,18 @@
 
 namespace bench {
 
-PtyPeer::PtyPeer()
-{
+PtyPeer::PtyPeer() {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
         path_ = ptsname(master_);
     }
 }
 
-PtyPeer::~PtyPeer()
-{
+PtyPeer::~PtyPeer() {
     if (master_ >= 0) close(master_);
 }
 
-std::vector<PtyPeer::Arrival> PtyPeer::receive(std::size_t total, int timeoutMs)
-{
+std::vector<PtyPeer::Arrival> PtyPeer::receive(std::size_t total, int timeoutMs) {
     std::vector<Arrival> arrivals;
     std::size_t got = 0;
     while (got < total) {

@@ -6,16 +6,15 @@
 
 namespace {
 
-constexpr std::array<const char*, 12> kMonthNames{
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthNames{"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string ParseClockField(std::string_view reply)
-{
+std::string ParseClockField(std::string_view reply) {
     if (reply.size() < 3) {
         return "00";
     }
@@ -25,8 +24,7 @@ std::string ParseClockField(std::string_view reply)
     return std::string{'0', reply[2]};
 }
 
-std::string MonthDisplayText(const std::string& month)
-{
+std::string MonthDisplayText(const std::string& month) {
     std::size_t i = 0;
     while (i < month.size() && std::isspace(static_cast<unsigned char>(month[i])) != 0) {
         ++i;

@@ -9,16 +9,14 @@ constexpr int kWidestIndex = 31;
 
 }  // namespace
 
-std::uint32_t IsdnSettings::switchBit() const
-{
+std::uint32_t IsdnSettings::switchBit() const {
     if (switchIndex < 0 || switchIndex > kWidestIndex) {
         return 0;
     }
     return std::uint32_t{1} << switchIndex;
 }
 
-void SetIsdnSettings(IsdnSettings& record, const IsdnSettingsReply& reply)
-{
+void SetIsdnSettings(IsdnSettings& record, const IsdnSettingsReply& reply) {
     // "Automatic" is written as 1 and read back as itself, so that OK keeps it; a 0 is shown as
     // the first real type.
     const int code = reply.switchCode == 0 ? 2 : reply.switchCode;
@@ -39,15 +37,13 @@ void SetIsdnSettings(IsdnSettings& record, const IsdnSettingsReply& reply)
     }
 }
 
-SettingsFields FieldsInUse(const IsdnSettings& record)
-{
+SettingsFields FieldsInUse(const IsdnSettings& record) {
     const bool noSpids = SwitchTypeWithoutSpids(record.switchBit());
     const bool pointToPoint = !noSpids && record.pointToPoint != 0;
     return {.spids = !noSpids && !pointToPoint, .number2 = !pointToPoint, .pointToPoint = !noSpids};
 }
 
-void ClearUnusedFields(IsdnSettings& record)
-{
+void ClearUnusedFields(IsdnSettings& record) {
     const SettingsFields use = FieldsInUse(record);
     if (!use.spids) {
         record.spid1.clear();
@@ -58,8 +54,7 @@ void ClearUnusedFields(IsdnSettings& record)
     }
 }
 
-SettingsCheck CheckIsdnSettings(const IsdnSettings& record)
-{
+SettingsCheck CheckIsdnSettings(const IsdnSettings& record) {
     const std::uint32_t bit = record.switchBit();
     if (!SwitchTypeUsesSpids(bit) && !SwitchTypeWithoutSpids(bit)) {
         return SettingsCheck::NoSwitchType;

@@ -46,15 +46,21 @@ inline constexpr int NO_SWITCH_INDEX = -1;
 inline constexpr int MAX_FIELD_CHARS = 16;
 
 // The items of the switch type list, by switchIndex (not sorted: the order of the wire codes).
-inline constexpr std::array<std::string_view, 8> SWITCH_TYPE_NAMES{
-    "Automatic",          "ATT: AT&T ESS 5",         "NI1: National ISDN 1",    "NTI: Northern Telecom DMS 100",
-    "INS64: NTT (Japan)", "1TR6: Deutsche Telecom", "VN3-VN4: France Telecom", "DSS1: Euro-ISDN"};
+inline constexpr std::array<std::string_view, 8> SWITCH_TYPE_NAMES{"Automatic",
+                                                                   "ATT: AT&T ESS 5",
+                                                                   "NI1: National ISDN 1",
+                                                                   "NTI: Northern Telecom DMS 100",
+                                                                   "INS64: NTT (Japan)",
+                                                                   "1TR6: Deutsche Telecom",
+                                                                   "VN3-VN4: France Telecom",
+                                                                   "DSS1: Euro-ISDN"};
 
 // The switch types by their wire code: 1, 2, 4 and 8 use SPIDs; 16, 32, 64 and 128 use none.
 // Any other code is neither.
-constexpr bool SwitchTypeUsesSpids(std::int64_t code) { return code == 1 || code == 2 || code == 4 || code == 8; }
-constexpr bool SwitchTypeWithoutSpids(std::int64_t code)
-{
+constexpr bool SwitchTypeUsesSpids(std::int64_t code) {
+    return code == 1 || code == 2 || code == 4 || code == 8;
+}
+constexpr bool SwitchTypeWithoutSpids(std::int64_t code) {
     return code == 16 || code == 32 || code == 64 || code == 128;
 }
 

@@ -12,16 +12,14 @@ constexpr std::uint8_t kNormalReplyTimeout = 5;
 constexpr std::uint8_t kIzReplyTimeout = 30;
 
 // One write-back exchange: "OK" expected, no continuation, the session kept open on failure.
-bool SendWriteCommand(const std::string& command)
-{
+bool SendWriteCommand(const std::string& command) {
     std::string reply;
     return SendAtCommand(command, "OK", reply, 0, false) == 1;
 }
 
 }  // namespace
 
-std::optional<IsdnSettingsReply> ReadIsdnSettingsReply(bool closeOnFailure)
-{
+std::optional<IsdnSettingsReply> ReadIsdnSettingsReply(bool closeOnFailure) {
     std::string reply;
     if (SendAtCommand("AT&V", "OK", reply, 0, closeOnFailure) == 0) {
         return std::nullopt;
@@ -33,8 +31,7 @@ std::optional<IsdnSettingsReply> ReadIsdnSettingsReply(bool closeOnFailure)
     return settings;
 }
 
-int WriteIsdnSettings(const IsdnSettings& record)
-{
+int WriteIsdnSettings(const IsdnSettings& record) {
     const std::array<std::string, 6> commands{
         "AT+ISW=" + std::to_string(record.switchBit()),
         "AT&Z4=" + record.number1,
@@ -51,8 +48,7 @@ int WriteIsdnSettings(const IsdnSettings& record)
     return 1;
 }
 
-void SendIzCommand()
-{
+void SendIzCommand() {
     if (!theLink) {
         return;
     }

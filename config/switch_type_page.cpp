@@ -22,12 +22,12 @@ void DDX_LimitedText(CDataExchange* pDX, int id, std::string& value, const std::
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSwitype, CPropertyPage)
-    ON_CBN_SELCHANGE(IDC_SWITCH_TYPE, OnSelchangeSwitchType)
-    ON_EN_CHANGE(IDC_NUMBER1, OnChangeNumber1)
-    ON_EN_CHANGE(IDC_NUMBER2, OnChangeNumber2)
-    ON_EN_CHANGE(IDC_SPID1, OnChangeSpid1)
-    ON_EN_CHANGE(IDC_SPID2, OnChangeSpid2)
-    ON_BN_CLICKED(IDC_POINT_TO_POINT, OnPointToPoint)
+ON_CBN_SELCHANGE(IDC_SWITCH_TYPE, OnSelchangeSwitchType)
+ON_EN_CHANGE(IDC_NUMBER1, OnChangeNumber1)
+ON_EN_CHANGE(IDC_NUMBER2, OnChangeNumber2)
+ON_EN_CHANGE(IDC_SPID1, OnChangeSpid1)
+ON_EN_CHANGE(IDC_SPID2, OnChangeSpid2)
+ON_BN_CLICKED(IDC_POINT_TO_POINT, OnPointToPoint)
 END_MESSAGE_MAP()
 
 CSwitype::CSwitype() : CPropertyPage(IDD_SWITYPE) {}

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "platform/sys/clock.h"
+#include "link/at_exchange.h"
+#include "link/link_error.h"
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/clock.h"
 #include "platform/ui/afx/wait_cursor.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
-#include "link/at_exchange.h"
-#include "link/link_error.h"
 #include "status/line_info.h"
 
 namespace {

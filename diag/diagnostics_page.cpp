@@ -40,9 +40,9 @@ bool DumpFilePath(std::string& path) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDiagnost, CPropertyPage)
-    ON_BN_CLICKED(IDC_DUMP, OnDump)
-    ON_BN_CLICKED(IDC_RUN, OnRun)
-    ON_BN_CLICKED(IDC_ADVANCED, OnAdvanced)
+ON_BN_CLICKED(IDC_DUMP, OnDump)
+ON_BN_CLICKED(IDC_RUN, OnRun)
+ON_BN_CLICKED(IDC_ADVANCED, OnAdvanced)
 END_MESSAGE_MAP()
 
 CDiagnost::CDiagnost() : CPropertyPage(IDD_DIAGNOST) {}
@@ -55,7 +55,8 @@ void CDiagnost::OnDump() {
         AfxMessageBox(IDS_READ_RAM, MB_OK | MB_ICONEXCLAMATION);
     } else {
         const std::string directory = path.substr(0, path.size() - DUMP_FILE_NAME.size());
-        plat::leaveNote("diagnostic dump written to " + directory + "/" + std::string(DUMP_FILE_NAME.substr(1)));
+        plat::leaveNote("diagnostic dump written to " + directory + "/" +
+                        std::string(DUMP_FILE_NAME.substr(1)));
     }
     progressBar.SendMessage(PBM_SETPOS, 0);
 }
@@ -76,8 +77,7 @@ void CDiagnost::OnAdvanced() {
     dialog.DoModal();
 }
 
-void CDiagnost::DoDataExchange(CDataExchange* pDX)
-{
+void CDiagnost::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PROGRESS, progressBar);
     DDX_Text(pDX, IDC_TEST_STATUS, statusText);

@@ -24,14 +24,14 @@ private:
 
 CMonPort::CMonPort() : CPropertyPage(IDD_MONPORT) {}
 
-void CMonPort::RefreshStatus()
-{
+void CMonPort::RefreshStatus() {
     const IsdnSettings* settings = switchSettings != nullptr ? switchSettings() : nullptr;
     if (refreshing_ || m_hWnd == nullptr || settings == nullptr) {
         return;
     }
     RefreshGuard guard(refreshing_);
-    const PortStatusInputs inputs{settings->switchBit(), settings->pointToPoint, NoPrimaryLine, NoSecondaryLine};
+    const PortStatusInputs inputs{settings->switchBit(), settings->pointToPoint, NoPrimaryLine,
+                                  NoSecondaryLine};
     PortStatus status;
     if (!QueryPortStatus(inputs, status)) {
         monitoring = false;
@@ -50,8 +50,7 @@ void CMonPort::RefreshStatus()
     RedrawWindow(RDW_INVALIDATE);
 }
 
-void CMonPort::DoDataExchange(CDataExchange* pDX)
-{
+void CMonPort::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_LAYER1_STATE, layer1Text);
     DDX_Text(pDX, IDC_LINE1_LAYER2_STATE, line1Layer2Text);
@@ -60,21 +59,18 @@ void CMonPort::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_LINE2_LAYER3_STATE, line2Layer3Text);
 }
 
-BOOL CMonPort::OnSetActive()
-{
+BOOL CMonPort::OnSetActive() {
     monitoring = true;
     RefreshStatus();
     return CPropertyPage::OnSetActive();
 }
 
-BOOL CMonPort::OnKillActive()
-{
+BOOL CMonPort::OnKillActive() {
     monitoring = false;
     return CPropertyPage::OnKillActive();
 }
 
-void CMonPort::ShowLights(const PortStatus& status)
-{
+void CMonPort::ShowLights(const PortStatus& status) {
     ShowLight(IDC_LAYER1_RED, IDC_LAYER1_GREEN, status.layer1.up);
     ShowLight(IDC_LINE1_LAYER2_RED, IDC_LINE1_LAYER2_GREEN, status.line1.layer2.up);
     ShowLight(IDC_LINE1_LAYER3_RED, IDC_LINE1_LAYER3_GREEN, status.line1.layer3.up);
@@ -82,8 +78,7 @@ void CMonPort::ShowLights(const PortStatus& status)
     ShowLight(IDC_LINE2_LAYER3_RED, IDC_LINE2_LAYER3_GREEN, status.line2.layer3.up);
 }
 
-void CMonPort::ShowLight(int redId, int greenId, bool green)
-{
+void CMonPort::ShowLight(int redId, int greenId, bool green) {
     // Only the style changes here; the page is repainted as a whole afterwards.
     ::ModifyStyle(::GetDlgItem(m_hWnd, redId), green ? WS_VISIBLE : 0, green ? 0 : WS_VISIBLE);
     ::ModifyStyle(::GetDlgItem(m_hWnd, greenId), green ? 0 : WS_VISIBLE, green ? WS_VISIBLE : 0);

@@ -14,13 +14,11 @@ const std::array<CodeNameRow, 4> Layer2StateTable{{
     {"04", "Connection Establish"},
 }};
 
-std::string StateName(std::span<const CodeNameRow> table, std::string_view code)
-{
+std::string StateName(std::span<const CodeNameRow> table, std::string_view code) {
     const CodeNameRow* row = FindCodeName(table, code);
     return row != nullptr ? std::string(row->Name()) : std::string("Unknown State");
 }
 
-PortStateRow DecodeState(std::span<const CodeNameRow> table, std::string_view code)
-{
+PortStateRow DecodeState(std::span<const CodeNameRow> table, std::string_view code) {
     return {StateName(table, code), code == LAYER_UP_CODE};
 }

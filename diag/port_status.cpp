@@ -12,8 +12,7 @@ struct LineCodes {
 };
 
 LineState DecodeLine(const LineCodes& codes, const PortStatusInputs& inputs, bool missing,
-                     bool interfaceUp)
-{
+                     bool interfaceUp) {
     if (missing) {
         return {{"Disabled", false}, {"Disabled", false}, true};
     }
@@ -34,8 +33,7 @@ LineState DecodeLine(const LineCodes& codes, const PortStatusInputs& inputs, boo
 
 }  // namespace
 
-PortStatus DecodePortStatus(std::string_view reply, const PortStatusInputs& inputs)
-{
+PortStatus DecodePortStatus(std::string_view reply, const PortStatusInputs& inputs) {
     DumpCursor cursor{0, 0};
     const std::string layer1 = ReadDumpField(reply, cursor, 1, false);
     LineCodes line1;
@@ -52,8 +50,7 @@ PortStatus DecodePortStatus(std::string_view reply, const PortStatusInputs& inpu
     return status;
 }
 
-bool QueryPortStatus(const PortStatusInputs& inputs, PortStatus& status)
-{
+bool QueryPortStatus(const PortStatusInputs& inputs, PortStatus& status) {
     std::string reply;
     if (SendAtCommand("ATI14", "OK", reply, 0, false) == 0) {
         return false;

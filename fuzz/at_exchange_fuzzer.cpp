@@ -32,8 +32,7 @@ constexpr const char* kPortName = "VXFUZZ";
 // that arrives sooner is sure to be read by it.
 constexpr std::uint64_t kFirstAttemptMs = 5000;
 
-void Require(bool holds)
-{
+void Require(bool holds) {
     if (!holds) std::abort();
 }
 
@@ -45,13 +44,13 @@ struct Chunk {
 // Answers the first command line with the chunks, each at its time.
 class ChunkDevice final : public plat::SerialDevice {
 public:
-    ChunkDevice(plat::VirtualClock& clock, std::vector<Chunk> chunks) : clock_(clock), chunks_(std::move(chunks)) {}
+    ChunkDevice(plat::VirtualClock& clock, std::vector<Chunk> chunks)
+        : clock_(clock), chunks_(std::move(chunks)) {}
 
     void opened(plat::DeviceLink& link) override { link_ = &link; }
     void closed() override { link_ = nullptr; }
     void lineSettings(const plat::CommState&) override {}
-    void received(const void* data, std::size_t size) override
-    {
+    void received(const void* data, std::size_t size) override {
         const std::string_view bytes(static_cast<const char*>(data), size);
         if (started_ || bytes.find('\n') == std::string_view::npos) return;
         started_ = true;
@@ -70,8 +69,7 @@ private:
     bool started_ = false;
 };
 
-std::vector<Chunk> ReadChunks(const std::uint8_t* data, std::size_t size)
-{
+std::vector<Chunk> ReadChunks(const std::uint8_t* data, std::size_t size) {
     std::vector<Chunk> chunks;
     std::uint64_t at = 0;
     std::size_t i = 0;
@@ -84,8 +82,7 @@ std::vector<Chunk> ReadChunks(const std::uint8_t* data, std::size_t size)
     return chunks;
 }
 
-bool IsSubsequence(std::string_view part, std::string_view whole)
-{
+bool IsSubsequence(std::string_view part, std::string_view whole) {
     std::size_t at = 0;
     for (const char c : part) {
         at = whole.find(c, at);
@@ -95,16 +92,14 @@ bool IsSubsequence(std::string_view part, std::string_view whole)
     return true;
 }
 
-std::string WithoutNuls(std::string text)
-{
+std::string WithoutNuls(std::string text) {
     std::erase(text, '\0');
     return text;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     static std::optional<CWinApp> app;  // unless the module brings its own
     if (AfxGetApp() == nullptr) app.emplace("tavorin.dll");
@@ -120,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     plat::VirtualClock clock;
     plat::ClockScope clockScope(clock);
-    ui::ScriptedUser user{ui::ScriptedUser::Options{.onFailure = [](const std::string&) { std::abort(); }}};
+    ui::ScriptedUser user{
+        ui::ScriptedUser::Options{.onFailure = [](const std::string&) { std::abort(); }}};
     std::optional<std::string> shown;
     user.onMessageBox([&](ui::DialogView& box) {
         shown = box.messageText();

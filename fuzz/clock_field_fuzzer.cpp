@@ -11,15 +11,13 @@
 
 namespace {
 
-void Require(bool holds)
-{
+void Require(bool holds) {
     if (!holds) std::abort();
 }
 
-bool IsMonthName(const std::string& text)
-{
-    for (const char* name : {"January", "February", "March", "April", "May", "June", "July", "August",
-                             "September", "October", "November", "December"}) {
+bool IsMonthName(const std::string& text) {
+    for (const char* name : {"January", "February", "March", "April", "May", "June", "July",
+                             "August", "September", "October", "November", "December"}) {
         if (text == name) return true;
     }
     return false;
@@ -27,12 +25,12 @@ bool IsMonthName(const std::string& text)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view reply(reinterpret_cast<const char*>(data), size);
     const std::string field = ParseClockField(reply);
     Require(field.size() == 2);
-    if (size >= 4 && std::isdigit(static_cast<unsigned char>(reply[3]))) Require(field == reply.substr(2, 2));
+    if (size >= 4 && std::isdigit(static_cast<unsigned char>(reply[3])))
+        Require(field == reply.substr(2, 2));
     const std::string month = MonthDisplayText(field);
     Require(month == field || IsMonthName(month));
     // A whole reply as the month text: a name only for a number 1 to 12, else the text itself.

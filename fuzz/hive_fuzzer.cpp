@@ -10,19 +10,17 @@
 
 namespace {
 
-void Require(bool holds)
-{
+void Require(bool holds) {
     if (!holds) std::abort();
 }
 
-bool SameValue(const plat::RegValue& a, const plat::RegValue& b)
-{
+bool SameValue(const plat::RegValue& a, const plat::RegValue& b) {
     return a.name == b.name && a.type == b.type && a.data == b.data;
 }
 
-bool SameKey(const plat::HiveKey& a, const plat::HiveKey& b)
-{
-    if (a.values().size() != b.values().size() || a.subkeys().size() != b.subkeys().size()) return false;
+bool SameKey(const plat::HiveKey& a, const plat::HiveKey& b) {
+    if (a.values().size() != b.values().size() || a.subkeys().size() != b.subkeys().size())
+        return false;
     for (std::size_t i = 0; i < a.values().size(); ++i) {
         if (!SameValue(a.values()[i], b.values()[i])) return false;
     }
@@ -36,8 +34,7 @@ bool SameKey(const plat::HiveKey& a, const plat::HiveKey& b)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const plat::HiveFile first = plat::parseHive(text, "fuzz.reg");
     const std::string written = plat::formatHive(first);

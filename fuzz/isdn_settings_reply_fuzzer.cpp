@@ -9,20 +9,17 @@
 
 namespace {
 
-void Require(bool holds)
-{
+void Require(bool holds) {
     if (!holds) std::abort();
 }
 
-bool DigitsOnly(std::string_view value, std::size_t limit)
-{
+bool DigitsOnly(std::string_view value, std::size_t limit) {
     return value.size() <= limit && KeepDigits(value) == value;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view reply(reinterpret_cast<const char*>(data), size);
     const auto parsed = ParseIsdnSettingsReply(reply);
     bool allTags = true;

@@ -14,13 +14,11 @@
 
 namespace {
 
-void Require(bool holds)
-{
+void Require(bool holds) {
     if (!holds) std::abort();
 }
 
-bool OneOf(const std::string& text, std::initializer_list<const char*> texts)
-{
+bool OneOf(const std::string& text, std::initializer_list<const char*> texts) {
     for (const char* t : texts) {
         if (text == t) return true;
     }
@@ -28,8 +26,7 @@ bool OneOf(const std::string& text, std::initializer_list<const char*> texts)
 }
 
 void CheckLine(std::string_view reply, std::size_t layer3Offset, bool missing, bool withoutSpids,
-               const LineState& line, bool interfaceUp)
-{
+               const LineState& line, bool interfaceUp) {
     // A row is up only on a present line over an active interface.
     Require(!line.layer2.up || (interfaceUp && !missing));
     Require(!line.layer3.up || (interfaceUp && !missing));
@@ -52,8 +49,7 @@ void CheckLine(std::string_view reply, std::size_t layer3Offset, bool missing, b
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const PortStatusInputs inputs{.switchBit = 1u << (data[0] & 7),
                                   .pointToPoint = (data[0] >> 3) & 1,
@@ -61,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   .noSecondaryLine = ((data[0] >> 5) & 1) != 0};
     const std::string_view reply(reinterpret_cast<const char*>(data + 1), size - 1);
     const PortStatus status = DecodePortStatus(reply, inputs);
-    Require(OneOf(status.layer1.text, {"Deactivated", "Awaiting Activation", "Awaiting Deactivation", "Active",
-                                       "Unknown State"}));
+    Require(OneOf(status.layer1.text, {"Deactivated", "Awaiting Activation",
+                                       "Awaiting Deactivation", "Active", "Unknown State"}));
     Require(status.layer1.up == (status.layer1.text == "Active"));
     const bool withoutSpids = inputs.switchBit >= 16 || inputs.pointToPoint != 0;
     CheckLine(reply, 6, inputs.noPrimaryLine, withoutSpids, status.line1, status.layer1.up);

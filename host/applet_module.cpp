@@ -9,8 +9,7 @@
 
 namespace {
 
-std::string ProgramDirectory()
-{
+std::string ProgramDirectory() {
     std::string path(4096, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
@@ -21,15 +20,13 @@ std::string ProgramDirectory()
 }
 
 // The loader's text for the last failure.
-std::string LoaderError()
-{
+std::string LoaderError() {
     const char* text = ::dlerror();
     return text != nullptr ? text : "unknown loader error";
 }
 
 template <class Fn>
-bool FindExport(void* handle, const char* name, Fn& fn, std::string& error)
-{
+bool FindExport(void* handle, const char* name, Fn& fn, std::string& error) {
     ::dlerror();
     void* symbol = ::dlsym(handle, name);
     if (symbol == nullptr) {
@@ -42,24 +39,22 @@ bool FindExport(void* handle, const char* name, Fn& fn, std::string& error)
 
 }  // namespace
 
-std::string DefaultModulePath()
-{
+std::string DefaultModulePath() {
     if (const char* named = std::getenv("VELTRIX_MODULE"); named != nullptr && *named != '\0') {
         return named;
     }
     const std::string directory = ProgramDirectory();
-    return directory.empty() ? std::string() : directory + "/" VX_MODULE_DIR_FROM_PROGRAM "/tavorin.so";
+    return directory.empty() ? std::string()
+                             : directory + "/" VX_MODULE_DIR_FROM_PROGRAM "/tavorin.so";
 }
 
-AppletModule::~AppletModule()
-{
+AppletModule::~AppletModule() {
     if (handle_ != nullptr) {
         ::dlclose(handle_);
     }
 }
 
-bool AppletModule::Load(const std::string& path, std::string& error)
-{
+bool AppletModule::Load(const std::string& path, std::string& error) {
     if (path.empty()) {
         error = "cannot find the directory of this program; name the module with VELTRIX_MODULE";
         return false;

@@ -10,8 +10,7 @@ namespace {
 constexpr int kEndSignals[] = {SIGHUP, SIGINT, SIGTERM};
 struct sigaction previous[std::size(kEndSignals)];
 
-void OnEndSignal(int signal)
-{
+void OnEndSignal(int signal) {
     if (ui::endRequested() == 0) {
         ui::requestEnd(signal);
         return;
@@ -25,8 +24,7 @@ void OnEndSignal(int signal)
 
 }  // namespace
 
-void RequestEndOnSignals()
-{
+void RequestEndOnSignals() {
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
     ::sigemptyset(&action.sa_mask);

@@ -15,8 +15,7 @@ namespace {
 class TerminalFrontEnd final : public FrontEnd {
 public:
     // False, with the reason, when there is no terminal to draw on.
-    bool Open(std::string& reason)
-    {
+    bool Open(std::string& reason) {
         if (!screen_.open(reason)) return false;
         backend_.emplace(screen_, screen_.unicode() ? term::unicodeGlyphs() : term::asciiGlyphs());
         screen_.bindNamedKeys(backend_->keys());
@@ -33,8 +32,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> OpenFrontEnd(std::string& reason)
-{
+std::unique_ptr<FrontEnd> OpenFrontEnd(std::string& reason) {
     auto frontEnd = std::make_unique<TerminalFrontEnd>();
     if (!frontEnd->Open(reason)) return nullptr;
     return frontEnd;

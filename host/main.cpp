@@ -11,8 +11,7 @@
 #include "platform/sys/version.h"
 #include "platform/ui/end_request.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const PanelOptions options = ParsePanelOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options.error.empty()) {
         std::cerr << "veltrix-panel: " << options.error << "\n";

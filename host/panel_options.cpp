@@ -17,18 +17,17 @@ const option kLongOptions[] = {
 
 // What getopt_long stopped at, in words: optopt names a known long option given a value, or the
 // unknown letter of a short one.
-std::string Complaint(const std::string& arg, int optopt)
-{
+std::string Complaint(const std::string& arg, int optopt) {
     const bool longOption = arg.rfind("--", 0) == 0;
-    if (longOption && optopt != 0) return "option '" + arg.substr(0, arg.find('=')) + "' takes no value";
+    if (longOption && optopt != 0)
+        return "option '" + arg.substr(0, arg.find('=')) + "' takes no value";
     if (longOption || arg.size() < 2 || arg[0] != '-') return "unknown argument '" + arg + "'";
     return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
 }
 
 }  // namespace
 
-PanelOptions ParsePanelOptions(const std::vector<std::string>& args)
-{
+PanelOptions ParsePanelOptions(const std::vector<std::string>& args) {
     PanelOptions options;
     plat::ArgumentVector line("veltrix-panel", args);
 
@@ -41,12 +40,18 @@ PanelOptions ParsePanelOptions(const std::vector<std::string>& args)
         const int c = ::getopt_long(line.argc(), line.argv(), "+hV", kLongOptions, nullptr);
         if (c == -1) break;
         switch (c) {
-        case 'h': options.help = true; break;
-        case 'V': options.version = true; break;
-        case kOpen: options.open = true; break;
-        default:
-            options.error = Complaint(line.word(previous), optopt);
-            break;
+            case 'h':
+                options.help = true;
+                break;
+            case 'V':
+                options.version = true;
+                break;
+            case kOpen:
+                options.open = true;
+                break;
+            default:
+                options.error = Complaint(line.word(previous), optopt);
+                break;
         }
         if (!options.error.empty()) break;
     }
@@ -57,8 +62,7 @@ PanelOptions ParsePanelOptions(const std::vector<std::string>& args)
     return options;
 }
 
-std::string UsageText()
-{
+std::string UsageText() {
     return "Usage: veltrix-panel [--open] [--help] [--version]\n"
            "\n"
            "The control panel of the Veltrix Server Modem: loads the applet module tavorin.so and\n"
@@ -88,7 +92,8 @@ std::string UsageText()
            "                    shell) that \"Date & Time Properties\" starts\n"
            "                    (default: gnome-control-center datetime)\n"
            "  NO_COLOR          any value: draw without colours\n"
-           "  TERM, LANG, LC_ALL  the terminal's abilities; a UTF-8 locale draws lines and symbols\n"
+           "  TERM, LANG, LC_ALL  the terminal's abilities; a UTF-8 locale draws lines and "
+           "symbols\n"
            "  TZ                the local time of the modem's clock and the dump's header\n"
            "\n"
            "The serial port needs membership of the group dialout; see veltrix-panel(1).\n";

@@ -26,8 +26,7 @@ public:
     // modem's replies are ASCII, and line noise in front of one would shift its fixed
     // positions. The modem's unsolicited result codes (a call coming in, a far end gone) are
     // taken out wherever they stand as whole lines: they belong to no reply.
-    void Append(const char* chunk, std::size_t size)
-    {
+    void Append(const char* chunk, std::size_t size) {
         for (const char c : std::string_view(chunk, size)) {
             if (c == '\0' || (size_ == 0 && (static_cast<unsigned char>(c) & 0x80) != 0)) continue;
             if (size_ < kTextCapacity) buffer_[size_++] = c;
@@ -50,11 +49,13 @@ public:
 private:
     static constexpr std::size_t kTextCapacity = LINK_BUFFER_SIZE - 3;
 
-    void DropUnsolicitedLines()
-    {
-        for (const std::string_view line : {std::string_view("\r\nRING\r\n"), std::string_view("\r\nNO CARRIER\r\n")}) {
-            for (std::size_t at = Kept().find(line); at != std::string_view::npos; at = Kept().find(line, at)) {
-                std::copy(buffer_.begin() + at + line.size(), buffer_.begin() + size_, buffer_.begin() + at);
+    void DropUnsolicitedLines() {
+        for (const std::string_view line :
+             {std::string_view("\r\nRING\r\n"), std::string_view("\r\nNO CARRIER\r\n")}) {
+            for (std::size_t at = Kept().find(line); at != std::string_view::npos;
+                 at = Kept().find(line, at)) {
+                std::copy(buffer_.begin() + at + line.size(), buffer_.begin() + size_,
+                          buffer_.begin() + at);
                 size_ -= line.size();
             }
         }
@@ -63,8 +64,7 @@ private:
 
     // Only the tail of the text that could still begin expected is kept for the next search,
     // so the search goes on after the buffer is full.
-    void Search()
-    {
+    void Search() {
         window_ += "\r\n";
         const std::size_t at = window_.find(expected_);
         window_.resize(window_.size() - 2);
@@ -96,8 +96,7 @@ struct AttemptResult {
 
 // Reads the next chunk into the link's receive area, waiting for it until deadlineMs of the
 // monotonic clock; count is 0 when the deadline came first.
-plat::Error NextChunk(ModemLink& link, std::uint64_t deadlineMs, std::size_t& count)
-{
+plat::Error NextChunk(ModemLink& link, std::uint64_t deadlineMs, std::size_t& count) {
     count = 0;
     for (;;) {
         const std::uint64_t now = plat::clock().monotonicMs();
@@ -116,8 +115,7 @@ plat::Error NextChunk(ModemLink& link, std::uint64_t deadlineMs, std::size_t& co
 
 // One sending of the command at the link's current speed.
 AttemptResult RunAttempt(ModemLink& link, const std::string& command, const std::string& expected,
-                         std::string& reply, std::uint32_t continuationCount)
-{
+                         std::string& reply, std::uint32_t continuationCount) {
     if (const plat::Error error = link.WriteCommand(command, continuationCount); error != 0) {
         return {Outcome::Failed, error};
     }
@@ -148,8 +146,7 @@ AttemptResult RunAttempt(ModemLink& link, const std::string& command, const std:
 }
 
 // Lowers the speed one step for the rest of the session; false at the lowest speed.
-bool LowerSpeed(ModemLink& link)
-{
+bool LowerSpeed(ModemLink& link) {
     switch (link.baudRate) {
         case 115200:
             link.baudRate = 57600;
@@ -170,8 +167,7 @@ bool LowerSpeed(ModemLink& link)
 }  // namespace
 
 int SendAtCommand(const std::string& command, const std::string& expected, std::string& reply,
-                  std::uint32_t continuationCount, bool closeOnFailure)
-{
+                  std::uint32_t continuationCount, bool closeOnFailure) {
     assert(!expected.empty());
     reply.clear();
     if (!theLink) {

@@ -6,10 +6,10 @@
 // skipped wherever they arrive: a break or a framing error reads as 0x00; so are bytes with the
 // high bit set ahead of the reply's first character (line noise: the replies are ASCII), and
 // whole lines of the modem's unsolicited result codes ("RING", "NO CARRIER"), which belong to no
-// reply. Other bytes that were already waiting before the command become the start of the reply. Once expected has appeared,
-// the exchange also takes the rest of its line, up to the LF, when that follows within 100 ms
-// (a reply's end split across reads must not shift the next reply's fixed positions); bytes
-// arriving after that are left for the next exchange.
+// reply. Other bytes that were already waiting before the command become the start of the reply.
+// Once expected has appeared, the exchange also takes the rest of its line, up to the LF, when that
+// follows within 100 ms (a reply's end split across reads must not shift the next reply's fixed
+// positions); bytes arriving after that are left for the next exchange.
 //
 // Returns 1 when expected appeared: reply then holds the collected text. Returns 0 on failure,
 // after exactly one message box (ReportLinkError; with closeOnFailure the session is then closed

@@ -30,20 +30,17 @@ constexpr std::array<CodeMessage, 7> kCodeMessages{{
 
 constexpr std::string_view kDeviceError = "Device Error.";
 
-LinkErrorReceiver& Receiver()
-{
+LinkErrorReceiver& Receiver() {
     static LinkErrorReceiver receiver;
     return receiver;
 }
 
-std::function<void()>& SessionEnd()
-{
+std::function<void()>& SessionEnd() {
     static std::function<void()> end;
     return end;
 }
 
-const CodeMessage* KnownCode(std::uint32_t code)
-{
+const CodeMessage* KnownCode(std::uint32_t code) {
     const auto known = std::find_if(kCodeMessages.begin(), kCodeMessages.end(),
                                     [code](const CodeMessage& row) { return row.code == code; });
     return known != kCodeMessages.end() ? &*known : nullptr;
@@ -51,8 +48,7 @@ const CodeMessage* KnownCode(std::uint32_t code)
 
 }  // namespace
 
-std::string_view LinkErrorText(std::uint32_t code)
-{
+std::string_view LinkErrorText(std::uint32_t code) {
     if (code == 0) {
         return {};
     }
@@ -60,13 +56,9 @@ std::string_view LinkErrorText(std::uint32_t code)
     return known != nullptr ? StringText(known->stringId) : kDeviceError;
 }
 
-void SetLinkErrorReceiver(LinkErrorReceiver receiver)
-{
-    Receiver() = std::move(receiver);
-}
+void SetLinkErrorReceiver(LinkErrorReceiver receiver) { Receiver() = std::move(receiver); }
 
-int ReportLinkError(std::uint32_t code, bool closeOnFailure)
-{
+int ReportLinkError(std::uint32_t code, bool closeOnFailure) {
     if (code == 0) {
         return 0;
     }
@@ -84,8 +76,7 @@ int ReportLinkError(std::uint32_t code, bool closeOnFailure)
     return 1;
 }
 
-void CloseSession()
-{
+void CloseSession() {
     if (theLink) {
         theLink->ClosePort();
     }
@@ -95,7 +86,4 @@ void CloseSession()
     theLink.reset();
 }
 
-void SetSessionEnd(std::function<void()> end)
-{
-    SessionEnd() = std::move(end);
-}
+void SetSessionEnd(std::function<void()> end) { SessionEnd() = std::move(end); }

@@ -8,14 +8,12 @@
 
 std::unique_ptr<ModemLink> theLink = std::make_unique<ModemLink>();
 
-ModemLink& CreateLink()
-{
+ModemLink& CreateLink() {
     theLink = std::make_unique<ModemLink>();
     return *theLink;
 }
 
-plat::Error ModemLink::OpenPort(std::string_view portName)
-{
+plat::Error ModemLink::OpenPort(std::string_view portName) {
     std::unique_ptr<plat::SerialPort> port;
     if (const plat::Error error = plat::openSerialPort(portName, port); error != 0) {
         return error;
@@ -24,8 +22,7 @@ plat::Error ModemLink::OpenPort(std::string_view portName)
     return ApplyLineSettings();
 }
 
-plat::Error ModemLink::ApplyLineSettings()
-{
+plat::Error ModemLink::ApplyLineSettings() {
     if (!IsOpen()) {
         return plat::ERROR_INVALID_HANDLE;
     }
@@ -40,8 +37,7 @@ plat::Error ModemLink::ApplyLineSettings()
     return portHandle->setState(state);
 }
 
-plat::Error ModemLink::WriteCommand(std::string_view command, std::uint32_t continuationCount)
-{
+plat::Error ModemLink::WriteCommand(std::string_view command, std::uint32_t continuationCount) {
     if (!IsOpen()) {
         return plat::ERROR_INVALID_HANDLE;
     }
@@ -66,8 +62,7 @@ plat::Error ModemLink::WriteCommand(std::string_view command, std::uint32_t cont
     return WritePaced(' ');
 }
 
-plat::Error ModemLink::ReadAvailable(std::size_t& count)
-{
+plat::Error ModemLink::ReadAvailable(std::size_t& count) {
     count = 0;
     if (!IsOpen()) {
         return plat::ERROR_INVALID_HANDLE;
@@ -89,8 +84,7 @@ plat::Error ModemLink::ReadAvailable(std::size_t& count)
     return 0;
 }
 
-plat::Error ModemLink::WaitForInput(std::uint32_t timeoutMs, bool& ready)
-{
+plat::Error ModemLink::WaitForInput(std::uint32_t timeoutMs, bool& ready) {
     if (!IsOpen()) {
         return plat::ERROR_INVALID_HANDLE;
     }
@@ -109,8 +103,7 @@ plat::Error ModemLink::WaitForInput(std::uint32_t timeoutMs, bool& ready)
     }
 }
 
-plat::Error ModemLink::WriteAll(const void* data, std::size_t size)
-{
+plat::Error ModemLink::WriteAll(const void* data, std::size_t size) {
     const char* next = static_cast<const char*>(data);
     while (size > 0) {
         std::size_t written = 0;
@@ -127,8 +120,7 @@ plat::Error ModemLink::WriteAll(const void* data, std::size_t size)
     return 0;
 }
 
-plat::Error ModemLink::WritePaced(char byte)
-{
+plat::Error ModemLink::WritePaced(char byte) {
     if (paceDelay != 0) {
         plat::clock().sleepMs(paceDelay);
     }

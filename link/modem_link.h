@@ -47,8 +47,8 @@ public:
     std::unique_ptr<plat::SerialPort> portHandle;
     std::uint32_t baudRate = 115200;
     std::uint8_t byteSize = 8;
-    std::uint8_t parity = 0;    // none
-    std::uint8_t stopBits = 0;  // one
+    std::uint8_t parity = 0;        // none
+    std::uint8_t stopBits = 0;      // one
     std::uint8_t replyTimeout = 5;  // seconds
     std::uint8_t paceDelay = 5;     // milliseconds
     std::array<char, LINK_BUFFER_SIZE + 1> rxBuffer{};

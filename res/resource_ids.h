@@ -5,14 +5,14 @@
 #pragma once
 
 // Dialog templates.
-inline constexpr int IDD_SELMODEM = 104;   // modem selection
-inline constexpr int IDD_ABOUT = 106;      // "About" page
-inline constexpr int IDD_SWITYPE = 107;    // "Switch Type and Numbers" page
-inline constexpr int IDD_DATETIME = 111;   // "Date and Time" page
-inline constexpr int IDD_DIAGNOST = 112;   // "Diagnostics" page
-inline constexpr int IDD_DBGINFO = 128;    // "Debug Information"
-inline constexpr int IDD_BITDEF = 131;     // "Bit Definition"
-inline constexpr int IDD_MONPORT = 132;    // "Port Monitor" page
+inline constexpr int IDD_SELMODEM = 104;  // modem selection
+inline constexpr int IDD_ABOUT = 106;     // "About" page
+inline constexpr int IDD_SWITYPE = 107;   // "Switch Type and Numbers" page
+inline constexpr int IDD_DATETIME = 111;  // "Date and Time" page
+inline constexpr int IDD_DIAGNOST = 112;  // "Diagnostics" page
+inline constexpr int IDD_DBGINFO = 128;   // "Debug Information"
+inline constexpr int IDD_BITDEF = 131;    // "Bit Definition"
+inline constexpr int IDD_MONPORT = 132;   // "Port Monitor" page
 
 // Icons.
 inline constexpr int IDI_MODEM = 105;

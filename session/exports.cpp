@@ -2,13 +2,11 @@
 
 #include "session/isdn_app.h"
 
-BOOL FilterDllMsg(MSG* msg)
-{
+BOOL FilterDllMsg(MSG* msg) {
     return GuardExport([msg] { return theApp.PreTranslateMessage(msg); });
 }
 
-void ProcessDllIdle()
-{
+void ProcessDllIdle() {
     GuardExport([] {
         for (long count = 0; theApp.OnIdle(count) != FALSE; ++count) {
         }

@@ -8,14 +8,12 @@ namespace {
 // so that it is made after it and goes before it.
 class ModuleLifetime {
 public:
-    ModuleLifetime() : started_(theApp.InitInstance() != FALSE)
-    {
+    ModuleLifetime() : started_(theApp.InitInstance() != FALSE) {
         if (!started_) {
             theApp.ExitInstance();
         }
     }
-    ~ModuleLifetime()
-    {
+    ~ModuleLifetime() {
         if (started_) {
             theApp.ExitInstance();
         }

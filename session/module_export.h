@@ -15,8 +15,7 @@
 #define VX_EXPORT extern "C" __attribute__((visibility("default")))
 
 template <class Body>
-int GuardExport(Body&& body, void (*cleanup)() = nullptr)
-{
+int GuardExport(Body&& body, void (*cleanup)() = nullptr) {
     try {
         return body();
     } catch (CException* e) {

@@ -18,8 +18,7 @@ const bool sheetEndsWithTheSession = [] {
 }  // namespace
 
 CMySheet::CMySheet(std::string_view caption, CWnd* parent, UINT firstPage, int clockSupported)
-    : CPropertySheet(caption, parent, firstPage)
-{
+    : CPropertySheet(caption, parent, firstPage) {
     monPortPage.switchSettings = []() -> const IsdnSettings* {
         return theSheet ? &theSheet->switypePage.settings : nullptr;
     };
@@ -32,20 +31,18 @@ CMySheet::CMySheet(std::string_view caption, CWnd* parent, UINT firstPage, int c
     AddPage(&aboutPage);
 }
 
-void CMySheet::SetIsdnSettings(const IsdnSettingsReply& reply)
-{
+void CMySheet::SetIsdnSettings(const IsdnSettingsReply& reply) {
     ::SetIsdnSettings(switypePage.settings, reply);
 }
 
-void CMySheet::SetClockDisplay(const std::string& time, const std::string& day, const std::string& month)
-{
+void CMySheet::SetClockDisplay(const std::string& time, const std::string& day,
+                               const std::string& month) {
     dateTimePage.timeText = time;
     dateTimePage.monthText = MonthDisplayText(month);
     dateTimePage.dayText = day;
 }
 
-void CMySheet::RefreshClockDisplay()
-{
+void CMySheet::RefreshClockDisplay() {
     if (dateTimePage.clockApplied == 0) {
         return;
     }
@@ -59,7 +56,8 @@ void CMySheet::RefreshClockDisplay()
     if (active != nullptr) {
         active->UpdateData(TRUE);
     }
-    SetClockDisplay(plat::formatTime("%H:%M:%S", now), plat::formatTime("%d", now), plat::formatTime("%B", now));
+    SetClockDisplay(plat::formatTime("%H:%M:%S", now), plat::formatTime("%d", now),
+                    plat::formatTime("%B", now));
     if (active != nullptr) {
         active->UpdateData(FALSE);
     }

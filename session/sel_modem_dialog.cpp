@@ -23,15 +23,13 @@ public:
     OpenKey() = default;
     OpenKey(const OpenKey&) = delete;
     OpenKey& operator=(const OpenKey&) = delete;
-    ~OpenKey()
-    {
+    ~OpenKey() {
         if (open_) {
             plat::regCloseKey(key_);
         }
     }
 
-    bool Open(plat::HKey parent, std::string_view path)
-    {
+    bool Open(plat::HKey parent, std::string_view path) {
         open_ = plat::regOpenKey(parent, path, key_) == 0;
         return open_;
     }
@@ -45,8 +43,7 @@ private:
 // Copies a value's text (up to its first zero byte) into field when it fits with its terminator;
 // otherwise the field stays empty.
 template <std::size_t N>
-void CopyText(char (&field)[N], const char* text, std::size_t size)
-{
+void CopyText(char (&field)[N], const char* text, std::size_t size) {
     const std::size_t length = std::find(text, text + size, '\0') - text;
     if (length < N) {
         std::memcpy(field, text, length);
@@ -57,8 +54,7 @@ void CopyText(char (&field)[N], const char* text, std::size_t size)
 // Reads a text value with kReadRoom bytes of room into field; a value that is missing or does
 // not fit the room leaves the field as it is.
 template <std::size_t N>
-void ReadTextValue(plat::HKey key, std::string_view name, char (&field)[N])
-{
+void ReadTextValue(plat::HKey key, std::string_view name, char (&field)[N]) {
     std::uint8_t data[kReadRoom];
     std::uint32_t size = kReadRoom;
     if (plat::regQueryValue(key, name, nullptr, data, size) == 0) {
@@ -68,8 +64,7 @@ void ReadTextValue(plat::HKey key, std::string_view name, char (&field)[N])
 
 }  // namespace
 
-ModemEntry::~ModemEntry()
-{
+ModemEntry::~ModemEntry() {
     while (next) {
         next = std::move(next->next);
     }
@@ -77,8 +72,7 @@ ModemEntry::~ModemEntry()
 
 CSelModem::CSelModem(CWnd* parent) : CDialog(IDD_SELMODEM, parent) {}
 
-int CSelModem::EnumerateModems()
-{
+int CSelModem::EnumerateModems() {
     ReleaseList();
     OpenKey classKey;
     if (!classKey.Open(plat::HKEY_LOCAL_MACHINE, kModemClassKey) &&
@@ -108,8 +102,7 @@ int CSelModem::EnumerateModems()
     return 1;
 }
 
-BOOL CSelModem::OnInitDialog()
-{
+BOOL CSelModem::OnInitDialog() {
     CDialog::OnInitDialog();
     HWND list = ::GetDlgItem(m_hWnd, IDC_MODEM_LIST);
     ::SendMessage(list, CB_RESETCONTENT);
@@ -120,8 +113,7 @@ BOOL CSelModem::OnInitDialog()
     return TRUE;
 }
 
-void CSelModem::OnOK()
-{
+void CSelModem::OnOK() {
     HWND list = ::GetDlgItem(m_hWnd, IDC_MODEM_LIST);
     const LRESULT selected = ::SendMessage(list, CB_GETCURSEL);
     if (selected == CB_ERR) {
@@ -129,7 +121,8 @@ void CSelModem::OnOK()
     } else {
         const LRESULT length = ::SendMessage(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected));
         std::string text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
-        ::SendMessage(list, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
+        ::SendMessage(list, CB_GETLBTEXT, static_cast<WPARAM>(selected),
+                      reinterpret_cast<LPARAM>(text.data()));
         text.resize(std::strlen(text.c_str()));
         // A later match replaces an earlier one; each entry goes once it was looked at.
         while (firstEntry) {
@@ -148,8 +141,7 @@ void CSelModem::OnOK()
     CDialog::OnOK();
 }
 
-ModemEntry& CSelModem::AppendEntry()
-{
+ModemEntry& CSelModem::AppendEntry() {
     auto entry = std::make_unique<ModemEntry>();
     ModemEntry* added = entry.get();
     if (lastEntry == nullptr) {
@@ -161,8 +153,7 @@ ModemEntry& CSelModem::AppendEntry()
     return *added;
 }
 
-void CSelModem::ReleaseList()
-{
+void CSelModem::ReleaseList() {
     firstEntry.reset();
     lastEntry = nullptr;
 }

@@ -3,16 +3,16 @@
 #include <memory>
 #include <string>
 
-#include "config/modem_clock.h"
 #include "config/isdn_settings_commands.h"
-#include "platform/ui/end_request.h"
+#include "config/modem_clock.h"
 #include "link/at_exchange.h"
 #include "link/link_error.h"
 #include "link/modem_link.h"
+#include "platform/ui/end_request.h"
 #include "session/my_sheet.h"
 #include "session/sel_modem_dialog.h"
-#include "status/session_flags.h"
 #include "session/session_timers.h"
+#include "status/session_flags.h"
 #include "status/status_flags.h"
 
 namespace {
@@ -20,14 +20,12 @@ namespace {
 constexpr const char* kSheetCaption = "Veltrix Server Modem Properties";
 
 // Exchanges with "OK" expected and no continuation characters.
-bool Exchange(const char* command, std::string& reply, bool closeOnFailure)
-{
+bool Exchange(const char* command, std::string& reply, bool closeOnFailure) {
     return SendAtCommand(command, "OK", reply, 0, closeOnFailure) != 0;
 }
 
 // The port's line settings and timing at the start of a session.
-void ConfigureLink(ModemLink& link)
-{
+void ConfigureLink(ModemLink& link) {
     link.baudRate = 115200;
     link.byteSize = 8;
     link.parity = 0;
@@ -37,8 +35,7 @@ void ConfigureLink(ModemLink& link)
 }
 
 // The modem's clock into the sheet; false when a query failed (the session is then closed).
-bool ShowModemClock(CMySheet& sheet)
-{
+bool ShowModemClock(CMySheet& sheet) {
     ModemClockReading clock;
     if (!ReadModemClock(clock, true)) {
         return false;
@@ -49,8 +46,7 @@ bool ShowModemClock(CMySheet& sheet)
 
 // The way out of an exception. When the program is to end, the modem gets its echo back in one
 // sending, unanswered: no time is spent waiting for a device that may be gone.
-void EndSession()
-{
+void EndSession() {
     if (ui::endRequested() != 0 && theLink && theLink->IsOpen()) {
         theLink->WriteCommand("ATE1", 0);
     }
@@ -58,8 +54,7 @@ void EndSession()
 }
 
 // The steps of the session; every way out but the exceptions has closed the session.
-int RunSession(HWND hostWindow, SessionTimers& timers)
-{
+int RunSession(HWND hostWindow, SessionTimers& timers) {
     if (!theLink) {
         CreateLink();
     }
@@ -133,8 +128,7 @@ int RunSession(HWND hostWindow, SessionTimers& timers)
 
 }  // namespace
 
-int IsdnDllEntry(HWND hostWindow)
-{
+int IsdnDllEntry(HWND hostWindow) {
     // On an exception the timers go with the unwinding, the port, the sheet and the link with
     // EndSession.
     return GuardExport(

@@ -2,8 +2,7 @@
 
 #include "session/my_sheet.h"
 
-void SessionTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time)
-{
+void SessionTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time) {
     (void)window;
     (void)message;
     (void)time;

@@ -27,9 +27,10 @@ public:
     SessionTimers& operator=(const SessionTimers&) = delete;
 
     void StartClock() { ::SetTimer(window_, IDT_CLOCK, IDT_CLOCK_PERIOD_MS, SessionTimerProc); }
-    void StartPortMonitor() { ::SetTimer(window_, IDT_PORTMON, IDT_PORTMON_PERIOD_MS, SessionTimerProc); }
-    void Stop()
-    {
+    void StartPortMonitor() {
+        ::SetTimer(window_, IDT_PORTMON, IDT_PORTMON_PERIOD_MS, SessionTimerProc);
+    }
+    void Stop() {
         ::KillTimer(window_, IDT_CLOCK);
         ::KillTimer(window_, IDT_PORTMON);
     }

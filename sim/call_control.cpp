@@ -9,9 +9,13 @@ std::string dialledDigits(const std::string& dialString) {
     return digits;
 }
 
-CallControl::CallControl(const DeviceConfig& config, const Profile& profile, const IsdnInterface& isdn,
-                         Scheduler& scheduler, Outcome outcome)
-    : config_(config), profile_(profile), isdn_(isdn), scheduler_(scheduler), outcome_(std::move(outcome)) {}
+CallControl::CallControl(const DeviceConfig& config, const Profile& profile,
+                         const IsdnInterface& isdn, Scheduler& scheduler, Outcome outcome)
+    : config_(config),
+      profile_(profile),
+      isdn_(isdn),
+      scheduler_(scheduler),
+      outcome_(std::move(outcome)) {}
 
 CallControl::~CallControl() { scheduler_.cancel(timer_); }
 
@@ -35,7 +39,8 @@ void CallControl::dial(const std::string& dialString) {
     } else if (!digits.empty() && (digits == profile_.digits(4) || digits == profile_.digits(6))) {
         delay = busyMs, result = "BUSY", cause = causeBusy;
     }
-    timer_ = scheduler_.schedule(scheduler_.nowMs() + delay, [this, result, cause, next] { finish(result, cause, next); });
+    timer_ = scheduler_.schedule(scheduler_.nowMs() + delay,
+                                 [this, result, cause, next] { finish(result, cause, next); });
 }
 
 void CallControl::finish(const std::string& resultCode, std::uint8_t cause, State next) {

@@ -20,7 +20,8 @@
 namespace sim {
 
 // Q.850 cause values as the line status record keeps them.
-inline constexpr std::uint8_t causeNone = 0x00, causeNormalClearing = 0x10, causeBusy = 0x11, causeNoAnswer = 0x12;
+inline constexpr std::uint8_t causeNone = 0x00, causeNormalClearing = 0x10, causeBusy = 0x11,
+                              causeNoAnswer = 0x12;
 
 class CallControl {
 public:

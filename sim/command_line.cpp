@@ -1,9 +1,9 @@
 #include "sim/command_line.h"
 
 #include <cctype>
+#include <vector>
 
 #include "platform/sys/text.h"
-#include <vector>
 
 namespace sim {
 

@@ -24,9 +24,10 @@ struct Command {
     char prefix = 0;   // 0 basic, '&', '+' or '!'
     std::string name;  // upper case: "E", "D", "W", "Z", "ISW"; empty for '!'
     char op = 0;       // 0, '?' or '='
-    std::string arg;   // the number ("14" of I14, "5" of &Z5), the dial string, or "hhhh[Bn]" for '!'
-    std::string value; // what follows '='
-    std::string text;  // the command as typed, upper case, without spaces: "+ISW=4", "&Z5=", "I3"
+    std::string
+        arg;  // the number ("14" of I14, "5" of &Z5), the dial string, or "hhhh[Bn]" for '!'
+    std::string value;  // what follows '='
+    std::string text;   // the command as typed, upper case, without spaces: "+ISW=4", "&Z5=", "I3"
 };
 
 struct CommandLine {

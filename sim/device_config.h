@@ -9,10 +9,10 @@ namespace sim {
 
 // The modem's clock setting at power-on (no year, no seconds: the device keeps none).
 struct ClockSetting {
-    int month = 1;  // 1..12
-    int day = 1;    // 1..31
-    int hour = 0;   // 0..23
-    int minute = 0; // 0..59
+    int month = 1;   // 1..12
+    int day = 1;     // 1..31
+    int hour = 0;    // 0..23
+    int minute = 0;  // 0..59
 };
 
 struct DeviceConfig {

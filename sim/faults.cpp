@@ -23,7 +23,8 @@ std::string longReplyFiller() {
 std::string replyNoise(const Faults& faults) {
     std::string noise;
     // Line noise on a disturbed line: bytes with the high bit set, never "OK".
-    for (std::size_t i = 0; i < faults.garbageBytes; ++i) noise += static_cast<char>(0x80 + (i * 37) % 0x80);
+    for (std::size_t i = 0; i < faults.garbageBytes; ++i)
+        noise += static_cast<char>(0x80 + (i * 37) % 0x80);
     noise.append(faults.nulBytes, '\0');
     return noise;
 }
@@ -31,7 +32,8 @@ std::string replyNoise(const Faults& faults) {
 std::string lineNoise(std::size_t count) {
     // What a UART makes of bits sent at another rate: mostly framing errors (read as 0x00) and
     // bytes with the high bit set.
-    static constexpr unsigned char pattern[] = {0x00, 0xFE, 0x80, 0x00, 0xF8, 0xE0, 0xFF, 0x00, 0xC0};
+    static constexpr unsigned char pattern[] = {0x00, 0xFE, 0x80, 0x00, 0xF8,
+                                                0xE0, 0xFF, 0x00, 0xC0};
     std::string noise;
     for (std::size_t i = 0; i < count; ++i) noise += static_cast<char>(pattern[i % sizeof pattern]);
     return noise;

@@ -8,7 +8,8 @@ namespace {
 
 plat::VirtualClock& processVirtualClock() {
     plat::Clock& c = plat::clock();
-    if (!c.isVirtual()) throw std::logic_error("sim::InProcessModem needs a plat::VirtualClock installed");
+    if (!c.isVirtual())
+        throw std::logic_error("sim::InProcessModem needs a plat::VirtualClock installed");
     return static_cast<plat::VirtualClock&>(c);
 }
 
@@ -23,10 +24,12 @@ DeviceConfig InProcessModem::withClockStart(DeviceConfig config, plat::VirtualCl
     return config;
 }
 
-InProcessModem::InProcessModem(DeviceConfig config) : InProcessModem(processVirtualClock(), std::move(config)) {}
+InProcessModem::InProcessModem(DeviceConfig config)
+    : InProcessModem(processVirtualClock(), std::move(config)) {}
 
 InProcessModem::InProcessModem(plat::VirtualClock& clock, DeviceConfig config)
-    : scheduler_(clock), modem_(withClockStart(std::move(config), clock), scheduler_, transcript_) {}
+    : scheduler_(clock),
+      modem_(withClockStart(std::move(config), clock), scheduler_, transcript_) {}
 
 InProcessModem::~InProcessModem() { detach(); }
 

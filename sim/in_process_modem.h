@@ -11,8 +11,8 @@
 //     EXPECT_EQ(modem.transcript().receivedLines(), (std::vector<std::string>{"ATE0Q0V1", ...}));
 //
 // The device answers through the VirtualClock: its replies arrive when the code under test waits
-// (SerialPort::waitForInput, VirtualClock::waitForInput/advanceTo), never inside a write. The device
-// powers on at construction (see DeviceConfig::coldStart) and keeps running while no port is
+// (SerialPort::waitForInput, VirtualClock::waitForInput/advanceTo), never inside a write. The
+// device powers on at construction (see DeviceConfig::coldStart) and keeps running while no port is
 // open; it outlives every port opened on it. Faults can be switched at any time through
 // faults(); dropLine() hangs up an open port now. Destroying the object unregisters the name and
 // hangs up an open port.

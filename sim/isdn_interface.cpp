@@ -2,7 +2,8 @@
 
 namespace sim {
 
-IsdnInterface::IsdnInterface(const DeviceConfig& config, const Profile& profile, Scheduler& scheduler)
+IsdnInterface::IsdnInterface(const DeviceConfig& config, const Profile& profile,
+                             Scheduler& scheduler)
     : config_(config), profile_(profile), scheduler_(scheduler) {}
 
 IsdnInterface::~IsdnInterface() { cancelAll(); }
@@ -77,7 +78,9 @@ void IsdnInterface::layer3(int index) {
     l.spidRequested = true;
     after(spidMs, [this, &l, index] {
         const std::string spid = profile_.spid(index);
-        if (config_.wrongSpid || spid.empty() || spid != config_.networkSpids[static_cast<std::size_t>(index)]) return;
+        if (config_.wrongSpid || spid.empty() ||
+            spid != config_.networkSpids[static_cast<std::size_t>(index)])
+            return;
         l.ready = true;
         l.epid = {static_cast<std::uint8_t>(index + 1), 0x01};
         l.epidValid = true;

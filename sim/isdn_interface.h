@@ -22,8 +22,18 @@
 
 namespace sim {
 
-enum class Layer1 : std::uint8_t { deactivated = 1, awaitingActivation = 2, awaitingDeactivation = 3, active = 4 };
-enum class Layer2 : std::uint8_t { released = 1, teiRequested = 2, awaitingRelease = 3, established = 4 };
+enum class Layer1 : std::uint8_t {
+    deactivated = 1,
+    awaitingActivation = 2,
+    awaitingDeactivation = 3,
+    active = 4
+};
+enum class Layer2 : std::uint8_t {
+    released = 1,
+    teiRequested = 2,
+    awaitingRelease = 3,
+    established = 4
+};
 
 struct LineState {
     Layer2 layer2 = Layer2::released;
@@ -37,8 +47,9 @@ struct LineState {
 class IsdnInterface {
 public:
     // Step times in milliseconds.
-    static constexpr std::uint64_t activationMs = 500, activeMs = 1000, teiMs = 300, establishMs = 700,
-                                   spidMs = 1000, releaseMs = 1000, restartMs = 1000;
+    static constexpr std::uint64_t activationMs = 500, activeMs = 1000, teiMs = 300,
+                                   establishMs = 700, spidMs = 1000, releaseMs = 1000,
+                                   restartMs = 1000;
 
     // profile is the device's active profile, read when a line's layer 3 comes up.
     IsdnInterface(const DeviceConfig& config, const Profile& profile, Scheduler& scheduler);

@@ -9,7 +9,9 @@ namespace sim {
 
 bool LogFile::open(const std::string& path, std::string& error) {
     const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string dir = slash == std::string::npos ? "."
+                            : slash == 0               ? "/"
+                                                       : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temp;
     plat::UniqueFd fd = plat::createTemporaryFile(dir, name, 0644, temp);

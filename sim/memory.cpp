@@ -4,7 +4,9 @@
 
 namespace sim {
 
-Memory::Memory() : main_(0x10000, 0), banks_{std::vector<std::uint8_t>(bankSize, 0), std::vector<std::uint8_t>(bankSize, 0)} {}
+Memory::Memory()
+    : main_(0x10000, 0),
+      banks_{std::vector<std::uint8_t>(bankSize, 0), std::vector<std::uint8_t>(bankSize, 0)} {}
 
 std::uint8_t Memory::read(std::uint16_t address, int bank) const {
     if (banked(address)) return banks_[bank == 1 ? 1 : 0][address - bankBase];

@@ -30,7 +30,9 @@ public:
     std::string displayRow(std::uint16_t address, int bank) const;
 
 private:
-    static bool banked(std::uint16_t address) { return address >= bankBase && address < bankBase + bankSize; }
+    static bool banked(std::uint16_t address) {
+        return address >= bankBase && address < bankBase + bankSize;
+    }
 
     std::vector<std::uint8_t> main_;
     std::array<std::vector<std::uint8_t>, 2> banks_;

@@ -12,7 +12,9 @@ constexpr std::size_t maxLineLength = 255;
 // Hayes escape guard time: "+++" followed by this much silence also escapes.
 constexpr std::uint64_t guardMs = 1000;
 
-ClockSetting startOf(const DeviceConfig& config) { return config.clockStartSet ? config.clockStart : ClockSetting{}; }
+ClockSetting startOf(const DeviceConfig& config) {
+    return config.clockStartSet ? config.clockStart : ClockSetting{};
+}
 
 const DeviceConfig& checked(const DeviceConfig& config) {
     if (config.speed != 115200 && config.speed != 57600 && config.speed != 19200)
@@ -53,11 +55,12 @@ Modem::Modem(DeviceConfig config, Scheduler& scheduler, Transcript& transcript)
           pluses_ = 0;
           answer(result(word));
           if (connected && faults_.farEndHangUpMs != 0)
-              farEndTimer_ = scheduler_.schedule(transmitter_.idleAtMs() + faults_.farEndHangUpMs, [this] {
-                  if (call_.state() != CallControl::State::connected) return;
-                  endCall();
-                  answer(result("NO CARRIER"));
-              });
+              farEndTimer_ =
+                  scheduler_.schedule(transmitter_.idleAtMs() + faults_.farEndHangUpMs, [this] {
+                      if (call_.state() != CallControl::State::connected) return;
+                      endCall();
+                      answer(result("NO CARRIER"));
+                  });
       }) {
     writeFrameBuffers(memory_);
     isdn_.powerUp(config_.coldStart);
@@ -82,7 +85,8 @@ void Modem::connect(Wire* wire) {
     if (wire != nullptr) speakAfter(0);
 }
 
-void Modem::setHostLine(std::uint32_t baud, std::uint8_t byteSize, std::uint8_t parity, std::uint8_t stopBits) {
+void Modem::setHostLine(std::uint32_t baud, std::uint8_t byteSize, std::uint8_t parity,
+                        std::uint8_t stopBits) {
     if (hostBaud_ != 0 && baud != hostBaud_ && faults_.speedChangeNoise != 0 && wire_ != nullptr) {
         // The host's receiver picks it up as the rate changes; it is on the line before anything
         // the device sends from now on. Delivered from the scheduler, not inside the host's call.
@@ -107,18 +111,28 @@ void Modem::receive(std::string_view bytes) {
     if (!hostMatches_) {
         // Garbage to the device's receiver: never a command; echoed as the noise it heard.
         if (active_.echo && mode_ == Mode::command) {
-            const std::uint64_t heard = std::uint64_t{bytes.size()} * transmitterSpeed() / std::max(hostBaud_, 1u);
+            const std::uint64_t heard =
+                std::uint64_t{bytes.size()} * transmitterSpeed() / std::max(hostBaud_, 1u);
             transmitter_.send(lineNoise(std::max<std::uint64_t>(heard, 1)), scheduler_.nowMs());
         }
         return;
     }
     for (char c : bytes) {
         switch (mode_) {
-            case Mode::command: commandByte(c); break;
-            case Mode::display: displayByte(c); break;
-            case Mode::dialing: dialingByte(c); break;
-            case Mode::online: onlineByte(c); break;
-            case Mode::restarting: break;  // busy with the interface: input is not read
+            case Mode::command:
+                commandByte(c);
+                break;
+            case Mode::display:
+                displayByte(c);
+                break;
+            case Mode::dialing:
+                dialingByte(c);
+                break;
+            case Mode::online:
+                onlineByte(c);
+                break;
+            case Mode::restarting:
+                break;  // busy with the interface: input is not read
         }
     }
 }
@@ -187,7 +201,8 @@ void Modem::dialingByte(char c) {
 void Modem::onlineByte(char c) {
     scheduler_.cancel(guardTimer_);
     if (c == '+') {
-        if (++pluses_ == 3) guardTimer_ = scheduler_.schedule(scheduler_.nowMs() + guardMs, [this] { escape(); });
+        if (++pluses_ == 3)
+            guardTimer_ = scheduler_.schedule(scheduler_.nowMs() + guardMs, [this] { escape(); });
         return;
     }
     if (pluses_ == 3 && c == '\r') {
@@ -218,17 +233,24 @@ void Modem::answer(std::string text) {
     const std::size_t chunk = faults_.chunkSize == 0 ? text.size() : faults_.chunkSize;
     for (std::size_t i = 0; i * chunk < text.size(); ++i)
         transmitter_.send(text.substr(i * chunk, chunk), at + i * faults_.chunkGapMs);
-    if (!tail.empty()) transmitter_.send(std::move(tail), transmitter_.idleAtMs() + faults_.tailDelayMs);
+    if (!tail.empty())
+        transmitter_.send(std::move(tail), transmitter_.idleAtMs() + faults_.tailDelayMs);
 }
 
 void Modem::sendUnsolicited(Unsolicited::Kind kind, std::uint64_t notBeforeMs) {
     switch (kind) {
-        case Unsolicited::Kind::ring: transmitter_.send(result("RING"), notBeforeMs); break;
-        case Unsolicited::Kind::noCarrier: transmitter_.send(result("NO CARRIER"), notBeforeMs); break;
+        case Unsolicited::Kind::ring:
+            transmitter_.send(result("RING"), notBeforeMs);
+            break;
+        case Unsolicited::Kind::noCarrier:
+            transmitter_.send(result("NO CARRIER"), notBeforeMs);
+            break;
         case Unsolicited::Kind::banner:
             transmitter_.send("\r\nVeltrix Server Modem\r\nFirmware 2.14\r\n", notBeforeMs);
             break;
-        case Unsolicited::Kind::lineBreak: transmitter_.send(std::string(1, '\0'), notBeforeMs); break;
+        case Unsolicited::Kind::lineBreak:
+            transmitter_.send(std::string(1, '\0'), notBeforeMs);
+            break;
     }
 }
 

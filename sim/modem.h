@@ -55,7 +55,8 @@ public:
     // A host opened the port (wire) or closed it (nullptr: a running display, dial or call ends
     // and queued output is lost, as when DTR drops).
     void connect(Wire* wire);
-    void setHostLine(std::uint32_t baud, std::uint8_t byteSize, std::uint8_t parity, std::uint8_t stopBits);
+    void setHostLine(std::uint32_t baud, std::uint8_t byteSize, std::uint8_t parity,
+                     std::uint8_t stopBits);
     void receive(std::string_view bytes);
     // Drops the line now: the call ends, queued output is lost and the wire is hung up.
     void dropLine();
@@ -109,7 +110,9 @@ private:
     void sendBurst(const std::string& after);
     // The unsolicited texts due after the reply to this command line (0: the port's opening).
     void speakAfter(std::uint32_t command);
-    std::uint32_t transmitterSpeed() const { return config_.autobaud && hostMatches_ ? hostBaud_ : config_.speed; }
+    std::uint32_t transmitterSpeed() const {
+        return config_.autobaud && hostMatches_ ? hostBaud_ : config_.speed;
+    }
     std::string info(const std::string& text) const;
     std::string result(const std::string& word) const;
     void endCall();

@@ -3,7 +3,8 @@
 // The clock knows no year, so February has 29 days. read() gives the setting at nowMs. set()
 // changes one field and restarts the current minute; it returns false, changing nothing, when the
 // value is out of range (hour 0..23, minute 0..59, day 1..31, month 1..12). A day the month does
-// not have (31 in April) is kept until the next day begins, which is then the 1st of the next month.
+// not have (31 in April) is kept until the next day begins, which is then the 1st of the next
+// month.
 #pragma once
 
 #include <cstdint>

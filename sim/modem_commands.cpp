@@ -1,7 +1,6 @@
-#include "sim/modem.h"
-
 #include <charconv>
 
+#include "sim/modem.h"
 #include "sim/profile_store.h"
 #include "sim/status_memory.h"
 
@@ -20,7 +19,8 @@ bool number(std::string_view text, std::size_t maxDigits, int& value) {
 }
 
 std::string twoDigits(unsigned v) {
-    const char text[3] = {static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10), '\0'};
+    const char text[3] = {static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10),
+                          '\0'};
     return text;
 }
 
@@ -45,15 +45,20 @@ void Modem::executeLine(const std::string& line) {
     speakAfter(commands_);
     if (faults_.dropAfterCommands != 0 && commands_ == faults_.dropAfterCommands)
         // A moment after the reply, so that the host has it before the line goes.
-        dropTimer_ = scheduler_.schedule(transmitter_.idleAtMs() + dropDelayMs, [this] { dropLine(); });
+        dropTimer_ =
+            scheduler_.schedule(transmitter_.idleAtMs() + dropDelayMs, [this] { dropLine(); });
 }
 
 std::string Modem::execute(const Command& cmd, std::string& out) {
     switch (cmd.prefix) {
-        case '&': return ampersand(cmd, out);
-        case '+': return extended(cmd, out);
-        case '!': return display(cmd, out);
-        default: return basic(cmd, out);
+        case '&':
+            return ampersand(cmd, out);
+        case '+':
+            return extended(cmd, out);
+        case '!':
+            return display(cmd, out);
+        default:
+            return basic(cmd, out);
     }
 }
 
@@ -62,10 +67,22 @@ std::string Modem::basic(const Command& cmd, std::string& out) {
     const std::string& n = cmd.arg;
     const bool zeroOrOne = n.empty() || n == "0" || n == "1";
     switch (c) {
-        case 'E': if (!zeroOrOne) return "ERROR"; active_.echo = n == "1"; return "OK";
-        case 'Q': if (!zeroOrOne) return "ERROR"; active_.quiet = n == "1"; return "OK";
-        case 'V': if (!zeroOrOne) return "ERROR"; active_.verbose = n == "1"; return "OK";
-        case 'L': case 'M': case 'X': return "OK";  // speaker and result-set choices: nothing to do here
+        case 'E':
+            if (!zeroOrOne) return "ERROR";
+            active_.echo = n == "1";
+            return "OK";
+        case 'Q':
+            if (!zeroOrOne) return "ERROR";
+            active_.quiet = n == "1";
+            return "OK";
+        case 'V':
+            if (!zeroOrOne) return "ERROR";
+            active_.verbose = n == "1";
+            return "OK";
+        case 'L':
+        case 'M':
+        case 'X':
+            return "OK";  // speaker and result-set choices: nothing to do here
         case 'H':
             if (!n.empty() && n != "0") return "ERROR";
             endCall();
@@ -79,18 +96,29 @@ std::string Modem::basic(const Command& cmd, std::string& out) {
             mode_ = Mode::online;
             return "CONNECT 64000";
         case 'D':
-            if (call_.state() != CallControl::State::idle || dialledDigits(n).empty()) return "ERROR";
+            if (call_.state() != CallControl::State::idle || dialledDigits(n).empty())
+                return "ERROR";
             mode_ = Mode::dialing;
             call_.dial(n);
             return "";
         case 'I':
-            if (n.empty() || n == "0") out += info("247");
-            else if (n == "3") out += info("Veltrix Server Modem\r\nISDN Terminal Adapter with POTS port\r\nFirmware 2.14");
-            else if (n == "8") out += info("Firmware 2.14 built 14 Nov 1997\r\nBoot block 1.02\r\nU interface: none (S/T)");
-            else if (n == "14") out += portState();
-            else return "ERROR";
+            if (n.empty() || n == "0")
+                out += info("247");
+            else if (n == "3")
+                out += info(
+                    "Veltrix Server Modem\r\nISDN Terminal Adapter with POTS port\r\nFirmware "
+                    "2.14");
+            else if (n == "8")
+                out += info(
+                    "Firmware 2.14 built 14 Nov 1997\r\nBoot block 1.02\r\nU interface: none "
+                    "(S/T)");
+            else if (n == "14")
+                out += portState();
+            else
+                return "ERROR";
             return "OK";
-        default: return "ERROR";
+        default:
+            return "ERROR";
     }
 }
 
@@ -99,16 +127,25 @@ std::string Modem::ampersand(const Command& cmd, std::string& out) {
     switch (cmd.name[0]) {
         case 'W':
             if (!n.empty() && n != "0") return "ERROR";
-            if (!config_.stateFile.empty() && !saveProfile(config_.stateFile, active_, stateError_)) return "ERROR";
+            if (!config_.stateFile.empty() && !saveProfile(config_.stateFile, active_, stateError_))
+                return "ERROR";
             stored_ = active_;
             return "OK";
-        case 'F': active_ = Profile{}; return "OK";
-        case 'V': out += info(listing()); return "OK";
+        case 'F':
+            active_ = Profile{};
+            return "OK";
+        case 'V':
+            out += info(listing());
+            return "OK";
         case 'T':
             if (n != "0" && n != "9") return "ERROR";
             linkDiagnostics_ = n == "9";
             return "OK";
-        case 'C': case 'D': case 'K': case 'S': return "OK";  // line signal choices: nothing to do here
+        case 'C':
+        case 'D':
+        case 'K':
+        case 'S':
+            return "OK";  // line signal choices: nothing to do here
         case 'Z': {
             int slot = 0;
             if (!number(n, 1, slot) || slot < 4 || slot > 7) return "ERROR";
@@ -120,7 +157,8 @@ std::string Modem::ampersand(const Command& cmd, std::string& out) {
             active_.number(slot) = cmd.value;
             return "OK";
         }
-        default: return "ERROR";
+        default:
+            return "ERROR";
     }
 }
 
@@ -174,7 +212,9 @@ std::string Modem::clockCommand(const Command& cmd, ModemClock::Field field, std
         return "OK";
     }
     int value = 0;
-    if (cmd.op != '=' || !number(cmd.value, 2, value) || !clock_.set(field, value, scheduler_.nowMs())) return "ERROR";
+    if (cmd.op != '=' || !number(cmd.value, 2, value) ||
+        !clock_.set(field, value, scheduler_.nowMs()))
+        return "ERROR";
     return "OK";
 }
 
@@ -201,7 +241,8 @@ std::string Modem::display(const Command& cmd, std::string& out) {
 std::string Modem::listing() const {
     auto profile = [](const char* title, const Profile& p, bool withDiag, bool diag) {
         std::string text = std::string(title) + "\r\n";
-        text += std::string("E") + (p.echo ? "1" : "0") + " Q" + (p.quiet ? "1" : "0") + " V" + (p.verbose ? "1" : "0");
+        text += std::string("E") + (p.echo ? "1" : "0") + " Q" + (p.quiet ? "1" : "0") + " V" +
+                (p.verbose ? "1" : "0");
         if (withDiag) text += diag ? " &T9" : " &T0";
         text += "\r\n&Z4=" + p.number(4) + " &Z5=" + p.number(5) + "\r\n";
         text += "&Z6=" + p.number(6) + " &Z7=" + p.number(7) + "\r\n";
@@ -221,9 +262,11 @@ std::string Modem::portState() {
         return codes + "\r\n";
     }
     auto layer3 = [this](int i) { return isdn_.lineUp(i) ? "01" : "00"; };
-    const auto l2 = [this](int i) { return twoDigits(static_cast<unsigned>(isdn_.line(i).layer2)); };
-    return twoDigits(static_cast<unsigned>(isdn_.layer1())) + " " + l2(0) + " " + layer3(0) + " " + l2(1) + " " +
-           layer3(1) + "\r\n";
+    const auto l2 = [this](int i) {
+        return twoDigits(static_cast<unsigned>(isdn_.line(i).layer2));
+    };
+    return twoDigits(static_cast<unsigned>(isdn_.layer1())) + " " + l2(0) + " " + layer3(0) + " " +
+           l2(1) + " " + layer3(1) + "\r\n";
 }
 
 DeviceStatus Modem::status() const { return {config_, active_, isdn_, call_, linkDiagnostics_}; }
@@ -233,7 +276,8 @@ std::array<std::uint8_t, 4> Modem::statusFlags() const { return sim::statusFlags
 void Modem::refreshStatus() {
     if (statusFrozen_) return;
     memory_.write(flagsAddress, 0, statusFlags());
-    for (int line = 0; line < 2; ++line) memory_.write(Memory::bankBase, line, statusRecord(status(), line));
+    for (int line = 0; line < 2; ++line)
+        memory_.write(Memory::bankBase, line, statusRecord(status(), line));
 }
 
 }  // namespace sim

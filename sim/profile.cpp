@@ -29,7 +29,8 @@ std::string Profile::encode() const {
     text += "quiet=" + std::to_string(quiet ? 1 : 0) + "\n";
     text += "verbose=" + std::to_string(verbose ? 1 : 0) + "\n";
     text += "switch=" + std::to_string(switchType) + "\n";
-    for (int slot = 4; slot <= 7; ++slot) text += "z" + std::to_string(slot) + "=" + number(slot) + "\n";
+    for (int slot = 4; slot <= 7; ++slot)
+        text += "z" + std::to_string(slot) + "=" + number(slot) + "\n";
     return text;
 }
 
@@ -49,9 +50,11 @@ bool applyEntry(std::string_view key, std::string_view value, Profile& p, unsign
     if (key == "switch") {
         bit = 8;
         const auto r = std::from_chars(value.data(), value.data() + value.size(), p.switchType);
-        return r.ec == std::errc() && r.ptr == value.data() + value.size() && isSwitchType(p.switchType);
+        return r.ec == std::errc() && r.ptr == value.data() + value.size() &&
+               isSwitchType(p.switchType);
     }
-    if (key.size() == 2 && key[0] == 'z' && key[1] >= '4' && key[1] <= '7' && isStoredNumber(value)) {
+    if (key.size() == 2 && key[0] == 'z' && key[1] >= '4' && key[1] <= '7' &&
+        isStoredNumber(value)) {
         bit = 16u << (key[1] - '4');
         p.number(key[1] - '0') = std::string(value);
         return true;
@@ -73,7 +76,8 @@ bool Profile::decode(std::string_view text, Profile& out, std::string& error) {
         if (line.empty()) continue;
         const std::size_t eq = line.find('=');
         const std::string_view key = line.substr(0, eq);
-        const std::string_view value = eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1);
+        const std::string_view value =
+            eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1);
         unsigned bit = 0;
         const bool ok = eq != std::string_view::npos && applyEntry(key, value, p, bit);
         if (!ok) {

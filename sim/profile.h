@@ -20,7 +20,9 @@ struct Profile {
     // separators included; the digits in them are the number.
     std::array<std::string, 4> numbers{"555-1234", "01 5551234 00", "555-1235", "01 5551235 00"};
 
-    const std::string& number(int slot) const { return numbers[static_cast<std::size_t>(slot - 4)]; }
+    const std::string& number(int slot) const {
+        return numbers[static_cast<std::size_t>(slot - 4)];
+    }
     std::string& number(int slot) { return numbers[static_cast<std::size_t>(slot - 4)]; }
     // The digits of a slot, what the network and the status record see.
     std::string digits(int slot) const;

@@ -60,7 +60,8 @@ bool loadProfile(const std::string& path, Profile& profile, bool& found, std::st
 bool saveProfile(const std::string& path, const Profile& profile, std::string& error) {
     const plat::ReplaceResult result = plat::replaceFile(path, profile.encode());
     if (result.error == plat::ERROR_SUCCESS) return true;
-    error = (result.writeFailed ? "cannot write " : "cannot replace ") + path + ": " + plat::errorText(result.error);
+    error = (result.writeFailed ? "cannot write " : "cannot replace ") + path + ": " +
+            plat::errorText(result.error);
     return false;
 }
 

@@ -19,9 +19,12 @@ constexpr std::size_t maxPending = 1 << 20;
 
 speed_t speedCode(std::uint32_t baud) {
     switch (baud) {
-        case 19200: return B19200;
-        case 57600: return B57600;
-        default: return B115200;
+        case 19200:
+            return B19200;
+        case 57600:
+            return B57600;
+        default:
+            return B115200;
     }
 }
 
@@ -30,9 +33,9 @@ std::uint32_t baudOf(speed_t code) {
         speed_t code;
         std::uint32_t baud;
     };
-    static constexpr Row rows[] = {{B300, 300},     {B1200, 1200},   {B2400, 2400},     {B4800, 4800},
-                                   {B9600, 9600},   {B19200, 19200}, {B38400, 38400},   {B57600, 57600},
-                                   {B115200, 115200}, {B230400, 230400}};
+    static constexpr Row rows[] = {
+        {B300, 300},     {B1200, 1200},   {B2400, 2400},   {B4800, 4800},     {B9600, 9600},
+        {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200}, {B230400, 230400}};
     for (const Row& r : rows)
         if (r.code == code) return r.baud;
     return 0;
@@ -47,7 +50,8 @@ bool PtyPort::open(const std::string& linkPath, std::uint32_t speed, std::string
     // The master, non-blocking so that a client that does not read never stops the device.
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     char name[PATH_MAX];
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0 || ::ptsname_r(master_, name, sizeof name) != 0 ||
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0 ||
+        ::ptsname_r(master_, name, sizeof name) != 0 ||
         ::fcntl(master_, F_SETFL, O_NONBLOCK) != 0 || ::fcntl(master_, F_SETFD, FD_CLOEXEC) != 0) {
         error = systemError("cannot create a pseudo-terminal");
         close();
@@ -73,7 +77,7 @@ bool PtyPort::open(const std::string& linkPath, std::uint32_t speed, std::string
         return false;
     }
     // The symlink: made beside its place and renamed over it, never over a file of another kind.
-    struct stat st{};
+    struct stat st {};
     if (::lstat(linkPath.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
         error = linkPath + " exists and is not a symlink";
         close();
@@ -81,7 +85,8 @@ bool PtyPort::open(const std::string& linkPath, std::uint32_t speed, std::string
     }
     const std::string temp = linkPath + ".new" + std::to_string(::getpid());
     ::unlink(temp.c_str());
-    if (::symlink(slavePath_.c_str(), temp.c_str()) != 0 || std::rename(temp.c_str(), linkPath.c_str()) != 0) {
+    if (::symlink(slavePath_.c_str(), temp.c_str()) != 0 ||
+        std::rename(temp.c_str(), linkPath.c_str()) != 0) {
         error = systemError("cannot make the link " + linkPath);
         ::unlink(temp.c_str());
         close();
@@ -95,7 +100,8 @@ void PtyPort::close() {
     if (!linkPath_.empty()) {
         char target[PATH_MAX];
         const ssize_t n = ::readlink(linkPath_.c_str(), target, sizeof target - 1);
-        if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == slavePath_) ::unlink(linkPath_.c_str());
+        if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == slavePath_)
+            ::unlink(linkPath_.c_str());
         linkPath_.clear();
     }
     if (slave_ >= 0) ::close(slave_);

@@ -20,7 +20,7 @@ namespace sim {
 struct PtyLineSettings {
     std::uint32_t baud = 0;
     std::uint8_t byteSize = 8;
-    std::uint8_t parity = 0;  // 0 none, 1 odd, 2 even
+    std::uint8_t parity = 0;    // 0 none, 1 odd, 2 even
     std::uint8_t stopBits = 0;  // 0 one, 2 two
 };
 

@@ -6,8 +6,9 @@
 namespace sim {
 
 std::uint64_t RealTimeScheduler::nowMs() {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - start_)
+                                          .count());
 }
 
 Scheduler::Id RealTimeScheduler::schedule(std::uint64_t atMs, std::function<void()> fn) {

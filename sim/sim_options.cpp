@@ -25,7 +25,8 @@ bool sizeValue(const std::string& text, std::size_t& value) {
 
 // "N" or "N:MS", N above zero unless zeroAllowed; ms stays as it is without ":MS".
 template <typename Count>
-bool countAndMs(const std::string& value, Count& count, std::uint32_t& ms, bool zeroAllowed = false) {
+bool countAndMs(const std::string& value, Count& count, std::uint32_t& ms,
+                bool zeroAllowed = false) {
     const std::size_t colon = value.find(':');
     std::uint32_t n = 0;
     if (!unsignedValue(value.substr(0, colon), n) || (n == 0 && !zeroAllowed)) return false;
@@ -69,12 +70,14 @@ bool applyFault(const std::string& fault, Faults& f) {
     }
     if (name == "garbage") return sizeValue(value, f.garbageBytes) && f.garbageBytes > 0;
     if (name == "nul") return sizeValue(value, f.nulBytes) && f.nulBytes > 0;
-    if (name == "drop-after") return unsignedValue(value, f.dropAfterCommands) && f.dropAfterCommands > 0;
+    if (name == "drop-after")
+        return unsignedValue(value, f.dropAfterCommands) && f.dropAfterCommands > 0;
     if (name == "delay") return unsignedValue(value, f.replyDelayMs);
     if (name == "chunks") return countAndMs(value, f.chunkSize, f.chunkGapMs);
     if (name == "tail") return countAndMs(value, f.tailBytes, f.tailDelayMs);
     if (name == "burst") return sizeValue(value, f.displayBurst) && f.displayBurst > 0;
-    if (name == "speed-noise") return sizeValue(value, f.speedChangeNoise) && f.speedChangeNoise > 0;
+    if (name == "speed-noise")
+        return sizeValue(value, f.speedChangeNoise) && f.speedChangeNoise > 0;
     if (name == "hang-up") return unsignedValue(value, f.farEndHangUpMs) && f.farEndHangUpMs > 0;
     return unsolicitedFault(name, value, f);
 }
@@ -83,13 +86,27 @@ bool applyFault(const std::string& fault, Faults& f) {
 bool portStateCodes(const std::string& codes) {
     if (codes.size() != 14) return false;
     for (std::size_t i = 0; i < codes.size(); ++i)
-        if ((i % 3 == 2) != (codes[i] == ' ') || (i % 3 != 2 && (codes[i] < '!' || codes[i] > '~'))) return false;
+        if ((i % 3 == 2) != (codes[i] == ' ') || (i % 3 != 2 && (codes[i] < '!' || codes[i] > '~')))
+            return false;
     return true;
 }
 
 enum : int {
-    kLink = 256, kState, kTranscript, kSpeed, kPotsNumber, kAutobaud, kNoClock, kNoLine1, kNoLine2,
-    kNoNetwork, kWrongSpid, kColdStart, kNoStdin, kFault, kPortState,
+    kLink = 256,
+    kState,
+    kTranscript,
+    kSpeed,
+    kPotsNumber,
+    kAutobaud,
+    kNoClock,
+    kNoLine1,
+    kNoLine2,
+    kNoNetwork,
+    kWrongSpid,
+    kColdStart,
+    kNoStdin,
+    kFault,
+    kPortState,
 };
 
 const option kLongOptions[] = {
@@ -116,9 +133,15 @@ const option kLongOptions[] = {
 // Takes one option's value into o; false with error set when it is not one the option takes.
 bool takeValue(int code, const std::string& v, SimOptions& o, std::string& error) {
     switch (code) {
-        case kLink: o.link = v; return true;
-        case kState: o.config.stateFile = v; return true;
-        case kTranscript: o.transcriptPath = v; return true;
+        case kLink:
+            o.link = v;
+            return true;
+        case kState:
+            o.config.stateFile = v;
+            return true;
+        case kTranscript:
+            o.transcriptPath = v;
+            return true;
         case kSpeed:
             if (v != "115200" && v != "57600" && v != "19200") {
                 error = "--speed must be 115200, 57600 or 19200";
@@ -142,17 +165,36 @@ bool takeValue(int code, const std::string& v, SimOptions& o, std::string& error
                 o.faults.portStates.push_back(v);
                 return true;
             }
-            error = "--port-state takes five two-character codes separated by blanks, as '01 04 01 04 01'";
+            error =
+                "--port-state takes five two-character codes separated by blanks, as '01 04 01 04 "
+                "01'";
             return false;
-        case kAutobaud: o.config.autobaud = true; return true;
-        case kNoClock: o.config.hasClock = false; return true;
-        case kNoLine1: o.config.linePresent[0] = false; return true;
-        case kNoLine2: o.config.linePresent[1] = false; return true;
-        case kNoNetwork: o.config.network = false; return true;
-        case kWrongSpid: o.config.wrongSpid = true; return true;
-        case kColdStart: o.config.coldStart = true; return true;
-        case kNoStdin: o.watchStdin = false; return true;
-        default: return false;
+        case kAutobaud:
+            o.config.autobaud = true;
+            return true;
+        case kNoClock:
+            o.config.hasClock = false;
+            return true;
+        case kNoLine1:
+            o.config.linePresent[0] = false;
+            return true;
+        case kNoLine2:
+            o.config.linePresent[1] = false;
+            return true;
+        case kNoNetwork:
+            o.config.network = false;
+            return true;
+        case kWrongSpid:
+            o.config.wrongSpid = true;
+            return true;
+        case kColdStart:
+            o.config.coldStart = true;
+            return true;
+        case kNoStdin:
+            o.watchStdin = false;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -189,7 +231,8 @@ Parsed parseOptions(const std::vector<std::string>& args, SimOptions& o, std::st
         }
         if (!takeValue(c, optarg == nullptr ? std::string() : std::string(optarg), o, error)) break;
     }
-    if (error.empty() && optind < line.argc()) error = "unexpected argument '" + line.word(optind) + "'";
+    if (error.empty() && optind < line.argc())
+        error = "unexpected argument '" + line.word(optind) + "'";
     if (error.empty() && parsed == Parsed::run && o.link.empty()) error = "--link PATH is required";
     if (!error.empty()) {
         error += "; try 'veltrix-sim --help'";
@@ -201,19 +244,26 @@ Parsed parseOptions(const std::vector<std::string>& args, SimOptions& o, std::st
 std::string usage() {
     return "Usage: veltrix-sim --link PATH [options]\n"
            "\n"
-           "Serves a simulated Veltrix Server Modem on a pseudo-terminal; PATH becomes a symbolic link\n"
-           "to it. It runs until SIGTERM, SIGINT or SIGHUP, or until stdin is closed when stdin is a\n"
-           "pipe or a socket (a terminal, /dev/null or a file on stdin is not watched). SIGUSR1 drops\n"
+           "Serves a simulated Veltrix Server Modem on a pseudo-terminal; PATH becomes a symbolic "
+           "link\n"
+           "to it. It runs until SIGTERM, SIGINT or SIGHUP, or until stdin is closed when stdin is "
+           "a\n"
+           "pipe or a socket (a terminal, /dev/null or a file on stdin is not watched). SIGUSR1 "
+           "drops\n"
            "the line; a new pseudo-terminal is linked at PATH a second later.\n"
            "\n"
-           "An option's value follows as the next word or after \"=\"; options may be abbreviated.\n"
-           "  --link PATH          the symbolic link to create (an existing one there is replaced)\n"
+           "An option's value follows as the next word or after \"=\"; options may be "
+           "abbreviated.\n"
+           "  --link PATH          the symbolic link to create (an existing one there is "
+           "replaced)\n"
            "  --state FILE         keep the stored profile (AT&W) in FILE across runs\n"
            "  --transcript FILE    write every byte received and sent, with its time, to FILE\n"
            "                       (a new file each run: what stood at FILE is replaced)\n"
-           "  --speed N            a device fixed at N bit/s: 115200, 57600 or 19200; at any other\n"
+           "  --speed N            a device fixed at N bit/s: 115200, 57600 or 19200; at any "
+           "other\n"
            "                       speed of the client the line carries noise\n"
-           "  --autobaud           follow the client's speed, 115200, 57600 or 19200 (the default)\n"
+           "  --autobaud           follow the client's speed, 115200, 57600 or 19200 (the "
+           "default)\n"
            "  --pots-number N      the number of the device's analogue port (default 5551236)\n"
            "  --no-clock           a model without the clock: clock commands answer ERROR\n"
            "  --no-line1           line 1 is missing\n"
@@ -226,7 +276,8 @@ std::string usage() {
            "  --no-stdin           do not watch stdin at all\n"
            "  --fault F            misbehave as a real line does (repeatable):\n"
            "        silent             answer nothing\n"
-           "        error=CMD          answer ERROR to commands beginning with CMD (as typed after AT)\n"
+           "        error=CMD          answer ERROR to commands beginning with CMD (as typed after "
+           "AT)\n"
            "        garbage=N          N bytes of noise ahead of every reply\n"
            "        nul=N              N NUL bytes ahead of every reply\n"
            "        nul-inside         one NUL byte in the middle of every reply\n"
@@ -246,7 +297,8 @@ std::string usage() {
            "  -h, --help           show this text\n"
            "  -V, --version        show the version and exit\n"
            "\n"
-           "Exit status: 0 after a signal or the end of stdin, 1 when the pseudo-terminal, the link or\n"
+           "Exit status: 0 after a signal or the end of stdin, 1 when the pseudo-terminal, the "
+           "link or\n"
            "the transcript cannot be made, 2 for a wrong argument.\n";
 }
 

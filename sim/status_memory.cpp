@@ -9,12 +9,14 @@ namespace sim {
 std::array<std::uint8_t, 4> statusFlags(const DeviceStatus& s) {
     std::array<std::uint8_t, 4> f{};
     const Layer1 l1 = s.isdn.layer1();
-    if (l1 == Layer1::active) f[0] |= 0x08 | 0x20;  // ISDNNetworkDetected, NetworkActivated
-    else f[0] |= 0x10;                               // NetworkDeActivated
-    if (s.call.ringingPots()) f[0] |= 0x01;          // RingPOTS
-    if (!s.config.linePresent[0]) f[2] |= 0x80;      // NoPrimaryLine
-    if (!s.config.linePresent[1]) f[2] |= 0x40;      // NoSecondaryLine
-    if (s.linkDiagnostics) f[3] |= 0x04;             // LogQstakFrames
+    if (l1 == Layer1::active)
+        f[0] |= 0x08 | 0x20;  // ISDNNetworkDetected, NetworkActivated
+    else
+        f[0] |= 0x10;                                              // NetworkDeActivated
+    if (s.call.ringingPots()) f[0] |= 0x01;                        // RingPOTS
+    if (!s.config.linePresent[0]) f[2] |= 0x80;                    // NoPrimaryLine
+    if (!s.config.linePresent[1]) f[2] |= 0x40;                    // NoSecondaryLine
+    if (s.linkDiagnostics) f[3] |= 0x04;                           // LogQstakFrames
     if (s.call.state() != CallControl::State::idle) f[3] |= 0x08;  // CallOriginate
     return f;
 }
@@ -63,7 +65,8 @@ std::array<std::uint8_t, statusRecordSize> statusRecord(const DeviceStatus& s, i
 
 void writeFrameBuffers(Memory& memory) {
     // Each frame: length byte, then the Q.921 frame as it crossed the D channel.
-    auto frames = [&memory](std::uint16_t address, std::initializer_list<std::initializer_list<std::uint8_t>> list) {
+    auto frames = [&memory](std::uint16_t address,
+                            std::initializer_list<std::initializer_list<std::uint8_t>> list) {
         for (auto frame : list) {
             memory.write(address++, 0, static_cast<std::uint8_t>(frame.size()));
             for (std::uint8_t b : frame) memory.write(address++, 0, b);

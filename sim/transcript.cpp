@@ -4,7 +4,8 @@
 
 namespace sim {
 
-void Transcript::record(std::uint64_t timeMs, Direction direction, std::uint32_t baud, std::string_view bytes) {
+void Transcript::record(std::uint64_t timeMs, Direction direction, std::uint32_t baud,
+                        std::string_view bytes) {
     if (bytes.empty()) return;
     entries_.push_back({timeMs, direction, baud, std::string(bytes)});
     if (mirror_ == nullptr) return;
@@ -55,8 +56,9 @@ std::string Transcript::all(Direction direction) const {
 }
 
 std::string Transcript::format(const TranscriptEntry& entry) {
-    return std::to_string(entry.timeMs) + (entry.direction == Direction::received ? " rx " : " tx ") +
-           std::to_string(entry.baud) + " \"" + escaped(entry.bytes) + "\"";
+    return std::to_string(entry.timeMs) +
+           (entry.direction == Direction::received ? " rx " : " tx ") + std::to_string(entry.baud) +
+           " \"" + escaped(entry.bytes) + "\"";
 }
 
 std::string Transcript::escaped(std::string_view bytes) {
@@ -64,11 +66,21 @@ std::string Transcript::escaped(std::string_view bytes) {
     for (char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '\r': line += "\\r"; break;
-            case '\n': line += "\\n"; break;
-            case '\t': line += "\\t"; break;
-            case '"': line += "\\\""; break;
-            case '\\': line += "\\\\"; break;
+            case '\r':
+                line += "\\r";
+                break;
+            case '\n':
+                line += "\\n";
+                break;
+            case '\t':
+                line += "\\t";
+                break;
+            case '"':
+                line += "\\\"";
+                break;
+            case '\\':
+                line += "\\\\";
+                break;
             default:
                 if (c >= 0x20 && c < 0x7f) {
                     line += static_cast<char>(c);

@@ -34,7 +34,8 @@ struct TimedByte {
 
 class Transcript {
 public:
-    void record(std::uint64_t timeMs, Direction direction, std::uint32_t baud, std::string_view bytes);
+    void record(std::uint64_t timeMs, Direction direction, std::uint32_t baud,
+                std::string_view bytes);
     void clear() { entries_.clear(); }
     // Mirrors every later entry to out (nullptr stops it); out must outlive the attachment.
     void mirrorTo(std::ostream* out) { mirror_ = out; }

@@ -14,12 +14,14 @@ Transmitter::~Transmitter() { discard(); }
 
 void Transmitter::send(std::string bytes, std::uint64_t notBeforeMs) {
     if (bytes.empty()) return;
-    const std::uint64_t startUs = std::max(lineFreeAtUs_, std::max(notBeforeMs, scheduler_.nowMs()) * 1000);
+    const std::uint64_t startUs =
+        std::max(lineFreeAtUs_, std::max(notBeforeMs, scheduler_.nowMs()) * 1000);
     lineFreeAtUs_ = startUs + bytes.size() * 10'000'000 / speed_;
     const std::uint64_t atMs = (lineFreeAtUs_ + 999) / 1000;
     // The id is known only once scheduled; the action looks itself up by a shared slot.
     auto slot = std::make_shared<Scheduler::Id>(0);
-    *slot = scheduler_.schedule(atMs, [this, slot, bytes = std::move(bytes)] { deliver(*slot, bytes); });
+    *slot = scheduler_.schedule(atMs,
+                                [this, slot, bytes = std::move(bytes)] { deliver(*slot, bytes); });
     pending_.insert(*slot);
 }
 

@@ -27,8 +27,10 @@ volatile std::sig_atomic_t stopRequested = 0;
 volatile std::sig_atomic_t dropRequested = 0;
 
 void onSignal(int sig) {
-    if (sig == SIGUSR1) dropRequested = 1;
-    else stopRequested = 1;
+    if (sig == SIGUSR1)
+        dropRequested = 1;
+    else
+        stopRequested = 1;
     const int saved = errno;
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &c, 1);
@@ -37,7 +39,7 @@ void onSignal(int sig) {
 
 bool installSignals() {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGUSR1})
@@ -48,7 +50,7 @@ bool installSignals() {
 
 // Only a pipe or a socket on stdin is a supervisor whose going away should end the simulator.
 bool stdinIsWatched() {
-    struct stat st{};
+    struct stat st {};
     return ::fstat(STDIN_FILENO, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
@@ -87,10 +89,13 @@ public:
             std::cerr << "veltrix-sim: " << error << "\n";
             return 1;
         }
-        std::cout << "veltrix-sim: serving " << pty_.slavePath() << " at " << options_.link << std::endl;
+        std::cout << "veltrix-sim: serving " << pty_.slavePath() << " at " << options_.link
+                  << std::endl;
         const bool watchStdin = options_.watchStdin && stdinIsWatched();
         while (stopRequested == 0) {
-            pollfd fds[3] = {{signalPipe[0], POLLIN, 0}, {pty_.fd(), POLLIN, 0}, {watchStdin ? STDIN_FILENO : -1, POLLIN, 0}};
+            pollfd fds[3] = {{signalPipe[0], POLLIN, 0},
+                             {pty_.fd(), POLLIN, 0},
+                             {watchStdin ? STDIN_FILENO : -1, POLLIN, 0}};
             if (pty_.wantsWrite()) fds[1].events |= POLLOUT;
             const int ready = ::poll(fds, 3, scheduler_.msUntilNext());
             if (ready < 0 && errno != EINTR) {
@@ -183,10 +188,17 @@ int main(int argc, char** argv) {
     sim::SimOptions options;
     std::string error;
     switch (sim::parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        case sim::Parsed::help: std::cout << sim::usage(); return 0;
-        case sim::Parsed::version: std::cout << "veltrix-sim " << plat::productVersion() << "\n"; return 0;
-        case sim::Parsed::error: std::cerr << "veltrix-sim: " << error << "\n"; return 2;
-        case sim::Parsed::run: break;
+        case sim::Parsed::help:
+            std::cout << sim::usage();
+            return 0;
+        case sim::Parsed::version:
+            std::cout << "veltrix-sim " << plat::productVersion() << "\n";
+            return 0;
+        case sim::Parsed::error:
+            std::cerr << "veltrix-sim: " << error << "\n";
+            return 2;
+        case sim::Parsed::run:
+            break;
     }
     if (!installSignals()) {
         std::cerr << "veltrix-sim: cannot install signal handlers\n";

@@ -12,7 +12,9 @@ public:
     explicit VirtualClockScheduler(plat::VirtualClock& clock) : clock_(clock) {}
 
     std::uint64_t nowMs() override { return clock_.monotonicMs(); }
-    Id schedule(std::uint64_t atMs, std::function<void()> fn) override { return clock_.schedule(atMs, std::move(fn)); }
+    Id schedule(std::uint64_t atMs, std::function<void()> fn) override {
+        return clock_.schedule(atMs, std::move(fn));
+    }
     void cancel(Id id) override { clock_.cancel(id); }
 
     plat::VirtualClock& clock() { return clock_; }

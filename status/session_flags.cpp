@@ -14,8 +14,7 @@ constexpr std::size_t kFlag2HighDigit = 14;
 constexpr std::size_t kFlag3LowDigit = 18;
 
 // The value of the hexadecimal digit at position, 0 when there is none.
-int DigitAt(std::string_view reply, std::size_t position)
-{
+int DigitAt(std::string_view reply, std::size_t position) {
     if (position >= reply.size()) {
         return 0;
     }
@@ -25,8 +24,7 @@ int DigitAt(std::string_view reply, std::size_t position)
 
 }  // namespace
 
-SessionFlags ReadSessionFlags(std::string_view reply)
-{
+SessionFlags ReadSessionFlags(std::string_view reply) {
     const int flag2High = DigitAt(reply, kFlag2HighDigit);
     const int flag3Low = DigitAt(reply, kFlag3LowDigit);
     SessionFlags flags;

@@ -21,8 +21,7 @@ struct Target {
 
 // The last "/" or "\" ends the directory; a backslash in the directory's own name is a character
 // of that name.
-Target splitPath(std::string_view path)
-{
+Target splitPath(std::string_view path) {
     Target t{std::string(path), ".", std::string(path)};
     const auto cut = path.find_last_of("/\\");
     if (cut != std::string_view::npos) {
@@ -34,8 +33,8 @@ Target splitPath(std::string_view path)
 }
 
 // What may stand at the path before it is replaced; 0 when it may be replaced.
-Error checkExisting(const Target& t, const ReplaceOptions& options, struct stat& old, bool& exists)
-{
+Error checkExisting(const Target& t, const ReplaceOptions& options, struct stat& old,
+                    bool& exists) {
     exists = ::lstat(t.path.c_str(), &old) == 0;
     if (!exists) return errno == ENOENT ? ERROR_SUCCESS : errorFromErrno(errno);
     if (S_ISDIR(old.st_mode)) return ERROR_DIRECTORY;
@@ -46,13 +45,14 @@ Error checkExisting(const Target& t, const ReplaceOptions& options, struct stat&
 }
 
 // Writes, gives the old file's owner and mode where asked, flushes and closes: 0 or an errno.
-int fill(UniqueFd fd, std::string_view text, const ReplaceOptions& options, const struct stat* old)
-{
+int fill(UniqueFd fd, std::string_view text, const ReplaceOptions& options,
+         const struct stat* old) {
     if (const int err = writeAll(fd.get(), text.data(), text.size()); err != 0) return err;
     if (options.keepOwnerAndMode && old != nullptr) {
         if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0) return errno;
         if (::fchmod(fd.get(), old->st_mode & 0666) != 0) return errno;
-    } else if (!options.umaskApplies && ::fchmod(fd.get(), static_cast<mode_t>(options.newMode)) != 0) {
+    } else if (!options.umaskApplies &&
+               ::fchmod(fd.get(), static_cast<mode_t>(options.newMode)) != 0) {
         return errno;
     }
     if (::fsync(fd.get()) != 0) return errno;
@@ -61,16 +61,18 @@ int fill(UniqueFd fd, std::string_view text, const ReplaceOptions& options, cons
 
 }  // namespace
 
-UniqueFd createTemporaryFile(const std::string& dir, const std::string& name, unsigned mode, std::string& temp)
-{
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+UniqueFd createTemporaryFile(const std::string& dir, const std::string& name, unsigned mode,
+                             std::string& temp) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string suffix(6, 'x');
         for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
         temp = dir + "/." + name + "." + suffix;
         UniqueFd fd(retryOnEintr([&] {
-            return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+            return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          static_cast<mode_t>(mode));
         }));
         if (fd || errno != EEXIST) return fd;
     }
@@ -78,12 +80,13 @@ UniqueFd createTemporaryFile(const std::string& dir, const std::string& name, un
     return UniqueFd();
 }
 
-ReplaceResult replaceFile(std::string_view path, std::string_view text, const ReplaceOptions& options)
-{
+ReplaceResult replaceFile(std::string_view path, std::string_view text,
+                          const ReplaceOptions& options) {
     const Target t = splitPath(path);
     struct stat old {};
     bool exists = false;
-    if (const Error e = checkExisting(t, options, old, exists); e != ERROR_SUCCESS) return {e, false};
+    if (const Error e = checkExisting(t, options, old, exists); e != ERROR_SUCCESS)
+        return {e, false};
     const bool keep = exists && S_ISREG(old.st_mode);
 
     std::string temp;
@@ -100,7 +103,8 @@ ReplaceResult replaceFile(std::string_view path, std::string_view text, const Re
         return {err == EISDIR ? ERROR_DIRECTORY : errorFromErrno(err), false};
     }
     // The rename itself lasts only once the directory is on disk.
-    UniqueFd dirFd(retryOnEintr([&] { return ::open(t.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    UniqueFd dirFd(
+        retryOnEintr([&] { return ::open(t.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
     if (dirFd) ::fsync(dirFd.get());
     return {};
 }

@@ -42,11 +42,13 @@ struct ReplaceResult {
 // name; the directory is taken as it is, backslashes in its name included. A directory at the
 // path gives ERROR_DIRECTORY; an existing regular file that the caller may not write gives
 // ERROR_ACCESS_DENIED, as opening it would.
-ReplaceResult replaceFile(std::string_view path, std::string_view text, const ReplaceOptions& options = {});
+ReplaceResult replaceFile(std::string_view path, std::string_view text,
+                          const ReplaceOptions& options = {});
 
 // A new file "<dir>/.<name>.XXXXXX" with mode (less the umask), created with O_EXCL|O_NOFOLLOW so
 // that nothing planted under its name is followed; temp receives its path. Fails (errno set) with
 // an invalid descriptor.
-UniqueFd createTemporaryFile(const std::string& dir, const std::string& name, unsigned mode, std::string& temp);
+UniqueFd createTemporaryFile(const std::string& dir, const std::string& name, unsigned mode,
+                             std::string& temp);
 
 }  // namespace plat

@@ -33,7 +33,8 @@ public:
     // waits in real time: it moves to the next scheduled event or to the deadline, whichever
     // comes first, running what is due there. Returns false when nothing can happen any more (a
     // virtual clock with neither an event nor a deadline), else true.
-    virtual bool waitForInput(std::uint64_t deadlineMs, const std::function<void(std::uint64_t ms)>& wait) = 0;
+    virtual bool waitForInput(std::uint64_t deadlineMs,
+                              const std::function<void(std::uint64_t ms)>& wait) = 0;
     // True for a VirtualClock.
     virtual bool isVirtual() const { return false; }
 
@@ -48,7 +49,8 @@ public:
     std::uint64_t monotonicMs() override;
     std::int64_t epochMs() override;
     void sleepMs(std::uint32_t ms) override;
-    bool waitForInput(std::uint64_t deadlineMs, const std::function<void(std::uint64_t ms)>& wait) override;
+    bool waitForInput(std::uint64_t deadlineMs,
+                      const std::function<void(std::uint64_t ms)>& wait) override;
 };
 
 class VirtualClock final : public Clock {
@@ -61,7 +63,8 @@ public:
     std::uint64_t monotonicMs() override { return now_; }
     std::int64_t epochMs() override { return epochBase_ + static_cast<std::int64_t>(now_); }
     void sleepMs(std::uint32_t ms) override { advanceTo(now_ + ms); }
-    bool waitForInput(std::uint64_t deadlineMs, const std::function<void(std::uint64_t ms)>& wait) override;
+    bool waitForInput(std::uint64_t deadlineMs,
+                      const std::function<void(std::uint64_t ms)>& wait) override;
     bool isVirtual() const override { return true; }
     // Sets the calendar clock forward or back by ms, as an administrator or a time daemon does;
     // the monotonic clock does not move.

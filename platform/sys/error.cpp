@@ -4,51 +4,77 @@
 
 namespace plat {
 
-Error errorFromErrno(int err)
-{
+Error errorFromErrno(int err) {
     switch (err) {
-    case 0: return ERROR_SUCCESS;
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-    case ELOOP: return ERROR_PATH_NOT_FOUND;
-    case EMFILE:
-    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-    case EACCES:
-    case EPERM: return ERROR_ACCESS_DENIED;
-    case EBADF: return ERROR_INVALID_HANDLE;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case ENOEXEC: return ERROR_BAD_FORMAT;
-    case EROFS: return ERROR_WRITE_PROTECT;
-    case ENODEV:
-    case ENXIO: return ERROR_DEVICE_NOT_CONNECTED;
-    case EIO: return ERROR_IO_DEVICE;
-    case EBUSY:
-    case ETXTBSY: return ERROR_BUSY;
-    case EAGAIN: return ERROR_NOT_READY;
-    case ENOTTY: return ERROR_INVALID_FUNCTION;
-    case ENOSPC:
-    case EDQUOT: return ERROR_DISK_FULL;
-    case EFBIG: return ERROR_HANDLE_DISK_FULL;
-    case ENOTSUP: return ERROR_NOT_SUPPORTED;
-    case EEXIST: return ERROR_FILE_EXISTS;
-    case EINVAL:
-    case ERANGE:
-    case EDOM: return ERROR_INVALID_PARAMETER;
-    case EPIPE: return ERROR_BROKEN_PIPE;
-    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
-    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
-    case EISDIR: return ERROR_DIRECTORY;
-    case EINTR:
-    case ECANCELED: return ERROR_OPERATION_ABORTED;
-    case ETIMEDOUT: return ERROR_TIMEOUT;
-    case EILSEQ: return ERROR_INVALID_DATA;
-    case EFAULT: return ERROR_INVALID_ACCESS;
-    default: return ERROR_GEN_FAILURE;
+        case 0:
+            return ERROR_SUCCESS;
+        case ENOENT:
+            return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR:
+        case ELOOP:
+            return ERROR_PATH_NOT_FOUND;
+        case EMFILE:
+        case ENFILE:
+            return ERROR_TOO_MANY_OPEN_FILES;
+        case EACCES:
+        case EPERM:
+            return ERROR_ACCESS_DENIED;
+        case EBADF:
+            return ERROR_INVALID_HANDLE;
+        case ENOMEM:
+            return ERROR_NOT_ENOUGH_MEMORY;
+        case ENOEXEC:
+            return ERROR_BAD_FORMAT;
+        case EROFS:
+            return ERROR_WRITE_PROTECT;
+        case ENODEV:
+        case ENXIO:
+            return ERROR_DEVICE_NOT_CONNECTED;
+        case EIO:
+            return ERROR_IO_DEVICE;
+        case EBUSY:
+        case ETXTBSY:
+            return ERROR_BUSY;
+        case EAGAIN:
+            return ERROR_NOT_READY;
+        case ENOTTY:
+            return ERROR_INVALID_FUNCTION;
+        case ENOSPC:
+        case EDQUOT:
+            return ERROR_DISK_FULL;
+        case EFBIG:
+            return ERROR_HANDLE_DISK_FULL;
+        case ENOTSUP:
+            return ERROR_NOT_SUPPORTED;
+        case EEXIST:
+            return ERROR_FILE_EXISTS;
+        case EINVAL:
+        case ERANGE:
+        case EDOM:
+            return ERROR_INVALID_PARAMETER;
+        case EPIPE:
+            return ERROR_BROKEN_PIPE;
+        case ENAMETOOLONG:
+            return ERROR_FILENAME_EXCED_RANGE;
+        case ENOTEMPTY:
+            return ERROR_DIR_NOT_EMPTY;
+        case EISDIR:
+            return ERROR_DIRECTORY;
+        case EINTR:
+        case ECANCELED:
+            return ERROR_OPERATION_ABORTED;
+        case ETIMEDOUT:
+            return ERROR_TIMEOUT;
+        case EILSEQ:
+            return ERROR_INVALID_DATA;
+        case EFAULT:
+            return ERROR_INVALID_ACCESS;
+        default:
+            return ERROR_GEN_FAILURE;
     }
 }
 
-std::string errorText(Error code)
-{
+std::string errorText(Error code) {
     struct Row {
         Error code;
         const char* text;

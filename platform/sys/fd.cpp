@@ -4,8 +4,7 @@
 
 namespace plat {
 
-int writeAll(int fd, const void* data, std::size_t size)
-{
+int writeAll(int fd, const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
     while (size > 0) {
         const ssize_t n = retryOnEintr([&] { return ::write(fd, p, size); });
@@ -17,21 +16,18 @@ int writeAll(int fd, const void* data, std::size_t size)
     return 0;
 }
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
-{
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
     if (this != &other) reset(other.release());
     return *this;
 }
 
-int UniqueFd::release()
-{
+int UniqueFd::release() {
     const int fd = fd_;
     fd_ = -1;
     return fd;
 }
 
-void UniqueFd::reset(int fd)
-{
+void UniqueFd::reset(int fd) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
 }

@@ -8,8 +8,7 @@ namespace plat {
 
 // Calls fn until it does not fail with EINTR; returns its last result (errno as it left it).
 template <typename Fn>
-auto retryOnEintr(Fn fn)
-{
+auto retryOnEintr(Fn fn) {
     auto result = fn();
     while (result == -1 && errno == EINTR) result = fn();
     return result;

@@ -6,32 +6,30 @@
 
 namespace plat {
 
-RegValue RegValue::string(std::string name, std::string_view text)
-{
+RegValue RegValue::string(std::string name, std::string_view text) {
     RegValue v{std::move(name), REG_SZ, std::vector<std::uint8_t>(text.begin(), text.end())};
     v.data.push_back(0);
     return v;
 }
 
-RegValue RegValue::dword(std::string name, std::uint32_t value)
-{
-    return RegValue{std::move(name), REG_DWORD,
-                    {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                     static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)}};
+RegValue RegValue::dword(std::string name, std::uint32_t value) {
+    return RegValue{
+        std::move(name),
+        REG_DWORD,
+        {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+         static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)}};
 }
 
-bool HiveKey::NameLess::operator()(const std::string& a, const std::string& b) const
-{
+bool HiveKey::NameLess::operator()(const std::string& a, const std::string& b) const {
     return lessNoCase(a, b);
 }
 
-HiveKey::HiveKey(const HiveKey& other) : values_(other.values_)
-{
-    for (const auto& [name, key] : other.subkeys_) subkeys_.emplace(name, std::make_unique<HiveKey>(*key));
+HiveKey::HiveKey(const HiveKey& other) : values_(other.values_) {
+    for (const auto& [name, key] : other.subkeys_)
+        subkeys_.emplace(name, std::make_unique<HiveKey>(*key));
 }
 
-std::vector<std::string_view> splitKeyPath(std::string_view path)
-{
+std::vector<std::string_view> splitKeyPath(std::string_view path) {
     std::vector<std::string_view> parts;
     while (!path.empty()) {
         const auto cut = path.find('\\');
@@ -43,8 +41,7 @@ std::vector<std::string_view> splitKeyPath(std::string_view path)
     return parts;
 }
 
-const HiveKey* HiveKey::find(std::string_view path) const
-{
+const HiveKey* HiveKey::find(std::string_view path) const {
     const HiveKey* key = this;
     for (std::string_view part : splitKeyPath(path)) {
         auto it = key->subkeys_.find(std::string(part));
@@ -54,13 +51,11 @@ const HiveKey* HiveKey::find(std::string_view path) const
     return key;
 }
 
-HiveKey* HiveKey::find(std::string_view path)
-{
+HiveKey* HiveKey::find(std::string_view path) {
     return const_cast<HiveKey*>(static_cast<const HiveKey*>(this)->find(path));
 }
 
-HiveKey& HiveKey::create(std::string_view path)
-{
+HiveKey& HiveKey::create(std::string_view path) {
     HiveKey* key = this;
     for (std::string_view part : splitKeyPath(path)) {
         auto& slot = key->subkeys_[std::string(part)];
@@ -70,8 +65,7 @@ HiveKey& HiveKey::create(std::string_view path)
     return *key;
 }
 
-bool HiveKey::remove(std::string_view path)
-{
+bool HiveKey::remove(std::string_view path) {
     std::vector<std::string_view> parts = splitKeyPath(path);
     if (parts.empty()) return false;
     const std::string last(parts.back());
@@ -85,15 +79,15 @@ bool HiveKey::remove(std::string_view path)
     return parent->subkeys_.erase(last) != 0;
 }
 
-const RegValue* HiveKey::value(std::string_view name) const
-{
-    auto it = std::find_if(values_.begin(), values_.end(), [&](const RegValue& v) { return equalsNoCase(v.name, name); });
+const RegValue* HiveKey::value(std::string_view name) const {
+    auto it = std::find_if(values_.begin(), values_.end(),
+                           [&](const RegValue& v) { return equalsNoCase(v.name, name); });
     return it == values_.end() ? nullptr : &*it;
 }
 
-void HiveKey::setValue(RegValue value)
-{
-    auto it = std::find_if(values_.begin(), values_.end(), [&](const RegValue& v) { return equalsNoCase(v.name, value.name); });
+void HiveKey::setValue(RegValue value) {
+    auto it = std::find_if(values_.begin(), values_.end(),
+                           [&](const RegValue& v) { return equalsNoCase(v.name, value.name); });
     if (it == values_.end()) {
         values_.push_back(std::move(value));
     } else {
@@ -101,9 +95,9 @@ void HiveKey::setValue(RegValue value)
     }
 }
 
-bool HiveKey::removeValue(std::string_view name)
-{
-    auto it = std::find_if(values_.begin(), values_.end(), [&](const RegValue& v) { return equalsNoCase(v.name, name); });
+bool HiveKey::removeValue(std::string_view name) {
+    auto it = std::find_if(values_.begin(), values_.end(),
+                           [&](const RegValue& v) { return equalsNoCase(v.name, name); });
     if (it == values_.end()) return false;
     values_.erase(it);
     return true;

@@ -1,8 +1,7 @@
-#include "platform/sys/hive_file.h"
-
 #include <charconv>
 #include <optional>
 
+#include "platform/sys/hive_file.h"
 #include "platform/sys/text.h"
 
 namespace plat {
@@ -14,24 +13,22 @@ constexpr std::string_view kHeader4 = "REGEDIT4";
 // copy, write and teardown of keys.
 constexpr std::size_t kMaxKeyDepth = 512;
 constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
-constexpr std::string_view kRoots[] = {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY_CLASSES_ROOT",
-                                       "HKEY_USERS", "HKEY_CURRENT_CONFIG"};
+constexpr std::string_view kRoots[] = {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER",
+                                       "HKEY_CLASSES_ROOT", "HKEY_USERS", "HKEY_CURRENT_CONFIG"};
 
-std::string_view trim(std::string_view s)
-{
+std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
-bool isString(std::uint32_t type)
-{
+bool isString(std::uint32_t type) {
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
 // A quoted text at the start of s, with \\ and \" undone; rest receives what follows it.
-std::optional<std::string> quoted(std::string_view s, std::string_view& rest)
-{
+std::optional<std::string> quoted(std::string_view s, std::string_view& rest) {
     if (s.empty() || s.front() != '"') return std::nullopt;
     std::string out;
     for (std::size_t i = 1; i < s.size(); ++i) {
@@ -49,8 +46,7 @@ std::optional<std::string> quoted(std::string_view s, std::string_view& rest)
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> hexBytes(std::string_view s)
-{
+std::optional<std::vector<std::uint8_t>> hexBytes(std::string_view s) {
     std::vector<std::uint8_t> bytes;
     s = trim(s);
     while (!s.empty()) {
@@ -58,7 +54,8 @@ std::optional<std::vector<std::uint8_t>> hexBytes(std::string_view s)
         const std::string_view item = trim(s.substr(0, comma));
         unsigned value = 0;
         const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value, 16);
-        if (item.empty() || item.size() > 2 || ec != std::errc() || end != item.data() + item.size()) {
+        if (item.empty() || item.size() > 2 || ec != std::errc() ||
+            end != item.data() + item.size()) {
             // A trailing comma before the end is what regedit leaves at a line break.
             if (item.empty() && comma == std::string_view::npos && !bytes.empty()) break;
             return std::nullopt;
@@ -74,8 +71,7 @@ class Parser {
 public:
     Parser(HiveFile& hive, const std::string& fileName) : hive_(hive), fileName_(fileName) {}
 
-    void line(std::size_t number, std::string_view text)
-    {
+    void line(std::size_t number, std::string_view text) {
         number_ = number;
         text = trim(text);
         if (text.empty() || text.front() == ';') return;
@@ -95,23 +91,24 @@ public:
     }
 
 private:
-    void problem(const std::string& what)
-    {
+    void problem(const std::string& what) {
         hive_.problems.push_back(fileName_ + ":" + std::to_string(number_) + ": " + what);
     }
 
-    void section(std::string_view text)
-    {
+    void section(std::string_view text) {
         current_ = nullptr;
         if (text.back() != ']') return problem("unterminated key name");
         text = text.substr(1, text.size() - 2);
         const bool deletion = !text.empty() && text.front() == '-';
         if (deletion) text.remove_prefix(1);
         const std::vector<std::string_view> parts = splitKeyPath(text);
-        if (parts.size() > kMaxKeyDepth) return problem("key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels");
+        if (parts.size() > kMaxKeyDepth)
+            return problem("key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels");
         bool knownRoot = false;
-        for (std::string_view root : kRoots) knownRoot = knownRoot || (!parts.empty() && equalsNoCase(parts[0], root));
-        if (!knownRoot) return problem("key \"" + std::string(text) + "\" is not under a known root key");
+        for (std::string_view root : kRoots)
+            knownRoot = knownRoot || (!parts.empty() && equalsNoCase(parts[0], root));
+        if (!knownRoot)
+            return problem("key \"" + std::string(text) + "\" is not under a known root key");
         if (deletion) {
             hive_.root.remove(text);
         } else {
@@ -119,8 +116,7 @@ private:
         }
     }
 
-    void value(std::string_view text)
-    {
+    void value(std::string_view text) {
         std::string name;
         std::string_view rest;
         if (text.front() == '@') {
@@ -144,8 +140,7 @@ private:
         if (auto v = data(rest, name)) current_->setValue(std::move(*v));
     }
 
-    std::optional<RegValue> data(std::string_view rest, std::string& name)
-    {
+    std::optional<RegValue> data(std::string_view rest, std::string& name) {
         if (!rest.empty() && rest.front() == '"') {
             std::string_view after;
             auto text = quoted(rest, after);
@@ -158,8 +153,10 @@ private:
         if (rest.substr(0, 6) == "dword:") {
             const std::string_view digits = trim(rest.substr(6));
             std::uint32_t v = 0;
-            const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, 16);
-            if (digits.empty() || digits.size() > 8 || ec != std::errc() || end != digits.data() + digits.size()) {
+            const auto [end, ec] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), v, 16);
+            if (digits.empty() || digits.size() > 8 || ec != std::errc() ||
+                end != digits.data() + digits.size()) {
                 problem("dword data must be 1 to 8 hexadecimal digits");
                 return std::nullopt;
             }
@@ -171,8 +168,10 @@ private:
             bytesText = rest.substr(4);
         } else if (rest.substr(0, 4) == "hex(") {
             const auto close = rest.find("):");
-            const std::string_view digits = rest.substr(4, close == std::string_view::npos ? 0 : close - 4);
-            const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), type, 16);
+            const std::string_view digits =
+                rest.substr(4, close == std::string_view::npos ? 0 : close - 4);
+            const auto [end, ec] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), type, 16);
             if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
                 problem("bad hex(type): prefix");
                 return std::nullopt;
@@ -206,9 +205,9 @@ private:
 };
 
 // The text as UTF-8: a UTF-16LE file (regedit's own) is converted, a UTF-8 BOM dropped.
-std::string asUtf8(std::string_view text)
-{
-    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE) {
+std::string asUtf8(std::string_view text) {
+    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
+        static_cast<unsigned char>(text[1]) == 0xFE) {
         std::string out;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data()) + 2;
         if (utf16leToUtf8(bytes, (text.size() - 2) & ~std::size_t{1}, out)) return out;
@@ -219,8 +218,7 @@ std::string asUtf8(std::string_view text)
 
 }  // namespace
 
-HiveFile parseHive(std::string_view input, const std::string& fileName)
-{
+HiveFile parseHive(std::string_view input, const std::string& fileName) {
     HiveFile hive;
     const std::string text = asUtf8(input);
     hive.crlf = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos;
@@ -231,12 +229,14 @@ HiveFile parseHive(std::string_view input, const std::string& fileName)
     std::size_t pos = 0;
     while (pos < text.size()) {
         const auto end = text.find('\n', pos);
-        std::string_view physical(text.data() + pos, (end == std::string::npos ? text.size() : end) - pos);
+        std::string_view physical(text.data() + pos,
+                                  (end == std::string::npos ? text.size() : end) - pos);
         pos = end == std::string::npos ? text.size() : end + 1;
         ++number;
         if (logical.empty()) first = number;
         physical = trim(physical);
-        const bool continues = !physical.empty() && physical.back() == '\\' && physical.front() != ';';
+        const bool continues =
+            !physical.empty() && physical.back() == '\\' && physical.front() != ';';
         if (continues) physical.remove_suffix(1);
         logical += physical;
         if (continues && pos < text.size()) continue;

@@ -22,8 +22,7 @@ struct CaseInsensitiveLess {
 };
 
 // Devices are registered and opened from the user-interface thread only.
-std::map<std::string, Registration, CaseInsensitiveLess>& registrations()
-{
+std::map<std::string, Registration, CaseInsensitiveLess>& registrations() {
     static std::map<std::string, Registration, CaseInsensitiveLess> table;
     return table;
 }
@@ -35,32 +34,28 @@ constexpr CommState kDriverDefault{9600, 8, 0, 0};
 
 InProcessPort::InProcessPort(SerialDevice& device) : device_(&device), state_(kDriverDefault) {}
 
-InProcessPort::~InProcessPort()
-{
+InProcessPort::~InProcessPort() {
     for (auto& [name, reg] : registrations()) {
         if (reg.open == this) reg.open = nullptr;
     }
     if (device_ != nullptr) device_->closed();
 }
 
-void InProcessPort::detach()
-{
+void InProcessPort::detach() {
     SerialDevice* device = device_;
     device_ = nullptr;
     hangUp();
     if (device != nullptr) device->closed();
 }
 
-Error InProcessPort::getState(CommState& state)
-{
+Error InProcessPort::getState(CommState& state) {
     std::lock_guard lock(mutex_);
     if (hungUp_) return ERROR_DEVICE_NOT_CONNECTED;
     state = state_;
     return ERROR_SUCCESS;
 }
 
-Error InProcessPort::setState(const CommState& state)
-{
+Error InProcessPort::setState(const CommState& state) {
     if (state.baudRate == 0 || state.byteSize < 5 || state.byteSize > 8 || state.parity > 4 ||
         state.stopBits > 2) {
         return ERROR_INVALID_PARAMETER;
@@ -74,8 +69,7 @@ Error InProcessPort::setState(const CommState& state)
     return ERROR_SUCCESS;
 }
 
-Error InProcessPort::write(const void* data, std::size_t size, std::size_t& written)
-{
+Error InProcessPort::write(const void* data, std::size_t size, std::size_t& written) {
     {
         std::lock_guard lock(mutex_);
         if (hungUp_) return ERROR_DEVICE_NOT_CONNECTED;
@@ -86,16 +80,14 @@ Error InProcessPort::write(const void* data, std::size_t size, std::size_t& writ
     return ERROR_SUCCESS;
 }
 
-Error InProcessPort::clearErrors(std::size_t& inQueue)
-{
+Error InProcessPort::clearErrors(std::size_t& inQueue) {
     std::lock_guard lock(mutex_);
     if (hungUp_) return ERROR_DEVICE_NOT_CONNECTED;
     inQueue = input_.size();
     return ERROR_SUCCESS;
 }
 
-Error InProcessPort::read(void* data, std::size_t size, std::size_t& got)
-{
+Error InProcessPort::read(void* data, std::size_t size, std::size_t& got) {
     std::lock_guard lock(mutex_);
     if (hungUp_) return ERROR_DEVICE_NOT_CONNECTED;
     const std::size_t n = std::min(size, input_.size());
@@ -105,8 +97,7 @@ Error InProcessPort::read(void* data, std::size_t size, std::size_t& got)
     return ERROR_SUCCESS;
 }
 
-Error InProcessPort::waitForInput(std::uint32_t timeoutMs, bool& ready)
-{
+Error InProcessPort::waitForInput(std::uint32_t timeoutMs, bool& ready) {
     Clock& c = clock();
     const std::uint64_t deadline = c.monotonicMs() + timeoutMs;
     // The lock is not held while the clock waits: a virtual clock's events deliver into this port.
@@ -117,7 +108,8 @@ Error InProcessPort::waitForInput(std::uint32_t timeoutMs, bool& ready)
     while (!arrived()) {
         c.waitForInput(deadline, [this](std::uint64_t ms) {
             std::unique_lock lock(mutex_);
-            arrived_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return readyLocked(); });
+            arrived_.wait_for(lock, std::chrono::milliseconds(ms),
+                              [this] { return readyLocked(); });
         });
         if (c.monotonicMs() >= deadline) break;
     }
@@ -127,8 +119,7 @@ Error InProcessPort::waitForInput(std::uint32_t timeoutMs, bool& ready)
     return ERROR_SUCCESS;
 }
 
-void InProcessPort::deliver(const void* data, std::size_t size)
-{
+void InProcessPort::deliver(const void* data, std::size_t size) {
     {
         std::lock_guard lock(mutex_);
         if (hungUp_) return;
@@ -138,8 +129,7 @@ void InProcessPort::deliver(const void* data, std::size_t size)
     arrived_.notify_all();
 }
 
-void InProcessPort::hangUp()
-{
+void InProcessPort::hangUp() {
     {
         std::lock_guard lock(mutex_);
         hungUp_ = true;
@@ -148,13 +138,11 @@ void InProcessPort::hangUp()
     arrived_.notify_all();
 }
 
-bool isInProcessName(std::string_view name)
-{
+bool isInProcessName(std::string_view name) {
     return registrations().count(std::string(name)) != 0;
 }
 
-Error openInProcessPort(std::string_view name, std::unique_ptr<SerialPort>& port)
-{
+Error openInProcessPort(std::string_view name, std::unique_ptr<SerialPort>& port) {
     auto it = registrations().find(std::string(name));
     if (it == registrations().end()) return ERROR_FILE_NOT_FOUND;
     Registration& reg = it->second;
@@ -167,16 +155,14 @@ Error openInProcessPort(std::string_view name, std::unique_ptr<SerialPort>& port
     return ERROR_SUCCESS;
 }
 
-void registerSerialDevice(std::string name, SerialDevice& device)
-{
+void registerSerialDevice(std::string name, SerialDevice& device) {
     auto& table = registrations();
     auto it = table.find(name);
     if (it != table.end()) unregisterSerialDevice(name);
     table.emplace(std::move(name), Registration{&device});
 }
 
-void unregisterSerialDevice(const std::string& name)
-{
+void unregisterSerialDevice(const std::string& name) {
     auto& table = registrations();
     auto it = table.find(name);
     if (it == table.end()) return;

@@ -14,16 +14,14 @@ struct NoteBook {
     std::vector<std::string> notes;
 };
 
-NoteBook& book()
-{
+NoteBook& book() {
     static NoteBook b;
     return b;
 }
 
 }  // namespace
 
-void leaveNote(std::string text)
-{
+void leaveNote(std::string text) {
     NoteBook& b = book();
     std::lock_guard lock(b.mutex);
     if (b.held) {
@@ -33,19 +31,18 @@ void leaveNote(std::string text)
     }
 }
 
-HeldNotes::HeldNotes(std::string prefix) : prefix_(std::move(prefix))
-{
+HeldNotes::HeldNotes(std::string prefix) : prefix_(std::move(prefix)) {
     NoteBook& b = book();
     std::lock_guard lock(b.mutex);
     b.held = true;
 }
 
-HeldNotes::~HeldNotes()
-{
+HeldNotes::~HeldNotes() {
     NoteBook& b = book();
     std::lock_guard lock(b.mutex);
     b.held = false;
-    for (const std::string& note : b.notes) std::fprintf(stderr, "%s%s\n", prefix_.c_str(), note.c_str());
+    for (const std::string& note : b.notes)
+        std::fprintf(stderr, "%s%s\n", prefix_.c_str(), note.c_str());
     b.notes.clear();
 }
 

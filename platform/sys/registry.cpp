@@ -28,8 +28,7 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-FileStamp stampOf(const std::string& path)
-{
+FileStamp stampOf(const std::string& path) {
     FileStamp s{path};
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
@@ -52,8 +51,7 @@ struct OpenKey {
 
 // The subkey at index (below the key's count), reached from where the key's enumeration stopped
 // when it lies ahead; the enumeration then stops there.
-HiveKey::Subkeys::const_iterator subkeyAt(OpenKey& open, std::uint32_t index)
-{
+HiveKey::Subkeys::const_iterator subkeyAt(OpenKey& open, std::uint32_t index) {
     if (open.nextIndex == 0 || index < open.nextIndex) {
         open.next = open.key->subkeys().begin();
         open.nextIndex = 0;
@@ -63,8 +61,7 @@ HiveKey::Subkeys::const_iterator subkeyAt(OpenKey& open, std::uint32_t index)
 }
 
 // Copies a name with its terminator into a caller's buffer of nameSize bytes.
-Error copyName(const std::string& text, char* name, std::uint32_t& nameSize)
-{
+Error copyName(const std::string& text, char* name, std::uint32_t& nameSize) {
     if (text.size() + 1 > nameSize) return ERROR_MORE_DATA;
     std::memcpy(name, text.c_str(), text.size() + 1);
     nameSize = static_cast<std::uint32_t>(text.size());
@@ -73,8 +70,7 @@ Error copyName(const std::string& text, char* name, std::uint32_t& nameSize)
 
 class Registry {
 public:
-    Error open(HKey parent, std::string_view subKey, HKey& out)
-    {
+    Error open(HKey parent, std::string_view subKey, HKey& out) {
         std::lock_guard lock(mutex_);
         OpenKey base;
         if (parent == HKEY_LOCAL_MACHINE) {
@@ -96,8 +92,7 @@ public:
     }
 
     template <typename Fn>
-    Error withKey(HKey key, Fn fn)
-    {
+    Error withKey(HKey key, Fn fn) {
         std::lock_guard lock(mutex_);
         if (key == HKEY_LOCAL_MACHINE) {
             refresh();
@@ -112,8 +107,7 @@ public:
 
     // Open keys enumerate from where their last enumeration stopped; HKEY_LOCAL_MACHINE, which
     // holds a few keys only, from its start.
-    Error enumKey(HKey key, std::uint32_t index, char* name, std::uint32_t& nameSize)
-    {
+    Error enumKey(HKey key, std::uint32_t index, char* name, std::uint32_t& nameSize) {
         {
             std::lock_guard lock(mutex_);
             if (auto it = open_.find(key); it != open_.end()) {
@@ -133,16 +127,14 @@ public:
         });
     }
 
-    Error close(HKey key)
-    {
+    Error close(HKey key) {
         std::lock_guard lock(mutex_);
         if (key == HKEY_LOCAL_MACHINE) return ERROR_SUCCESS;
         return open_.erase(key) != 0 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
     }
 
 private:
-    void refresh()
-    {
+    void refresh() {
         const FileStamp now = stampOf(registryPath());
         if (hive_ && now == stamp_) return;
         auto loaded = std::make_shared<HiveFile>();
@@ -161,33 +153,27 @@ private:
     HKey nextHandle_ = 0x1000;
 };
 
-Registry& registry()
-{
+Registry& registry() {
     static Registry instance;
     return instance;
 }
 
-
 }  // namespace
 
-std::string registryPath()
-{
+std::string registryPath() {
     const char* env = std::getenv("VELTRIX_REGISTRY");
     return env != nullptr && *env != '\0' ? env : kDefaultPath;
 }
 
-Error regOpenKey(HKey parent, std::string_view subKey, HKey& out)
-{
+Error regOpenKey(HKey parent, std::string_view subKey, HKey& out) {
     return registry().open(parent, subKey, out);
 }
 
-Error regEnumKey(HKey key, std::uint32_t index, char* name, std::uint32_t& nameSize)
-{
+Error regEnumKey(HKey key, std::uint32_t index, char* name, std::uint32_t& nameSize) {
     return registry().enumKey(key, index, name, nameSize);
 }
 
-Error regEnumValue(HKey key, std::uint32_t index, char* name, std::uint32_t& nameSize)
-{
+Error regEnumValue(HKey key, std::uint32_t index, char* name, std::uint32_t& nameSize) {
     return registry().withKey(key, [&](const HiveKey& k) {
         if (index >= k.values().size()) return ERROR_NO_MORE_ITEMS;
         return copyName(k.values()[index].name, name, nameSize);
@@ -195,8 +181,7 @@ Error regEnumValue(HKey key, std::uint32_t index, char* name, std::uint32_t& nam
 }
 
 Error regQueryValue(HKey key, std::string_view valueName, std::uint32_t* type, std::uint8_t* data,
-                    std::uint32_t& dataSize)
-{
+                    std::uint32_t& dataSize) {
     return registry().withKey(key, [&](const HiveKey& k) {
         const RegValue* v = k.value(valueName);
         if (v == nullptr) return ERROR_FILE_NOT_FOUND;
@@ -212,15 +197,12 @@ Error regQueryValue(HKey key, std::string_view valueName, std::uint32_t* type, s
     });
 }
 
-Error regCloseKey(HKey key)
-{
-    return registry().close(key);
-}
+Error regCloseKey(HKey key) { return registry().close(key); }
 
-std::string serialCommDevice(std::string_view comName)
-{
+std::string serialCommDevice(std::string_view comName) {
     HKey key = 0;
-    if (regOpenKey(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", key) != ERROR_SUCCESS) return "";
+    if (regOpenKey(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", key) != ERROR_SUCCESS)
+        return "";
     std::string found;
     for (std::uint32_t i = 0; found.empty(); ++i) {
         char name[1024];
@@ -232,7 +214,8 @@ std::string serialCommDevice(std::string_view comName)
         std::uint8_t data[256];
         std::uint32_t dataSize = sizeof data - 1;
         std::uint32_t type = 0;
-        if (regQueryValue(key, name, &type, data, dataSize) != ERROR_SUCCESS || type != REG_SZ) continue;
+        if (regQueryValue(key, name, &type, data, dataSize) != ERROR_SUCCESS || type != REG_SZ)
+            continue;
         data[dataSize] = 0;
         if (equalsNoCase(reinterpret_cast<const char*>(data), comName)) found = name;
     }

@@ -12,8 +12,7 @@ namespace plat {
 namespace {
 
 // n for "COMn" (any case, n from 1), else 0.
-unsigned comNumber(std::string_view name)
-{
+unsigned comNumber(std::string_view name) {
     if (name.size() < 4 || !equalsNoCase(name.substr(0, 3), "COM")) return 0;
     unsigned n = 0;
     const char* first = name.data() + 3;
@@ -24,8 +23,7 @@ unsigned comNumber(std::string_view name)
 
 }  // namespace
 
-std::string resolvePortName(std::string_view name)
-{
+std::string resolvePortName(std::string_view name) {
     if (isInProcessName(name)) return "";
     if (const unsigned n = comNumber(name); n != 0) {
         std::string device = serialCommDevice(name);
@@ -35,8 +33,7 @@ std::string resolvePortName(std::string_view name)
     return "/dev/" + std::string(name);
 }
 
-Error openSerialPort(std::string_view name, std::unique_ptr<SerialPort>& port)
-{
+Error openSerialPort(std::string_view name, std::unique_ptr<SerialPort>& port) {
     if (isInProcessName(name)) return openInProcessPort(name, port);
     if (name.empty()) return ERROR_FILE_NOT_FOUND;
     return TermiosPort::open(resolvePortName(name), UucpLock::systemDirectories(), port);

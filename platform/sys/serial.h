@@ -4,10 +4,11 @@
 // Every operation returns an Error (0 on success). A failed operation leaves its out-arguments as
 // they were, except where said otherwise.
 //
-// Port names: "COMn" is looked up in the registry's HKEY_LOCAL_MACHINE\HARDWARE\DEVICEMAP\SERIALCOMM
-// (value name = device path, data = "COMn"), else it means /dev/ttyS(n-1); a name with a "/" is a
-// path; any other name is a device under /dev. A name registered with registerSerialDevice connects
-// to that in-process device instead of the operating system.
+// Port names: "COMn" is looked up in the registry's
+// HKEY_LOCAL_MACHINE\HARDWARE\DEVICEMAP\SERIALCOMM (value name = device path, data = "COMn"), else
+// it means /dev/ttyS(n-1); a name with a "/" is a path; any other name is a device under /dev. A
+// name registered with registerSerialDevice connects to that in-process device instead of the
+// operating system.
 #pragma once
 
 #include <cstddef>
@@ -87,9 +88,9 @@ public:
 
 // Opening name (compared case-insensitively) connects to device until it is unregistered; one open
 // at a time (a second open gives ERROR_ACCESS_DENIED). A port starts at 9600 bit/s 8N1. Registering
-// a name again replaces the device; unregistering a device whose port is open calls its closed() and
-// fails the port's further operations. The device must outlive its registration. Registration and
-// opening belong to the user-interface thread; deliver() and hangUp() may come from any thread.
+// a name again replaces the device; unregistering a device whose port is open calls its closed()
+// and fails the port's further operations. The device must outlive its registration. Registration
+// and opening belong to the user-interface thread; deliver() and hangUp() may come from any thread.
 void registerSerialDevice(std::string name, SerialDevice& device);
 void unregisterSerialDevice(const std::string& name);
 

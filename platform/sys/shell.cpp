@@ -17,27 +17,31 @@ namespace plat {
 
 namespace {
 
-int codeFor(int err)
-{
+int codeFor(int err) {
     switch (err) {
-    case ENOENT: return SE_ERR_FNF;
-    case ENOTDIR: return SE_ERR_PNF;
-    case EACCES:
-    case EPERM:
-    case EISDIR: return SE_ERR_ACCESSDENIED;
-    case ENOMEM:
-    case EAGAIN:
-    case EMFILE:
-    case ENFILE: return SE_ERR_OOM;
-    case ENOEXEC:
-    case ELIBBAD: return SE_ERR_BAD_FORMAT;
-    default: return SE_ERR_NOASSOC;
+        case ENOENT:
+            return SE_ERR_FNF;
+        case ENOTDIR:
+            return SE_ERR_PNF;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+            return SE_ERR_ACCESSDENIED;
+        case ENOMEM:
+        case EAGAIN:
+        case EMFILE:
+        case ENFILE:
+            return SE_ERR_OOM;
+        case ENOEXEC:
+        case ELIBBAD:
+            return SE_ERR_BAD_FORMAT;
+        default:
+            return SE_ERR_NOASSOC;
     }
 }
 
 // Where exec should try the program, in order (PATH's rules; an empty entry is the current folder).
-std::vector<std::string> candidates(const std::string& program)
-{
+std::vector<std::string> candidates(const std::string& program) {
     if (program.find('/') != std::string::npos) return {program};
     const char* path = std::getenv("PATH");
     const std::string dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
@@ -45,7 +49,8 @@ std::vector<std::string> candidates(const std::string& program)
     std::size_t start = 0;
     for (;;) {
         const std::size_t colon = dirs.find(':', start);
-        const std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        const std::string dir =
+            dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
         out.push_back((dir.empty() ? "." : dir) + "/" + program);
         if (colon == std::string::npos) break;
         start = colon + 1;
@@ -54,10 +59,10 @@ std::vector<std::string> candidates(const std::string& program)
 }
 
 // Closes every descriptor from first up, except keep.
-void closeFrom(int first, int keep)
-{
+void closeFrom(int first, int keep) {
     if (keep >= first) {
-        if (keep > first) ::close_range(static_cast<unsigned>(first), static_cast<unsigned>(keep - 1), 0);
+        if (keep > first)
+            ::close_range(static_cast<unsigned>(first), static_cast<unsigned>(keep - 1), 0);
         first = keep + 1;
     }
     ::close_range(static_cast<unsigned>(first), ~0U, 0);
@@ -65,8 +70,7 @@ void closeFrom(int first, int keep)
 
 // The grandchild: only async-signal-safe calls from here on. Reports errno on the pipe if no
 // candidate could be run.
-[[noreturn]] void runProgram(int report, const std::vector<std::string>& paths, char* const* argv)
-{
+[[noreturn]] void runProgram(int report, const std::vector<std::string>& paths, char* const* argv) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -96,8 +100,7 @@ void closeFrom(int first, int keep)
 
 }  // namespace
 
-int shellExecute(const std::string& program, const std::vector<std::string>& args)
-{
+int shellExecute(const std::string& program, const std::vector<std::string>& args) {
     if (program.empty()) return SE_ERR_FNF;
     // Everything the children need is built before fork: after it only async-signal-safe calls.
     const std::vector<std::string> paths = candidates(program);

@@ -27,58 +27,64 @@ struct SpeedRow {
 };
 
 constexpr SpeedRow kSpeeds[] = {
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
-    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
-    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-    {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
-    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000},
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},
+    {150, B150},         {200, B200},         {300, B300},         {600, B600},
+    {1200, B1200},       {1800, B1800},       {2400, B2400},       {4800, B4800},
+    {9600, B9600},       {19200, B19200},     {38400, B38400},     {57600, B57600},
+    {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
     {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
     {3500000, B3500000}, {4000000, B4000000},
 };
 
 // ERROR_ACCESS_DENIED stays "held by another program", as a COM port's open gives it; a port the
 // user may not open has a code of its own, so that callers can tell the two apart.
-Error openError(int err)
-{
+Error openError(int err) {
     switch (err) {
-    case EACCES:
-    case EPERM: return ERROR_PRIVILEGE_NOT_HELD;
-    case EBUSY:
-    case EWOULDBLOCK: return ERROR_ACCESS_DENIED;
-    default: return errorFromErrno(err);
+        case EACCES:
+        case EPERM:
+            return ERROR_PRIVILEGE_NOT_HELD;
+        case EBUSY:
+        case EWOULDBLOCK:
+            return ERROR_ACCESS_DENIED;
+        default:
+            return errorFromErrno(err);
     }
 }
 
 // The error code alone names neither the device nor the remedy; the note says which device, why,
 // and what to do.
-void noteRefusedPort(const std::string& devicePath, const struct stat& device, int err)
-{
+void noteRefusedPort(const std::string& devicePath, const struct stat& device, int err) {
     const group* owner = ::getgrgid(device.st_gid);
     const std::string name = owner != nullptr ? owner->gr_name : "dialout";
-    leaveNote("cannot open " + devicePath + ": " + std::strerror(err) + "; serial ports are for the members of group " +
-              name + ": sudo usermod -aG " + name + " $USER, then log in again");
+    leaveNote("cannot open " + devicePath + ": " + std::strerror(err) +
+              "; serial ports are for the members of group " + name + ": sudo usermod -aG " + name +
+              " $USER, then log in again");
 }
 
-Error ioError(int err)
-{
-    return err == EIO || err == ENXIO || err == ENODEV ? ERROR_DEVICE_NOT_CONNECTED : errorFromErrno(err);
+Error ioError(int err) {
+    return err == EIO || err == ENXIO || err == ENODEV ? ERROR_DEVICE_NOT_CONNECTED
+                                                       : errorFromErrno(err);
 }
 
 // As a COM port: one and a half stop bits go only with five data bits, two only with more.
-bool validFraming(const CommState& s)
-{
+bool validFraming(const CommState& s) {
     if (s.byteSize < 5 || s.byteSize > 8 || s.parity > 4) return false;
     switch (s.stopBits) {
-    case 0: return true;
-    case 1: return s.byteSize == 5;
-    case 2: return s.byteSize != 5;
-    default: return false;
+        case 0:
+            return true;
+        case 1:
+            return s.byteSize == 5;
+        case 2:
+            return s.byteSize != 5;
+        default:
+            return false;
     }
 }
 
-void makeRaw(termios& t)
-{
-    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+void makeRaw(termios& t) {
+    t.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -90,28 +96,26 @@ void makeRaw(termios& t)
 }  // namespace
 
 TermiosPort::TermiosPort(UniqueFd fd, std::unique_ptr<UucpLock> lock, const termios& original)
-    : fd_(std::move(fd)), lock_(std::move(lock)), original_(original)
-{
-}
+    : fd_(std::move(fd)), lock_(std::move(lock)), original_(original) {}
 
-TermiosPort::~TermiosPort()
-{
+TermiosPort::~TermiosPort() {
     // The line as we found it, and open to others again: a port named by mistake (another
     // terminal) must not stay raw or exclusive.
     ::tcsetattr(fd_.get(), TCSANOW, &original_);
     ::ioctl(fd_.get(), TIOCNXCL);
 }
 
-Error TermiosPort::open(const std::string& devicePath, const std::vector<std::string>& lockDirectories,
-                        std::unique_ptr<SerialPort>& port)
-{
+Error TermiosPort::open(const std::string& devicePath,
+                        const std::vector<std::string>& lockDirectories,
+                        std::unique_ptr<SerialPort>& port) {
     // A serial port is a character device: anything else is not opened at all (a FIFO's open,
     // for one, has effects of its own).
     struct stat before {};
     if (::stat(devicePath.c_str(), &before) != 0) return openError(errno);
     if (!S_ISCHR(before.st_mode)) return ERROR_INVALID_FUNCTION;
     // Non-blocking so that neither the open (carrier) nor any read waits.
-    UniqueFd fd(retryOnEintr([&] { return ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));
+    UniqueFd fd(retryOnEintr(
+        [&] { return ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));
     if (!fd) {
         const int err = errno;
         if (err == EACCES || err == EPERM) noteRefusedPort(devicePath, before, err);
@@ -119,12 +123,14 @@ Error TermiosPort::open(const std::string& devicePath, const std::vector<std::st
     }
     // Still the device we looked at, and a terminal.
     struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0 || opened.st_rdev != before.st_rdev || !S_ISCHR(opened.st_mode)) {
+    if (::fstat(fd.get(), &opened) != 0 || opened.st_rdev != before.st_rdev ||
+        !S_ISCHR(opened.st_mode)) {
         return ERROR_INVALID_FUNCTION;
     }
     if (!::isatty(fd.get())) return ERROR_INVALID_FUNCTION;
     // Advisory lock between programs; unlike TIOCEXCL it also holds against root.
-    if (retryOnEintr([&] { return ::flock(fd.get(), LOCK_EX | LOCK_NB); }) != 0) return openError(errno);
+    if (retryOnEintr([&] { return ::flock(fd.get(), LOCK_EX | LOCK_NB); }) != 0)
+        return openError(errno);
     // The lock files that other serial programs look for: under the device's name, and under
     // the link's own name when the port was named through one (as other programs name it).
     char real[PATH_MAX];
@@ -148,8 +154,7 @@ Error TermiosPort::open(const std::string& devicePath, const std::vector<std::st
     return ERROR_SUCCESS;
 }
 
-Error TermiosPort::getState(CommState& state)
-{
+Error TermiosPort::getState(CommState& state) {
     termios t{};
     if (::tcgetattr(fd_.get(), &t) != 0) return ioError(errno);
     const speed_t code = ::cfgetospeed(&t);
@@ -158,10 +163,18 @@ Error TermiosPort::getState(CommState& state)
         if (row.code == code) s.baudRate = row.baud;
     }
     switch (t.c_cflag & CSIZE) {
-    case CS5: s.byteSize = 5; break;
-    case CS6: s.byteSize = 6; break;
-    case CS7: s.byteSize = 7; break;
-    default: s.byteSize = 8; break;
+        case CS5:
+            s.byteSize = 5;
+            break;
+        case CS6:
+            s.byteSize = 6;
+            break;
+        case CS7:
+            s.byteSize = 7;
+            break;
+        default:
+            s.byteSize = 8;
+            break;
     }
     if ((t.c_cflag & PARENB) == 0) {
         s.parity = 0;
@@ -180,8 +193,7 @@ Error TermiosPort::getState(CommState& state)
     return ERROR_SUCCESS;
 }
 
-Error TermiosPort::setState(const CommState& state)
-{
+Error TermiosPort::setState(const CommState& state) {
     const SpeedRow* speed = nullptr;
     for (const SpeedRow& row : kSpeeds) {
         if (row.baud == state.baudRate) speed = &row;
@@ -195,32 +207,34 @@ Error TermiosPort::setState(const CommState& state)
     static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
     t.c_cflag |= kSizes[state.byteSize - 5];
-    static constexpr tcflag_t kParities[] = {0, PARENB | PARODD, PARENB, PARENB | CMSPAR | PARODD, PARENB | CMSPAR};
+    static constexpr tcflag_t kParities[] = {0, PARENB | PARODD, PARENB, PARENB | CMSPAR | PARODD,
+                                             PARENB | CMSPAR};
     t.c_cflag |= kParities[state.parity];
     if (state.stopBits != 0) t.c_cflag |= CSTOPB;
-    if (::cfsetispeed(&t, speed->code) != 0 || ::cfsetospeed(&t, speed->code) != 0) return ERROR_INVALID_PARAMETER;
+    if (::cfsetispeed(&t, speed->code) != 0 || ::cfsetospeed(&t, speed->code) != 0)
+        return ERROR_INVALID_PARAMETER;
     if (::tcsetattr(fd_.get(), TCSANOW, &t) != 0) return ioError(errno);
     // tcsetattr succeeds when the driver took any part of it (a pty ignores data bits and
     // parity): check that it took all, and put the old settings back when not.
     CommState taken;
     const Error e = getState(taken);
-    if (e == ERROR_SUCCESS && taken.baudRate == state.baudRate && taken.byteSize == state.byteSize &&
-        taken.parity == state.parity && taken.stopBits == state.stopBits) {
+    if (e == ERROR_SUCCESS && taken.baudRate == state.baudRate &&
+        taken.byteSize == state.byteSize && taken.parity == state.parity &&
+        taken.stopBits == state.stopBits) {
         return ERROR_SUCCESS;
     }
     ::tcsetattr(fd_.get(), TCSANOW, &before);
     return e != ERROR_SUCCESS ? e : ERROR_NOT_SUPPORTED;
 }
 
-Error TermiosPort::hangUpError()
-{
+Error TermiosPort::hangUpError() {
     pollfd p{fd_.get(), 0, 0};
     if (retryOnEintr([&] { return ::poll(&p, 1, 0); }) < 0) return ioError(errno);
-    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ? ERROR_DEVICE_NOT_CONNECTED : ERROR_SUCCESS;
+    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ? ERROR_DEVICE_NOT_CONNECTED
+                                                             : ERROR_SUCCESS;
 }
 
-Error TermiosPort::write(const void* data, std::size_t size, std::size_t& written)
-{
+Error TermiosPort::write(const void* data, std::size_t size, std::size_t& written) {
     const auto* p = static_cast<const unsigned char*>(data);
     std::size_t done = 0;
     Error result = ERROR_SUCCESS;
@@ -254,8 +268,7 @@ Error TermiosPort::write(const void* data, std::size_t size, std::size_t& writte
     return result;
 }
 
-Error TermiosPort::clearErrors(std::size_t& inQueue)
-{
+Error TermiosPort::clearErrors(std::size_t& inQueue) {
     int waiting = 0;
     if (::ioctl(fd_.get(), FIONREAD, &waiting) != 0) return ioError(errno);
     // FIONREAD also says 0 on a pty whose master is gone: only then is poll asked about a
@@ -267,8 +280,7 @@ Error TermiosPort::clearErrors(std::size_t& inQueue)
     return ERROR_SUCCESS;
 }
 
-Error TermiosPort::read(void* data, std::size_t size, std::size_t& got)
-{
+Error TermiosPort::read(void* data, std::size_t size, std::size_t& got) {
     const ssize_t n = retryOnEintr([&] { return ::read(fd_.get(), data, size); });
     if (n < 0) {
         if (errno != EAGAIN && errno != EWOULDBLOCK) return ioError(errno);
@@ -283,8 +295,7 @@ Error TermiosPort::read(void* data, std::size_t size, std::size_t& got)
     return ERROR_SUCCESS;
 }
 
-Error TermiosPort::waitForInput(std::uint32_t timeoutMs, bool& ready)
-{
+Error TermiosPort::waitForInput(std::uint32_t timeoutMs, bool& ready) {
     pollfd p{fd_.get(), POLLIN, 0};
     const int wait = timeoutMs > INT_MAX ? INT_MAX : static_cast<int>(timeoutMs);
     // A signal restarts the wait with the whole time-out: the caller's deadline bounds it anyway.

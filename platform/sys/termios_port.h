@@ -34,7 +34,8 @@ public:
     ~TermiosPort() override;
 
     // Opens devicePath; lockDirectories are where UUCP locks are looked for and made.
-    static Error open(const std::string& devicePath, const std::vector<std::string>& lockDirectories,
+    static Error open(const std::string& devicePath,
+                      const std::vector<std::string>& lockDirectories,
                       std::unique_ptr<SerialPort>& port);
 
     Error getState(CommState& state) override;

@@ -6,38 +6,31 @@ namespace plat {
 
 namespace {
 
-unsigned char upper(char c)
-{
+unsigned char upper(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
 }
 
 }  // namespace
 
-bool equalsNoCase(char a, char b)
-{
-    return upper(a) == upper(b);
-}
+bool equalsNoCase(char a, char b) { return upper(a) == upper(b); }
 
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
+bool equalsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && startsWithNoCase(a, b);
 }
 
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return prefix.size() <= text.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char x, char y) { return equalsNoCase(x, y); });
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char x, char y) { return equalsNoCase(x, y); });
 }
 
-bool lessNoCase(std::string_view a, std::string_view b)
-{
+bool lessNoCase(std::string_view a, std::string_view b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return upper(x) < upper(y); });
 }
 
-int hexDigitValue(char c)
-{
+int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     const unsigned char u = upper(c);
     return u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
@@ -49,8 +42,7 @@ namespace plat {
 
 namespace {
 
-void appendUtf8(std::string& out, std::uint32_t cp)
-{
+void appendUtf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -68,8 +60,7 @@ void appendUtf8(std::string& out, std::uint32_t cp)
     }
 }
 
-void appendUtf16(std::vector<std::uint8_t>& out, std::uint32_t unit)
-{
+void appendUtf16(std::vector<std::uint8_t>& out, std::uint32_t unit) {
     out.push_back(static_cast<std::uint8_t>(unit));
     out.push_back(static_cast<std::uint8_t>(unit >> 8));
 }
@@ -77,11 +68,14 @@ void appendUtf16(std::vector<std::uint8_t>& out, std::uint32_t unit)
 // The code point of the UTF-8 sequence at text[i] and its length, or 0 for none. Strict: an
 // overlong form, a surrogate or a code point above U+10FFFF is no sequence, since UTF-16 could
 // not carry it back.
-std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& cp)
-{
+std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& cp) {
     static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     const auto b0 = static_cast<unsigned char>(text[i]);
-    std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+    std::size_t len = b0 < 0x80         ? 1
+                      : (b0 >> 5) == 6  ? 2
+                      : (b0 >> 4) == 14 ? 3
+                      : (b0 >> 3) == 30 ? 4
+                                        : 0;
     if (len == 0 || i + len > text.size()) return 0;
     std::uint32_t value = len == 1 ? b0 : b0 & (0x7F >> len);
     for (std::size_t k = 1; k < len; ++k) {
@@ -96,8 +90,7 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& cp)
 
 }  // namespace
 
-bool utf16leToUtf8(const std::uint8_t* data, std::size_t size, std::string& out)
-{
+bool utf16leToUtf8(const std::uint8_t* data, std::size_t size, std::string& out) {
     if (size % 2 != 0) return false;
     std::string text;
     for (std::size_t i = 0; i < size; i += 2) {
@@ -117,8 +110,7 @@ bool utf16leToUtf8(const std::uint8_t* data, std::size_t size, std::string& out)
     return true;
 }
 
-bool isUtf8(std::string_view text)
-{
+bool isUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         std::uint32_t cp = 0;
         const std::size_t len = decodeUtf8(text, i, cp);
@@ -128,8 +120,7 @@ bool isUtf8(std::string_view text)
     return true;
 }
 
-std::vector<std::uint8_t> utf8ToUtf16le(std::string_view text)
-{
+std::vector<std::uint8_t> utf8ToUtf16le(std::string_view text) {
     std::vector<std::uint8_t> out;
     for (std::size_t i = 0; i < text.size();) {
         std::uint32_t cp = 0;

@@ -17,10 +17,10 @@ namespace plat {
 
 namespace {
 
-std::string lockName(std::string_view devicePath)
-{
+std::string lockName(std::string_view devicePath) {
     const auto slash = devicePath.rfind('/');
-    return "LCK.." + std::string(slash == std::string_view::npos ? devicePath : devicePath.substr(slash + 1));
+    return "LCK.." +
+           std::string(slash == std::string_view::npos ? devicePath : devicePath.substr(slash + 1));
 }
 
 // What a lock entry tells of its owner.
@@ -34,8 +34,7 @@ struct Entry {
 
 // The pid of a lock's content: ASCII digits after blanks, or an old-style binary int; 0 when it
 // names none.
-pid_t ownerOf(const char* text, std::size_t size)
-{
+pid_t ownerOf(const char* text, std::size_t size) {
     std::size_t i = 0;
     while (i < size && text[i] == ' ') ++i;
     long pid = 0;
@@ -45,7 +44,8 @@ pid_t ownerOf(const char* text, std::size_t size)
         ++digits;
     }
     // Some programs add their name and user after the pid ("     4711 minicom root\n").
-    if (digits > 0 && (i == size || text[i] == ' ' || text[i] == '\n')) return pid <= 0x7fffffff ? static_cast<pid_t>(pid) : 0;
+    if (digits > 0 && (i == size || text[i] == ' ' || text[i] == '\n'))
+        return pid <= 0x7fffffff ? static_cast<pid_t>(pid) : 0;
     if (size == sizeof(int)) {
         int binary = 0;
         std::memcpy(&binary, text, sizeof binary);
@@ -54,25 +54,27 @@ pid_t ownerOf(const char* text, std::size_t size)
     return 0;
 }
 
-Entry inspect(const std::string& file)
-{
+Entry inspect(const std::string& file) {
     // Non-blocking and never through a link: a FIFO or a link planted here must not hang us.
-    UniqueFd fd(retryOnEintr([&] { return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC); }));
+    UniqueFd fd(retryOnEintr([&] {
+        return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    }));
     if (!fd) return Entry{errno == ENOENT ? Entry::Free : Entry::InUse, UniqueFd(), 0};
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Entry{Entry::InUse, UniqueFd(), 0};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Entry{Entry::InUse, UniqueFd(), 0};
     char text[32];
     const ssize_t n = retryOnEintr([&] { return ::read(fd.get(), text, sizeof text); });
     const pid_t owner = n > 0 ? ownerOf(text, static_cast<std::size_t>(n)) : 0;
     // An owner we cannot name may be alive: only a known dead one makes the lock stale.
-    if (owner == 0 || ::kill(owner, 0) == 0 || errno != ESRCH) return Entry{Entry::InUse, UniqueFd(), 0};
+    if (owner == 0 || ::kill(owner, 0) == 0 || errno != ESRCH)
+        return Entry{Entry::InUse, UniqueFd(), 0};
     return Entry{Entry::Stale, std::move(fd), st.st_ino};
 }
 
 // Puts the temporary lock at file: linked when the name is free, swapped for the stale lock
 // found otherwise. ERROR_ACCESS_DENIED when another program got there first.
-Error place(const std::string& temp, const std::string& file, const Entry& found)
-{
+Error place(const std::string& temp, const std::string& file, const Entry& found) {
     if (found.kind == Entry::Stale) {
         if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0) {
             struct stat out {};
@@ -85,7 +87,8 @@ Error place(const std::string& temp, const std::string& file, const Entry& found
             // No exchange on this file system: remove the stale lock only while it is still the
             // one found stale.
             struct stat now {};
-            if (::lstat(file.c_str(), &now) == 0 && now.st_ino == found.inode) ::unlink(file.c_str());
+            if (::lstat(file.c_str(), &now) == 0 && now.st_ino == found.inode)
+                ::unlink(file.c_str());
         } else if (errno != ENOENT) {
             return errorFromErrno(errno);
         }
@@ -95,31 +98,23 @@ Error place(const std::string& temp, const std::string& file, const Entry& found
 }
 
 // Errors of a directory that takes no file: the next one is tried.
-bool directoryRefuses(int err)
-{
+bool directoryRefuses(int err) {
     return err == EACCES || err == EPERM || err == EROFS || err == ENOENT || err == ENOTDIR;
 }
 
 }  // namespace
 
-UucpLock::~UucpLock()
-{
-    release();
-}
+UucpLock::~UucpLock() { release(); }
 
-void UucpLock::release()
-{
+void UucpLock::release() {
     for (const std::string& p : paths_) ::unlink(p.c_str());
     paths_.clear();
 }
 
-std::vector<std::string> UucpLock::systemDirectories()
-{
-    return {"/var/lock", "/run/lock"};
-}
+std::vector<std::string> UucpLock::systemDirectories() { return {"/var/lock", "/run/lock"}; }
 
-Error UucpLock::acquire(const std::vector<std::string>& directories, const std::vector<std::string>& devicePaths)
-{
+Error UucpLock::acquire(const std::vector<std::string>& directories,
+                        const std::vector<std::string>& devicePaths) {
     std::vector<std::string> names;
     for (const std::string& d : devicePaths) {
         const std::string name = lockName(d);
@@ -134,8 +129,7 @@ Error UucpLock::acquire(const std::vector<std::string>& directories, const std::
     return ERROR_SUCCESS;
 }
 
-Error UucpLock::acquireName(const std::vector<std::string>& directories, const std::string& name)
-{
+Error UucpLock::acquireName(const std::vector<std::string>& directories, const std::string& name) {
     std::vector<Entry> found;
     for (const std::string& dir : directories) {
         found.push_back(inspect(dir + "/" + name));

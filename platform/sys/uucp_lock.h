@@ -36,7 +36,8 @@ public:
     // Takes the lock of every device path's basename (a port named through a link is locked
     // under the link's name and the device's), checking every directory and creating each lock
     // in the first directory that takes it. On failure no lock of ours is left.
-    Error acquire(const std::vector<std::string>& directories, const std::vector<std::string>& devicePaths);
+    Error acquire(const std::vector<std::string>& directories,
+                  const std::vector<std::string>& devicePaths);
     // The lock files we hold.
     const std::vector<std::string>& paths() const { return paths_; }
 

@@ -10,30 +10,30 @@
 namespace term {
 
 enum class Role : std::uint8_t {
-    Desktop,          // behind every window
-    Window,           // a dialog's face and its static texts
-    Frame,            // a dialog's border
-    Caption,          // its caption, in the border
-    Disabled,         // a disabled static, check box or group box
+    Desktop,   // behind every window
+    Window,    // a dialog's face and its static texts
+    Frame,     // a dialog's border
+    Caption,   // its caption, in the border
+    Disabled,  // a disabled static, check box or group box
     Button,
-    ButtonDefault,    // the default push button
-    ButtonFocus,      // the focused push button
+    ButtonDefault,  // the default push button
+    ButtonFocus,    // the focused push button
     ButtonDisabled,
-    Field,            // an edit the user can type into
-    FieldFocus,       // the focused edit
+    Field,       // an edit the user can type into
+    FieldFocus,  // the focused edit
     FieldReadOnly,
     FieldDisabled,
-    List,             // a list box's or a dropped list's rows
-    ListSelected,     // the selected row of an unfocused list
-    ListFocus,        // the selected row of the focused list
-    Tab,              // an inactive tab of a tab strip
-    TabActive,        // the selected tab of a strip without the focus
-    TabFocus,         // the selected tab of the focused strip
-    ProgressDone,     // the filled part of a progress bar
+    List,          // a list box's or a dropped list's rows
+    ListSelected,  // the selected row of an unfocused list
+    ListFocus,     // the selected row of the focused list
+    Tab,           // an inactive tab of a tab strip
+    TabActive,     // the selected tab of a strip without the focus
+    TabFocus,      // the selected tab of the focused strip
+    ProgressDone,  // the filled part of a progress bar
     ProgressLeft,
-    Picture,          // a bitmap's cells: fg and bg carry the pixels
-    Busy,             // the "working" mark while the busy cursor is on
-    Message,          // the warning line (terminal too small)
+    Picture,  // a bitmap's cells: fg and bg carry the pixels
+    Busy,     // the "working" mark while the busy cursor is on
+    Message,  // the warning line (terminal too small)
 };
 
 enum CellFlag : std::uint8_t {

@@ -31,11 +31,13 @@ void CellBuffer::resize(int cols, int rows) {
 const Cell& CellBuffer::at(int col, int row) const {
     static const Cell outside{};
     if (col < 0 || col >= cols_ || row < 0 || row >= rows_) return outside;
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)];
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+                  static_cast<std::size_t>(col)];
 }
 
 void CellBuffer::store(int col, int row, const Cell& cell) {
-    Cell& slot = cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)];
+    Cell& slot = cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+                        static_cast<std::size_t>(col)];
     if (slot == cell) return;
     slot = cell;
     RowDamage& d = damage_[static_cast<std::size_t>(row)];

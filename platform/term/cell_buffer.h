@@ -26,7 +26,9 @@ struct CellRect {
 
     int right() const { return col + cols; }   // one past the last column
     int bottom() const { return row + rows; }  // one past the last row
-    bool contains(int c, int r) const { return c >= col && c < right() && r >= row && r < bottom(); }
+    bool contains(int c, int r) const {
+        return c >= col && c < right() && r >= row && r < bottom();
+    }
     bool empty() const { return cols <= 0 || rows <= 0; }
     friend bool operator==(const CellRect&, const CellRect&) = default;
 };

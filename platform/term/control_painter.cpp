@@ -21,15 +21,24 @@ std::vector<std::u32string> decodeAll(const std::vector<std::string>& rows) {
 
 int colourIndex(ui::Colour c) {
     switch (c) {
-    case ui::Colour::Black: return 0;
-    case ui::Colour::Red: return 1;
-    case ui::Colour::Green: return 2;
-    case ui::Colour::Yellow: return 3;
-    case ui::Colour::Blue: return 4;
-    case ui::Colour::Magenta: return 5;
-    case ui::Colour::Cyan: return 6;
-    case ui::Colour::White: return 7;
-    case ui::Colour::Default: break;
+        case ui::Colour::Black:
+            return 0;
+        case ui::Colour::Red:
+            return 1;
+        case ui::Colour::Green:
+            return 2;
+        case ui::Colour::Yellow:
+            return 3;
+        case ui::Colour::Blue:
+            return 4;
+        case ui::Colour::Magenta:
+            return 5;
+        case ui::Colour::Cyan:
+            return 6;
+        case ui::Colour::White:
+            return 7;
+        case ui::Colour::Default:
+            break;
     }
     return -1;
 }
@@ -49,7 +58,9 @@ Label controlLabel(HWND hwnd) {
     const ui::Label parsed = ui::windowLabel(hwnd);
     Label label{decodeText(parsed.text), -1};
     if (parsed.mnemonicIndex >= 0)
-        label.mnemonic = static_cast<int>(decodeText(parsed.text.substr(0, static_cast<std::size_t>(parsed.mnemonicIndex))).size());
+        label.mnemonic = static_cast<int>(
+            decodeText(parsed.text.substr(0, static_cast<std::size_t>(parsed.mnemonicIndex)))
+                .size());
     return label;
 }
 
@@ -64,43 +75,48 @@ void ControlPainter::draw(Painter& painter, const PlacedItem& item, double sx) {
     const ControlLook look{drawnEnabled(h), GetFocus() == h};
     const CellRect& r = item.cells;
     switch (item.kind) {
-    case ItemKind::Button:
-        painter.button(r, controlLabel(h), (styleOf(h) & BS_TYPEMASK) == BS_DEFPUSHBUTTON, look);
-        break;
-    case ItemKind::CheckBox:
-        painter.checkBox(r, controlLabel(h), SendMessage(h, BM_GETCHECK) == BST_CHECKED, look);
-        break;
-    case ItemKind::GroupBox:
-        painter.groupBox(r, controlLabel(h), look);
-        break;
-    case ItemKind::Text:
-        painter.text(r, controlLabel(h).text, look);
-        break;
-    case ItemKind::Edit:
-        painter.edit(r, decodeText(GetWindowText(h)), LOWORD(static_cast<std::uintptr_t>(SendMessage(h, EM_GETSEL))),
-                     static_cast<int>(SendMessage(h, EM_GETLIMITTEXT)), (styleOf(h) & ES_READONLY) != 0, look);
-        break;
-    case ItemKind::Combo:
-        painter.combo(r, decodeText(GetWindowText(h)), look);
-        break;
-    case ItemKind::ListBox:
-        painter.listBox(r, decodeAll(ui::listItems(h)), tabStopCells(h, sx), static_cast<int>(SendMessage(h, LB_GETCURSEL)),
-                        static_cast<int>(SendMessage(h, LB_GETTOPINDEX)), look);
-        break;
-    case ItemKind::Progress:
-        painter.progress(r, static_cast<int>(SendMessage(h, PBM_GETPOS)));
-        break;
-    case ItemKind::TabStrip:
-        painter.tabs(r, decodeAll(ui::tabItems(h)), static_cast<int>(SendMessage(h, TCM_GETCURSEL)), look);
-        break;
-    case ItemKind::Icon:
-        drawIcon(painter, item);
-        break;
-    case ItemKind::Picture:
-        drawBitmap(painter, item);
-        break;
-    case ItemKind::Container:
-        break;  // its controls are items of their own
+        case ItemKind::Button:
+            painter.button(r, controlLabel(h), (styleOf(h) & BS_TYPEMASK) == BS_DEFPUSHBUTTON,
+                           look);
+            break;
+        case ItemKind::CheckBox:
+            painter.checkBox(r, controlLabel(h), SendMessage(h, BM_GETCHECK) == BST_CHECKED, look);
+            break;
+        case ItemKind::GroupBox:
+            painter.groupBox(r, controlLabel(h), look);
+            break;
+        case ItemKind::Text:
+            painter.text(r, controlLabel(h).text, look);
+            break;
+        case ItemKind::Edit:
+            painter.edit(r, decodeText(GetWindowText(h)),
+                         LOWORD(static_cast<std::uintptr_t>(SendMessage(h, EM_GETSEL))),
+                         static_cast<int>(SendMessage(h, EM_GETLIMITTEXT)),
+                         (styleOf(h) & ES_READONLY) != 0, look);
+            break;
+        case ItemKind::Combo:
+            painter.combo(r, decodeText(GetWindowText(h)), look);
+            break;
+        case ItemKind::ListBox:
+            painter.listBox(r, decodeAll(ui::listItems(h)), tabStopCells(h, sx),
+                            static_cast<int>(SendMessage(h, LB_GETCURSEL)),
+                            static_cast<int>(SendMessage(h, LB_GETTOPINDEX)), look);
+            break;
+        case ItemKind::Progress:
+            painter.progress(r, static_cast<int>(SendMessage(h, PBM_GETPOS)));
+            break;
+        case ItemKind::TabStrip:
+            painter.tabs(r, decodeAll(ui::tabItems(h)),
+                         static_cast<int>(SendMessage(h, TCM_GETCURSEL)), look);
+            break;
+        case ItemKind::Icon:
+            drawIcon(painter, item);
+            break;
+        case ItemKind::Picture:
+            drawBitmap(painter, item);
+            break;
+        case ItemKind::Container:
+            break;  // its controls are items of their own
     }
 }
 
@@ -116,7 +132,8 @@ void ControlPainter::drawDropList(Painter& painter, const PlacedItem& combo, int
 }
 
 void ControlPainter::drawIcon(Painter& painter, const PlacedItem& item) {
-    const ui::IconResource* icon = ui::findIcon(static_cast<int>(SendMessage(item.hwnd, STM_GETIMAGE)));
+    const ui::IconResource* icon =
+        ui::findIcon(static_cast<int>(SendMessage(item.hwnd, STM_GETIMAGE)));
     if (icon == nullptr) return;
     const std::u32string glyph = decodeText(unicode_ ? icon->glyph : icon->asciiGlyph);
     if (glyph.empty()) return;
@@ -126,13 +143,15 @@ void ControlPainter::drawIcon(Painter& painter, const PlacedItem& item) {
 void ControlPainter::drawBitmap(Painter& painter, const PlacedItem& item) {
     const int id = static_cast<int>(SendMessage(item.hwnd, STM_GETIMAGE));
     const ui::BitmapResource* bitmap = ui::findBitmap(id);
-    if (bitmap == nullptr || bitmap->pixels.size() != static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height))
+    if (bitmap == nullptr || bitmap->pixels.size() != static_cast<std::size_t>(bitmap->width) *
+                                                          static_cast<std::size_t>(bitmap->height))
         return;
     auto it = bitmaps_.find(id);
     if (it == bitmaps_.end()) {
         std::vector<std::uint8_t> colours;
         colours.reserve(bitmap->pixels.size());
-        for (std::uint8_t p : bitmap->pixels) colours.push_back(static_cast<std::uint8_t>(xtermColour(bitmap->palette[p])));
+        for (std::uint8_t p : bitmap->pixels)
+            colours.push_back(static_cast<std::uint8_t>(xtermColour(bitmap->palette[p])));
         it = bitmaps_.emplace(id, std::move(colours)).first;
     }
     painter.bitmap(item.cells, {bitmap->width, bitmap->height, it->second.data()});

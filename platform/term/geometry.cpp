@@ -13,8 +13,8 @@ namespace term {
 namespace {
 
 // Keys are in half units, so that centres stay whole numbers.
-constexpr int kSameLine = 6;   // keys closer than 3 units are one line
-constexpr int kHalfLine = 8;   // half of a text line (8 units), in half units
+constexpr int kSameLine = 6;  // keys closer than 3 units are one line
+constexpr int kHalfLine = 8;  // half of a text line (8 units), in half units
 constexpr int kListRowsMin = 4;
 constexpr double kMinSx = 3.0;
 constexpr double kMaxSx = kMaxUnitsPerColumn;
@@ -24,9 +24,9 @@ int toCol(int du, double sx) { return static_cast<int>(std::lround(du / sx)); }
 
 // How an item takes rows.
 struct VerticalShape {
-    bool soft = false;   // an icon: joins a neighbour's line
-    bool span = false;   // two keys: first and last line
-    int top = 0;         // the key (single) or the first line's key (span)
+    bool soft = false;  // an icon: joins a neighbour's line
+    bool span = false;  // two keys: first and last line
+    int top = 0;        // the key (single) or the first line's key (span)
     int bottom = 0;
     int minRows = 1;
 };
@@ -43,36 +43,36 @@ VerticalShape shapeOf(const ItemShape& item, int cols, double sx) {
         v.minRows = minRows;
     };
     switch (item.kind) {
-    case ItemKind::Icon:
-        v.soft = true;
-        break;
-    case ItemKind::Combo:
-        v.top = v.bottom = y2 + std::min(item.du.cy, 12);
-        break;
-    case ItemKind::TabStrip:
-        v.top = v.bottom = y2 + kHalfLine;
-        break;
-    case ItemKind::Text: {
-        const auto lines = textLines(item, cols);
-        if (lines.size() > 1) spanOf(static_cast<int>(lines.size()));
-        break;
-    }
-    case ItemKind::GroupBox:
-        spanOf(2);
-        break;
-    case ItemKind::ListBox:
-        spanOf(std::clamp(item.du.cy / 8, 1, kListRowsMin));
-        break;
-    case ItemKind::Picture:
-        spanOf(3);
-        break;
-    case ItemKind::Container:
-        spanOf(compactRows(item.du.cy, item.children, sx));
-        v.top = y2 + 1;
-        v.bottom = std::max(v.top, y2 + h2 - 1);
-        break;
-    default:
-        break;
+        case ItemKind::Icon:
+            v.soft = true;
+            break;
+        case ItemKind::Combo:
+            v.top = v.bottom = y2 + std::min(item.du.cy, 12);
+            break;
+        case ItemKind::TabStrip:
+            v.top = v.bottom = y2 + kHalfLine;
+            break;
+        case ItemKind::Text: {
+            const auto lines = textLines(item, cols);
+            if (lines.size() > 1) spanOf(static_cast<int>(lines.size()));
+            break;
+        }
+        case ItemKind::GroupBox:
+            spanOf(2);
+            break;
+        case ItemKind::ListBox:
+            spanOf(std::clamp(item.du.cy / 8, 1, kListRowsMin));
+            break;
+        case ItemKind::Picture:
+            spanOf(3);
+            break;
+        case ItemKind::Container:
+            spanOf(compactRows(item.du.cy, item.children, sx));
+            v.top = y2 + 1;
+            v.bottom = std::max(v.top, y2 + h2 - 1);
+            break;
+        default:
+            break;
     }
     return v;
 }
@@ -84,8 +84,8 @@ struct LevelRows {
     std::vector<int> rowCount;
 };
 
-LevelRows placeRows(const std::vector<ItemShape>& items, const std::vector<VerticalShape>& shapes, int height,
-                    double sy) {
+LevelRows placeRows(const std::vector<ItemShape>& items, const std::vector<VerticalShape>& shapes,
+                    int height, double sy) {
     // Line keys: those of the firm items, then icons that find no neighbour within their height.
     std::vector<int> keys;
     for (const auto& v : shapes) {
@@ -136,7 +136,8 @@ LevelRows placeRows(const std::vector<ItemShape>& items, const std::vector<Verti
     for (std::size_t j = 0; j < lineKey.size(); ++j) {
         int r = std::isinf(sy) ? 0 : static_cast<int>(std::floor(lineKey[j] / (2 * sy)));
         if (j > 0) r = std::max(r, row[j - 1] + 1);
-        for (auto [a, need] : endsAt[j]) r = std::max(r, row[static_cast<std::size_t>(a)] + need - 1);
+        for (auto [a, need] : endsAt[j])
+            r = std::max(r, row[static_cast<std::size_t>(a)] + need - 1);
         row[j] = r;
     }
 
@@ -191,7 +192,8 @@ Level layoutLevel(int height, const std::vector<ItemShape>& items, double sx, in
         place.cells.row = rows.firstRow[i];
         place.cells.rows = rows.rowCount[i];
         if (items[i].kind == ItemKind::Container) {
-            const Level inner = layoutLevel(items[i].du.cy, items[i].children, sx, place.cells.rows);
+            const Level inner =
+                layoutLevel(items[i].du.cy, items[i].children, sx, place.cells.rows);
             level.fits = level.fits && inner.fits;
             place.children = inner.places;
         }
@@ -202,7 +204,9 @@ Level layoutLevel(int height, const std::vector<ItemShape>& items, double sx, in
 
 }  // namespace
 
-std::vector<std::u32string> textLines(const ItemShape& item, int cols) { return wrapText(item.text, cols); }
+std::vector<std::u32string> textLines(const ItemShape& item, int cols) {
+    return wrapText(item.text, cols);
+}
 
 CellRect buttonFace(const CellRect& place, int labelCells) {
     const int cols = std::min(place.cols, labelCells + 4);
@@ -218,7 +222,8 @@ int compactRows(int height, const std::vector<ItemShape>& items, double sx) {
     return placeRows(items, shapes, height, std::numeric_limits<double>::infinity()).height;
 }
 
-Layout layoutDialog(int width, int height, const std::vector<ItemShape>& items, int maxCols, int maxRows) {
+Layout layoutDialog(int width, int height, const std::vector<ItemShape>& items, int maxCols,
+                    int maxRows) {
     const std::vector<ItemShape> wrapped = wrapGroupBands(items, width, height, maxCols);
     const double sx = std::clamp(static_cast<double>(width) / std::max(maxCols, 1), kMinSx, kMaxSx);
     const Level level = layoutLevel(height, wrapped, sx, maxRows);

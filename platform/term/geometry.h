@@ -37,12 +37,12 @@ enum class ItemKind {
     Button,
     CheckBox,
     Edit,
-    Combo,     // a drop-down list; its height in units includes the dropped list
+    Combo,  // a drop-down list; its height in units includes the dropped list
     ListBox,
-    Text,      // a static text; wraps
+    Text,  // a static text; wraps
     GroupBox,
     Icon,
-    Picture,   // a bitmap
+    Picture,  // a bitmap
     Progress,
     TabStrip,  // its strip is its first row; the rest of it holds the pages
     Container  // a child dialog, laid out on its own
@@ -56,7 +56,7 @@ inline constexpr double kMaxUnitsPerColumn = 4.0;
 struct ItemShape {
     ItemKind kind = ItemKind::Text;
     DuRect du;
-    std::u32string text;             // shown text (mnemonic marks removed): wraps for Text
+    std::u32string text;              // shown text (mnemonic marks removed): wraps for Text
     std::vector<ItemShape> children;  // of a Container, relative to it
 };
 
@@ -67,16 +67,17 @@ struct ItemPlace {
 
 struct Layout {
     bool fits = false;
-    int cols = 0;       // the dialog's face, without its frame
+    int cols = 0;  // the dialog's face, without its frame
     int rows = 0;
-    double sx = 0;      // units per column
-    double sy = 0;      // units per row
+    double sx = 0;                 // units per column
+    double sy = 0;                 // units per row
     std::vector<ItemPlace> items;  // one per item, in the same order
 };
 
 // Lays out a dialog of width x height units with its items into at most maxCols x maxRows cells
 // (the face inside the frame). Pure.
-Layout layoutDialog(int width, int height, const std::vector<ItemShape>& items, int maxCols, int maxRows);
+Layout layoutDialog(int width, int height, const std::vector<ItemShape>& items, int maxCols,
+                    int maxRows);
 
 // The rows a dialog needs at the tightest packing (used for child dialogs).
 int compactRows(int height, const std::vector<ItemShape>& items, double sx);

@@ -6,18 +6,21 @@
 
 namespace term {
 
-std::vector<ItemShape> wrapGroupBands(const std::vector<ItemShape>& items, int& width, int& height, int maxCols) {
+std::vector<ItemShape> wrapGroupBands(const std::vector<ItemShape>& items, int& width, int& height,
+                                      int maxCols) {
     std::vector<ItemShape> out = items;
     if (width / kMaxUnitsPerColumn <= maxCols) return out;
 
     // Bands: group boxes of one size at one height, two or more, from the lowest band up.
     std::map<std::tuple<int, int, int>, std::vector<std::size_t>> bands;
     for (std::size_t i = 0; i < out.size(); ++i)
-        if (out[i].kind == ItemKind::GroupBox) bands[{-out[i].du.y, out[i].du.cx, out[i].du.cy}].push_back(i);
+        if (out[i].kind == ItemKind::GroupBox)
+            bands[{-out[i].du.y, out[i].du.cx, out[i].du.cy}].push_back(i);
 
     for (auto& [key, boxes] : bands) {
         if (boxes.size() < 2) continue;
-        std::sort(boxes.begin(), boxes.end(), [&](std::size_t a, std::size_t b) { return out[a].du.x < out[b].du.x; });
+        std::sort(boxes.begin(), boxes.end(),
+                  [&](std::size_t a, std::size_t b) { return out[a].du.x < out[b].du.x; });
         const DuRect first = out[boxes.front()].du;
         const DuRect last = out[boxes.back()].du;
         const int rightMargin = std::max(0, width - (last.x + last.cx));
@@ -32,7 +35,8 @@ std::vector<ItemShape> wrapGroupBands(const std::vector<ItemShape>& items, int& 
         const int extra = static_cast<int>(bandRows - 1) * pitchY;
 
         auto inside = [](const DuRect& box, const DuRect& r) {
-            return r.x >= box.x && r.y >= box.y && r.x + r.cx <= box.x + box.cx && r.y + r.cy <= box.y + box.cy;
+            return r.x >= box.x && r.y >= box.y && r.x + r.cx <= box.x + box.cx &&
+                   r.y + r.cy <= box.y + box.cy;
         };
         std::vector<DuRect> oldBoxes;
         for (std::size_t b : boxes) oldBoxes.push_back(out[b].du);

@@ -12,6 +12,7 @@ namespace term {
 
 // The items with their rows of equal group boxes wrapped; items keep their order. Returns the
 // new width and height through the references. Nothing changes when the dialog fits.
-std::vector<ItemShape> wrapGroupBands(const std::vector<ItemShape>& items, int& width, int& height, int maxCols);
+std::vector<ItemShape> wrapGroupBands(const std::vector<ItemShape>& items, int& width, int& height,
+                                      int maxCols);
 
 }  // namespace term

@@ -12,7 +12,8 @@ namespace {
 LPARAM tabAt(const PlacedItem& strip, int col) {
     std::vector<std::u32string> captions;
     for (const auto& c : ui::tabItems(strip.hwnd)) captions.push_back(decodeText(c));
-    const auto spans = tabSpans(captions, static_cast<int>(SendMessage(strip.hwnd, TCM_GETCURSEL)), strip.cells.cols);
+    const auto spans = tabSpans(captions, static_cast<int>(SendMessage(strip.hwnd, TCM_GETCURSEL)),
+                                strip.cells.cols);
     const int x = col - strip.cells.col;
     for (std::size_t i = 0; i < spans.size(); ++i)
         if (x >= spans[i].col && x < spans[i].col + spans[i].cols) return static_cast<LPARAM>(i);
@@ -43,7 +44,8 @@ Hit hitTest(const std::vector<PlacedWindow>& windows, int col, int row, int scre
     // A dropped list lies above everything.
     for (const PlacedWindow& w : windows)
         for (const PlacedItem& item : w.items)
-            if (item.kind == ItemKind::Combo && IsWindowVisible(item.hwnd) && SendMessage(item.hwnd, CB_GETDROPPEDSTATE))
+            if (item.kind == ItemKind::Combo && IsWindowVisible(item.hwnd) &&
+                SendMessage(item.hwnd, CB_GETDROPPEDSTATE))
                 if (Hit hit = dropListHit(item, col, row, screenRows); hit.hwnd) return hit;
     for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
         if (!w->frame.contains(col, row)) continue;
@@ -51,19 +53,19 @@ Hit hitTest(const std::vector<PlacedWindow>& windows, int col, int row, int scre
         for (auto it = w->items.rbegin(); it != w->items.rend(); ++it) {
             if (!it->cells.contains(col, row) || !IsWindowVisible(it->hwnd)) continue;
             switch (it->kind) {
-            case ItemKind::Text:
-            case ItemKind::GroupBox:
-            case ItemKind::Icon:
-            case ItemKind::Picture:
-            case ItemKind::Container:
-                continue;
-            case ItemKind::TabStrip:
-                if (row != it->cells.row) continue;
-                return {it->hwnd, tabAt(*it, col)};
-            case ItemKind::ListBox:
-                return {it->hwnd, listRowAt(it->hwnd, it->cells.row, row)};
-            default:
-                return {it->hwnd, -1};
+                case ItemKind::Text:
+                case ItemKind::GroupBox:
+                case ItemKind::Icon:
+                case ItemKind::Picture:
+                case ItemKind::Container:
+                    continue;
+                case ItemKind::TabStrip:
+                    if (row != it->cells.row) continue;
+                    return {it->hwnd, tabAt(*it, col)};
+                case ItemKind::ListBox:
+                    return {it->hwnd, listRowAt(it->hwnd, it->cells.row, row)};
+                default:
+                    return {it->hwnd, -1};
             }
         }
         return {};  // the window in front holds the cell: nothing below it is reached

@@ -31,14 +31,20 @@ UINT sequenceKey(std::string_view first, char32_t final) {
     }
     if (!first.empty() && first != "1") return 0;
     switch (final) {
-    case U'A': return VK_UP;
-    case U'B': return VK_DOWN;
-    case U'C': return VK_RIGHT;
-    case U'D': return VK_LEFT;
-    case U'H': return VK_HOME;
-    case U'F': return VK_END;
-    default: return 0;
-
+        case U'A':
+            return VK_UP;
+        case U'B':
+            return VK_DOWN;
+        case U'C':
+            return VK_RIGHT;
+        case U'D':
+            return VK_LEFT;
+        case U'H':
+            return VK_HOME;
+        case U'F':
+            return VK_END;
+        default:
+            return 0;
     }
 }
 
@@ -63,34 +69,53 @@ std::vector<KeyAction> KeyDecoder::decode(KeyInput in, bool alt) const {
     const LPARAM altMod = alt ? KEYMOD_ALT : 0;
     if (in.isKeyCode) {
         switch (in.code) {
-        case KEY_BTAB: return {key(VK_TAB, KEYMOD_SHIFT)};
-        case KEY_LEFT: return {key(VK_LEFT, altMod)};
-        case KEY_RIGHT: return {key(VK_RIGHT, altMod)};
-        case KEY_UP: return {key(VK_UP, altMod)};
-        case KEY_DOWN: return {key(VK_DOWN, altMod)};
-        case KEY_HOME: return {key(VK_HOME)};
-        case KEY_END: return {key(VK_END)};
-        case KEY_PPAGE: return {key(VK_PRIOR)};
-        case KEY_NPAGE: return {key(VK_NEXT)};
-        case KEY_BACKSPACE: return {key(VK_BACK)};
-        case KEY_DC: return {key(VK_DELETE)};
-        case KEY_ENTER: return {key(VK_RETURN)};
-        case KEY_RESIZE: return {{KeyAction::Resize, 0, 0, 0}};
-        case KEY_MOUSE: return {{KeyAction::Mouse, 0, 0, 0}};
-        default:
-            for (const auto& b : bindings_)
-                if (b.code == in.code) return {key(b.virtualKey, b.modifiers)};
-            return {};
+            case KEY_BTAB:
+                return {key(VK_TAB, KEYMOD_SHIFT)};
+            case KEY_LEFT:
+                return {key(VK_LEFT, altMod)};
+            case KEY_RIGHT:
+                return {key(VK_RIGHT, altMod)};
+            case KEY_UP:
+                return {key(VK_UP, altMod)};
+            case KEY_DOWN:
+                return {key(VK_DOWN, altMod)};
+            case KEY_HOME:
+                return {key(VK_HOME)};
+            case KEY_END:
+                return {key(VK_END)};
+            case KEY_PPAGE:
+                return {key(VK_PRIOR)};
+            case KEY_NPAGE:
+                return {key(VK_NEXT)};
+            case KEY_BACKSPACE:
+                return {key(VK_BACK)};
+            case KEY_DC:
+                return {key(VK_DELETE)};
+            case KEY_ENTER:
+                return {key(VK_RETURN)};
+            case KEY_RESIZE:
+                return {{KeyAction::Resize, 0, 0, 0}};
+            case KEY_MOUSE:
+                return {{KeyAction::Mouse, 0, 0, 0}};
+            default:
+                for (const auto& b : bindings_)
+                    if (b.code == in.code) return {key(b.virtualKey, b.modifiers)};
+                return {};
         }
     }
     switch (in.code) {
-    case U'\t': return {key(VK_TAB)};
-    case U'\r':
-    case U'\n': return {key(VK_RETURN)};
-    case 0x7F:
-    case 0x08: return {key(VK_BACK)};
-    case 0x03: return {key(VK_ESCAPE)};  // Ctrl+C: as Esc, since the terminal sends no signal for it
-    default: break;  // Space is a character: it types a blank into an edit and presses a button
+        case U'\t':
+            return {key(VK_TAB)};
+        case U'\r':
+        case U'\n':
+            return {key(VK_RETURN)};
+        case 0x7F:
+        case 0x08:
+            return {key(VK_BACK)};
+        case 0x03:
+            return {key(VK_ESCAPE)};  // Ctrl+C: as Esc, since the terminal sends no signal for it
+        default:
+            break;  // Space is a character: it types a blank into an edit and presses a button
     }
     if (in.code < 0x20) return {};  // other control characters mean nothing here
     if (alt) return {{KeyAction::AltChar, 0, 0, in.code}};
@@ -100,43 +125,49 @@ std::vector<KeyAction> KeyDecoder::decode(KeyInput in, bool alt) const {
 std::vector<KeyAction> KeyDecoder::feed(KeyInput in) {
     const bool isEscape = !in.isKeyCode && in.code == kEsc;
     switch (prefix_) {
-    case Prefix::None:
-        if (isEscape) {
-            prefix_ = Prefix::Escape;
-            return {};
-        }
-        return decode(in, false);
-    case Prefix::Escape:
-        prefix_ = Prefix::None;
-        if (isEscape) {  // Esc Esc: the first was a plain Esc, the second may start a prefix
-            prefix_ = Prefix::Escape;
-            return {key(VK_ESCAPE)};
-        }
-        if (!in.isKeyCode && in.code == U'[') {
-            prefix_ = Prefix::Csi;
-            csi_.clear();
-            return {};
-        }
-        // Alt+letter, and on some terminals Alt+arrow, come as ESC then the key.
-        return decode(in, true);
-    case Prefix::Csi: return feedCsi(in);
+        case Prefix::None:
+            if (isEscape) {
+                prefix_ = Prefix::Escape;
+                return {};
+            }
+            return decode(in, false);
+        case Prefix::Escape:
+            prefix_ = Prefix::None;
+            if (isEscape) {  // Esc Esc: the first was a plain Esc, the second may start a prefix
+                prefix_ = Prefix::Escape;
+                return {key(VK_ESCAPE)};
+            }
+            if (!in.isKeyCode && in.code == U'[') {
+                prefix_ = Prefix::Csi;
+                csi_.clear();
+                return {};
+            }
+            // Alt+letter, and on some terminals Alt+arrow, come as ESC then the key.
+            return decode(in, true);
+        case Prefix::Csi:
+            return feedCsi(in);
     }
     return {};
 }
 
 std::vector<KeyAction> KeyDecoder::feedCsi(KeyInput in) {
-    const bool parameter = !in.isKeyCode && ((in.code >= U'0' && in.code <= U'9') || in.code == U';');
+    const bool parameter =
+        !in.isKeyCode && ((in.code >= U'0' && in.code <= U'9') || in.code == U';');
     if (parameter && csi_.size() < 16) {
         csi_ += static_cast<char>(in.code);
         return {};
     }
     prefix_ = Prefix::None;
-    if (in.isKeyCode || in.code < 0x40 || in.code > 0x7E) return decode(in, false);  // not a sequence after all
+    if (in.isKeyCode || in.code < 0x40 || in.code > 0x7E)
+        return decode(in, false);  // not a sequence after all
     const std::string_view params = csi_;
     const std::size_t semicolon = params.find(';');
     const std::string_view first = params.substr(0, semicolon);
-    const std::string_view rest = semicolon == std::string_view::npos ? "" : params.substr(semicolon + 1);
-    const UINT vk = rest.size() <= 2 && rest.find(';') == std::string_view::npos ? sequenceKey(first, in.code) : 0;
+    const std::string_view rest =
+        semicolon == std::string_view::npos ? "" : params.substr(semicolon + 1);
+    const UINT vk = rest.size() <= 2 && rest.find(';') == std::string_view::npos
+                        ? sequenceKey(first, in.code)
+                        : 0;
     if (vk == 0) return {};
     return {key(vk, sequenceModifiers(rest))};
 }
@@ -145,7 +176,8 @@ std::vector<KeyAction> KeyDecoder::escapeTimedOut() {
     const Prefix was = prefix_;
     prefix_ = Prefix::None;
     if (was == Prefix::Escape) return {key(VK_ESCAPE)};
-    if (was == Prefix::Csi && csi_.empty()) return {{KeyAction::AltChar, 0, 0, U'['}};  // Alt+[ typed
+    if (was == Prefix::Csi && csi_.empty())
+        return {{KeyAction::AltChar, 0, 0, U'['}};  // Alt+[ typed
     return {};
 }
 

@@ -2,12 +2,12 @@
 //
 // feed() takes what wget_wch gave (a character, or a key code when isKeyCode) and returns what
 // to post, in order: nothing while an Esc may still be the prefix of Alt+key, which the next
-// input (or, after ESCDELAY with nothing, escapeTimedOut()) settles. Keys the terminal defines only by
-// terminfo name (Ctrl+PgUp is kPRV5 in xterm) get their codes at run time through bind().
-// Where the terminal database lacks them (TERM=screen), the xterm-style sequences of modified keys
-// come through as characters and are decoded here: ESC [ n ; m ~ (5 PgUp, 6 PgDn, 3 Delete,
-// 1 and 7 Home, 4 and 8 End) and ESC [ 1 ; m A..D, H, F (arrows, Home, End), m - 1 being the
-// modifiers (1 Shift, 2 Alt, 4 Ctrl); an unknown sequence is dropped whole.
+// input (or, after ESCDELAY with nothing, escapeTimedOut()) settles. Keys the terminal defines only
+// by terminfo name (Ctrl+PgUp is kPRV5 in xterm) get their codes at run time through bind(). Where
+// the terminal database lacks them (TERM=screen), the xterm-style sequences of modified keys come
+// through as characters and are decoded here: ESC [ n ; m ~ (5 PgUp, 6 PgDn, 3 Delete, 1 and 7
+// Home, 4 and 8 End) and ESC [ 1 ; m A..D, H, F (arrows, Home, End), m - 1 being the modifiers (1
+// Shift, 2 Alt, 4 Ctrl); an unknown sequence is dropped whole.
 #pragma once
 
 #include <cstdint>

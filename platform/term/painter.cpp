@@ -13,7 +13,9 @@ namespace {
 // Draws inside one rectangle for the scope of a routine.
 class Clip {
 public:
-    Clip(CellBuffer& b, const CellRect& r) : buffer_(b), previous_(b.clip()) { b.setClip(intersect(r, previous_)); }
+    Clip(CellBuffer& b, const CellRect& r) : buffer_(b), previous_(b.clip()) {
+        b.setClip(intersect(r, previous_));
+    }
     ~Clip() { buffer_.setClip(previous_); }
     Clip(const Clip&) = delete;
     Clip& operator=(const Clip&) = delete;
@@ -34,7 +36,8 @@ Role fieldRole(bool readOnly, ControlLook look) {
 void Painter::label(int col, int row, const Label& l, Role role) {
     for (std::size_t i = 0; i < l.text.size(); ++i) {
         const bool marked = static_cast<int>(i) == l.mnemonic;
-        col = buffer_.write(col, row, std::u32string_view(l.text).substr(i, 1), role, marked ? CellUnderline : 0);
+        col = buffer_.write(col, row, std::u32string_view(l.text).substr(i, 1), role,
+                            marked ? CellUnderline : 0);
     }
 }
 
@@ -101,7 +104,7 @@ void Painter::text(const CellRect& r, const std::u32string& t, ControlLook look)
 
 void Painter::button(const CellRect& r, const Label& l, bool isDefault, ControlLook look) {
     Clip clip(buffer_, r);
-    const Role role = !look.enabled ? Role::ButtonDisabled
+    const Role role = !look.enabled  ? Role::ButtonDisabled
                       : look.focused ? Role::ButtonFocus
                       : isDefault    ? Role::ButtonDefault
                                      : Role::Button;
@@ -112,7 +115,10 @@ void Painter::button(const CellRect& r, const Label& l, bool isDefault, ControlL
     int col = buffer_.write(face.col, face.row, open, role, isDefault ? CellBold : 0);
     const int labelCells = textCells(l.text);
     const int room = face.right() - col - textCells(close);
-    if (labelCells < room) col = buffer_.write(col, face.row, std::u32string(static_cast<std::size_t>((room - labelCells) / 2), U' '), role);
+    if (labelCells < room)
+        col = buffer_.write(col, face.row,
+                            std::u32string(static_cast<std::size_t>((room - labelCells) / 2), U' '),
+                            role);
     Label shown = l;
     label(col, face.row, shown, role);
     buffer_.write(face.right() - textCells(close), face.row, close, role, isDefault ? CellBold : 0);
@@ -120,12 +126,15 @@ void Painter::button(const CellRect& r, const Label& l, bool isDefault, ControlL
 
 void Painter::checkBox(const CellRect& r, const Label& l, bool checked, ControlLook look) {
     Clip clip(buffer_, r);
-    const Role role = !look.enabled ? Role::Disabled : look.focused ? Role::ButtonFocus : Role::Window;
+    const Role role = !look.enabled  ? Role::Disabled
+                      : look.focused ? Role::ButtonFocus
+                                     : Role::Window;
     buffer_.write(r.col, r.row, checked ? U"[x]" : U"[ ]", role);
     label(r.col + 4, r.row, l, look.enabled ? Role::Window : Role::Disabled);
 }
 
-void Painter::edit(const CellRect& r, const std::u32string& t, int caret, int limit, bool readOnly, ControlLook look) {
+void Painter::edit(const CellRect& r, const std::u32string& t, int caret, int limit, bool readOnly,
+                   ControlLook look) {
     Clip clip(buffer_, r);
     const CellRect line{r.col, r.row, r.cols, 1};
     const Role role = fieldRole(readOnly, look);
@@ -133,7 +142,8 @@ void Painter::edit(const CellRect& r, const std::u32string& t, int caret, int li
     buffer_.fill(line, greyed ? glyphs_.shade : U' ', role);
     caret = std::clamp(caret, 0, static_cast<int>(t.size()));
     const int first = editFirstShown(caret, r.cols);
-    const std::u32string_view shown = std::u32string_view(t).substr(static_cast<std::size_t>(first));
+    const std::u32string_view shown =
+        std::u32string_view(t).substr(static_cast<std::size_t>(first));
     int col = buffer_.write(r.col, r.row, shown, role);
     if (greyed || readOnly) return;
     // The room left under the length limit.
@@ -152,7 +162,8 @@ void Painter::combo(const CellRect& r, const std::u32string& selected, ControlLo
     buffer_.put(r.right() - 1, r.row, arrow);
 }
 
-void Painter::dropList(const CellRect& r, const std::vector<std::u32string>& items, int selected, int top) {
+void Painter::dropList(const CellRect& r, const std::vector<std::u32string>& items, int selected,
+                       int top) {
     Clip clip(buffer_, r);
     buffer_.fill(r, U' ', Role::List);
     frame(r, Role::List);
@@ -160,8 +171,8 @@ void Painter::dropList(const CellRect& r, const std::vector<std::u32string>& ite
     listBox(inner, items, {}, selected, top, {true, true});
 }
 
-void Painter::listBox(const CellRect& r, const std::vector<std::u32string>& rows, const std::vector<int>& stops,
-                      int selected, int top, ControlLook look) {
+void Painter::listBox(const CellRect& r, const std::vector<std::u32string>& rows,
+                      const std::vector<int>& stops, int selected, int top, ControlLook look) {
     Clip clip(buffer_, r);
     buffer_.fill(r, U' ', look.enabled ? Role::List : Role::FieldDisabled);
     const int count = static_cast<int>(rows.size());
@@ -174,14 +185,15 @@ void Painter::listBox(const CellRect& r, const std::vector<std::u32string>& rows
     for (int i = 0; i < r.rows && top + i < count; ++i) {
         const int index = top + i;
         const bool marked = index == selected || (focusOnTop && index == top);
-        const Role role = !look.enabled   ? Role::FieldDisabled
-                          : !marked       ? Role::List
-                          : look.focused  ? Role::ListFocus
-                                          : Role::ListSelected;
+        const Role role = !look.enabled  ? Role::FieldDisabled
+                          : !marked      ? Role::List
+                          : look.focused ? Role::ListFocus
+                                         : Role::ListSelected;
         const CellRect line{r.col, r.row + i, textCols, 1};
         Clip lineClip(buffer_, line);
         buffer_.fill(line, U' ', role);
-        buffer_.write(r.col, r.row + i, expandTabs(rows[static_cast<std::size_t>(index)], stops), role);
+        buffer_.write(r.col, r.row + i, expandTabs(rows[static_cast<std::size_t>(index)], stops),
+                      role);
     }
     if (!scrolls) return;
     // The thumb: where the shown rows lie among all of them.
@@ -219,7 +231,8 @@ void Painter::bitmap(const CellRect& r, const BitmapView& b) {
     auto pixel = [&](int x, int y) {
         const int px = std::min(b.width - 1, x * b.width / r.cols);
         const int py = std::min(b.height - 1, y * b.height / (2 * r.rows));
-        return b.pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(px)];
+        return b.pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(b.width) +
+                        static_cast<std::size_t>(px)];
     };
     for (int y = 0; y < r.rows; ++y)
         for (int x = 0; x < r.cols; ++x) {
@@ -232,7 +245,8 @@ void Painter::bitmap(const CellRect& r, const BitmapView& b) {
         }
 }
 
-void Painter::tabs(const CellRect& r, const std::vector<std::u32string>& captions, int active, ControlLook look) {
+void Painter::tabs(const CellRect& r, const std::vector<std::u32string>& captions, int active,
+                   ControlLook look) {
     Clip clip(buffer_, r);
     const CellRect line{r.col, r.row, r.cols, 1};
     buffer_.fill(line, glyphs_.horizontal, Role::Frame);

@@ -45,18 +45,21 @@ public:
     void button(const CellRect& r, const Label& label, bool isDefault, ControlLook look);
     void checkBox(const CellRect& r, const Label& label, bool checked, ControlLook look);
     // limit 0: none. caret: index into text.
-    void edit(const CellRect& r, const std::u32string& text, int caret, int limit, bool readOnly, ControlLook look);
+    void edit(const CellRect& r, const std::u32string& text, int caret, int limit, bool readOnly,
+              ControlLook look);
     void combo(const CellRect& r, const std::u32string& selected, ControlLook look);
     // The dropped list of a combo box, rows from top.
-    void dropList(const CellRect& r, const std::vector<std::u32string>& items, int selected, int top);
+    void dropList(const CellRect& r, const std::vector<std::u32string>& items, int selected,
+                  int top);
     // stops: tab stops in cells from the row's start.
-    void listBox(const CellRect& r, const std::vector<std::u32string>& rows, const std::vector<int>& stops,
-                 int selected, int top, ControlLook look);
+    void listBox(const CellRect& r, const std::vector<std::u32string>& rows,
+                 const std::vector<int>& stops, int selected, int top, ControlLook look);
     void progress(const CellRect& r, int percent);
     // colour: xterm index, -1 for the role's.
     void icon(const CellRect& r, char32_t glyph, int colour);
     void bitmap(const CellRect& r, const BitmapView& bitmap);
-    void tabs(const CellRect& r, const std::vector<std::u32string>& captions, int active, ControlLook look);
+    void tabs(const CellRect& r, const std::vector<std::u32string>& captions, int active,
+              ControlLook look);
     // A line of text centred in r (the notice of a terminal too small, the busy mark).
     void notice(const CellRect& r, const std::u32string& text, Role role);
 

@@ -10,14 +10,15 @@ namespace {
 
 constexpr int kDropRowsMax = 8;
 
-void flatten(const std::vector<WindowItem>& items, const std::vector<ItemPlace>& places, int col, int row,
-             std::vector<PlacedItem>& out) {
+void flatten(const std::vector<WindowItem>& items, const std::vector<ItemPlace>& places, int col,
+             int row, std::vector<PlacedItem>& out) {
     for (std::size_t i = 0; i < items.size() && i < places.size(); ++i) {
         CellRect cells = places[i].cells;
         cells.col += col;
         cells.row += row;
         out.push_back({items[i].hwnd, items[i].kind, cells});
-        if (items[i].kind == ItemKind::Container) flatten(items[i].children, places[i].children, cells.col, cells.row, out);
+        if (items[i].kind == ItemKind::Container)
+            flatten(items[i].children, places[i].children, cells.col, cells.row, out);
     }
 }
 
@@ -69,7 +70,8 @@ std::vector<PlacedWindow> Scene::arrange(int cols, int rows) {
         w.frame = {0, 0, std::min(faceCols + 2, cols), std::min(kept.layout.rows + 2, rows)};
         CellRect over = screen;
         if (ui::isMessageBox(hwnd))
-            if (const PlacedWindow* owner = placed(out, GetWindow(hwnd, GW_OWNER))) over = owner->frame;
+            if (const PlacedWindow* owner = placed(out, GetWindow(hwnd, GW_OWNER)))
+                over = owner->frame;
         w.frame.col = std::clamp(over.col + (over.cols - w.frame.cols) / 2, 0, cols - w.frame.cols);
         w.frame.row = std::clamp(over.row + (over.rows - w.frame.rows) / 2, 0, rows - w.frame.rows);
         flatten(kept.shapes.items, kept.layout.items, w.frame.col + 1, w.frame.row + 1, w.items);

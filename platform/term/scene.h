@@ -24,7 +24,7 @@ struct PlacedWindow {
     HWND hwnd = nullptr;
     CellRect frame;  // the window with its border
     bool fits = false;
-    double sx = 4;   // dialog units per column (list tab stops)
+    double sx = 4;  // dialog units per column (list tab stops)
     std::vector<PlacedItem> items;
     friend bool operator==(const PlacedWindow&, const PlacedWindow&) = default;
 };

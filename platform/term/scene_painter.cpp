@@ -13,7 +13,10 @@ namespace {
 Cursor caretOf(const PlacedItem& edit) {
     const std::string text = GetWindowText(edit.hwnd);
     const int caret = LOWORD(static_cast<std::uintptr_t>(SendMessage(edit.hwnd, EM_GETSEL)));
-    const int chars = static_cast<int>(decodeText(std::string_view(text).substr(0, static_cast<std::size_t>(std::min<int>(caret, static_cast<int>(text.size()))))).size());
+    const int chars = static_cast<int>(
+        decodeText(std::string_view(text).substr(0, static_cast<std::size_t>(std::min<int>(
+                                                        caret, static_cast<int>(text.size())))))
+            .size());
     const int col = edit.cells.col + chars - editFirstShown(chars, edit.cells.cols);
     return {std::min(col, edit.cells.right() - 1), edit.cells.row};
 }
@@ -25,23 +28,28 @@ std::u32string tooSmallNotice(int cols, int rows) {
                       "): please enlarge it");
 }
 
-std::u32string busyMark(const Glyphs& glyphs) { return std::u32string(U" Working") + glyphs.ellipsis + U" "; }
+std::u32string busyMark(const Glyphs& glyphs) {
+    return std::u32string(U" Working") + glyphs.ellipsis + U" ";
+}
 
 ScenePainter::ScenePainter(CellBuffer& buffer, const Glyphs& glyphs)
     : buffer_(buffer), painter_(buffer, glyphs), controls_(&glyphs == &unicodeGlyphs()) {}
 
-Cursor ScenePainter::paint(const std::vector<PlacedWindow>& windows, bool busy, const CellRect& area) {
+Cursor ScenePainter::paint(const std::vector<PlacedWindow>& windows, bool busy,
+                           const CellRect& area) {
     const CellRect screen{0, 0, buffer_.cols(), buffer_.rows()};
     buffer_.setClip(area);
     buffer_.fill(screen, U' ', Role::Desktop);
     Cursor cursor;
-    const bool fits = std::all_of(windows.begin(), windows.end(), [](const PlacedWindow& w) { return w.fits; });
+    const bool fits =
+        std::all_of(windows.begin(), windows.end(), [](const PlacedWindow& w) { return w.fits; });
     if (!fits) {
         // Wrapped, so that even a narrow terminal shows it whole.
         const auto lines = wrapText(tooSmallNotice(screen.cols, screen.rows), screen.cols);
         const int top = (screen.rows - static_cast<int>(lines.size())) / 2;
         for (std::size_t i = 0; i < lines.size(); ++i)
-            painter_.notice({0, top + static_cast<int>(i), screen.cols, 1}, lines[i], Role::Message);
+            painter_.notice({0, top + static_cast<int>(i), screen.cols, 1}, lines[i],
+                            Role::Message);
     } else {
         for (const PlacedWindow& w : windows)
             if (overlaps(w.frame, area)) paintWindow(w, area);
@@ -49,11 +57,14 @@ Cursor ScenePainter::paint(const std::vector<PlacedWindow>& windows, bool busy, 
             for (const PlacedItem& item : w.items) {
                 if (item.kind != ItemKind::Combo && item.kind != ItemKind::Edit) continue;
                 if (!IsWindowVisible(item.hwnd)) continue;
-                if (item.kind == ItemKind::Combo) controls_.drawDropList(painter_, item, screen.rows);
+                if (item.kind == ItemKind::Combo)
+                    controls_.drawDropList(painter_, item, screen.rows);
                 if (item.kind == ItemKind::Edit && GetFocus() == item.hwnd) cursor = caretOf(item);
             }
     }
-    if (busy) painter_.notice(busyMarkLine(windows, screen.cols, screen.rows), busyMark(painter_.glyphs()), Role::Busy);
+    if (busy)
+        painter_.notice(busyMarkLine(windows, screen.cols, screen.rows),
+                        busyMark(painter_.glyphs()), Role::Busy);
     buffer_.resetClip();
     return cursor;
 }
@@ -62,7 +73,8 @@ void ScenePainter::paintWindow(const PlacedWindow& window, const CellRect& area)
     painter_.window(window.frame, decodeText(GetWindowText(window.hwnd)));
     buffer_.setClip(intersect(window.frame, area));
     for (const PlacedItem& item : window.items)
-        if (overlaps(item.cells, area) && IsWindowVisible(item.hwnd)) controls_.draw(painter_, item, window.sx);
+        if (overlaps(item.cells, area) && IsWindowVisible(item.hwnd))
+            controls_.draw(painter_, item, window.sx);
     buffer_.setClip(area);
 }
 

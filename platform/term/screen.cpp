@@ -1,17 +1,17 @@
 #include "platform/term/screen.h"
 
+#include <curses.h>
+#include <langinfo.h>
+
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
-#include <string>
-#include <langinfo.h>
 #include <map>
+#include <string>
 #include <utility>
-
-#include <curses.h>
 
 #include "platform/term/glyphs.h"
 #include "platform/term/look.h"
@@ -86,15 +86,19 @@ bool Screen::open(std::string& reason) {
     }
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') {
-        return giveUp("TERM is not set: the terminal's type is needed to draw on it (e.g. TERM=xterm-256color)");
+        return giveUp(
+            "TERM is not set: the terminal's type is needed to draw on it (e.g. "
+            "TERM=xterm-256color)");
     }
     const std::string term = std::string("the terminal type TERM=") + type;
     // A terminal that cannot place the cursor (dumb, a printing terminal) cannot show a window.
     switch (terminfo::checkType(type, fileno(ttyOut))) {
-    case terminfo::TypeCheck::Unknown: return giveUp(term + " is not in the terminal database (terminfo)");
-    case terminfo::TypeCheck::CannotPlaceCursor:
-        return giveUp(term + " cannot place the cursor; a full-screen terminal is needed");
-    case terminfo::TypeCheck::Usable: break;
+        case terminfo::TypeCheck::Unknown:
+            return giveUp(term + " is not in the terminal database (terminfo)");
+        case terminfo::TypeCheck::CannotPlaceCursor:
+            return giveUp(term + " cannot place the cursor; a full-screen terminal is needed");
+        case terminfo::TypeCheck::Usable:
+            break;
     }
     cursesScreen = newterm(nullptr, ttyOut, ttyIn);
     if (cursesScreen == nullptr) return giveUp(term + " cannot be opened");
@@ -165,9 +169,10 @@ void Screen::flush(CellBuffer& buffer, int cursorCol, int cursorRow) {
             if (cell.bg >= 0) bg = extended_ ? cell.bg : basicColour(cell.bg);
             const short pair = colour_ ? pairFor(fg, bg) : 0;
             // Without colour a picture's half blocks would all look alike: its shades instead.
-            const char32_t ch = !colour_ && cell.role == Role::Picture
-                                    ? pictureShade(unicode_ ? unicodeGlyphs() : asciiGlyphs(), cell.fg, cell.bg)
-                                    : cell.ch;
+            const char32_t ch =
+                !colour_ && cell.role == Role::Picture
+                    ? pictureShade(unicode_ ? unicodeGlyphs() : asciiGlyphs(), cell.fg, cell.bg)
+                    : cell.ch;
             wchar_t wc[2] = {static_cast<wchar_t>(ch), L'\0'};
             cchar_t cc;
             setcchar(&cc, wc, cursesAttrs(look.attrs, cell.flags), pair, nullptr);

@@ -24,7 +24,8 @@ constexpr std::uint64_t kDoubleClickMs = 500;
 TerminalBackend::TerminalBackend(Terminal& terminal, const Glyphs& glyphs)
     : terminal_(terminal), buffer_(terminal.cols(), terminal.rows()), painter_(buffer_, glyphs) {}
 
-void TerminalBackend::draw(const std::function<CellRect(const std::vector<PlacedWindow>&)>& areaOf) {
+void TerminalBackend::draw(
+    const std::function<CellRect(const std::vector<PlacedWindow>&)>& areaOf) {
     if (terminal_.cols() != buffer_.cols() || terminal_.rows() != buffer_.rows()) {
         buffer_.resize(terminal_.cols(), terminal_.rows());
         terminal_.invalidate(buffer_);
@@ -109,8 +110,9 @@ bool TerminalBackend::readBefore(KeyInput& in, std::uint64_t dueMs) {
     for (;;) {
         const std::uint64_t now = clock.monotonicMs();
         const int timeout = dueMs == UINT64_MAX ? -1
-                            : dueMs <= now       ? 0
-                                                 : static_cast<int>(std::min<std::uint64_t>(dueMs - now, 60'000));
+                            : dueMs <= now
+                                ? 0
+                                : static_cast<int>(std::min<std::uint64_t>(dueMs - now, 60'000));
         if (terminal_.read(in, timeout)) return true;
         if (timeout <= 0) return false;
         // The read has waited in real time; a clock that keeps time of its own (a virtual one,
@@ -123,22 +125,24 @@ bool TerminalBackend::readBefore(KeyInput& in, std::uint64_t dueMs) {
 
 void TerminalBackend::post(const KeyAction& action) {
     switch (action.kind) {
-    case KeyAction::Key:
-        ui::postKey(action.virtualKey, action.modifiers);
-        break;
-    case KeyAction::Char:
-    case KeyAction::AltChar:
-        // The windows take bytes: a character beyond Latin-1 cannot be typed into them.
-        if (action.ch > 0xFF) break;
-        if (action.kind == KeyAction::Char) ui::postChar(static_cast<char>(action.ch));
-        else ui::postAltChar(static_cast<char>(action.ch));
-        break;
-    case KeyAction::Resize:
-        redraw();
-        break;
-    case KeyAction::Mouse:
-        click();
-        break;
+        case KeyAction::Key:
+            ui::postKey(action.virtualKey, action.modifiers);
+            break;
+        case KeyAction::Char:
+        case KeyAction::AltChar:
+            // The windows take bytes: a character beyond Latin-1 cannot be typed into them.
+            if (action.ch > 0xFF) break;
+            if (action.kind == KeyAction::Char)
+                ui::postChar(static_cast<char>(action.ch));
+            else
+                ui::postAltChar(static_cast<char>(action.ch));
+            break;
+        case KeyAction::Resize:
+            redraw();
+            break;
+        case KeyAction::Mouse:
+            click();
+            break;
     }
 }
 
@@ -151,10 +155,13 @@ void TerminalBackend::click() {
     const bool second = lastClick_.pending && lastClick_.col == col && lastClick_.row == row &&
                         now - lastClick_.atMs <= kDoubleClickMs;
     lastClick_ = {!second, col, row, now};
-    const Hit hit = hitTest(scene_.arrange(buffer_.cols(), buffer_.rows()), col, row, buffer_.rows());
+    const Hit hit =
+        hitTest(scene_.arrange(buffer_.cols(), buffer_.rows()), col, row, buffer_.rows());
     if (!hit.hwnd) return;
-    if (second) ui::postSecondClick(hit.hwnd, hit.item);
-    else ui::postClick(hit.hwnd, hit.item);
+    if (second)
+        ui::postSecondClick(hit.hwnd, hit.item);
+    else
+        ui::postClick(hit.hwnd, hit.item);
 }
 
 }  // namespace term

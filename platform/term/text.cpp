@@ -10,7 +10,10 @@ std::u32string decodeText(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto b0 = static_cast<unsigned char>(bytes[i]);
-        const int extra = b0 >= 0xF0 && b0 <= 0xF4 ? 3 : b0 >= 0xE0 && b0 < 0xF0 ? 2 : b0 >= 0xC2 && b0 < 0xE0 ? 1 : 0;
+        const int extra = b0 >= 0xF0 && b0 <= 0xF4  ? 3
+                          : b0 >= 0xE0 && b0 < 0xF0 ? 2
+                          : b0 >= 0xC2 && b0 < 0xE0 ? 1
+                                                    : 0;
         // ASCII, a stray byte, or a sequence cut by the end of the text: one character per byte.
         if (extra == 0 || i + static_cast<std::size_t>(extra) >= bytes.size()) {
             out.push_back(b0);
@@ -86,7 +89,8 @@ void wrapParagraph(std::u32string_view para, int cols, std::vector<std::u32strin
         // The longest prefix that fits.
         std::size_t fit = 0;
         int used = 0;
-        while (fit < rest.size() && used + charCells(rest[fit]) <= cols) used += charCells(rest[fit++]);
+        while (fit < rest.size() && used + charCells(rest[fit]) <= cols)
+            used += charCells(rest[fit++]);
         if (fit == rest.size()) {
             lines.emplace_back(rest);
             return;
@@ -115,7 +119,8 @@ std::vector<std::u32string> wrapText(std::u32string_view text, int cols) {
     std::size_t start = 0;
     while (true) {
         const std::size_t lf = text.find(U'\n', start);
-        std::u32string_view para = text.substr(start, lf == std::u32string_view::npos ? std::u32string_view::npos : lf - start);
+        std::u32string_view para = text.substr(
+            start, lf == std::u32string_view::npos ? std::u32string_view::npos : lf - start);
         if (!para.empty() && para.back() == U'\r') para.remove_suffix(1);
         wrapParagraph(para, cols, lines);
         if (lf == std::u32string_view::npos) break;

@@ -22,8 +22,8 @@ void addChildren(HWND parent, std::vector<ItemShape>& shapes, std::vector<Window
         shape.kind = itemKind(child);
         shape.du = duRect(child);
         // Only labels take room; a field's contents never move anything.
-        if (shape.kind == ItemKind::Text || shape.kind == ItemKind::GroupBox || shape.kind == ItemKind::Button ||
-            shape.kind == ItemKind::CheckBox)
+        if (shape.kind == ItemKind::Text || shape.kind == ItemKind::GroupBox ||
+            shape.kind == ItemKind::Button || shape.kind == ItemKind::CheckBox)
             shape.text = decodeText(ui::windowLabel(child).text);
         WindowItem item{child, shape.kind, {}};
         if (shape.kind == ItemKind::Container) addChildren(child, shape.children, item.children);
@@ -39,17 +39,23 @@ ItemKind itemKind(HWND hwnd) {
     const auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
     if (plat::equalsNoCase(name, WC_BUTTON)) {
         switch (style & BS_TYPEMASK) {
-        case BS_GROUPBOX: return ItemKind::GroupBox;
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX: return ItemKind::CheckBox;
-        default: return ItemKind::Button;
+            case BS_GROUPBOX:
+                return ItemKind::GroupBox;
+            case BS_CHECKBOX:
+            case BS_AUTOCHECKBOX:
+                return ItemKind::CheckBox;
+            default:
+                return ItemKind::Button;
         }
     }
     if (plat::equalsNoCase(name, WC_STATIC)) {
         switch (style & SS_TYPEMASK) {
-        case SS_ICON: return ItemKind::Icon;
-        case SS_BITMAP: return ItemKind::Picture;
-        default: return ItemKind::Text;
+            case SS_ICON:
+                return ItemKind::Icon;
+            case SS_BITMAP:
+                return ItemKind::Picture;
+            default:
+                return ItemKind::Text;
         }
     }
     if (plat::equalsNoCase(name, WC_EDIT)) return ItemKind::Edit;
@@ -72,10 +78,11 @@ WindowShapes windowShapes(HWND topLevel) {
 }
 
 bool sameShapes(const std::vector<ItemShape>& a, const std::vector<ItemShape>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ItemShape& x, const ItemShape& y) {
-        return x.kind == y.kind && x.du.x == y.du.x && x.du.y == y.du.y && x.du.cx == y.du.cx &&
-               x.du.cy == y.du.cy && x.text == y.text && sameShapes(x.children, y.children);
-    });
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const ItemShape& x, const ItemShape& y) {
+            return x.kind == y.kind && x.du.x == y.du.x && x.du.y == y.du.y && x.du.cx == y.du.cx &&
+                   x.du.cy == y.du.cy && x.text == y.text && sameShapes(x.children, y.children);
+        });
 }
 
 }  // namespace term

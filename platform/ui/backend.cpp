@@ -22,16 +22,17 @@ Backend* setBackend(Backend* b) { return std::exchange(installed, b); }
 
 bool acceptsInput(HWND hwnd) {
     if (!IsWindowVisible(hwnd)) return false;
-    for (const detail::Window* w = detail::find(hwnd); w; w = w->isChild() ? detail::find(w->parent) : nullptr)
+    for (const detail::Window* w = detail::find(hwnd); w;
+         w = w->isChild() ? detail::find(w->parent) : nullptr)
         if (w->style & WS_DISABLED) return false;
     return true;
 }
 
-void postKey(UINT virtualKey, LPARAM modifiers) { detail::postInput(nullptr, WM_KEYDOWN, virtualKey, modifiers); }
-
-void postChar(char ch) {
-    detail::postInput(nullptr, WM_CHAR, static_cast<unsigned char>(ch), 0);
+void postKey(UINT virtualKey, LPARAM modifiers) {
+    detail::postInput(nullptr, WM_KEYDOWN, virtualKey, modifiers);
 }
+
+void postChar(char ch) { detail::postInput(nullptr, WM_CHAR, static_cast<unsigned char>(ch), 0); }
 
 void postAltChar(char ch) {
     detail::postInput(nullptr, WM_SYSCHAR, static_cast<unsigned char>(ch), KEYMOD_ALT);
@@ -47,13 +48,16 @@ bool postClick(HWND hwnd, LPARAM item) {
 bool postSecondClick(HWND hwnd, LPARAM item) {
     if (!acceptsInput(hwnd)) return false;
     const std::string kind = windowClass(hwnd);
-    const bool takesDoubleClicks = detail::sameClassName(kind, WC_BUTTON) || detail::sameClassName(kind, WC_EDIT) ||
+    const bool takesDoubleClicks = detail::sameClassName(kind, WC_BUTTON) ||
+                                   detail::sameClassName(kind, WC_EDIT) ||
                                    detail::sameClassName(kind, WC_LISTBOX);
     detail::postInput(hwnd, takesDoubleClicks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 0, item);
     detail::postInput(hwnd, WM_LBUTTONUP, 0, item);
     return true;
 }
 
-bool postDoubleClick(HWND hwnd, LPARAM item) { return postClick(hwnd, item) && postSecondClick(hwnd, item); }
+bool postDoubleClick(HWND hwnd, LPARAM item) {
+    return postClick(hwnd, item) && postSecondClick(hwnd, item);
+}
 
 }  // namespace ui

@@ -11,37 +11,37 @@ DWORD kind(const Window& w) { return w.style & BS_TYPEMASK; }
 LRESULT Button::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
     const bool group = kind(w) == BS_GROUPBOX;
     switch (message) {
-    case WM_GETDLGCODE:
-        if (group) return DLGC_STATIC;
-        if (kind(w) == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        if (kind(w) == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        return DLGC_BUTTON;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (group) return 0;
-        SetFocus(w.handle);
-        pressed_ = true;
-        return 0;
-    case WM_LBUTTONUP:
-        if (pressed_) {
-            pressed_ = false;
-            click(w);
-        }
-        return 0;
-    case WM_CHAR:
-        if (wParam == ' ' && !group) click(w);
-        return 0;
-    case BM_CLICK:
-        if (!group && IsWindowEnabled(w.handle)) click(w);
-        return 0;
-    case BM_GETCHECK:
-        return static_cast<LRESULT>(check_);
-    case BM_SETCHECK:
-        if (check_ != wParam) invalidate(w.handle);
-        check_ = wParam == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED;
-        return 0;
-    default:
-        return defaultProc(w, message, wParam, lParam);
+        case WM_GETDLGCODE:
+            if (group) return DLGC_STATIC;
+            if (kind(w) == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+            if (kind(w) == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+            return DLGC_BUTTON;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (group) return 0;
+            SetFocus(w.handle);
+            pressed_ = true;
+            return 0;
+        case WM_LBUTTONUP:
+            if (pressed_) {
+                pressed_ = false;
+                click(w);
+            }
+            return 0;
+        case WM_CHAR:
+            if (wParam == ' ' && !group) click(w);
+            return 0;
+        case BM_CLICK:
+            if (!group && IsWindowEnabled(w.handle)) click(w);
+            return 0;
+        case BM_GETCHECK:
+            return static_cast<LRESULT>(check_);
+        case BM_SETCHECK:
+            if (check_ != wParam) invalidate(w.handle);
+            check_ = wParam == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED;
+            return 0;
+        default:
+            return defaultProc(w, message, wParam, lParam);
     }
 }
 

@@ -4,68 +4,71 @@ namespace ui::detail {
 
 LRESULT ComboBox::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
-    case WM_GETTEXT:
-        return copyText(rows_.valid(rows_.selection()) ? rows_.at(rows_.selection()) : std::string(),
-                        reinterpret_cast<char*>(lParam), wParam);
-    case WM_GETTEXTLENGTH:
-        return rows_.valid(rows_.selection()) ? rows_.textLength(static_cast<WPARAM>(rows_.selection())) : 0;
-    case CB_ADDSTRING:
-        invalidate(w.handle);
-        return rows_.add(lParam ? reinterpret_cast<const char*>(lParam) : "");
-    case CB_RESETCONTENT:
-        rows_.clear();
-        invalidate(w.handle);
-        return 0;
-    case CB_GETCOUNT:
-        return rows_.count();
-    case CB_GETCURSEL:
-        return rows_.valid(rows_.selection()) ? rows_.selection() : CB_ERR;
-    case CB_SETCURSEL: {
-        const int before = rows_.selection();
-        const bool selected = rows_.select(static_cast<int>(wParam));
-        if (rows_.selection() != before) invalidate(w.handle);
-        return selected ? static_cast<LRESULT>(static_cast<int>(wParam)) : CB_ERR;
-    }
-    case CB_GETLBTEXT:
-        return rows_.copyRow(wParam, lParam);
-    case CB_GETLBTEXTLEN:
-        return rows_.textLength(wParam);
-    case CB_SHOWDROPDOWN:
-        drop(w, wParam != 0);
-        return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return dropped_ ? TRUE : FALSE;
-    case WM_LBUTTONDOWN:
-        SetFocus(w.handle);
-        if (lParam < 0) {
-            drop(w, !dropped_);
-        } else if (rows_.valid(static_cast<int>(lParam))) {
-            drop(w, false);
-            pick(w, static_cast<int>(lParam));
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
+        case WM_GETTEXT:
+            return copyText(
+                rows_.valid(rows_.selection()) ? rows_.at(rows_.selection()) : std::string(),
+                reinterpret_cast<char*>(lParam), wParam);
+        case WM_GETTEXTLENGTH:
+            return rows_.valid(rows_.selection())
+                       ? rows_.textLength(static_cast<WPARAM>(rows_.selection()))
+                       : 0;
+        case CB_ADDSTRING:
+            invalidate(w.handle);
+            return rows_.add(lParam ? reinterpret_cast<const char*>(lParam) : "");
+        case CB_RESETCONTENT:
+            rows_.clear();
+            invalidate(w.handle);
+            return 0;
+        case CB_GETCOUNT:
+            return rows_.count();
+        case CB_GETCURSEL:
+            return rows_.valid(rows_.selection()) ? rows_.selection() : CB_ERR;
+        case CB_SETCURSEL: {
+            const int before = rows_.selection();
+            const bool selected = rows_.select(static_cast<int>(wParam));
+            if (rows_.selection() != before) invalidate(w.handle);
+            return selected ? static_cast<LRESULT>(static_cast<int>(wParam)) : CB_ERR;
         }
-        return 0;
-    case WM_KILLFOCUS:
-        drop(w, false);
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam == VK_F4 || (wParam == VK_DOWN && (lParam & KEYMOD_ALT))) {
-            drop(w, !dropped_);
-        } else if (dropped_ && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        case CB_GETLBTEXT:
+            return rows_.copyRow(wParam, lParam);
+        case CB_GETLBTEXTLEN:
+            return rows_.textLength(wParam);
+        case CB_SHOWDROPDOWN:
+            drop(w, wParam != 0);
+            return TRUE;
+        case CB_GETDROPPEDSTATE:
+            return dropped_ ? TRUE : FALSE;
+        case WM_LBUTTONDOWN:
+            SetFocus(w.handle);
+            if (lParam < 0) {
+                drop(w, !dropped_);
+            } else if (rows_.valid(static_cast<int>(lParam))) {
+                drop(w, false);
+                pick(w, static_cast<int>(lParam));
+            }
+            return 0;
+        case WM_KILLFOCUS:
             drop(w, false);
-        } else {
-            const int next = moveSelection(rows_.selection(), rows_.count(), wParam, 8);
-            if (next != rows_.selection()) pick(w, next);
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_F4 || (wParam == VK_DOWN && (lParam & KEYMOD_ALT))) {
+                drop(w, !dropped_);
+            } else if (dropped_ && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+                drop(w, false);
+            } else {
+                const int next = moveSelection(rows_.selection(), rows_.count(), wParam, 8);
+                if (next != rows_.selection()) pick(w, next);
+            }
+            return 0;
+        case WM_CHAR: {
+            const int next = rows_.findByInitial(static_cast<char>(wParam));
+            if (next >= 0 && next != rows_.selection()) pick(w, next);
+            return 0;
         }
-        return 0;
-    case WM_CHAR: {
-        const int next = rows_.findByInitial(static_cast<char>(wParam));
-        if (next >= 0 && next != rows_.selection()) pick(w, next);
-        return 0;
-    }
-    default:
-        return defaultProc(w, message, wParam, lParam);
+        default:
+            return defaultProc(w, message, wParam, lParam);
     }
 }
 

@@ -16,7 +16,9 @@ bool sameClassName(std::string_view a, std::string_view b) { return plat::equals
 
 namespace {
 
-bool is(std::string_view name, std::string_view className) { return sameClassName(name, className); }
+bool is(std::string_view name, std::string_view className) {
+    return sameClassName(name, className);
+}
 
 }  // namespace
 

@@ -21,9 +21,13 @@ std::vector<std::string> rows(HWND h, UINT countMessage, UINT lengthMessage, UIN
 
 }  // namespace
 
-std::vector<std::string> comboItems(HWND combo) { return rows(combo, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT); }
+std::vector<std::string> comboItems(HWND combo) {
+    return rows(combo, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
+}
 
-std::vector<std::string> listItems(HWND list) { return rows(list, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT); }
+std::vector<std::string> listItems(HWND list) {
+    return rows(list, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
+}
 
 std::vector<std::string> tabItems(HWND tabs) {
     std::vector<std::string> result;

@@ -1,21 +1,24 @@
 // Dialogs made from templates.
-#include "platform/ui/dialog_navigation.h"
-#include "platform/ui/resource.h"
 #include "platform/ui/control_proc.h"
 #include "platform/ui/core_state.h"
+#include "platform/ui/dialog_navigation.h"
+#include "platform/ui/resource.h"
 
 using namespace ui::detail;
 
 namespace {
 
 void fillItems(HWND control, const ui::ControlTemplate& c) {
-    const UINT add = sameClassName(ui::windowClass(control), WC_LISTBOX) ? LB_ADDSTRING : CB_ADDSTRING;
-    for (const std::string& item : c.initItems) SendMessage(control, add, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    const UINT add =
+        sameClassName(ui::windowClass(control), WC_LISTBOX) ? LB_ADDSTRING : CB_ADDSTRING;
+    for (const std::string& item : c.initItems)
+        SendMessage(control, add, 0, reinterpret_cast<LPARAM>(item.c_str()));
 }
 
 void addControls(HWND hwnd, const ui::DialogTemplate& dialog) {
     for (const ui::ControlTemplate& c : dialog.controls) {
-        const HWND control = CreateWindow(c.className, c.text, c.style | WS_CHILD, c.x, c.y, c.cx, c.cy, hwnd, c.id);
+        const HWND control =
+            CreateWindow(c.className, c.text, c.style | WS_CHILD, c.x, c.y, c.cx, c.cy, hwnd, c.id);
         if (!control) continue;
         if (c.image) SendMessage(control, STM_SETIMAGE, static_cast<WPARAM>(c.image));
         fillItems(control, c);
@@ -27,7 +30,8 @@ void addControls(HWND hwnd, const ui::DialogTemplate& dialog) {
 void initialise(HWND hwnd, LPARAM param, bool child) {
     const std::vector<HWND> order = tabOrder(hwnd);
     const HWND first = order.empty() ? nullptr : order.front();
-    if (SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(hwnd) && !child) {
+    if (SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) &&
+        IsWindow(hwnd) && !child) {
         // The handler may have hidden or disabled controls: the first that can take it now.
         const std::vector<HWND> now = tabOrder(hwnd);
         if (!now.empty()) SetFocus(now.front());
@@ -36,13 +40,14 @@ void initialise(HWND hwnd, LPARAM param, bool child) {
 
 }  // namespace
 
-HWND CreateDialogIndirect(const ui::DialogTemplate& dialog, HWND parent, ui::WindowHandler* handler, LPARAM param,
-                          ui::DialogKind kind) {
+HWND CreateDialogIndirect(const ui::DialogTemplate& dialog, HWND parent, ui::WindowHandler* handler,
+                          LPARAM param, ui::DialogKind kind) {
     DWORD style = dialog.style;
     if (kind == ui::DialogKind::ChildPage)
-        style = (style & ~(WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU)) | WS_CHILD | DS_CONTROL;
-    const HWND hwnd = CreateWindow(WC_DIALOG, dialog.caption, style & ~WS_VISIBLE, dialog.x, dialog.y, dialog.cx,
-                                   dialog.cy, parent, 0);
+        style =
+            (style & ~(WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_SYSMENU)) | WS_CHILD | DS_CONTROL;
+    const HWND hwnd = CreateWindow(WC_DIALOG, dialog.caption, style & ~WS_VISIBLE, dialog.x,
+                                   dialog.y, dialog.cx, dialog.cy, parent, 0);
     if (!hwnd) return nullptr;
     find(hwnd)->templateId = dialog.id;
     ui::setWindowHandler(hwnd, handler);
@@ -58,7 +63,8 @@ HWND CreateDialogIndirect(const ui::DialogTemplate& dialog, HWND parent, ui::Win
     return IsWindow(hwnd) ? hwnd : nullptr;
 }
 
-HWND CreateDialog(int templateId, HWND parent, ui::WindowHandler* handler, LPARAM param, ui::DialogKind kind) {
+HWND CreateDialog(int templateId, HWND parent, ui::WindowHandler* handler, LPARAM param,
+                  ui::DialogKind kind) {
     const ui::DialogTemplate* dialog = ui::findDialog(templateId);
     return dialog ? CreateDialogIndirect(*dialog, parent, handler, param, kind) : nullptr;
 }

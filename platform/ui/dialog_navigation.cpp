@@ -21,8 +21,10 @@ void collect(HWND hwnd, std::vector<HWND>& out, bool withHidden) {
     for (HWND c : find(hwnd)->children) {
         const Window& w = *find(c);
         if (!withHidden && !(w.style & WS_VISIBLE)) continue;
-        if (isDialog(w)) collect(c, out, withHidden);
-        else out.push_back(c);
+        if (isDialog(w))
+            collect(c, out, withHidden);
+        else
+            out.push_back(c);
     }
 }
 
@@ -35,7 +37,8 @@ bool enabledInside(HWND hwnd, HWND dialog) {
 // Navigation belongs to the top-level dialog: a page's keys are the sheet's.
 HWND navigationRoot(HWND dialog) {
     const Window* w = find(dialog);
-    while (w && w->isChild() && isDialog(*w) && find(w->parent) && isDialog(*find(w->parent))) w = find(w->parent);
+    while (w && w->isChild() && isDialog(*w) && find(w->parent) && isDialog(*find(w->parent)))
+        w = find(w->parent);
     return w ? w->handle : nullptr;
 }
 
@@ -81,10 +84,12 @@ void activateMnemonic(HWND root, const MSG* msg) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const Window& w = *find(controls[i]);
         const DWORD kind = w.style & SS_TYPEMASK;
-        if (sameClassName(w.className, WC_STATIC) && (kind == SS_ICON || kind == SS_BITMAP)) continue;
+        if (sameClassName(w.className, WC_STATIC) && (kind == SS_ICON || kind == SS_BITMAP))
+            continue;
         const Label label = windowLabel(w.handle);
         if (label.mnemonicIndex < 0 ||
-            !plat::equalsNoCase(label.text[static_cast<std::size_t>(label.mnemonicIndex)], static_cast<char>(msg->wParam & 0xFF)))
+            !plat::equalsNoCase(label.text[static_cast<std::size_t>(label.mnemonicIndex)],
+                                static_cast<char>(msg->wParam & 0xFF)))
             continue;
         std::size_t target = i;
         // A label names the control that follows it.
@@ -101,18 +106,18 @@ bool handleKey(HWND root, MSG* msg) {
     const LRESULT code = dlgCode(msg->hwnd, msg);
     if (code & DLGC_WANTALLKEYS) return false;
     switch (msg->wParam) {
-    case VK_TAB:
-        if ((code & DLGC_WANTTAB) || (msg->lParam & KEYMOD_CTRL)) return false;
-        moveFocus(root, (msg->lParam & KEYMOD_SHIFT) != 0);
-        return true;
-    case VK_RETURN:
-        pressDefault(root, msg);
-        return true;
-    case VK_ESCAPE:
-        command(root, IDCANCEL);
-        return true;
-    default:
-        return false;
+        case VK_TAB:
+            if ((code & DLGC_WANTTAB) || (msg->lParam & KEYMOD_CTRL)) return false;
+            moveFocus(root, (msg->lParam & KEYMOD_SHIFT) != 0);
+            return true;
+        case VK_RETURN:
+            pressDefault(root, msg);
+            return true;
+        case VK_ESCAPE:
+            command(root, IDCANCEL);
+            return true;
+        default:
+            return false;
     }
 }
 

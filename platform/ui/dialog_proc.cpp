@@ -6,27 +6,27 @@ namespace ui::detail {
 
 LRESULT DialogProc::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        if (w.isChild() || HIWORD(wParam) != BN_CLICKED) return 0;
-        if (!w.messageBox) {
-            if (id == IDOK || id == IDCANCEL) EndDialog(w.handle, id);
-        } else if (GetDlgItem(w.handle, id)) {
-            EndDialog(w.handle, id);
-        } else if (id == IDCANCEL && GetDlgItem(w.handle, IDOK)) {
-            // Esc on a box without Cancel is its OK; a Yes/No box must be answered.
-            EndDialog(w.handle, IDOK);
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            if (w.isChild() || HIWORD(wParam) != BN_CLICKED) return 0;
+            if (!w.messageBox) {
+                if (id == IDOK || id == IDCANCEL) EndDialog(w.handle, id);
+            } else if (GetDlgItem(w.handle, id)) {
+                EndDialog(w.handle, id);
+            } else if (id == IDCANCEL && GetDlgItem(w.handle, IDOK)) {
+                // Esc on a box without Cancel is its OK; a Yes/No box must be answered.
+                EndDialog(w.handle, IDOK);
+            }
+            return 0;
         }
-        return 0;
-    }
-    case WM_CLOSE:
-        SendMessage(w.handle, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), BN_CLICKED),
-                    reinterpret_cast<LPARAM>(GetDlgItem(w.handle, IDCANCEL)));
-        return 0;
-    case WM_INITDIALOG:
-        return TRUE;
-    default:
-        return defaultProc(w, message, wParam, lParam);
+        case WM_CLOSE:
+            SendMessage(w.handle, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), BN_CLICKED),
+                        reinterpret_cast<LPARAM>(GetDlgItem(w.handle, IDCANCEL)));
+            return 0;
+        case WM_INITDIALOG:
+            return TRUE;
+        default:
+            return defaultProc(w, message, wParam, lParam);
     }
 }
 

@@ -55,13 +55,26 @@ int moveSelection(int current, int count, WPARAM key, int pageRows) {
     if (count == 0) return current;
     int next = current;
     switch (key) {
-    case VK_UP: next = current - 1; break;
-    case VK_DOWN: next = current + 1; break;
-    case VK_HOME: next = 0; break;
-    case VK_END: next = count - 1; break;
-    case VK_PRIOR: next = current - pageRows; break;
-    case VK_NEXT: next = current + pageRows; break;
-    default: return current;
+        case VK_UP:
+            next = current - 1;
+            break;
+        case VK_DOWN:
+            next = current + 1;
+            break;
+        case VK_HOME:
+            next = 0;
+            break;
+        case VK_END:
+            next = count - 1;
+            break;
+        case VK_PRIOR:
+            next = current - pageRows;
+            break;
+        case VK_NEXT:
+            next = current + pageRows;
+            break;
+        default:
+            return current;
     }
     return std::clamp(next, 0, count - 1);
 }

@@ -17,19 +17,27 @@ struct ButtonSpec {
 
 std::vector<ButtonSpec> buttonsOf(UINT type) {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-    default: return {{IDOK, "OK"}};
+        case MB_OKCANCEL:
+            return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+        case MB_YESNO:
+            return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+        default:
+            return {{IDOK, "OK"}};
     }
 }
 
 int iconOf(UINT type) {
     switch (type & MB_ICONMASK) {
-    case MB_ICONSTOP: return IDI_HAND;
-    case MB_ICONQUESTION: return IDI_QUESTION;
-    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
-    case MB_ICONINFORMATION: return IDI_ASTERISK;
-    default: return 0;
+        case MB_ICONSTOP:
+            return IDI_HAND;
+        case MB_ICONQUESTION:
+            return IDI_QUESTION;
+        case MB_ICONEXCLAMATION:
+            return IDI_EXCLAMATION;
+        case MB_ICONINFORMATION:
+            return IDI_ASTERISK;
+        default:
+            return 0;
     }
 }
 
@@ -63,23 +71,24 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
     const int x = ownerRect.left + ((ownerRect.right - ownerRect.left) - cx) / 2;
     const int y = ownerRect.top + ((ownerRect.bottom - ownerRect.top) - cy) / 2;
 
-    const HWND box = CreateWindow(WC_DIALOG, caption, WS_POPUP | WS_CAPTION | DS_MODALFRAME, std::max(x, 0),
-                                  std::max(y, 0), cx, cy, owner, 0);
+    const HWND box = CreateWindow(WC_DIALOG, caption, WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+                                  std::max(x, 0), std::max(y, 0), cx, cy, owner, 0);
     if (!box) return 0;
     find(box)->messageBox = true;
     if (icon) {
-        const HWND picture = CreateWindow(WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_ICON, 11, 11, 20, 20, box,
-                                          IDC_MSGBOX_ICON);
+        const HWND picture = CreateWindow(WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_ICON, 11, 11,
+                                          20, 20, box, IDC_MSGBOX_ICON);
         SendMessage(picture, STM_SETIMAGE, static_cast<WPARAM>(icon));
     }
-    CreateWindow(WC_STATIC, text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, textX, 11, extent.x, extent.y, box,
-                 IDC_MSGBOX_TEXT);
+    CreateWindow(WC_STATIC, text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, textX, 11,
+                 extent.x, extent.y, box, IDC_MSGBOX_TEXT);
     int bx = (cx - buttonsWidth) / 2;
     HWND first = nullptr;
     for (const ButtonSpec& b : buttons) {
         const DWORD kind = first ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON;
-        const HWND button = CreateWindow(WC_BUTTON, b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, bx, cy - 21,
-                                         50, 14, box, b.id);
+        const HWND button =
+            CreateWindow(WC_BUTTON, b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, bx, cy - 21,
+                         50, 14, box, b.id);
         if (!first) first = button;
         bx += 54;
     }

@@ -80,8 +80,8 @@ bool nextMessage(MSG* msg, bool remove) {
 }  // namespace
 
 void postInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    core().queue.push_back(
-        Queued{makeMessage(hwnd, message, wParam, lParam), hwnd ? Queued::Kind::Input : Queued::Kind::KeyInput});
+    core().queue.push_back(Queued{makeMessage(hwnd, message, wParam, lParam),
+                                  hwnd ? Queued::Kind::Input : Queued::Kind::KeyInput});
 }
 
 }  // namespace ui::detail
@@ -120,7 +120,8 @@ BOOL GetMessage(MSG* msg) {
 }
 
 BOOL TranslateMessage(const MSG* msg) {
-    return msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR || msg->message == WM_SYSCHAR);
+    return msg &&
+           (msg->message == WM_KEYDOWN || msg->message == WM_CHAR || msg->message == WM_SYSCHAR);
 }
 
 LRESULT DispatchMessage(const MSG* msg) {

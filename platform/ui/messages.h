@@ -14,23 +14,25 @@ inline constexpr UINT WM_DESTROY = 0x0002;
 inline constexpr UINT WM_SETFOCUS = 0x0007;
 inline constexpr UINT WM_KILLFOCUS = 0x0008;
 inline constexpr UINT WM_ENABLE = 0x000A;
-inline constexpr UINT WM_SETTEXT = 0x000C;       // lParam: const char*; returns TRUE
-inline constexpr UINT WM_GETTEXT = 0x000D;       // wParam: buffer size, lParam: char*; returns length copied
+inline constexpr UINT WM_SETTEXT = 0x000C;  // lParam: const char*; returns TRUE
+inline constexpr UINT WM_GETTEXT =
+    0x000D;  // wParam: buffer size, lParam: char*; returns length copied
 inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
-inline constexpr UINT WM_SHOWWINDOW = 0x0018;    // wParam: TRUE when shown
+inline constexpr UINT WM_SHOWWINDOW = 0x0018;  // wParam: TRUE when shown
 inline constexpr UINT WM_NOTIFY = 0x004E;
-inline constexpr UINT WM_GETDLGCODE = 0x0087;    // returns DLGC_* flags
-inline constexpr UINT WM_KEYDOWN = 0x0100;       // wParam: VK_* code, lParam: KEYMOD_* flags
+inline constexpr UINT WM_GETDLGCODE = 0x0087;  // returns DLGC_* flags
+inline constexpr UINT WM_KEYDOWN = 0x0100;     // wParam: VK_* code, lParam: KEYMOD_* flags
 inline constexpr UINT WM_KEYUP = 0x0101;
-inline constexpr UINT WM_CHAR = 0x0102;          // wParam: the character (a byte of the text)
-inline constexpr UINT WM_SYSCHAR = 0x0106;       // Alt+character: wParam the character
-inline constexpr UINT WM_INITDIALOG = 0x0110;    // wParam: control to focus, lParam: creation parameter
+inline constexpr UINT WM_CHAR = 0x0102;     // wParam: the character (a byte of the text)
+inline constexpr UINT WM_SYSCHAR = 0x0106;  // Alt+character: wParam the character
+inline constexpr UINT WM_INITDIALOG =
+    0x0110;  // wParam: control to focus, lParam: creation parameter
 inline constexpr UINT WM_COMMAND = 0x0111;
-inline constexpr UINT WM_TIMER = 0x0113;         // wParam: timer id, lParam: the TIMERPROC
-inline constexpr UINT WM_LBUTTONDOWN = 0x0201;   // lParam: see "Clicks" below
+inline constexpr UINT WM_TIMER = 0x0113;        // wParam: timer id, lParam: the TIMERPROC
+inline constexpr UINT WM_LBUTTONDOWN = 0x0201;  // lParam: see "Clicks" below
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr UINT WM_USER = 0x0400;
@@ -86,9 +88,9 @@ inline constexpr WPARAM BST_CHECKED = 1;
 
 // Edit notifications and messages.
 inline constexpr WORD EN_CHANGE = 0x0300;
-inline constexpr UINT EM_GETSEL = 0x00B0;      // returns the caret position (LOWORD and HIWORD)
-inline constexpr UINT EM_SETSEL = 0x00B1;      // wParam: caret position (-1: end)
-inline constexpr UINT EM_LIMITTEXT = 0x00C5;   // wParam: the limit in characters, 0 for none
+inline constexpr UINT EM_GETSEL = 0x00B0;     // returns the caret position (LOWORD and HIWORD)
+inline constexpr UINT EM_SETSEL = 0x00B1;     // wParam: caret position (-1: end)
+inline constexpr UINT EM_LIMITTEXT = 0x00C5;  // wParam: the limit in characters, 0 for none
 inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 inline constexpr UINT EM_SETREADONLY = 0x00CF;  // wParam: TRUE or FALSE
 // The first character shown (horizontal scroll offset) of an auto-scrolling edit.
@@ -104,9 +106,10 @@ inline constexpr WORD CBN_SELCHANGE = 1;
 inline constexpr WORD CBN_DROPDOWN = 7;
 inline constexpr WORD CBN_CLOSEUP = 8;
 inline constexpr UINT CB_GETCURSEL = 0x0147;
-inline constexpr UINT CB_ADDSTRING = 0x0143;     // lParam: const char*; returns the new index
+inline constexpr UINT CB_ADDSTRING = 0x0143;  // lParam: const char*; returns the new index
 inline constexpr UINT CB_GETCOUNT = 0x0146;
-inline constexpr UINT CB_GETLBTEXT = 0x0148;     // wParam: index, lParam: char* of CB_GETLBTEXTLEN + 1 bytes
+inline constexpr UINT CB_GETLBTEXT =
+    0x0148;  // wParam: index, lParam: char* of CB_GETLBTEXTLEN + 1 bytes
 inline constexpr UINT CB_GETLBTEXTLEN = 0x0149;
 inline constexpr UINT CB_RESETCONTENT = 0x014B;
 inline constexpr UINT CB_SETCURSEL = 0x014E;     // wParam: index (-1: none); no notification
@@ -117,15 +120,16 @@ inline constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
 inline constexpr LRESULT LB_ERR = -1;
 inline constexpr WORD LBN_SELCHANGE = 1;
 inline constexpr WORD LBN_DBLCLK = 2;
-inline constexpr UINT LB_ADDSTRING = 0x0180;     // lParam: const char*; returns the new index
+inline constexpr UINT LB_ADDSTRING = 0x0180;  // lParam: const char*; returns the new index
 inline constexpr UINT LB_RESETCONTENT = 0x0184;
-inline constexpr UINT LB_SETCURSEL = 0x0186;     // wParam: index (-1: none); no notification
+inline constexpr UINT LB_SETCURSEL = 0x0186;  // wParam: index (-1: none); no notification
 inline constexpr UINT LB_GETCURSEL = 0x0188;
-inline constexpr UINT LB_GETTEXT = 0x0189;       // wParam: index, lParam: char* of LB_GETTEXTLEN + 1 bytes
+inline constexpr UINT LB_GETTEXT =
+    0x0189;  // wParam: index, lParam: char* of LB_GETTEXTLEN + 1 bytes
 inline constexpr UINT LB_GETTEXTLEN = 0x018A;
 inline constexpr UINT LB_GETCOUNT = 0x018B;
 inline constexpr UINT LB_GETTOPINDEX = 0x018E;
-inline constexpr UINT LB_SETTABSTOPS = 0x0192;   // wParam: count, lParam: const int* (dialog units)
+inline constexpr UINT LB_SETTABSTOPS = 0x0192;  // wParam: count, lParam: const int* (dialog units)
 inline constexpr UINT LB_SETTOPINDEX = 0x0197;
 // The tab stops of a list box: wParam the room of the int array at lParam; returns the count.
 inline constexpr UINT LB_GETTABSTOPS = WM_USER + 0x301;
@@ -139,11 +143,12 @@ inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
 inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);  // return TRUE to keep the tab
 inline constexpr UINT TCIF_TEXT = 0x0001;
 inline constexpr UINT TCM_GETITEMCOUNT = 0x1304;
-inline constexpr UINT TCM_GETITEM = 0x1305;      // wParam: index, lParam: TCITEM*
-inline constexpr UINT TCM_INSERTITEM = 0x1307;   // wParam: index, lParam: const TCITEM*; returns the index
+inline constexpr UINT TCM_GETITEM = 0x1305;  // wParam: index, lParam: TCITEM*
+inline constexpr UINT TCM_INSERTITEM =
+    0x1307;  // wParam: index, lParam: const TCITEM*; returns the index
 inline constexpr UINT TCM_DELETEALLITEMS = 0x1309;
 inline constexpr UINT TCM_GETCURSEL = 0x130B;
-inline constexpr UINT TCM_SETCURSEL = 0x130C;    // no notification; returns the previous one
+inline constexpr UINT TCM_SETCURSEL = 0x130C;  // no notification; returns the previous one
 
 // Standard control and command ids.
 inline constexpr int IDOK = 1;

@@ -61,7 +61,6 @@ void abortModalLoops(INT_PTR code) {
 
 int modalDepth() { return static_cast<int>(core().modalLoops.size()); }
 
-
 }  // namespace ui
 
 INT_PTR RunModalLoop(HWND dialog) {

@@ -10,8 +10,10 @@
 namespace ui::detail {
 
 ModalLoopEntry::ModalLoopEntry(HWND dialog)
-    : dialog_(dialog), owner_(topLevelOf(GetParent(dialog))),
-      ownerDisabled_(owner_ && owner_ != dialog && IsWindowEnabled(owner_)), previousFocus_(GetFocus()) {
+    : dialog_(dialog),
+      owner_(topLevelOf(GetParent(dialog))),
+      ownerDisabled_(owner_ && owner_ != dialog && IsWindowEnabled(owner_)),
+      previousFocus_(GetFocus()) {
     core().modalLoops.push_back(dialog);
     if (!ownerDisabled_) return;
     try {

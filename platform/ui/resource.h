@@ -26,8 +26,8 @@ struct ControlTemplate {
     int y = 0;
     int cx = 0;
     int cy = 0;
-    int image = 0;                        // icon or bitmap id of an SS_ICON / SS_BITMAP picture
-    std::vector<std::string> initItems;   // the dialog's initialisation data: a combo box's lines
+    int image = 0;                       // icon or bitmap id of an SS_ICON / SS_BITMAP picture
+    std::vector<std::string> initItems;  // the dialog's initialisation data: a combo box's lines
 };
 
 struct DialogTemplate {
@@ -72,7 +72,7 @@ void registerBitmap(BitmapResource bitmap);
 
 const DialogTemplate* findDialog(int id);
 const std::string* findString(int id);
-const IconResource* findIcon(int id);   // the stock icons IDI_* are always there
+const IconResource* findIcon(int id);  // the stock icons IDI_* are always there
 const BitmapResource* findBitmap(int id);
 
 // Runs fill when the module is loaded: `static ui::ResourceRegistrar registrar([] { ... });`

@@ -16,7 +16,8 @@ struct Tables {
     Tables() {
         icons[IDI_HAND] = IconResource{IDI_HAND, "stop", "\u2716", "X", Colour::Red};
         icons[IDI_QUESTION] = IconResource{IDI_QUESTION, "question", "?", "?", Colour::Blue};
-        icons[IDI_EXCLAMATION] = IconResource{IDI_EXCLAMATION, "exclamation", "!", "!", Colour::Yellow};
+        icons[IDI_EXCLAMATION] =
+            IconResource{IDI_EXCLAMATION, "exclamation", "!", "!", Colour::Yellow};
         icons[IDI_ASTERISK] = IconResource{IDI_ASTERISK, "information", "i", "i", Colour::Blue};
     }
 };
@@ -40,7 +41,9 @@ void registerDialog(DialogTemplate dialog) {
     tables().dialogs.insert_or_assign(id, std::move(dialog));
 }
 
-void registerString(int id, std::string text) { tables().strings.insert_or_assign(id, std::move(text)); }
+void registerString(int id, std::string text) {
+    tables().strings.insert_or_assign(id, std::move(text));
+}
 
 void registerIcon(IconResource icon) {
     const int id = icon.id;

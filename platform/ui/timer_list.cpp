@@ -7,7 +7,8 @@
 
 namespace ui::detail {
 
-UINT_PTR TimerList::set(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc, std::uint64_t nowMs) {
+UINT_PTR TimerList::set(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc,
+                        std::uint64_t nowMs) {
     // A window-less timer gets an id of its own; the caller's id names nothing then.
     if (!hwnd) id = nextThreadTimerId_++;
     const UINT period = std::max<UINT>(elapseMs, 1);

@@ -78,45 +78,45 @@ namespace ui::detail {
 
 LRESULT defaultProc(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SETTEXT: {
-        // The same text again changes nothing on the screen (pages set all their fields every
-        // second).
-        const std::string_view text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        if (text == w.text) return TRUE;
-        w.text = text;
-        invalidate(w.handle);
-        return TRUE;
-    }
-    case WM_GETTEXT:
-        return copyText(w.text, reinterpret_cast<char*>(lParam), wParam);
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(w.text.size());
-    case WM_PAINT: {
-        if (!IsWindowVisible(w.handle)) return 0;
-        // The window is drawn with its descendants: their damage is painted too.
-        std::vector<HWND> pending(w.children);
-        while (!pending.empty()) {
-            Window* c = find(pending.back());
-            pending.pop_back();
-            if (!c) continue;
-            c->damaged = false;
-            pending.insert(pending.end(), c->children.begin(), c->children.end());
+        case WM_SETTEXT: {
+            // The same text again changes nothing on the screen (pages set all their fields every
+            // second).
+            const std::string_view text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+            if (text == w.text) return TRUE;
+            w.text = text;
+            invalidate(w.handle);
+            return TRUE;
         }
-        backend().paint(w.handle);
-        return 0;
-    }
-    case WM_CLOSE:
-        DestroyWindow(w.handle);
-        return 0;
-    default:
-        return 0;
+        case WM_GETTEXT:
+            return copyText(w.text, reinterpret_cast<char*>(lParam), wParam);
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(w.text.size());
+        case WM_PAINT: {
+            if (!IsWindowVisible(w.handle)) return 0;
+            // The window is drawn with its descendants: their damage is painted too.
+            std::vector<HWND> pending(w.children);
+            while (!pending.empty()) {
+                Window* c = find(pending.back());
+                pending.pop_back();
+                if (!c) continue;
+                c->damaged = false;
+                pending.insert(pending.end(), c->children.begin(), c->children.end());
+            }
+            backend().paint(w.handle);
+            return 0;
+        }
+        case WM_CLOSE:
+            DestroyWindow(w.handle);
+            return 0;
+        default:
+            return 0;
     }
 }
 
 }  // namespace ui::detail
 
-HWND CreateWindow(std::string_view className, std::string_view text, DWORD style, int x, int y, int cx,
-                  int cy, HWND parent, int id) {
+HWND CreateWindow(std::string_view className, std::string_view text, DWORD style, int x, int y,
+                  int cx, int cy, HWND parent, int id) {
     if (parent && !find(parent)) return nullptr;
     if ((style & WS_CHILD) && !parent) return nullptr;
     auto window = std::make_unique<Window>();
@@ -206,23 +206,28 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 BOOL SetWindowText(HWND hwnd, std::string_view text) {
     if (!find(hwnd)) return FALSE;
     const std::string copy(text);
-    return static_cast<BOOL>(SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str())));
+    return static_cast<BOOL>(
+        SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str())));
 }
 
 int GetWindowText(HWND hwnd, char* buffer, int size) {
     if (size <= 0) return 0;
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH)); }
 
 std::string GetWindowText(HWND hwnd) {
     std::string text(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
-BOOL SetDlgItemText(HWND dialog, int id, std::string_view text) { return SetWindowText(GetDlgItem(dialog, id), text); }
+BOOL SetDlgItemText(HWND dialog, int id, std::string_view text) {
+    return SetWindowText(GetDlgItem(dialog, id), text);
+}
 
 std::string GetDlgItemText(HWND dialog, int id) { return GetWindowText(GetDlgItem(dialog, id)); }
 
@@ -264,7 +269,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
     const bool show = command != SW_HIDE;
     if (show == wasVisible) return wasVisible;
     ModifyStyle(hwnd, show ? 0 : WS_VISIBLE, show ? WS_VISIBLE : 0);
-    if (!show && core().focus && (core().focus == hwnd || IsChild(hwnd, core().focus))) passFocusOn();
+    if (!show && core().focus && (core().focus == hwnd || IsChild(hwnd, core().focus)))
+        passFocusOn();
     SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE);
     return wasVisible;
 }
@@ -275,7 +281,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     const bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (wasDisabled == !enable) return wasDisabled;
     ModifyStyle(hwnd, enable ? WS_DISABLED : 0, enable ? 0 : WS_DISABLED);
-    if (!enable && core().focus && (core().focus == hwnd || IsChild(hwnd, core().focus))) passFocusOn();
+    if (!enable && core().focus && (core().focus == hwnd || IsChild(hwnd, core().focus)))
+        passFocusOn();
     SendMessage(hwnd, WM_ENABLE, enable);
     return wasDisabled;
 }
@@ -326,11 +333,13 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!w) return FALSE;
     if (!(flags & SWP_NOZORDER) && w->isChild() && insertAfter != hwnd) {
         std::vector<HWND>& siblings = find(w->parent)->children;
-        if (insertAfter != HWND_TOP && std::find(siblings.begin(), siblings.end(), insertAfter) == siblings.end())
+        if (insertAfter != HWND_TOP &&
+            std::find(siblings.begin(), siblings.end(), insertAfter) == siblings.end())
             return FALSE;
         std::erase(siblings, hwnd);
-        const auto at = insertAfter == HWND_TOP ? siblings.begin()
-                                                : std::find(siblings.begin(), siblings.end(), insertAfter) + 1;
+        const auto at = insertAfter == HWND_TOP
+                            ? siblings.begin()
+                            : std::find(siblings.begin(), siblings.end(), insertAfter) + 1;
         siblings.insert(at, hwnd);
         ui::backend().windowChanged(hwnd);
     }
@@ -362,7 +371,8 @@ BOOL RedrawWindow(HWND hwnd, const RECT*, void*, UINT flags) {
     if (flags & RDW_INVALIDATE) {
         invalidate(hwnd);
         if (flags & RDW_ALLCHILDREN)
-            for (HWND c : w->children) RedrawWindow(c, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+            for (HWND c : w->children)
+                RedrawWindow(c, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     }
     if (flags & RDW_UPDATENOW) UpdateWindow(hwnd);
     return TRUE;

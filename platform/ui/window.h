@@ -50,8 +50,8 @@ bool isMessageBox(HWND hwnd);
 
 // Creation and destruction. The rectangle is in dialog units. A WS_CHILD window's parent is its
 // container; a top-level window's "parent" is its owner. Returns null for an unknown parent.
-HWND CreateWindow(std::string_view className, std::string_view text, DWORD style, int x, int y, int cx,
-                  int cy, HWND parent, int id);
+HWND CreateWindow(std::string_view className, std::string_view text, DWORD style, int x, int y,
+                  int cx, int cy, HWND parent, int id);
 // Destroys the window and its children (WM_DESTROY to each, children first), its timers, and
 // the messages queued for them. Returns FALSE for a stale handle.
 BOOL DestroyWindow(HWND hwnd);
@@ -65,14 +65,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Relations.
 HWND GetDlgItem(HWND dialog, int id);  // a direct child with that id
 int GetDlgCtrlID(HWND hwnd);
-HWND GetParent(HWND hwnd);              // the container of a child, the owner of a top-level window
+HWND GetParent(HWND hwnd);  // the container of a child, the owner of a top-level window
 HWND GetWindow(HWND hwnd, UINT relation);
-HWND GetActiveWindow();                 // the topmost visible, enabled top-level window
-BOOL IsChild(HWND parent, HWND hwnd);   // hwnd is a descendant of parent
+HWND GetActiveWindow();                // the topmost visible, enabled top-level window
+BOOL IsChild(HWND parent, HWND hwnd);  // hwnd is a descendant of parent
 
 // Text.
 BOOL SetWindowText(HWND hwnd, std::string_view text);
-int GetWindowText(HWND hwnd, char* buffer, int size);  // copies at most size - 1 bytes; returns them
+int GetWindowText(HWND hwnd, char* buffer,
+                  int size);  // copies at most size - 1 bytes; returns them
 int GetWindowTextLength(HWND hwnd);
 std::string GetWindowText(HWND hwnd);
 BOOL SetDlgItemText(HWND dialog, int id, std::string_view text);
@@ -82,8 +83,8 @@ std::string GetDlgItemText(HWND dialog, int id);
 LONG_PTR GetWindowLong(HWND hwnd, int index);
 LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value);  // returns the previous value
 BOOL ModifyStyle(HWND hwnd, DWORD remove, DWORD add);          // FALSE when nothing changed
-BOOL ShowWindow(HWND hwnd, int command);                        // returns whether it was visible
-BOOL EnableWindow(HWND hwnd, BOOL enable);                      // returns whether it was disabled
+BOOL ShowWindow(HWND hwnd, int command);                       // returns whether it was visible
+BOOL EnableWindow(HWND hwnd, BOOL enable);                     // returns whether it was disabled
 BOOL IsWindowVisible(HWND hwnd);  // visible itself and all its containers
 BOOL IsWindowEnabled(HWND hwnd);  // its own WS_DISABLED is clear
 HWND SetFocus(HWND hwnd);         // returns the previous focus

@@ -10,7 +10,8 @@ namespace {
 
 const ui::ResourceRegistrar registrar([] {
     std::string error;
-    if (std::optional<ui::BitmapResource> bitmap = DecodeBmp(DeviceBmpBytes(), IDB_DEVICE, &error)) {
+    if (std::optional<ui::BitmapResource> bitmap =
+            DecodeBmp(DeviceBmpBytes(), IDB_DEVICE, &error)) {
         ui::registerBitmap(std::move(*bitmap));
     } else {
         std::fprintf(stderr, "tavorin: bitmap %d (device.bmp): %s\n", IDB_DEVICE, error.c_str());

@@ -21,8 +21,25 @@ constexpr int WIDTH = 258;
 constexpr int HEIGHT = 195;
 
 enum Colour : std::uint8_t {
-    Black, White, Wall, Desk, DeskEdge, CaseTop, CaseFront, CaseSide, Shadow, Panel,
-    LedGreen, LedAmber, LedRed, LedOff, Stripe, CableGrey, CableDark, Plug, COLOUR_COUNT
+    Black,
+    White,
+    Wall,
+    Desk,
+    DeskEdge,
+    CaseTop,
+    CaseFront,
+    CaseSide,
+    Shadow,
+    Panel,
+    LedGreen,
+    LedAmber,
+    LedRed,
+    LedOff,
+    Stripe,
+    CableGrey,
+    CableDark,
+    Plug,
+    COLOUR_COUNT
 };
 
 constexpr std::array<std::uint32_t, COLOUR_COUNT> PALETTE = {
@@ -60,7 +77,8 @@ public:
     Canvas() : pixels_(static_cast<std::size_t>(WIDTH * HEIGHT), Wall) {}
 
     void set(int x, int y, Colour c) {
-        if (x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT) pixels_[static_cast<std::size_t>(y * WIDTH + x)] = c;
+        if (x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT)
+            pixels_[static_cast<std::size_t>(y * WIDTH + x)] = c;
     }
     std::uint8_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * WIDTH + x)]; }
 
@@ -87,7 +105,8 @@ public:
         for (std::size_t k = 1; k < points.size(); ++k)
             for (int y = 0; y < HEIGHT; ++y)
                 for (int x = 0; x < WIDTH; ++x)
-                    if (distance({x + 0.5, y + 0.5}, points[k - 1], points[k]) <= width / 2) set(x, y, c);
+                    if (distance({x + 0.5, y + 0.5}, points[k - 1], points[k]) <= width / 2)
+                        set(x, y, c);
     }
 
     void text(const std::string& s, int x, int y, int scale, Colour c) {
@@ -102,7 +121,9 @@ public:
         }
     }
 
-    static int textWidth(const std::string& s, int scale) { return static_cast<int>(s.size()) * 6 * scale - scale; }
+    static int textWidth(const std::string& s, int scale) {
+        return static_cast<int>(s.size()) * 6 * scale - scale;
+    }
 
 private:
     static bool inside(const std::vector<Point>& corners, Point p) {
@@ -152,11 +173,18 @@ void draw(Canvas& canvas) {
     const int depthX = 24;
     const int depthY = 28;
     canvas.rect(left + 4, bottom, right - left, 6, Shadow);
-    canvas.polygon({{right, bottom}, {right + depthX, bottom - depthY}, {right + depthX + 8.0, bottom - depthY + 4.0},
+    canvas.polygon({{right, bottom},
+                    {right + depthX, bottom - depthY},
+                    {right + depthX + 8.0, bottom - depthY + 4.0},
                     {right + 8.0, bottom + 6.0}},
                    Shadow);
-    canvas.polygon({{left, top}, {right, top}, {right + depthX, top - depthY}, {left + depthX, top - depthY}}, CaseTop);
-    canvas.polygon({{right, top}, {right + depthX, top - depthY}, {right + depthX, bottom - depthY}, {right, bottom}},
+    canvas.polygon(
+        {{left, top}, {right, top}, {right + depthX, top - depthY}, {left + depthX, top - depthY}},
+        CaseTop);
+    canvas.polygon({{right, top},
+                    {right + depthX, top - depthY},
+                    {right + depthX, bottom - depthY},
+                    {right, bottom}},
                    CaseSide);
     canvas.rect(left, top, right - left, bottom - top, CaseFront);
     canvas.rect(left, top, right - left, 2, White);  // the front edge catches the light
@@ -204,14 +232,14 @@ std::vector<std::uint8_t> encode(const Canvas& canvas) {
     put32(out, 40);
     put32(out, WIDTH);
     put32(out, HEIGHT);
-    put16(out, 1);     // planes
-    put16(out, 8);     // bits per pixel
-    put32(out, 0);     // BI_RGB
+    put16(out, 1);  // planes
+    put16(out, 8);  // bits per pixel
+    put32(out, 0);  // BI_RGB
     put32(out, imageSize);
     put32(out, 3780);  // 96 dots per inch
     put32(out, 3780);
-    put32(out, 256);   // colours used
-    put32(out, 0);     // all of them important
+    put32(out, 256);  // colours used
+    put32(out, 0);    // all of them important
     for (std::size_t k = 0; k < 256; ++k) {
         const std::uint32_t rgb = k < PALETTE.size() ? PALETTE[k] : 0;
         out.push_back(static_cast<std::uint8_t>(rgb));
@@ -237,7 +265,8 @@ int main(int argc, char** argv) {
     draw(canvas);
     const std::vector<std::uint8_t> bytes = encode(canvas);
     std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);

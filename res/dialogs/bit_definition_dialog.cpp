@@ -12,14 +12,17 @@ struct FlagColumn {
     int textY;
 };
 
-constexpr FlagColumn COLUMNS[STATUS_FLAG_COUNT] = {{14, 19, 27}, {121, 126, 27}, {230, 236, 26}, {339, 345, 26}};
+constexpr FlagColumn COLUMNS[STATUS_FLAG_COUNT] = {
+    {14, 19, 27}, {121, 126, 27}, {230, 236, 26}, {339, 345, 26}};
 
 ui::DialogTemplate bitDefinitionDialog() {
     ui::DialogTemplate d = res::modalDialog(IDD_BITDEF, "Bit Definition", 466, 130);
     for (int flag = 0; flag < STATUS_FLAG_COUNT; ++flag) {
         const FlagColumn& column = COLUMNS[flag];
-        d.controls.push_back(res::groupBox("Flag " + std::to_string(flag), {column.groupX, 15, 104, 82}));
-        d.controls.push_back(res::label(BitDefinitionText(flag), {column.textX, column.textY, 96, 65}));
+        d.controls.push_back(
+            res::groupBox("Flag " + std::to_string(flag), {column.groupX, 15, 104, 82}));
+        d.controls.push_back(
+            res::label(BitDefinitionText(flag), {column.textX, column.textY, 96, 65}));
     }
     d.controls.push_back(res::defPushButton(IDOK, "OK", {13, 101, 50, 14}));
     return d;

@@ -5,7 +5,9 @@
 
 namespace {
 
-ui::ControlTemplate shownValue(int id, ui::DuRect box) { return res::disabled(res::readOnly(res::edit(id, box))); }
+ui::ControlTemplate shownValue(int id, ui::DuRect box) {
+    return res::disabled(res::readOnly(res::edit(id, box)));
+}
 
 ui::DialogTemplate dateTimePage() {
     ui::DialogTemplate d = res::propertyPage(IDD_DATETIME, "Date and Time", 217, 158);

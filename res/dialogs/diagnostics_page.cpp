@@ -9,7 +9,8 @@ ui::DialogTemplate diagnosticsPage() {
     d.controls = {
         res::groupBox("Test", {7, 7, 205, 91}, IDC_TEST_GROUP),
         // The spaces put "POTS Port Number:" on the last line just left of the number box.
-        res::label("Enter the full telephone number to dial the POTS port. Include any required prefix for "
+        res::label("Enter the full telephone number to dial the POTS port. Include any required "
+                   "prefix for "
                    "PABX. Then push the Run button to perform a test call.\n\n"
                    "                         POTS Port Number:",
                    {16, 18, 195, 39}, IDC_TEST_INSTRUCTIONS),

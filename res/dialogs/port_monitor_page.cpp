@@ -28,11 +28,15 @@ ui::DialogTemplate portMonitorPage() {
     d.controls.push_back(res::groupBox("Network State", {7, 7, 205, 33}));
     addRow(d, {IDC_LAYER1_RED, IDC_LAYER1_GREEN, IDC_LAYER1_STATE, "Layer 1:", 17, 23, 20});
     d.controls.push_back(res::groupBox("Line 1 State", {7, 47, 205, 42}));
-    addRow(d, {IDC_LINE1_LAYER2_RED, IDC_LINE1_LAYER2_GREEN, IDC_LINE1_LAYER2_STATE, "Layer 2:", 53, 58, 55});
-    addRow(d, {IDC_LINE1_LAYER3_RED, IDC_LINE1_LAYER3_GREEN, IDC_LINE1_LAYER3_STATE, "Layer 3:", 67, 74, 71});
+    addRow(d, {IDC_LINE1_LAYER2_RED, IDC_LINE1_LAYER2_GREEN, IDC_LINE1_LAYER2_STATE, "Layer 2:", 53,
+               58, 55});
+    addRow(d, {IDC_LINE1_LAYER3_RED, IDC_LINE1_LAYER3_GREEN, IDC_LINE1_LAYER3_STATE, "Layer 3:", 67,
+               74, 71});
     d.controls.push_back(res::groupBox("Line 2 State", {7, 94, 205, 45}));
-    addRow(d, {IDC_LINE2_LAYER2_RED, IDC_LINE2_LAYER2_GREEN, IDC_LINE2_LAYER2_STATE, "Layer 2:", 100, 106, 102});
-    addRow(d, {IDC_LINE2_LAYER3_RED, IDC_LINE2_LAYER3_GREEN, IDC_LINE2_LAYER3_STATE, "Layer 3:", 116, 121, 118});
+    addRow(d, {IDC_LINE2_LAYER2_RED, IDC_LINE2_LAYER2_GREEN, IDC_LINE2_LAYER2_STATE,
+               "Layer 2:", 100, 106, 102});
+    addRow(d, {IDC_LINE2_LAYER3_RED, IDC_LINE2_LAYER3_GREEN, IDC_LINE2_LAYER3_STATE,
+               "Layer 3:", 116, 121, 118});
     return d;
 }
 

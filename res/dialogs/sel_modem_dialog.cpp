@@ -6,7 +6,8 @@
 namespace {
 
 ui::DialogTemplate selModemDialog() {
-    ui::DialogTemplate d = res::modalDialog(IDD_SELMODEM, "Veltrix Server Modem Selection", 181, 127);
+    ui::DialogTemplate d =
+        res::modalDialog(IDD_SELMODEM, "Veltrix Server Modem Selection", 181, 127);
     d.controls = {
         res::defPushButton(IDOK, "OK", {65, 106, 48, 14}),
         res::pushButton(IDCANCEL, "Cancel", {117, 106, 48, 14}),

@@ -15,9 +15,10 @@ ui::DialogTemplate switchTypePage() {
     d.controls = {
         res::groupBox("Switch Protocol Type", {7, 7, 205, 65}),
         res::icon(IDI_SWITCH, 17, 17),
-        res::label("ISDN protocols differ between different central office switches or between different "
-                   "countries.",
-                   {58, 22, 145, 17}),
+        res::label(
+            "ISDN protocols differ between different central office switches or between different "
+            "countries.",
+            {58, 22, 145, 17}),
         // The list's lines are the switch types in the order of their wire codes: not sorted.
         res::dropDownList(IDC_SWITCH_TYPE, {58, 42, 147, 59}, false,
                           {SWITCH_TYPE_NAMES.begin(), SWITCH_TYPE_NAMES.end()}),

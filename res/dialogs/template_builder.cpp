@@ -8,7 +8,8 @@ namespace {
 
 constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
 
-ui::ControlTemplate control(int id, const char* className, std::string text, DWORD style, DuRect box) {
+ui::ControlTemplate control(int id, const char* className, std::string text, DWORD style,
+                            DuRect box) {
     ui::ControlTemplate c;
     c.id = id;
     c.className = className;
@@ -36,7 +37,8 @@ ui::DialogTemplate dialog(int id, std::string caption, DWORD style, int cx, int 
 }  // namespace
 
 ui::DialogTemplate modalDialog(int id, std::string caption, int cx, int cy) {
-    return dialog(id, std::move(caption), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, cx, cy);
+    return dialog(id, std::move(caption), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, cx,
+                  cy);
 }
 
 ui::DialogTemplate propertyPage(int id, std::string caption, int cx, int cy) {
@@ -81,14 +83,17 @@ ui::ControlTemplate picture(int bitmapId, DuRect box) {
 
 ui::ControlTemplate dropDownList(int id, DuRect box, bool sorted, std::vector<std::string> items) {
     ui::ControlTemplate c =
-        control(id, WC_COMBOBOX, "", CBS_DROPDOWNLIST | (sorted ? CBS_SORT : 0) | WS_VSCROLL | WS_TABSTOP, box);
+        control(id, WC_COMBOBOX, "",
+                CBS_DROPDOWNLIST | (sorted ? CBS_SORT : 0) | WS_VSCROLL | WS_TABSTOP, box);
     c.initItems = std::move(items);
     return c;
 }
 
 ui::ControlTemplate listBox(int id, DuRect box) {
-    return control(id, WC_LISTBOX, "",
-                   LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_TABSTOP, box);
+    return control(
+        id, WC_LISTBOX, "",
+        LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_TABSTOP,
+        box);
 }
 
 ui::ControlTemplate progressBar(int id, DuRect box) {

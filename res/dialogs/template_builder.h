@@ -37,7 +37,8 @@ ui::ControlTemplate icon(int iconId, int x, int y, int id = IDC_STATIC);
 // A framed picture of a bitmap resource.
 ui::ControlTemplate picture(int bitmapId, DuRect box);
 // A drop-down list; the height includes the dropped list.
-ui::ControlTemplate dropDownList(int id, DuRect box, bool sorted, std::vector<std::string> items = {});
+ui::ControlTemplate dropDownList(int id, DuRect box, bool sorted,
+                                 std::vector<std::string> items = {});
 // An unsorted list box that notifies its owner, with tab stops, a border and a vertical scroll
 // bar, keeping its height exactly.
 ui::ControlTemplate listBox(int id, DuRect box);

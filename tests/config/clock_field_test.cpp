@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(ClockFieldTest, FieldIsTwoCharactersAfterTheLineEnd)
-{
+TEST(ClockFieldTest, FieldIsTwoCharactersAfterTheLineEnd) {
     struct Case {
         const char* reply;
         const char* field;

@@ -15,28 +15,25 @@ namespace {
 using IsdnCommandsTest = LinkTest;
 
 IsdnSettings Record(int switchIndex, std::string number1, std::string spid1, std::string number2,
-                    std::string spid2)
-{
-    return {switchIndex, std::move(number1), std::move(spid1), std::move(number2), std::move(spid2), 0};
+                    std::string spid2) {
+    return {switchIndex,        std::move(number1), std::move(spid1),
+            std::move(number2), std::move(spid2),   0};
 }
 
-std::vector<std::string> LinesHeard(const ScriptedModem& modem)
-{
+std::vector<std::string> LinesHeard(const ScriptedModem& modem) {
     std::vector<std::string> lines;
     for (const HeardLine& h : modem.heard()) lines.push_back(h.line);
     return lines;
 }
 
 // Answers "OK" to everything but the refused command, which gets "ERROR".
-ScriptedModem::Rule Refusing(std::string refused)
-{
+ScriptedModem::Rule Refusing(std::string refused) {
     return [refused = std::move(refused)](const std::string& line, std::uint32_t) {
         return std::vector<Chunk>{{2, line == refused ? "\r\nERROR\r\n" : "\r\nOK\r\n"}};
     };
 }
 
-TEST_F(IsdnCommandsTest, WritesTheRecordInOrderThenStoresIt)
-{
+TEST_F(IsdnCommandsTest, WritesTheRecordInOrderThenStoresIt) {
     modem.setRule(Refusing(""));
 
     EXPECT_EQ(WriteIsdnSettings(Record(7, "", "", "", "")), 1);
@@ -47,8 +44,7 @@ TEST_F(IsdnCommandsTest, WritesTheRecordInOrderThenStoresIt)
     for (const HeardLine& h : modem.heard()) EXPECT_EQ(h.speed, 115200u) << h.line;
 }
 
-TEST_F(IsdnCommandsTest, SendsTheFieldsAsTheyStand)
-{
+TEST_F(IsdnCommandsTest, SendsTheFieldsAsTheyStand) {
     modem.setRule(Refusing(""));
 
     EXPECT_EQ(WriteIsdnSettings(Record(0, "555 1234", "0155512340", "5551235", "x-1")), 1);
@@ -58,8 +54,7 @@ TEST_F(IsdnCommandsTest, SendsTheFieldsAsTheyStand)
                                         "AT&Z6=5551235", "AT&Z7=x-1", "AT&W"}));
 }
 
-TEST_F(IsdnCommandsTest, RefusedCommandStopsTheWriteButIzIsStillSent)
-{
+TEST_F(IsdnCommandsTest, RefusedCommandStopsTheWriteButIzIsStillSent) {
     modem.setRule(Refusing("AT&Z5="));
     expectMessageBoxes(1);
 
@@ -67,9 +62,8 @@ TEST_F(IsdnCommandsTest, RefusedCommandStopsTheWriteButIzIsStillSent)
     SendIzCommand();
 
     // The refused command goes out at the three speeds, then the write stops.
-    EXPECT_EQ(LinesHeard(modem),
-              (std::vector<std::string>{"AT+ISW=4", "AT&Z4=5551234", "AT&Z5=", "AT&Z5=", "AT&Z5=",
-                                        "AT+IZ=0"}));
+    EXPECT_EQ(LinesHeard(modem), (std::vector<std::string>{"AT+ISW=4", "AT&Z4=5551234", "AT&Z5=",
+                                                           "AT&Z5=", "AT&Z5=", "AT+IZ=0"}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, StringText(IDS_NO_RESPONSE));
     ASSERT_TRUE(theLink);
@@ -77,8 +71,7 @@ TEST_F(IsdnCommandsTest, RefusedCommandStopsTheWriteButIzIsStillSent)
     EXPECT_EQ(theLink->replyTimeout, 5);
 }
 
-TEST_F(IsdnCommandsTest, IzWaitsThirtySecondsThenTheTimeOutIsBackAtFive)
-{
+TEST_F(IsdnCommandsTest, IzWaitsThirtySecondsThenTheTimeOutIsBackAtFive) {
     struct Case {
         std::uint64_t answerAfterMs;
         int wantBoxes;
@@ -89,8 +82,9 @@ TEST_F(IsdnCommandsTest, IzWaitsThirtySecondsThenTheTimeOutIsBackAtFive)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answerAfterMs);
         modem.setRule([&](const std::string&, std::uint32_t) {
-            return c.answerAfterMs == UINT64_MAX ? std::vector<Chunk>{}
-                                                 : std::vector<Chunk>{{c.answerAfterMs, "\r\nOK\r\n"}};
+            return c.answerAfterMs == UINT64_MAX
+                       ? std::vector<Chunk>{}
+                       : std::vector<Chunk>{{c.answerAfterMs, "\r\nOK\r\n"}};
         });
         const std::size_t before = modem.heard().size();
         const std::uint64_t start = clock.monotonicMs();

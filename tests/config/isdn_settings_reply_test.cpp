@@ -12,8 +12,7 @@ struct ParseCase {
     IsdnSettingsReply want;
 };
 
-TEST(ParseIsdnSettingsReply, TakesTheDigitsBetweenTagsAndTheSwitchCode)
-{
+TEST(ParseIsdnSettingsReply, TakesTheDigitsBetweenTagsAndTheSwitchCode) {
     const ParseCase cases[] = {
         {"separators around every value",
          "\r\nSTORED NUMBERS\r\n&Z4= 5551234 \r\n&Z5= 01555123400 \r\n&Z6= 5551235 \r\n"
@@ -23,11 +22,15 @@ TEST(ParseIsdnSettingsReply, TakesTheDigitsBetweenTagsAndTheSwitchCode)
          "4=555-12 34x5=(01) 555/7A6=5-5-57=ISW=128",
          {128, "5551234", "015557", "555", ""}},
         {"tag directly followed by the next", "4=5=6=7=ISW=8", {8, "", "", "", ""}},
-        {"first occurrence of a tag wins", "S4=9 4=1 5=2 6=3 7=4 ISW=16",
+        {"first occurrence of a tag wins",
+         "S4=9 4=1 5=2 6=3 7=4 ISW=16",
          {16, "941", "2", "3", "4"}},
-        {"tag before its predecessor gives an empty value", "5=22 4=11 6=33 7=44 ISW=2",
+        {"tag before its predecessor gives an empty value",
+         "5=22 4=11 6=33 7=44 ISW=2",
          {2, "", "22411", "33", "44"}},
-        {"ISW= before 7= gives an empty last value", "ISW=4 4=1 5=2 6=3 7=4", {4, "1", "2", "3", ""}},
+        {"ISW= before 7= gives an empty last value",
+         "ISW=4 4=1 5=2 6=3 7=4",
+         {4, "1", "2", "3", ""}},
         {"code read from three characters only", "4=5=6=7=ISW=1289", {128, "", "", "", ""}},
         {"leading blanks skipped", "4=5=6=7=ISW= 64", {64, "", "", "", ""}},
         {"blanks or letters give 0", "4=5=6=7=ISW=   ", {0, "", "", "", ""}},
@@ -49,11 +52,14 @@ TEST(ParseIsdnSettingsReply, TakesTheDigitsBetweenTagsAndTheSwitchCode)
     }
 }
 
-TEST(ParseIsdnSettingsReply, FailsWhenAnyTagIsMissing)
-{
+TEST(ParseIsdnSettingsReply, FailsWhenAnyTagIsMissing) {
     const char* cases[] = {
-        "5=2 6=3 7=4 ISW=2",  "4=1 6=3 7=4 ISW=2", "4=1 5=2 7=4 ISW=2",
-        "4=1 5=2 6=3 ISW=2",  "4=1 5=2 6=3 7=4 IS=2", "4=1 5=2 6=3 7=4 isw=2",
+        "5=2 6=3 7=4 ISW=2",
+        "4=1 6=3 7=4 ISW=2",
+        "4=1 5=2 7=4 ISW=2",
+        "4=1 5=2 6=3 ISW=2",
+        "4=1 5=2 6=3 7=4 IS=2",
+        "4=1 5=2 6=3 7=4 isw=2",
         "",
     };
     for (const char* text : cases) {
@@ -62,11 +68,13 @@ TEST(ParseIsdnSettingsReply, FailsWhenAnyTagIsMissing)
     }
 }
 
-TEST(KeepDigits, KeepsOnlyTheDigitsInOrder)
-{
+TEST(KeepDigits, KeepsOnlyTheDigitsInOrder) {
     EXPECT_EQ(KeepDigits(" 0a1-2 3\r\n&Z9"), "01239");
     EXPECT_EQ(KeepDigits("no digits"), "");
-    EXPECT_EQ(KeepDigits(std::string("1\0" "2\xb3", 4)), "12");
+    EXPECT_EQ(KeepDigits(std::string("1\0"
+                                     "2\xb3",
+                                     4)),
+              "12");
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "config/isdn_settings.h"
-#include "config/isdn_settings_reply.h"
 
 #include <gtest/gtest.h>
 
+#include "config/isdn_settings_reply.h"
+
 namespace {
 
-TEST(SetIsdnSettings, TakesTheReportedCodeAndClearsSpidsOnlyForTheExactNoSpidCodes)
-{
+TEST(SetIsdnSettings, TakesTheReportedCodeAndClearsSpidsOnlyForTheExactNoSpidCodes) {
     struct Case {
         int isw;
         int wantIndex;
@@ -14,11 +14,29 @@ TEST(SetIsdnSettings, TakesTheReportedCodeAndClearsSpidsOnlyForTheExactNoSpidCod
     };
     const Case cases[] = {
         // 1 is "Automatic", as the page writes it; 0 stands for the first real type.
-        {0, 1, true},   {1, 0, true},   {2, 1, true},    {3, 1, true},     {4, 2, true},
-        {7, 2, true},   {8, 3, true},   {15, 3, true},   {16, 4, false},   {24, 4, true},
-        {31, 4, true},  {32, 5, false}, {63, 5, true},   {64, 6, false},   {127, 6, true},
-        {128, 7, false}, {255, 7, true}, {256, 8, true}, {511, 8, true},   {512, 9, true},
-        {999, 9, true}, {-1, NO_SWITCH_INDEX, true},     {-16, NO_SWITCH_INDEX, true},
+        {0, 1, true},
+        {1, 0, true},
+        {2, 1, true},
+        {3, 1, true},
+        {4, 2, true},
+        {7, 2, true},
+        {8, 3, true},
+        {15, 3, true},
+        {16, 4, false},
+        {24, 4, true},
+        {31, 4, true},
+        {32, 5, false},
+        {63, 5, true},
+        {64, 6, false},
+        {127, 6, true},
+        {128, 7, false},
+        {255, 7, true},
+        {256, 8, true},
+        {511, 8, true},
+        {512, 9, true},
+        {999, 9, true},
+        {-1, NO_SWITCH_INDEX, true},
+        {-16, NO_SWITCH_INDEX, true},
         {-99, NO_SWITCH_INDEX, true},
     };
     for (const Case& c : cases) {
@@ -37,8 +55,7 @@ TEST(SetIsdnSettings, TakesTheReportedCodeAndClearsSpidsOnlyForTheExactNoSpidCod
     }
 }
 
-TEST(IsdnSettings, SwitchBitIsOneShiftedBySwitchIndex)
-{
+TEST(IsdnSettings, SwitchBitIsOneShiftedBySwitchIndex) {
     struct Case {
         int index;
         std::uint32_t bit;

@@ -16,16 +16,14 @@ namespace {
 
 class SettingsRoundTripTest : public VirtualTimeTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         modem.attach("VXSIM");
         ASSERT_EQ(CreateLink().OpenPort("VXSIM"), 0u);
         std::string reply;
         ASSERT_EQ(SendAtCommand("ATE0Q0V1", "OK", reply, 0, true), 1);
     }
 
-    IsdnSettings readBack()
-    {
+    IsdnSettings readBack() {
         std::string reply;
         EXPECT_EQ(SendAtCommand("AT&V", "OK", reply, 0, true), 1);
         const auto parsed = ParseIsdnSettingsReply(reply);
@@ -40,8 +38,7 @@ protected:
     sim::InProcessModem modem{clock, {}};
 };
 
-TEST_F(SettingsRoundTripTest, WrittenSettingsAreReadBack)
-{
+TEST_F(SettingsRoundTripTest, WrittenSettingsAreReadBack) {
     struct Case {
         int switchIndex;
         IsdnSettings want;

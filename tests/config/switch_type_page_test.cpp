@@ -26,8 +26,9 @@ constexpr const char* kSpid1 = "0155512340";
 constexpr const char* kSpid2 = "0155512350";
 
 // The controls that the switch type and Point to Point show or hide.
-constexpr int kLayoutIds[] = {IDC_SPID1,       IDC_SPID2,       IDC_NUMBER2,      IDC_SPID1_BLANK,
-                              IDC_SPID2_BLANK, IDC_NUMBER2_BLANK, IDC_POINT_TO_POINT};
+constexpr int kLayoutIds[] = {IDC_SPID1,         IDC_SPID2,       IDC_NUMBER2,
+                              IDC_SPID1_BLANK,   IDC_SPID2_BLANK, IDC_NUMBER2_BLANK,
+                              IDC_POINT_TO_POINT};
 
 std::vector<int> Shown(const ui::DialogView& view) {
     std::vector<int> shown;
@@ -119,25 +120,24 @@ TEST_P(SwitypeLayoutTest, ShowsHidesAndEmptiesFieldsByType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwitypeLayoutTest,
-    ::testing::Values(
-        LayoutCase{"Dss1ThenNi1",
-                   Ni1Settings(),
-                   {{nullptr, kWithSpids, kNumber2, kSpid1, kSpid2},
-                    {SelectDss1, kNoSpids, kNumber2, "", ""},
-                    {SelectNi1, kWithSpids, kNumber2, "", ""}}},
-        LayoutCase{"PointToPointOnThenOff",
-                   Ni1Settings(),
-                   {{nullptr, kWithSpids, kNumber2, kSpid1, kSpid2},
-                    {TickPointToPoint, kPointToPoint, "", "", ""},
-                    {TickPointToPoint, kWithSpids, "", "", ""}}},
-        LayoutCase{"TypeWithoutSpidsFromTheModem",
-                   WithIndex(4, IsdnSettings{0, kNumber1, "", kNumber2, "", 0}),
-                   {{nullptr, kNoSpids, kNumber2, "", ""}}},
-        LayoutCase{"PointToPointKeptUnderDss1",
-                   Ni1Settings(),
-                   {{nullptr, kWithSpids, kNumber2, kSpid1, kSpid2},
-                    {PointToPointThenDss1, kNoSpids, "", "", ""},
-                    {SelectNi1, kPointToPoint, "", "", ""}}}),
+    ::testing::Values(LayoutCase{"Dss1ThenNi1",
+                                 Ni1Settings(),
+                                 {{nullptr, kWithSpids, kNumber2, kSpid1, kSpid2},
+                                  {SelectDss1, kNoSpids, kNumber2, "", ""},
+                                  {SelectNi1, kWithSpids, kNumber2, "", ""}}},
+                      LayoutCase{"PointToPointOnThenOff",
+                                 Ni1Settings(),
+                                 {{nullptr, kWithSpids, kNumber2, kSpid1, kSpid2},
+                                  {TickPointToPoint, kPointToPoint, "", "", ""},
+                                  {TickPointToPoint, kWithSpids, "", "", ""}}},
+                      LayoutCase{"TypeWithoutSpidsFromTheModem",
+                                 WithIndex(4, IsdnSettings{0, kNumber1, "", kNumber2, "", 0}),
+                                 {{nullptr, kNoSpids, kNumber2, "", ""}}},
+                      LayoutCase{"PointToPointKeptUnderDss1",
+                                 Ni1Settings(),
+                                 {{nullptr, kWithSpids, kNumber2, kSpid1, kSpid2},
+                                  {PointToPointThenDss1, kNoSpids, "", "", ""},
+                                  {SelectNi1, kPointToPoint, "", "", ""}}}),
     [](const ::testing::TestParamInfo<LayoutCase>& p) { return std::string(p.param.name); });
 
 // --- What OK sends, and when it refuses --------------------------------------------------------
@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct ApplyCase {
     const char* name;
     IsdnSettings start;
-    Action act;               // before OK; null for none
-    std::string refusal;      // the message of a refused OK; empty when it writes
+    Action act;           // before OK; null for none
+    std::string refusal;  // the message of a refused OK; empty when it writes
     Lines sent;
 };
 
@@ -190,28 +190,50 @@ TEST_P(SwitypeApplyTest, OkWritesTheRecordOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwitypeApplyTest,
     ::testing::Values(
-        ApplyCase{"Dss1WithEmptyNumbers", WithIndex(7), nullptr, "",
+        ApplyCase{"Dss1WithEmptyNumbers",
+                  WithIndex(7),
+                  nullptr,
+                  "",
                   {"AT+ISW=128", "AT&Z4=", "AT&Z5=", "AT&Z6=", "AT&Z7=", "AT&W", "AT+IZ=0"}},
-        ApplyCase{"Ins64WithEverythingEmpty", WithIndex(4), nullptr, "",
+        ApplyCase{"Ins64WithEverythingEmpty",
+                  WithIndex(4),
+                  nullptr,
+                  "",
                   {"AT+ISW=16", "AT&Z4=", "AT&Z5=", "AT&Z6=", "AT&Z7=", "AT&W", "AT+IZ=0"}},
         ApplyCase{"AutomaticWithSpid1AndWithoutSpid2",
-                  IsdnSettings{2, kNumber1, kSpid1, kNumber2, "", 0}, SelectAutomatic, "",
-                  {"AT+ISW=1", "AT&Z4=5551234", "AT&Z5=0155512340", "AT&Z6=5551235", "AT&Z7=",
-                   "AT&W", "AT+IZ=0"}},
-        ApplyCase{"Ni1PointToPointWithoutSpids", Ni1Settings(), TickPointToPoint, "",
+                  IsdnSettings{2, kNumber1, kSpid1, kNumber2, "", 0},
+                  SelectAutomatic,
+                  "",
+                  {"AT+ISW=1", "AT&Z4=5551234", "AT&Z5=0155512340", "AT&Z6=5551235",
+                   "AT&Z7=", "AT&W", "AT+IZ=0"}},
+        ApplyCase{"Ni1PointToPointWithoutSpids",
+                  Ni1Settings(),
+                  TickPointToPoint,
+                  "",
                   {"AT+ISW=4", "AT&Z4=5551234", "AT&Z5=", "AT&Z6=", "AT&Z7=", "AT&W", "AT+IZ=0"}},
-        ApplyCase{"PointToPointIgnoredUnderDss1", Ni1Settings(), PointToPointThenDss1, "",
-                  {"AT+ISW=128", "AT&Z4=5551234", "AT&Z5=", "AT&Z6=", "AT&Z7=", "AT&W",
-                   "AT+IZ=0"}},
-        ApplyCase{"AutomaticWithoutSpid1", IsdnSettings{0, kNumber1, "", kNumber2, kSpid2, 0}, nullptr,
-                  std::string(StringText(IDS_SPIDS_MANDATORY)), {}},
-        ApplyCase{"AttWithoutSpid1", FromModem(2, ""), nullptr,
-                  std::string(StringText(IDS_SPIDS_MANDATORY)), {}},
-        ApplyCase{"NtiWithoutSpid1", FromModem(8, ""), nullptr,
-                  std::string(StringText(IDS_SPIDS_MANDATORY)), {}},
-        ApplyCase{"NoSwitchTypeAfterCode256", FromModem(256, kSpid1), nullptr, kNoSwitchType, {}},
-        ApplyCase{"NoSwitchTypeAfterNegativeCode", FromModem(-5, kSpid1), nullptr, kNoSwitchType,
+        ApplyCase{"PointToPointIgnoredUnderDss1",
+                  Ni1Settings(),
+                  PointToPointThenDss1,
+                  "",
+                  {"AT+ISW=128", "AT&Z4=5551234", "AT&Z5=", "AT&Z6=", "AT&Z7=", "AT&W", "AT+IZ=0"}},
+        ApplyCase{"AutomaticWithoutSpid1",
+                  IsdnSettings{0, kNumber1, "", kNumber2, kSpid2, 0},
+                  nullptr,
+                  std::string(StringText(IDS_SPIDS_MANDATORY)),
                   {}},
+        ApplyCase{"AttWithoutSpid1",
+                  FromModem(2, ""),
+                  nullptr,
+                  std::string(StringText(IDS_SPIDS_MANDATORY)),
+                  {}},
+        ApplyCase{"NtiWithoutSpid1",
+                  FromModem(8, ""),
+                  nullptr,
+                  std::string(StringText(IDS_SPIDS_MANDATORY)),
+                  {}},
+        ApplyCase{"NoSwitchTypeAfterCode256", FromModem(256, kSpid1), nullptr, kNoSwitchType, {}},
+        ApplyCase{
+            "NoSwitchTypeAfterNegativeCode", FromModem(-5, kSpid1), nullptr, kNoSwitchType, {}},
         ApplyCase{"NoSwitchTypeWithoutSpid1", FromModem(512, ""), nullptr, kNoSwitchType, {}}),
     [](const ::testing::TestParamInfo<ApplyCase>& p) { return std::string(p.param.name); });
 
@@ -263,8 +285,8 @@ TEST_F(SwitypeTest, ShowingThePageLeavesItNotModifiedAndEveryInputMarksIt) {
 
     EXPECT_EQ(runSheet(), IDOK);
 
-    EXPECT_EQ(linesSent(), (Lines{"AT+ISW=1", "AT&Z4=55512341", "AT&Z5=", "AT&Z6=", "AT&Z7=",
-                                  "AT&W", "AT+IZ=0"}));
+    EXPECT_EQ(linesSent(), (Lines{"AT+ISW=1", "AT&Z4=55512341",
+                                  "AT&Z5=", "AT&Z6=", "AT&Z7=", "AT&W", "AT+IZ=0"}));
     EXPECT_EQ(switype.settings.pointToPoint, 1);
 }
 
@@ -283,8 +305,8 @@ TEST_F(SwitypeTest, ApplyWritesAndLeavesThePageNotModifiedThenOkWritesTheWholeRe
 
     EXPECT_EQ(runSheet(), IDOK);
 
-    const Lines once{"AT+ISW=4", "AT&Z4=5551234", "AT&Z5=0155512340", "AT&Z6=5551235",
-                     "AT&Z7=01555123509", "AT&W", "AT+IZ=0"};
+    const Lines once{"AT+ISW=4",          "AT&Z4=5551234", "AT&Z5=0155512340", "AT&Z6=5551235",
+                     "AT&Z7=01555123509", "AT&W",          "AT+IZ=0"};
     Lines twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(linesSent(), twice);
@@ -369,8 +391,10 @@ TEST_F(SwitypeTest, PageIsRepaintedOncePerChangeOfType) {
                 EXPECT_EQ(paints, before + 1) << "after change " << i - 1;
             }
             before = paints;
-            if (i < std::size(changes)) changes[i](v);
-            else v.click(IDCANCEL);
+            if (i < std::size(changes))
+                changes[i](v);
+            else
+                v.click(IDCANCEL);
         });
     }
 

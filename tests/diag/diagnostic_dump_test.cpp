@@ -11,9 +11,9 @@
 #include "platform/ui/window.h"
 #include "res/string_table.h"
 #include "tests/diag/diag_fixture.h"
-#include "tests/platform/sys/file_size_limit.h"
 #include "tests/diag/line_watcher.h"
 #include "tests/diag/progress_recorder.h"
+#include "tests/platform/sys/file_size_limit.h"
 
 namespace diagtest {
 namespace {
@@ -189,7 +189,8 @@ TEST_F(DiagnosticDumpTest, AFullDiskShowsTheWriteMessageAndKeepsThePreviousDump)
     EXPECT_EQ(boxes[0].icon, IDI_EXCLAMATION);
     EXPECT_EQ(ReadWholeFile(dumpFile()), previous);
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(windowsDir)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(windowsDir))
+        names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"LINKDIAG.TXT"});
 }
 

@@ -14,8 +14,7 @@ namespace {
 constexpr std::uint32_t kNi1 = 4;
 constexpr std::uint32_t kDss1 = 128;
 
-TEST(PortStatusTest, CodesBecomeTexts)
-{
+TEST(PortStatusTest, CodesBecomeTexts) {
     struct Case {
         const char* what;
         const char* reply;
@@ -31,25 +30,43 @@ TEST(PortStatusTest, CodesBecomeTexts)
         } expected;
     };
     const Case cases[] = {
-        {"NI1 multipoint", "04 04 01 04 00\r\n\r\nOK\r\n", {kNi1, 0, false, false},
-         {"Active", "Connection Establish", "EPID received", "Connection Establish", "EPID not received. Check SPID",
-          true, false}},
-        {"DSS1", "04 04 01 04 00\r\n", {kDss1, 0, false, false},
-         {"Active", "Connection Establish", "Ready", "Connection Establish", "Not ready", true, false}},
-        {"NI1 point to point", "04 04 01 04 00\r\n", {kNi1, 1, false, false},
-         {"Active", "Connection Establish", "Ready", "Connection Establish", "Not ready", true, false}},
-        {"deactivated, both up", "01 04 01 04 01\r\n", {kNi1, 0, false, false},
-         {"Deactivated", "Connection Establish", "EPID received", "Connection Establish", "EPID received", true,
-          true}},
-        {"unknown codes", "05 09 02 00 1\r\n", {kNi1, 0, false, false},
+        {"NI1 multipoint",
+         "04 04 01 04 00\r\n\r\nOK\r\n",
+         {kNi1, 0, false, false},
+         {"Active", "Connection Establish", "EPID received", "Connection Establish",
+          "EPID not received. Check SPID", true, false}},
+        {"DSS1",
+         "04 04 01 04 00\r\n",
+         {kDss1, 0, false, false},
+         {"Active", "Connection Establish", "Ready", "Connection Establish", "Not ready", true,
+          false}},
+        {"NI1 point to point",
+         "04 04 01 04 00\r\n",
+         {kNi1, 1, false, false},
+         {"Active", "Connection Establish", "Ready", "Connection Establish", "Not ready", true,
+          false}},
+        {"deactivated, both up",
+         "01 04 01 04 01\r\n",
+         {kNi1, 0, false, false},
+         {"Deactivated", "Connection Establish", "EPID received", "Connection Establish",
+          "EPID received", true, true}},
+        {"unknown codes",
+         "05 09 02 00 1\r\n",
+         {kNi1, 0, false, false},
          {"Unknown State", "Unknown State", "EPID not received. Check SPID", "Unknown State",
           "EPID not received. Check SPID", false, false}},
-        {"no secondary line", "02 02 00 04 01\r\n", {kNi1, 0, false, true},
-         {"Awaiting Activation", "TEI requested", "EPID not received. Check SPID", "Disabled", "Disabled", false,
-          true}},
-        {"no lines", "04 03 00 01 00\r\n", {kNi1, 0, true, true},
+        {"no secondary line",
+         "02 02 00 04 01\r\n",
+         {kNi1, 0, false, true},
+         {"Awaiting Activation", "TEI requested", "EPID not received. Check SPID", "Disabled",
+          "Disabled", false, true}},
+        {"no lines",
+         "04 03 00 01 00\r\n",
+         {kNi1, 0, true, true},
          {"Active", "Disabled", "Disabled", "Disabled", "Disabled", true, true}},
-        {"empty reply", "", {kNi1, 0, false, false},
+        {"empty reply",
+         "",
+         {kNi1, 0, false, false},
          {"Unknown State", "Unknown State", "EPID not received. Check SPID", "Unknown State",
           "EPID not received. Check SPID", false, false}},
     };
@@ -66,8 +83,7 @@ TEST(PortStatusTest, CodesBecomeTexts)
     }
 }
 
-TEST(PortStatusTest, RowsAreUpAsTheirLightsShowThem)
-{
+TEST(PortStatusTest, RowsAreUpAsTheirLightsShowThem) {
     struct Case {
         const char* what;
         const char* reply;
@@ -75,12 +91,26 @@ TEST(PortStatusTest, RowsAreUpAsTheirLightsShowThem)
         bool up[5];  // layer 1, line 1 layer 2 and 3, line 2 layer 2 and 3
     };
     const Case cases[] = {
-        {"line 2 without EPID", "04 04 01 04 00\r\n", {kNi1, 0, false, false}, {true, true, true, true, false}},
-        {"layer 1 down keeps every row down", "01 04 01 04 01\r\n", {kNi1, 0, false, false},
+        {"line 2 without EPID",
+         "04 04 01 04 00\r\n",
+         {kNi1, 0, false, false},
+         {true, true, true, true, false}},
+        {"layer 1 down keeps every row down",
+         "01 04 01 04 01\r\n",
+         {kNi1, 0, false, false},
          {false, false, false, false, false}},
-        {"layer 2 not established", "04 02 01 03 01\r\n", {kDss1, 0, false, false}, {true, false, true, false, true}},
-        {"missing lines are down", "04 04 01 04 01\r\n", {kNi1, 0, true, true}, {true, false, false, false, false}},
-        {"unknown layer 1", "05 04 01 04 01\r\n", {kNi1, 0, false, false}, {false, false, false, false, false}},
+        {"layer 2 not established",
+         "04 02 01 03 01\r\n",
+         {kDss1, 0, false, false},
+         {true, false, true, false, true}},
+        {"missing lines are down",
+         "04 04 01 04 01\r\n",
+         {kNi1, 0, true, true},
+         {true, false, false, false, false}},
+        {"unknown layer 1",
+         "05 04 01 04 01\r\n",
+         {kNi1, 0, false, false},
+         {false, false, false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,12 +126,11 @@ struct Lights {
     bool red[5];
 };
 
-Lights ReadLights(ui::DialogView& page)
-{
-    const int greens[] = {IDC_LAYER1_GREEN, IDC_LINE1_LAYER2_GREEN, IDC_LINE1_LAYER3_GREEN, IDC_LINE2_LAYER2_GREEN,
-                          IDC_LINE2_LAYER3_GREEN};
-    const int reds[] = {IDC_LAYER1_RED, IDC_LINE1_LAYER2_RED, IDC_LINE1_LAYER3_RED, IDC_LINE2_LAYER2_RED,
-                        IDC_LINE2_LAYER3_RED};
+Lights ReadLights(ui::DialogView& page) {
+    const int greens[] = {IDC_LAYER1_GREEN, IDC_LINE1_LAYER2_GREEN, IDC_LINE1_LAYER3_GREEN,
+                          IDC_LINE2_LAYER2_GREEN, IDC_LINE2_LAYER3_GREEN};
+    const int reds[] = {IDC_LAYER1_RED, IDC_LINE1_LAYER2_RED, IDC_LINE1_LAYER3_RED,
+                        IDC_LINE2_LAYER2_RED, IDC_LINE2_LAYER3_RED};
     Lights lights{};
     for (int i = 0; i < 5; ++i) {
         lights.green[i] = page.visible(greens[i]);
@@ -110,8 +139,7 @@ Lights ReadLights(ui::DialogView& page)
     return lights;
 }
 
-TEST_F(SessionTest, PortMonitorPollsOnlyWhileInFrontAndUntilBothLinesAreUp)
-{
+TEST_F(SessionTest, PortMonitorPollsOnlyWhileInFrontAndUntilBothLinesAreUp) {
     sim::DeviceConfig config;
     config.coldStart = true;  // the interface and the lines come up over a few seconds
     startModem(config);
@@ -154,11 +182,10 @@ TEST_F(SessionTest, PortMonitorPollsOnlyWhileInFrontAndUntilBothLinesAreUp)
     }
 }
 
-TEST_F(SessionTest, PortMonitorLightsFollowEachRowOfTheirOwn)
-{
+TEST_F(SessionTest, PortMonitorLightsFollowEachRowOfTheirOwn) {
     sim::DeviceConfig config;
-    config.wrongSpid = true;          // layer 2 comes up, layer 3 never does
-    config.linePresent[1] = false;    // line 2 reads "Disabled"
+    config.wrongSpid = true;        // layer 2 comes up, layer 3 never does
+    config.linePresent[1] = false;  // line 2 reads "Disabled"
     startModem(config);
     pickModem();
     Lights lights{};
@@ -179,8 +206,7 @@ TEST_F(SessionTest, PortMonitorLightsFollowEachRowOfTheirOwn)
     }
 }
 
-TEST_F(SessionTest, PortMonitorStopsAfterAFailedPollUntilShownAgain)
-{
+TEST_F(SessionTest, PortMonitorStopsAfterAFailedPollUntilShownAgain) {
     startModem();
     modem->faults().errorCommands = {"I14"};
     pickModem();

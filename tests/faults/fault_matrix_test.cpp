@@ -5,10 +5,10 @@
 // Either way no false success, the session ends with the port closed, the sheet and both timers
 // gone, and no descriptor left open.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,30 +16,51 @@
 #include <string>
 #include <vector>
 
-#include "res/resource_ids.h"
-#include "platform/sys/clock.h"
-#include "res/string_table.h"
 #include "link/modem_link.h"
+#include "platform/sys/clock.h"
+#include "res/resource_ids.h"
+#include "res/string_table.h"
 #include "session/my_sheet.h"
 #include "session/session.h"
 #include "status/session_flags.h"
-#include "tests/support/open_descriptors.h"
 #include "tests/session/session_fixture.h"
+#include "tests/support/open_descriptors.h"
 
 namespace faulttest {
 namespace {
 
-enum class Exchange { SessionStart, Apply, Clock, PortMonitor, TestCall, Dump, DebugDialog, Closing };
-enum class Fault { Silence, Error, Garbage, Nul, NulInside, SplitChunks, TailHeldBack, LongReply, LineDropped, DelayedReply };
+enum class Exchange {
+    SessionStart,
+    Apply,
+    Clock,
+    PortMonitor,
+    TestCall,
+    Dump,
+    DebugDialog,
+    Closing
+};
+enum class Fault {
+    Silence,
+    Error,
+    Garbage,
+    Nul,
+    NulInside,
+    SplitChunks,
+    TailHeldBack,
+    LongReply,
+    LineDropped,
+    DelayedReply
+};
 // Works: the exchange does its work, shows the right values and no message.
 // NoResponse: the exchange's failure messages, each failed command's being IDS_NO_RESPONSE.
 // DeviceError: the same with "Device Error." for each failed command; the session cannot close
 // cleanly on a dropped line.
 enum class Outcome { Works, NoResponse, DeviceError };
 
-constexpr Fault kFaults[] = {Fault::Silence,      Fault::Error,       Fault::Garbage,      Fault::Nul,
-                             Fault::NulInside,    Fault::SplitChunks, Fault::TailHeldBack, Fault::LongReply,
-                             Fault::LineDropped,  Fault::DelayedReply};
+constexpr Fault kFaults[] = {Fault::Silence,      Fault::Error,     Fault::Garbage,
+                             Fault::Nul,          Fault::NulInside, Fault::SplitChunks,
+                             Fault::TailHeldBack, Fault::LongReply, Fault::LineDropped,
+                             Fault::DelayedReply};
 
 struct Row {
     Exchange exchange;
@@ -52,33 +73,30 @@ constexpr Outcome W = Outcome::Works, N = Outcome::NoResponse, D = Outcome::Devi
 // chunks, the closing CR LF held back 50 ms, reply over 8 KiB, line dropped, reply delayed by 3 s.
 constexpr Row kMatrix[] = {
     {Exchange::SessionStart, {N, N, W, W, W, W, W, W, D, W}},
-    {Exchange::Apply,        {N, N, W, W, W, W, W, W, D, W}},
-    {Exchange::Clock,        {N, N, W, W, W, W, W, W, D, W}},
-    {Exchange::PortMonitor,  {N, N, W, W, W, W, W, W, D, W}},
-    {Exchange::TestCall,     {N, N, W, W, W, W, W, W, D, W}},
-    {Exchange::Dump,         {N, N, W, W, W, W, W, W, D, W}},
-    {Exchange::DebugDialog,  {N, N, W, W, W, W, W, W, D, W}},
-    {Exchange::Closing,      {N, N, W, W, W, W, W, W, D, W}},
+    {Exchange::Apply, {N, N, W, W, W, W, W, W, D, W}},
+    {Exchange::Clock, {N, N, W, W, W, W, W, W, D, W}},
+    {Exchange::PortMonitor, {N, N, W, W, W, W, W, W, D, W}},
+    {Exchange::TestCall, {N, N, W, W, W, W, W, W, D, W}},
+    {Exchange::Dump, {N, N, W, W, W, W, W, W, D, W}},
+    {Exchange::DebugDialog, {N, N, W, W, W, W, W, W, D, W}},
+    {Exchange::Closing, {N, N, W, W, W, W, W, W, D, W}},
 };
 
 // Names in the order of the enumerators.
-const char* Name(Exchange e)
-{
-    static constexpr const char* names[] = {"SessionStart", "Apply", "Clock", "PortMonitor", "TestCall", "Dump",
-                                            "DebugDialog", "Closing"};
+const char* Name(Exchange e) {
+    static constexpr const char* names[] = {"SessionStart", "Apply", "Clock",       "PortMonitor",
+                                            "TestCall",     "Dump",  "DebugDialog", "Closing"};
     return names[static_cast<int>(e)];
 }
 
-const char* Name(Fault f)
-{
-    static constexpr const char* names[] = {"Silence",      "Error",     "Garbage",     "Nul",
-                                            "NulInside",    "SplitChunks", "TailHeldBack", "LongReply",
-                                            "LineDropped",  "DelayedReply"};
+const char* Name(Fault f) {
+    static constexpr const char* names[] = {
+        "Silence",     "Error",        "Garbage",   "Nul",         "NulInside",
+        "SplitChunks", "TailHeldBack", "LongReply", "LineDropped", "DelayedReply"};
     return names[static_cast<int>(f)];
 }
 
-const char* Name(Outcome o)
-{
+const char* Name(Outcome o) {
     static constexpr const char* names[] = {"Works", "NoResponse", "DeviceError"};
     return names[static_cast<int>(o)];
 }
@@ -89,16 +107,15 @@ struct Cell {
     Outcome outcome;
 };
 
-void PrintTo(const Cell& cell, std::ostream* os)
-{
+void PrintTo(const Cell& cell, std::ostream* os) {
     *os << Name(cell.exchange) << " x " << Name(cell.fault) << " -> " << Name(cell.outcome);
 }
 
-std::vector<Cell> Cells()
-{
+std::vector<Cell> Cells() {
     std::vector<Cell> cells;
     for (const Row& row : kMatrix) {
-        for (std::size_t i = 0; i < std::size(kFaults); ++i) cells.push_back({row.exchange, kFaults[i], row.outcomes[i]});
+        for (std::size_t i = 0; i < std::size(kFaults); ++i)
+            cells.push_back({row.exchange, kFaults[i], row.outcomes[i]});
     }
     return cells;
 }
@@ -109,106 +126,132 @@ const std::string kDeviceError = "Device Error.";
 // The messages of the exchange when each of its commands fails with failed. Apply and OK apply
 // every page the user has shown: the switch type page always, whose write stops at its first
 // failed command and still sends "AT+IZ=0".
-std::vector<std::string> FailureMessages(Exchange exchange, const std::string& failed)
-{
+std::vector<std::string> FailureMessages(Exchange exchange, const std::string& failed) {
     switch (exchange) {
-        case Exchange::Apply: return {failed, failed};
-        case Exchange::Clock: return {failed, failed, failed};  // and "AT+IN=" of the clock page
-        case Exchange::Dump: return {failed, std::string(StringText(IDS_READ_RAM))};
+        case Exchange::Apply:
+            return {failed, failed};
+        case Exchange::Clock:
+            return {failed, failed, failed};  // and "AT+IN=" of the clock page
+        case Exchange::Dump:
+            return {failed, std::string(StringText(IDS_READ_RAM))};
         case Exchange::DebugDialog: {
             const std::string banked(StringText(IDS_READ_BANKED_RAM));
             return {failed, banked, failed, banked, failed, std::string(StringText(IDS_READ_RAM))};
         }
-        case Exchange::Closing: return {failed, failed, failed};  // the pages' apply, "ATE1&W"
-        default: return {failed};
+        case Exchange::Closing:
+            return {failed, failed, failed};  // the pages' apply, "ATE1&W"
+        default:
+            return {failed};
     }
 }
 
 // What OK shows on a line that was dropped before: the pages' apply and "ATE1&W" fail.
-std::vector<std::string> ClosingOnADroppedLine(Exchange exchange)
-{
-    if (exchange == Exchange::Clock) return {kDeviceError, kDeviceError, kDeviceError, kDeviceError};
+std::vector<std::string> ClosingOnADroppedLine(Exchange exchange) {
+    if (exchange == Exchange::Clock)
+        return {kDeviceError, kDeviceError, kDeviceError, kDeviceError};
     return {kDeviceError, kDeviceError, kDeviceError};
 }
 
 constexpr const char* kNewNumber = "5550001";
 constexpr const char* kPotsNumber = "5551236";
 
-class FaultMatrixTest : public sessiontest::SessionTest, public ::testing::WithParamInterface<Cell> {
+class FaultMatrixTest : public sessiontest::SessionTest,
+                        public ::testing::WithParamInterface<Cell> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SessionTest::SetUp();
         setenv("TZ", "UTC0", 1);
         tzset();
-        windowsDir = std::filesystem::temp_directory_path() /
-                     ("vx-faults-" + std::to_string(::getpid()));
+        windowsDir =
+            std::filesystem::temp_directory_path() / ("vx-faults-" + std::to_string(::getpid()));
         std::filesystem::remove_all(windowsDir);
         std::filesystem::create_directories(windowsDir);
         setenv("VELTRIX_WINDIR", windowsDir.c_str(), 1);
         descriptorsAtStart = vxtest::OpenDescriptors();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SessionTest::TearDown();
-        EXPECT_EQ(vxtest::OpenDescriptors(), descriptorsAtStart) << "a descriptor outlived the session";
+        EXPECT_EQ(vxtest::OpenDescriptors(), descriptorsAtStart)
+            << "a descriptor outlived the session";
         unsetenv("VELTRIX_WINDIR");
         std::filesystem::remove_all(windowsDir);
         NoPrimaryLine = false;
         NoSecondaryLine = false;
     }
 
-    void faultOn()
-    {
+    void faultOn() {
         sim::Faults& faults = modem->faults();
         switch (GetParam().fault) {
-            case Fault::Silence: faults.silent = true; break;
-            case Fault::Error: faults.errorCommands = {"+", "&", "!", "I", "E", "D", "H", "Z"}; break;
-            case Fault::Garbage: faults.garbageBytes = 24; break;
-            case Fault::Nul: faults.nulBytes = 24; break;
-            case Fault::NulInside: faults.nulInside = true; break;
-            case Fault::SplitChunks: faults.chunkSize = 2; faults.chunkGapMs = 1; break;
-            case Fault::TailHeldBack: faults.tailBytes = 2; faults.tailDelayMs = 50; break;
-            case Fault::LongReply: faults.longReply = true; break;
-            case Fault::LineDropped:
-                if (modem->isOpen()) modem->dropLine(); else faults.dropAfterCommands = 1;
+            case Fault::Silence:
+                faults.silent = true;
                 break;
-            case Fault::DelayedReply: faults.replyDelayMs = 3000; break;
+            case Fault::Error:
+                faults.errorCommands = {"+", "&", "!", "I", "E", "D", "H", "Z"};
+                break;
+            case Fault::Garbage:
+                faults.garbageBytes = 24;
+                break;
+            case Fault::Nul:
+                faults.nulBytes = 24;
+                break;
+            case Fault::NulInside:
+                faults.nulInside = true;
+                break;
+            case Fault::SplitChunks:
+                faults.chunkSize = 2;
+                faults.chunkGapMs = 1;
+                break;
+            case Fault::TailHeldBack:
+                faults.tailBytes = 2;
+                faults.tailDelayMs = 50;
+                break;
+            case Fault::LongReply:
+                faults.longReply = true;
+                break;
+            case Fault::LineDropped:
+                if (modem->isOpen())
+                    modem->dropLine();
+                else
+                    faults.dropAfterCommands = 1;
+                break;
+            case Fault::DelayedReply:
+                faults.replyDelayMs = 3000;
+                break;
         }
     }
     void faultOff() { modem->faults() = sim::Faults{}; }
 
     // The messages of the exchange itself, in order.
-    std::vector<std::string> exchangeMessages() const
-    {
+    std::vector<std::string> exchangeMessages() const {
         const Cell& cell = GetParam();
         if (cell.outcome == Outcome::Works) return {};
-        return FailureMessages(cell.exchange, cell.outcome == Outcome::NoResponse ? kNoResponse : kDeviceError);
+        return FailureMessages(cell.exchange,
+                               cell.outcome == Outcome::NoResponse ? kNoResponse : kDeviceError);
     }
     // On a dropped line the closing fails as well.
-    bool closingFails() const
-    {
+    bool closingFails() const {
         const Cell& cell = GetParam();
         return cell.outcome == Outcome::DeviceError && cell.exchange != Exchange::SessionStart &&
                cell.exchange != Exchange::Closing;
     }
-    int expectedResult() const
-    {
+    int expectedResult() const {
         const Cell& cell = GetParam();
-        const bool endsSession = cell.exchange == Exchange::SessionStart || cell.exchange == Exchange::Closing;
-        return cell.outcome == Outcome::Works || (cell.outcome == Outcome::NoResponse && !endsSession) ? 1 : 0;
+        const bool endsSession =
+            cell.exchange == Exchange::SessionStart || cell.exchange == Exchange::Closing;
+        return cell.outcome == Outcome::Works ||
+                       (cell.outcome == Outcome::NoResponse && !endsSession)
+                   ? 1
+                   : 0;
     }
 
     // The script of the cell: the user's steps around the exchange, the fault switched on right
     // before it and off once its messages were seen, then the sheet closed with OK.
     void scriptCell();
-    void showPage(const char* tab)
-    {
+    void showPage(const char* tab) {
         onSheet([tab](ui::DialogView& sheet) { sheet.selectTab(tab); });
     }
     // The step that starts the exchange: the fault comes on, then the click.
-    void faultThenClick(int id)
-    {
+    void faultThenClick(int id) {
         onSheet([this, id](ui::DialogView& sheet) {
             faultOn();
             sheet.click(id);
@@ -223,8 +266,7 @@ protected:
     std::string testStatus;
 };
 
-void FaultMatrixTest::scriptCell()
-{
+void FaultMatrixTest::scriptCell() {
     const Cell& cell = GetParam();
     const int messages = static_cast<int>(exchangeMessages().size());
     pickModem();
@@ -283,16 +325,17 @@ void FaultMatrixTest::scriptCell()
         if (GetParam().outcome == Outcome::Works) {
             checkWork(sheet);
         } else if (GetParam().exchange == Exchange::Apply) {
-            EXPECT_EQ(modem->device().activeProfile().number(4), sim::Profile{}.number(4)) << "the failed write went through";
+            EXPECT_EQ(modem->device().activeProfile().number(4), sim::Profile{}.number(4))
+                << "the failed write went through";
         }
         if (GetParam().exchange == Exchange::TestCall) testStatus = sheet.text(IDC_TEST_STATUS);
         sheet.click(IDOK);
     });
-    if (closingFails()) expectMessageBoxes(static_cast<int>(ClosingOnADroppedLine(cell.exchange).size()));
+    if (closingFails())
+        expectMessageBoxes(static_cast<int>(ClosingOnADroppedLine(cell.exchange).size()));
 }
 
-void FaultMatrixTest::checkWork(ui::DialogView& sheet)
-{
+void FaultMatrixTest::checkWork(ui::DialogView& sheet) {
     ASSERT_NE(theSheet, nullptr);
     ASSERT_NE(theLink, nullptr);
     EXPECT_EQ(theLink->baudRate, 115200u) << "an exchange timed out on the way";
@@ -336,8 +379,7 @@ void FaultMatrixTest::checkWork(ui::DialogView& sheet)
     }
 }
 
-TEST_P(FaultMatrixTest, EndsInTheOutcomeOfItsCell)
-{
+TEST_P(FaultMatrixTest, EndsInTheOutcomeOfItsCell) {
     // Warm, the lines up before the exchange; it follows the host's speed, so a fall-back leaves
     // it reachable.
     startModem(sim::DeviceConfig{});
@@ -364,7 +406,8 @@ TEST_P(FaultMatrixTest, EndsInTheOutcomeOfItsCell)
             ASSERT_EQ(std::filesystem::exists(file), works);
             if (works) {
                 std::ifstream in(file, std::ios::binary);
-                const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                const std::string text{std::istreambuf_iterator<char>(in),
+                                       std::istreambuf_iterator<char>()};
                 EXPECT_NE(text.find("\nQStack Variables Memory:"), std::string::npos);
                 EXPECT_NE(text.find("\r\nLine 2 Info:\r\nLine SPID:\t"), std::string::npos);
             }
@@ -388,7 +431,8 @@ TEST_P(FaultMatrixTest, EndsInTheOutcomeOfItsCell)
 
 INSTANTIATE_TEST_SUITE_P(Matrix, FaultMatrixTest, ::testing::ValuesIn(Cells()),
                          [](const ::testing::TestParamInfo<Cell>& cell) {
-                             return std::string(Name(cell.param.exchange)) + "_" + Name(cell.param.fault);
+                             return std::string(Name(cell.param.exchange)) + "_" +
+                                    Name(cell.param.fault);
                          });
 
 }  // namespace

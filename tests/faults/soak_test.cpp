@@ -3,7 +3,6 @@
 // stay where they were after the first round; LeakSanitizer checks the rest in the sanitizer
 // tree.
 #include <gtest/gtest.h>
-
 #include <malloc.h>
 
 #include <algorithm>
@@ -34,8 +33,7 @@ constexpr int kRefreshesPerRound = 100;  // 50 s of the half-second timer
 // first round stay, so anything beyond this is growth that goes on.
 constexpr std::size_t kHeapSlack = 64 * 1024;
 
-std::size_t HeapInUse()
-{
+std::size_t HeapInUse() {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
 #else
@@ -53,11 +51,9 @@ struct Reading {
 
 class SoakTest : public sessiontest::SessionTest {
 protected:
-
     // After each round: what the round did, and the heap and descriptors, with the device's
     // transcript emptied so that only the utility's memory counts.
-    Reading read()
-    {
+    Reading read() {
         const std::vector<std::string> lines = modem->transcript().receivedLines();
         const auto count = [&](const char* command) {
             return static_cast<int>(std::count(lines.begin(), lines.end(), command));
@@ -69,8 +65,7 @@ protected:
     vxtest::WindowsDirScope windowsDir{"vx-soak"};
 };
 
-void ExpectFlat(const std::vector<Reading>& readings, const char* what)
-{
+void ExpectFlat(const std::vector<Reading>& readings, const char* what) {
     ASSERT_GE(readings.size(), 2u);
     const Reading& first = readings.front();
     for (std::size_t i = 1; i < readings.size(); ++i) {
@@ -80,8 +75,7 @@ void ExpectFlat(const std::vector<Reading>& readings, const char* what)
     }
 }
 
-TEST_F(SoakTest, TenThousandRefreshesAndAHundredDumpsLeaveMemoryAndDescriptorsFlat)
-{
+TEST_F(SoakTest, TenThousandRefreshesAndAHundredDumpsLeaveMemoryAndDescriptorsFlat) {
     sim::DeviceConfig config;
     config.wrongSpid = true;  // layer 3 never comes up: the page polls for ever
     startModem(config);

@@ -1,6 +1,5 @@
 // The module as a file: what it exports, and how the panel program behaves around it.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
@@ -23,8 +22,7 @@ struct CommandResult {
 };
 
 // Runs a shell command with its standard error joined to its output.
-CommandResult RunCommand(const std::string& command)
-{
+CommandResult RunCommand(const std::string& command) {
     CommandResult result;
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) {
@@ -40,13 +38,11 @@ CommandResult RunCommand(const std::string& command)
 }
 
 // The panel's command line run on a pseudo-terminal of its own (script), after prefix.
-std::string InTerminal(const std::string& prefix, const std::string& args)
-{
+std::string InTerminal(const std::string& prefix, const std::string& args) {
     return "script -qec '" + prefix + " " + PANEL_PROGRAM + args + "' /dev/null";
 }
 
-TEST(ModuleTest, ExportsExactlyTheThreeEntryPoints)
-{
+TEST(ModuleTest, ExportsExactlyTheThreeEntryPoints) {
     const CommandResult nm = RunCommand(std::string("nm -D --defined-only ") + TAVORIN_MODULE);
     ASSERT_EQ(nm.status, 0) << nm.output;
     std::set<std::string> names;
@@ -57,8 +53,7 @@ TEST(ModuleTest, ExportsExactlyTheThreeEntryPoints)
     EXPECT_EQ(names, (std::set<std::string>{"FilterDllMsg", "IsdnDllEntry", "ProcessDllIdle"}));
 }
 
-TEST(ModuleTest, LoadingAMissingModuleGivesTheLoadersMessage)
-{
+TEST(ModuleTest, LoadingAMissingModuleGivesTheLoadersMessage) {
     AppletModule module;
     std::string error;
     EXPECT_FALSE(module.Load("/nonexistent/tavorin.so", error));
@@ -66,18 +61,17 @@ TEST(ModuleTest, LoadingAMissingModuleGivesTheLoadersMessage)
     EXPECT_EQ(module.exports().isdnDllEntry, nullptr);
 }
 
-TEST(PanelProgramTest, HelpNamesTheFilesAndTheirVariables)
-{
+TEST(PanelProgramTest, HelpNamesTheFilesAndTheirVariables) {
     const CommandResult help = RunCommand(std::string(PANEL_PROGRAM) + " --help");
     EXPECT_EQ(help.status, 0);
-    for (const char* text : {"--open", "/etc/veltrix/system.reg", "VELTRIX_REGISTRY", "VELTRIX_WINDIR",
-                             "XDG_STATE_HOME", ".local/state/veltrix", "VELTRIX_MODULE"}) {
+    for (const char* text :
+         {"--open", "/etc/veltrix/system.reg", "VELTRIX_REGISTRY", "VELTRIX_WINDIR",
+          "XDG_STATE_HOME", ".local/state/veltrix", "VELTRIX_MODULE"}) {
         EXPECT_NE(help.output.find(text), std::string::npos) << text;
     }
 }
 
-TEST(PanelProgramTest, ExitStatusTellsScriptsWhatHappened)
-{
+TEST(PanelProgramTest, ExitStatusTellsScriptsWhatHappened) {
     struct Case {
         const char* what;
         std::string command;
@@ -93,9 +87,11 @@ TEST(PanelProgramTest, ExitStatusTellsScriptsWhatHappened)
          "veltrix-panel: unknown option '-x'; try 'veltrix-panel --help'\n"},
         {"word after the options", std::string(PANEL_PROGRAM) + " --open now", 2,
          "veltrix-panel: unknown argument 'now'; try 'veltrix-panel --help'\n"},
-        {"module missing", std::string("env VELTRIX_MODULE=/nonexistent.so ") + PANEL_PROGRAM + " --open", 1,
+        {"module missing",
+         std::string("env VELTRIX_MODULE=/nonexistent.so ") + PANEL_PROGRAM + " --open", 1,
          "cannot load the applet module: /nonexistent.so"},
-        {"no terminal", std::string(PANEL_PROGRAM) + " --open", 1, "no terminal to draw on: /dev/tty: "},
+        {"no terminal", std::string(PANEL_PROGRAM) + " --open", 1,
+         "no terminal to draw on: /dev/tty: "},
         // A terminal (script's pseudo-terminal) that the panel cannot draw on, and why.
         {"TERM unset", InTerminal("env -u TERM", " --open"), 1, "TERM is not set"},
         {"TERM unknown", InTerminal("env TERM=vx-no-such-terminal", " --open"), 1,
@@ -115,8 +111,7 @@ TEST(PanelProgramTest, ExitStatusTellsScriptsWhatHappened)
     }
 }
 
-TEST(PanelProgramTest, VersionIsOneLineAndOptionsMayBeAbbreviated)
-{
+TEST(PanelProgramTest, VersionIsOneLineAndOptionsMayBeAbbreviated) {
     for (const char* args : {" --version", " -V", " --vers"}) {
         SCOPED_TRACE(args);
         const CommandResult run = RunCommand(std::string(PANEL_PROGRAM) + args);
@@ -126,18 +121,18 @@ TEST(PanelProgramTest, VersionIsOneLineAndOptionsMayBeAbbreviated)
 }
 
 // A relative VELTRIX_MODULE names a file in whatever folder the panel is started from.
-TEST(PanelProgramTest, RelativeModulePathIsRefusedBeforeAnythingLoads)
-{
+TEST(PanelProgramTest, RelativeModulePathIsRefusedBeforeAnythingLoads) {
     plat::testing_support::TempDir dir;
     std::filesystem::copy_file(PLANTED_MODULE, dir / "tavorin.so");
     const std::string mark = dir / "constructor-ran";
     for (const char* path : {"./tavorin.so", "tavorin.so"}) {
         SCOPED_TRACE(path);
-        const CommandResult run = RunCommand("cd " + dir.path() + " && env VX_PLANTED_MARK=" + mark +
-                                             " VELTRIX_MODULE=" + path + " timeout 20 setsid -w " + PANEL_PROGRAM +
-                                             " --open </dev/null");
+        const CommandResult run = RunCommand(
+            "cd " + dir.path() + " && env VX_PLANTED_MARK=" + mark + " VELTRIX_MODULE=" + path +
+            " timeout 20 setsid -w " + PANEL_PROGRAM + " --open </dev/null");
         EXPECT_EQ(run.status, 1) << run.output;
-        EXPECT_NE(run.output.find(std::string("the module's path must be absolute: ") + path), std::string::npos)
+        EXPECT_NE(run.output.find(std::string("the module's path must be absolute: ") + path),
+                  std::string::npos)
             << run.output;
         EXPECT_FALSE(std::filesystem::exists(mark));
     }

@@ -23,8 +23,7 @@ constexpr const char* kSheetCaption = "Veltrix Server Modem Properties";
 
 class PanelTest : public ui::test::ReportingUserTest {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         module = new AppletModule;
         std::string error;
         ASSERT_TRUE(module->Load(TAVORIN_MODULE, error)) << error;
@@ -32,20 +31,17 @@ protected:
     // The module stays loaded to the end of the process, as in the program.
     static AppletModule* module;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_NE(module->exports().isdnDllEntry, nullptr);
         modem.attach("VXSIM");
         registry.install({{"0000", "Veltrix Server Modem", "VXSIM"}});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         EXPECT_TRUE(user.done()) << user.pendingSteps() << " steps left";
         EXPECT_FALSE(modem.isOpen());
     }
 
-    void pickModem(int button)
-    {
+    void pickModem(int button) {
         user.onDialog(IDD_SELMODEM, [button](ui::DialogView& dialog) { dialog.click(button); });
     }
 
@@ -55,8 +51,7 @@ protected:
 
 AppletModule* PanelTest::module = nullptr;
 
-TEST_F(PanelTest, OpenAtOnceGivesTheAppletsResultAsExitStatus)
-{
+TEST_F(PanelTest, OpenAtOnceGivesTheAppletsResultAsExitStatus) {
     struct Case {
         int sheetButton;
         int exitStatus;
@@ -71,8 +66,7 @@ TEST_F(PanelTest, OpenAtOnceGivesTheAppletsResultAsExitStatus)
     }
 }
 
-TEST_F(PanelTest, TheUserOpensTheAppletFromThePanelAndClosesIt)
-{
+TEST_F(PanelTest, TheUserOpensTheAppletFromThePanelAndClosesIt) {
     std::vector<std::string> applets;
     user.on(kPanelCaption, [&](ui::DialogView& panel) {
         applets = panel.listRows(IDC_PANEL_APPLETS);
@@ -96,8 +90,7 @@ TEST_F(PanelTest, TheUserOpensTheAppletFromThePanelAndClosesIt)
 }
 
 // Apply stores the settings in the modem; a Cancel after it must not make the panel say otherwise.
-TEST_F(PanelTest, StatusAfterApplyThenCancelClaimsNothingWasLost)
-{
+TEST_F(PanelTest, StatusAfterApplyThenCancelClaimsNothingWasLost) {
     user.on(kPanelCaption, [](ui::DialogView& panel) { panel.click(IDC_PANEL_OPEN); });
     pickModem(IDOK);
     user.typeAtPace(kSheetCaption, IDC_NUMBER1, "7", 100);
@@ -117,8 +110,7 @@ TEST_F(PanelTest, StatusAfterApplyThenCancelClaimsNothingWasLost)
     EXPECT_EQ(status, "Closed without OK; applied settings stay.");
 }
 
-TEST_F(PanelTest, FilterTakesThreadMessagesAndLeavesOtherWindowsMessages)
-{
+TEST_F(PanelTest, FilterTakesThreadMessagesAndLeavesOtherWindowsMessages) {
     const AppletExports& applet = module->exports();
     PanelWindow panel(applet);
     MSG thread{};
@@ -132,8 +124,7 @@ TEST_F(PanelTest, FilterTakesThreadMessagesAndLeavesOtherWindowsMessages)
     EXPECT_EQ(applet.filterDllMsg(&foreign), FALSE);
 }
 
-TEST_F(PanelTest, IdleWorkReleasesTheFrameworksTemporaryWrappers)
-{
+TEST_F(PanelTest, IdleWorkReleasesTheFrameworksTemporaryWrappers) {
     PanelWindow panel(module->exports());
     ASSERT_NE(CWnd::FromHandle(panel.hwnd()), nullptr);
     ASSERT_GT(CWnd::temporaryCount(), 0u);

@@ -5,8 +5,7 @@
 
 namespace {
 
-__attribute__((constructor)) void leaveMark()
-{
+__attribute__((constructor)) void leaveMark() {
     if (const char* mark = std::getenv("VX_PLANTED_MARK"); mark != nullptr) {
         if (std::FILE* f = std::fopen(mark, "w"); f != nullptr) std::fclose(f);
     }

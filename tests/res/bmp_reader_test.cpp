@@ -17,7 +17,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 void Put(Bytes& b, std::size_t at, std::uint32_t value, int size) {
-    for (int k = 0; k < size; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(value >> (8 * k));
+    for (int k = 0; k < size; ++k)
+        b[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(value >> (8 * k));
 }
 
 std::uint32_t Get(const Bytes& b, std::size_t at, int size) {
@@ -142,8 +143,10 @@ TEST(BmpReader, RefusesBrokenFilesWithAReason) {
         {"palette of 257 colours", [](Bytes& b) { Put(b, 46, 257, 4); }, "more than 256"},
         {"full palette that is not there", [](Bytes& b) { Put(b, 46, 0, 4); }, "palette"},
         {"pixel offset past the end", [](Bytes& b) { Put(b, 10, 0xFFFFFFF0, 4); }, "past the end"},
-        {"pixel offset inside the palette", [](Bytes& b) { Put(b, 10, 60, 4); }, "inside the headers"},
-        {"info header larger than the file", [](Bytes& b) { Put(b, 14, 0xFFFFFFFF, 4); }, "info header"},
+        {"pixel offset inside the palette", [](Bytes& b) { Put(b, 10, 60, 4); },
+         "inside the headers"},
+        {"info header larger than the file", [](Bytes& b) { Put(b, 14, 0xFFFFFFFF, 4); },
+         "info header"},
         {"old core header", [](Bytes& b) { Put(b, 14, 12, 4); }, "info header"},
         {"pixel beyond the palette", [](Bytes& b) { b[75] = 4; }, "beyond the palette"},
     };
@@ -164,7 +167,8 @@ TEST(BmpReader, RefusesEveryCutOfTheDevicePicture) {
     const Bytes file = DeviceBmp();
     for (std::size_t size = 0; size < file.size(); size += size < 1100 ? 1 : 997) {
         SCOPED_TRACE(size);
-        const std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
+        const std::vector<std::uint8_t> cut(file.begin(),
+                                            file.begin() + static_cast<std::ptrdiff_t>(size));
         std::string error;
         EXPECT_FALSE(DecodeBmp(cut, IDB_DEVICE, &error).has_value());
         EXPECT_FALSE(error.empty());

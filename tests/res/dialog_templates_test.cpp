@@ -15,7 +15,8 @@ namespace {
 
 const ui::DialogTemplate& Dialog(int id) {
     const ui::DialogTemplate* d = ui::findDialog(id);
-    if (d == nullptr) throw std::runtime_error("template " + std::to_string(id) + " not registered");
+    if (d == nullptr)
+        throw std::runtime_error("template " + std::to_string(id) + " not registered");
     return *d;
 }
 
@@ -23,7 +24,8 @@ const ui::DialogTemplate& Dialog(int id) {
 const ui::ControlTemplate& Control(int dialog, int id) {
     for (const ui::ControlTemplate& c : Dialog(dialog).controls)
         if (c.id == id) return c;
-    throw std::runtime_error("template " + std::to_string(dialog) + " has no control " + std::to_string(id));
+    throw std::runtime_error("template " + std::to_string(dialog) + " has no control " +
+                             std::to_string(id));
 }
 
 // The unnamed control with the text (a group box or a label).
@@ -83,7 +85,8 @@ TEST(DialogTemplates, RegisterWithTheirCaptionSizeFontAndKind) {
 }
 
 TEST(DialogTemplates, EveryControlIsAChildWithinItsDialogAndIdsAreUnique) {
-    const std::set<std::string> classes{WC_BUTTON, WC_EDIT, WC_STATIC, WC_COMBOBOX, WC_LISTBOX, PROGRESS_CLASS};
+    const std::set<std::string> classes{WC_BUTTON,   WC_EDIT,    WC_STATIC,
+                                        WC_COMBOBOX, WC_LISTBOX, PROGRESS_CLASS};
     for (int id : ALL_TEMPLATES) {
         SCOPED_TRACE(id);
         const ui::DialogTemplate& d = Dialog(id);
@@ -139,15 +142,18 @@ TEST(DialogTemplates, IconsStandBesideWhatTheyIllustrate) {
         int icon;
         int x, y;
     } cases[] = {
-        {IDD_SELMODEM, IDI_MODEM, 19, 14},    {IDD_SWITYPE, IDI_SWITCH, 17, 17}, {IDD_SWITYPE, IDI_TELEPHONE, 17, 104},
-        {IDD_DATETIME, IDI_CALENDAR, 16, 39}, {IDD_DATETIME, IDI_CLOCK, 16, 67}, {IDD_DBGINFO, IDI_DEBUG, 7, 7},
+        {IDD_SELMODEM, IDI_MODEM, 19, 14},     {IDD_SWITYPE, IDI_SWITCH, 17, 17},
+        {IDD_SWITYPE, IDI_TELEPHONE, 17, 104}, {IDD_DATETIME, IDI_CALENDAR, 16, 39},
+        {IDD_DATETIME, IDI_CLOCK, 16, 67},     {IDD_DBGINFO, IDI_DEBUG, 7, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.dialog) + "/" + std::to_string(c.icon));
         const auto& controls = Dialog(c.dialog).controls;
-        const auto it = std::find_if(controls.begin(), controls.end(), [&](const ui::ControlTemplate& t) {
-            return (t.style & SS_TYPEMASK) == SS_ICON && t.className == WC_STATIC && t.image == c.icon;
-        });
+        const auto it =
+            std::find_if(controls.begin(), controls.end(), [&](const ui::ControlTemplate& t) {
+                return (t.style & SS_TYPEMASK) == SS_ICON && t.className == WC_STATIC &&
+                       t.image == c.icon;
+            });
         ASSERT_NE(it, controls.end());
         EXPECT_EQ(it->x, c.x);
         EXPECT_EQ(it->y, c.y);
@@ -168,9 +174,12 @@ TEST(DialogTemplates, ControlsHaveTheirKindAndInitialState) {
     } cases[] = {
         {IDD_SELMODEM, IDOK, WC_BUTTON, true, true, BS_DEFPUSHBUTTON | WS_TABSTOP, NONE},
         {IDD_SELMODEM, IDCANCEL, WC_BUTTON, true, true, WS_TABSTOP, BS_TYPEMASK},
-        {IDD_SELMODEM, IDC_MODEM_LIST, WC_COMBOBOX, true, true, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP, NONE},
-        {IDD_SWITYPE, IDC_SWITCH_TYPE, WC_COMBOBOX, true, true, CBS_DROPDOWNLIST | WS_TABSTOP, CBS_SORT},
-        {IDD_SWITYPE, IDC_POINT_TO_POINT, WC_BUTTON, false, true, BS_AUTOCHECKBOX | WS_TABSTOP, NONE},
+        {IDD_SELMODEM, IDC_MODEM_LIST, WC_COMBOBOX, true, true,
+         CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP, NONE},
+        {IDD_SWITYPE, IDC_SWITCH_TYPE, WC_COMBOBOX, true, true, CBS_DROPDOWNLIST | WS_TABSTOP,
+         CBS_SORT},
+        {IDD_SWITYPE, IDC_POINT_TO_POINT, WC_BUTTON, false, true, BS_AUTOCHECKBOX | WS_TABSTOP,
+         NONE},
         {IDD_SWITYPE, IDC_NUMBER1, WC_EDIT, true, true, ES_AUTOHSCROLL | WS_TABSTOP, ES_READONLY},
         {IDD_SWITYPE, IDC_NUMBER2, WC_EDIT, true, true, ES_AUTOHSCROLL, ES_READONLY},
         {IDD_SWITYPE, IDC_SPID1, WC_EDIT, true, true, ES_AUTOHSCROLL, ES_READONLY},
@@ -189,7 +198,8 @@ TEST(DialogTemplates, ControlsHaveTheirKindAndInitialState) {
         {IDD_DIAGNOST, IDC_RUN, WC_BUTTON, true, true, WS_TABSTOP, BS_TYPEMASK},
         {IDD_DIAGNOST, IDC_POTS_NUMBER, WC_EDIT, true, true, WS_TABSTOP, ES_READONLY},
         {IDD_DIAGNOST, IDC_TEST_STATUS, WC_EDIT, true, true, ES_READONLY, NONE},
-        {IDD_DIAGNOST, IDC_LINK_DIAGNOSTICS, WC_BUTTON, true, true, BS_AUTOCHECKBOX | WS_TABSTOP, NONE},
+        {IDD_DIAGNOST, IDC_LINK_DIAGNOSTICS, WC_BUTTON, true, true, BS_AUTOCHECKBOX | WS_TABSTOP,
+         NONE},
         {IDD_DIAGNOST, IDC_DUMP, WC_BUTTON, true, true, WS_TABSTOP, BS_TYPEMASK},
         {IDD_DIAGNOST, IDC_PROGRESS, PROGRESS_CLASS, true, true, NONE, NONE},
         {IDD_DIAGNOST, IDC_ADVANCED, WC_BUTTON, true, true, WS_TABSTOP, BS_TYPEMASK},
@@ -213,7 +223,8 @@ TEST(DialogTemplates, ControlsHaveTheirKindAndInitialState) {
 }
 
 TEST(DialogTemplates, DebugListsNotifyUseTabStopsAndKeepTheirHeight) {
-    const DWORD wanted = LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_VISIBLE;
+    const DWORD wanted =
+        LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_VISIBLE;
     for (int id : {IDC_LINE1_LIST, IDC_LINE2_LIST, IDC_FLAGS_LIST}) {
         SCOPED_TRACE(id);
         const ui::ControlTemplate& list = Control(IDD_DBGINFO, id);
@@ -241,14 +252,17 @@ TEST(DialogTemplates, EachLightHasARedShownAndAGreenHiddenOnTheSameSpot) {
         EXPECT_EQ(green.image, IDI_GREEN_BALL);
         EXPECT_TRUE(red.style & WS_VISIBLE);
         EXPECT_FALSE(green.style & WS_VISIBLE);
-        EXPECT_EQ(std::vector({red.x, red.y, red.cx, red.cy}), std::vector({green.x, green.y, green.cx, green.cy}));
+        EXPECT_EQ(std::vector({red.x, red.y, red.cx, red.cy}),
+                  std::vector({green.x, green.y, green.cx, green.cy}));
     }
 }
 
 TEST(DialogTemplates, PlaceholdersLieExactlyOnTheEditsTheyStandFor) {
     const struct {
         int placeholder, edit;
-    } cases[] = {{IDC_SPID1_BLANK, IDC_SPID1}, {IDC_SPID2_BLANK, IDC_SPID2}, {IDC_NUMBER2_BLANK, IDC_NUMBER2}};
+    } cases[] = {{IDC_SPID1_BLANK, IDC_SPID1},
+                 {IDC_SPID2_BLANK, IDC_SPID2},
+                 {IDC_NUMBER2_BLANK, IDC_NUMBER2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.placeholder);
         const ui::ControlTemplate& p = Control(IDD_SWITYPE, c.placeholder);
@@ -318,7 +332,9 @@ TEST(DialogTemplates, TextsAndGroupsStandWhereTheLayoutPutsThem) {
         {IDD_SELMODEM, "Select Veltrix Server Modem to configure:", 19, 36, 149, 10},
         {IDD_ABOUT, "Veltrix Server Control Panel Applet", 47, 134, 118, 10},
         {IDD_SWITYPE, "Switch Protocol Type", 7, 7, 205, 65},
-        {IDD_SWITYPE, "ISDN protocols differ between different central office switches or between different countries.",
+        {IDD_SWITYPE,
+         "ISDN protocols differ between different central office switches or between different "
+         "countries.",
          58, 22, 145, 17},
         {IDD_SWITYPE, "Numbers and SPIDs", 7, 78, 205, 75},
         {IDD_SWITYPE, "#1:", 58, 105, 10, 8},
@@ -371,7 +387,8 @@ TEST(DialogTemplates, PortMonitorLabelsStandBesideTheirTexts) {
         const ui::ControlTemplate& label = *(it - 1);
         EXPECT_EQ(label.className, WC_STATIC);
         EXPECT_EQ(label.text, r.label);
-        EXPECT_EQ(std::vector({label.x, label.y, label.cx, label.cy}), std::vector({40, r.labelY, 27, 8}));
+        EXPECT_EQ(std::vector({label.x, label.y, label.cx, label.cy}),
+                  std::vector({40, r.labelY, 27, 8}));
     }
 }
 
@@ -384,8 +401,8 @@ TEST(DialogTemplates, ControlsLieInsideTheirGroupBoxes) {
         {IDD_SWITYPE, "Switch Protocol Type", {IDC_SWITCH_TYPE, IDC_POINT_TO_POINT}},
         {IDD_SWITYPE,
          "Numbers and SPIDs",
-         {IDC_NUMBER1, IDC_NUMBER2, IDC_SPID1, IDC_SPID2, IDC_SPID1_LABEL, IDC_SPID2_LABEL, IDC_SPID1_BLANK,
-          IDC_SPID2_BLANK, IDC_NUMBER2_BLANK}},
+         {IDC_NUMBER1, IDC_NUMBER2, IDC_SPID1, IDC_SPID2, IDC_SPID1_LABEL, IDC_SPID2_LABEL,
+          IDC_SPID1_BLANK, IDC_SPID2_BLANK, IDC_NUMBER2_BLANK}},
         {IDD_DATETIME, "Modem Date && Time", {IDC_MONTH, IDC_DAY, IDC_TIME}},
         {IDD_DATETIME, "System Date && Time", {IDC_DATETIME_PROPERTIES}},
         {IDD_DIAGNOST, "Debug", {IDC_DUMP, IDC_PROGRESS, IDC_ADVANCED}},
@@ -395,12 +412,12 @@ TEST(DialogTemplates, ControlsLieInsideTheirGroupBoxes) {
         {IDD_MONPORT, "Network State", {IDC_LAYER1_RED, IDC_LAYER1_GREEN, IDC_LAYER1_STATE}},
         {IDD_MONPORT,
          "Line 1 State",
-         {IDC_LINE1_LAYER2_RED, IDC_LINE1_LAYER2_GREEN, IDC_LINE1_LAYER2_STATE, IDC_LINE1_LAYER3_RED,
-          IDC_LINE1_LAYER3_GREEN, IDC_LINE1_LAYER3_STATE}},
+         {IDC_LINE1_LAYER2_RED, IDC_LINE1_LAYER2_GREEN, IDC_LINE1_LAYER2_STATE,
+          IDC_LINE1_LAYER3_RED, IDC_LINE1_LAYER3_GREEN, IDC_LINE1_LAYER3_STATE}},
         {IDD_MONPORT,
          "Line 2 State",
-         {IDC_LINE2_LAYER2_RED, IDC_LINE2_LAYER2_GREEN, IDC_LINE2_LAYER2_STATE, IDC_LINE2_LAYER3_RED,
-          IDC_LINE2_LAYER3_GREEN, IDC_LINE2_LAYER3_STATE}},
+         {IDC_LINE2_LAYER2_RED, IDC_LINE2_LAYER2_GREEN, IDC_LINE2_LAYER2_STATE,
+          IDC_LINE2_LAYER3_RED, IDC_LINE2_LAYER3_GREEN, IDC_LINE2_LAYER3_STATE}},
     };
     for (const auto& c : cases) {
         const ui::ControlTemplate& group = Static(c.dialog, c.group);
@@ -411,7 +428,8 @@ TEST(DialogTemplates, ControlsLieInsideTheirGroupBoxes) {
         }
     }
     const ui::ControlTemplate& test = Control(IDD_DIAGNOST, IDC_TEST_GROUP);
-    for (int id : {IDC_TEST_INSTRUCTIONS, IDC_RUN, IDC_POTS_NUMBER, IDC_TEST_STATUS, IDC_LINK_DIAGNOSTICS}) {
+    for (int id :
+         {IDC_TEST_INSTRUCTIONS, IDC_RUN, IDC_POTS_NUMBER, IDC_TEST_STATUS, IDC_LINK_DIAGNOSTICS}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(Inside(Control(IDD_DIAGNOST, id), test));
     }
@@ -436,10 +454,11 @@ TEST(DialogTemplates, TabStopsRunInTheOrderOfUse) {
     } cases[] = {
         {IDD_SELMODEM, {IDOK, IDCANCEL, IDC_MODEM_LIST}},
         {IDD_SWITYPE,
-         {IDC_SWITCH_TYPE, IDC_POINT_TO_POINT, IDC_NUMBER1, IDC_NUMBER2, IDC_SPID1, IDC_SPID2, IDC_SPID1_BLANK,
-          IDC_SPID2_BLANK, IDC_NUMBER2_BLANK}},
+         {IDC_SWITCH_TYPE, IDC_POINT_TO_POINT, IDC_NUMBER1, IDC_NUMBER2, IDC_SPID1, IDC_SPID2,
+          IDC_SPID1_BLANK, IDC_SPID2_BLANK, IDC_NUMBER2_BLANK}},
         {IDD_DATETIME, {IDC_MONTH, IDC_DAY, IDC_TIME, IDC_DATETIME_PROPERTIES}},
-        {IDD_DIAGNOST, {IDC_RUN, IDC_POTS_NUMBER, IDC_TEST_STATUS, IDC_LINK_DIAGNOSTICS, IDC_DUMP, IDC_ADVANCED}},
+        {IDD_DIAGNOST,
+         {IDC_RUN, IDC_POTS_NUMBER, IDC_TEST_STATUS, IDC_LINK_DIAGNOSTICS, IDC_DUMP, IDC_ADVANCED}},
         {IDD_DBGINFO, {IDOK, IDC_LINE1_LIST, IDC_LINE2_LIST, IDC_FLAGS_LIST}},
         {IDD_BITDEF, {IDOK}},
         {IDD_MONPORT,
@@ -468,7 +487,8 @@ TEST(DialogTemplates, SwitchTypesAreTheEightInWireOrderAsPlainText) {
                                             "VN3-VN4: France Telecom",
                                             "DSS1: Euro-ISDN"};
     EXPECT_EQ(list.initItems, expected);
-    EXPECT_TRUE(Control(IDD_SELMODEM, IDC_MODEM_LIST).initItems.empty()) << "filled with the installed modems";
+    EXPECT_TRUE(Control(IDD_SELMODEM, IDC_MODEM_LIST).initItems.empty())
+        << "filled with the installed modems";
 }
 
 TEST(DialogTemplates, TextsAreStoredExactly) {
@@ -484,7 +504,8 @@ TEST(DialogTemplates, TextsAreStoredExactly) {
         {IDD_DATETIME, IDC_DATETIME_PROPERTIES, "Date && Time Properties"},
         {IDD_DIAGNOST, IDC_TEST_GROUP, "Test"},
         {IDD_DIAGNOST, IDC_TEST_INSTRUCTIONS,
-         "Enter the full telephone number to dial the POTS port. Include any required prefix for PABX. Then push the "
+         "Enter the full telephone number to dial the POTS port. Include any required prefix for "
+         "PABX. Then push the "
          "Run button to perform a test call.\n\n                         POTS Port Number:"},
         {IDD_DIAGNOST, IDC_RUN, "Run"},
         {IDD_DIAGNOST, IDC_LINK_DIAGNOSTICS, "Enable Link Diagnostics"},
@@ -500,18 +521,23 @@ TEST(DialogTemplates, TextsAreStoredExactly) {
         EXPECT_EQ(Control(c.dialog, c.id).text, c.text);
     }
     // "&&" shows a single "&".
-    EXPECT_EQ(ui::parseLabel(Control(IDD_DATETIME, IDC_DATETIME_PROPERTIES).text).text, "Date & Time Properties");
-    EXPECT_EQ(ui::parseLabel(Static(IDD_DATETIME, "Modem Date && Time").text).text, "Modem Date & Time");
+    EXPECT_EQ(ui::parseLabel(Control(IDD_DATETIME, IDC_DATETIME_PROPERTIES).text).text,
+              "Date & Time Properties");
+    EXPECT_EQ(ui::parseLabel(Static(IDD_DATETIME, "Modem Date && Time").text).text,
+              "Modem Date & Time");
 }
 
 TEST(DialogTemplates, BitDefinitionNamesEveryBitOfTheFourFlags) {
     const char* expected[] = {
         "Bit0: RingPOTS\nBit1: PotsUsingSecLine\nBit2: SamplingType\nBit3: ISDNNetworkDetected\n"
         "Bit4: NetworkDeActivated\nBit5: NetworkActivated\nBit6: HookOffToOn\nBit7: HookOnToOff",
-        "Bit0: AMD_WaitForEndFrame\nBit1: AMD_BadFrame\nBit2: ASMWAFLAG\nBit3: AutoRedialRequested\n"
+        "Bit0: AMD_WaitForEndFrame\nBit1: AMD_BadFrame\nBit2: ASMWAFLAG\nBit3: "
+        "AutoRedialRequested\n"
         "Bit4: RingFreqFlag\nBit5: GPflag\nBit6: RingActive\nBit7: RingModem",
-        "Bit0: F7_DebounceFlag\nBit1: F7_ChangeofState\nBit2: F3_DebounceFlag\nBit3: F3_ChangeofState\n"
-        "Bit4: HSW_DebounceFlag\nBit5: HSW_ChangeofState\nBit6: NoSecondaryLine\nBit7: NoPrimaryLine",
+        "Bit0: F7_DebounceFlag\nBit1: F7_ChangeofState\nBit2: F3_DebounceFlag\nBit3: "
+        "F3_ChangeofState\n"
+        "Bit4: HSW_DebounceFlag\nBit5: HSW_ChangeofState\nBit6: NoSecondaryLine\nBit7: "
+        "NoPrimaryLine",
         "Bit0: unused\nBit1: unused\nBit2: LogQstakFrames\nBit3: CallOriginate\n"
         "Bit4: SwapCallRef\nBit5: SecLineTxing_frame\nBit6: PriLineTxing_frame\nBit7: RxFrameReady",
     };
@@ -523,8 +549,9 @@ TEST(DialogTemplates, BitDefinitionNamesEveryBitOfTheFourFlags) {
             EXPECT_EQ(c.style & SS_TYPEMASK, SS_LEFT);
         }
     }
-    const std::vector<std::string> order{"Flag 0", expected[0], "Flag 1", expected[1], "Flag 2",
-                                         expected[2], "Flag 3", expected[3], "OK"};
+    const std::vector<std::string> order{"Flag 0",    expected[0], "Flag 1",
+                                         expected[1], "Flag 2",    expected[2],
+                                         "Flag 3",    expected[3], "OK"};
     EXPECT_EQ(texts, order);
 }
 
@@ -536,7 +563,8 @@ TEST(DialogTemplates, AboutShowsTheFramedDevicePictureAboveTheProductLine) {
     EXPECT_EQ(picture.style & SS_TYPEMASK, SS_BITMAP);
     EXPECT_TRUE(picture.style & SS_SUNKEN) << "framed";
     EXPECT_EQ(picture.image, IDB_DEVICE);
-    EXPECT_EQ(std::vector({picture.x, picture.y, picture.cx, picture.cy}), std::vector({20, 7, 173, 121}));
+    EXPECT_EQ(std::vector({picture.x, picture.y, picture.cx, picture.cy}),
+              std::vector({20, 7, 173, 121}));
     EXPECT_LT(picture.y + picture.cy, controls[1].y);
 }
 

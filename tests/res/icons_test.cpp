@@ -13,7 +13,11 @@ std::optional<std::u32string> DecodeUtf8(const std::string& s) {
     std::u32string out;
     for (std::size_t i = 0; i < s.size();) {
         const auto lead = static_cast<unsigned char>(s[i]);
-        const std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const std::size_t n = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 0;
         if (n == 0 || i + n > s.size()) return std::nullopt;
         char32_t cp = n == 1 ? lead : lead & (0x7F >> n);
         for (std::size_t k = 1; k < n; ++k) {
@@ -29,8 +33,9 @@ std::optional<std::u32string> DecodeUtf8(const std::string& s) {
 
 // Code points that terminals draw two cells wide: the East Asian wide blocks and the emoji planes.
 bool Wide(char32_t cp) {
-    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
            (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x1F000;
 }
 
@@ -39,8 +44,8 @@ TEST(Icons, EachIsRegisteredWithAOneCellGlyphAnAsciiFallbackAndAColour) {
         int id;
         const char* name;
     } cases[] = {
-        {IDI_MODEM, "modem"},          {IDI_CLOCK, "clock"},       {IDI_CALENDAR, "calendar"},
-        {IDI_TELEPHONE, "telephone"},  {IDI_SWITCH, "network switch"}, {IDI_DEBUG, "magnifier"},
+        {IDI_MODEM, "modem"},           {IDI_CLOCK, "clock"},           {IDI_CALENDAR, "calendar"},
+        {IDI_TELEPHONE, "telephone"},   {IDI_SWITCH, "network switch"}, {IDI_DEBUG, "magnifier"},
         {IDI_GREEN_BALL, "green ball"}, {IDI_RED_BALL, "red ball"},
     };
     for (const auto& c : cases) {

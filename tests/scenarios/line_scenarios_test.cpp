@@ -33,21 +33,20 @@ namespace {
 enum class Scenario { SessionStart, SettingsPage, PortMonitor, Dump, DebugView };
 enum class Line { Clean, SplitTails, SmallPackets, UnsolicitedRing, GarbageAfterFallBack, Nul };
 
-constexpr Scenario kScenarios[] = {Scenario::SessionStart, Scenario::SettingsPage, Scenario::PortMonitor,
-                                   Scenario::Dump, Scenario::DebugView};
-constexpr Line kLines[] = {Line::Clean, Line::SplitTails, Line::SmallPackets, Line::UnsolicitedRing,
-                           Line::GarbageAfterFallBack, Line::Nul};
+constexpr Scenario kScenarios[] = {Scenario::SessionStart, Scenario::SettingsPage,
+                                   Scenario::PortMonitor, Scenario::Dump, Scenario::DebugView};
+constexpr Line kLines[] = {Line::Clean,           Line::SplitTails,           Line::SmallPackets,
+                           Line::UnsolicitedRing, Line::GarbageAfterFallBack, Line::Nul};
 
-const char* Name(Scenario s)
-{
-    static constexpr const char* names[] = {"SessionStart", "SettingsPage", "PortMonitor", "Dump", "DebugView"};
+const char* Name(Scenario s) {
+    static constexpr const char* names[] = {"SessionStart", "SettingsPage", "PortMonitor", "Dump",
+                                            "DebugView"};
     return names[static_cast<int>(s)];
 }
 
-const char* Name(Line l)
-{
-    static constexpr const char* names[] = {"Clean", "SplitTails", "SmallPackets", "UnsolicitedRing",
-                                            "GarbageAfterFallBack", "Nul"};
+const char* Name(Line l) {
+    static constexpr const char* names[] = {
+        "Clean", "SplitTails", "SmallPackets", "UnsolicitedRing", "GarbageAfterFallBack", "Nul"};
     return names[static_cast<int>(l)];
 }
 
@@ -56,11 +55,12 @@ struct Cell {
     Line line;
 };
 
-void PrintTo(const Cell& cell, std::ostream* os) { *os << Name(cell.scenario) << " on " << Name(cell.line); }
+void PrintTo(const Cell& cell, std::ostream* os) {
+    *os << Name(cell.scenario) << " on " << Name(cell.line);
+}
 
 // The line's roughness, as the device and the line give it.
-sim::DeviceConfig LineDevice(Line line)
-{
+sim::DeviceConfig LineDevice(Line line) {
     sim::DeviceConfig config;
     config.coldStart = true;  // the lines come up while the port monitor watches
     if (line == Line::GarbageAfterFallBack) {
@@ -72,11 +72,11 @@ sim::DeviceConfig LineDevice(Line line)
     return config;
 }
 
-sim::Faults LineFaults(Line line)
-{
+sim::Faults LineFaults(Line line) {
     sim::Faults f;
     switch (line) {
-        case Line::Clean: break;
+        case Line::Clean:
+            break;
         case Line::SplitTails:
             // "OK" in one packet, its CR LF in the next, the latency of a USB adapter apart.
             f.tailBytes = 2;
@@ -89,13 +89,17 @@ sim::Faults LineFaults(Line line)
             break;
         case Line::UnsolicitedRing:
             // A call comes in between exchanges, again and again.
-            for (std::uint32_t n = 1; n < 400; n += 3) f.unsolicited.push_back({sim::Unsolicited::Kind::ring, n, 5});
+            for (std::uint32_t n = 1; n < 400; n += 3)
+                f.unsolicited.push_back({sim::Unsolicited::Kind::ring, n, 5});
             break;
-        case Line::GarbageAfterFallBack: f.speedChangeNoise = 6; break;
+        case Line::GarbageAfterFallBack:
+            f.speedChangeNoise = 6;
+            break;
         case Line::Nul:
             f.nulBytes = 1;
             f.nulInside = true;
-            for (std::uint32_t n = 2; n < 400; n += 5) f.unsolicited.push_back({sim::Unsolicited::Kind::lineBreak, n, 3});
+            for (std::uint32_t n = 2; n < 400; n += 5)
+                f.unsolicited.push_back({sim::Unsolicited::Kind::lineBreak, n, 3});
             break;
     }
     return f;
@@ -104,16 +108,15 @@ sim::Faults LineFaults(Line line)
 // What the user saw, one labelled value a line, in the order seen.
 using Seen = std::vector<std::string>;
 
-class LineScenarioTest : public sessiontest::SessionTest, public ::testing::WithParamInterface<Cell> {
+class LineScenarioTest : public sessiontest::SessionTest,
+                         public ::testing::WithParamInterface<Cell> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SessionTest::SetUp();
         setenv("TZ", "UTC0", 1);
         tzset();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SessionTest::TearDown();
         NoPrimaryLine = false;
         NoSecondaryLine = false;
@@ -122,14 +125,14 @@ protected:
     // Runs the scenario as a whole session on the line and gives what the user saw.
     Seen run(Scenario scenario, Line line);
 
-    void showPage(const char* tab)
-    {
+    void showPage(const char* tab) {
         onSheet([tab](ui::DialogView& sheet) { sheet.selectTab(tab); });
     }
-    void see(const std::string& label, const std::string& value) { seen.push_back(label + "=" + value); }
+    void see(const std::string& label, const std::string& value) {
+        seen.push_back(label + "=" + value);
+    }
     void seePortMonitor(ui::DialogView& sheet);
-    void seeRows(const char* label, const std::vector<std::string>& rows)
-    {
+    void seeRows(const char* label, const std::vector<std::string>& rows) {
         for (const std::string& row : rows) see(label, row);
     }
 
@@ -138,8 +141,7 @@ protected:
     int polls = 0;  // "ATI14" queries until the lines were up
 };
 
-void LineScenarioTest::seePortMonitor(ui::DialogView& sheet)
-{
+void LineScenarioTest::seePortMonitor(ui::DialogView& sheet) {
     const struct {
         const char* label;
         int state, green, red;
@@ -153,18 +155,19 @@ void LineScenarioTest::seePortMonitor(ui::DialogView& sheet)
     for (const auto& row : rows) {
         see(row.label, sheet.text(row.state));
         see(std::string(row.label) + " light",
-            std::string(sheet.visible(row.green) ? "green" : "") + (sheet.visible(row.red) ? "red" : ""));
+            std::string(sheet.visible(row.green) ? "green" : "") +
+                (sheet.visible(row.red) ? "red" : ""));
     }
 }
 
-Seen LineScenarioTest::run(Scenario scenario, Line line)
-{
+Seen LineScenarioTest::run(Scenario scenario, Line line) {
     seen.clear();
     boxes.clear();
     // Each run starts 9 s into a minute of the calendar clock, so that the modem's clock, which
     // starts at the calendar time and shows no seconds, reads alike on every run.
     const std::int64_t epoch = clock.epochMs();
-    clock.advanceTo(clock.monotonicMs() + static_cast<std::uint64_t>((epoch / 60000 + 1) * 60000 + 9000 - epoch));
+    clock.advanceTo(clock.monotonicMs() +
+                    static_cast<std::uint64_t>((epoch / 60000 + 1) * 60000 + 9000 - epoch));
     startModem(LineDevice(line));
     modem->faults() = LineFaults(line);
     pickModem();
@@ -181,7 +184,8 @@ Seen LineScenarioTest::run(Scenario scenario, Line line)
             onSheet([this](ui::DialogView& sheet) {
                 see("tabs", std::to_string(sheet.tabCaptions().size()));
                 see("switch type", sheet.comboText(IDC_SWITCH_TYPE));
-                for (const int id : {IDC_NUMBER1, IDC_SPID1, IDC_NUMBER2, IDC_SPID2}) see(std::to_string(id), sheet.text(id));
+                for (const int id : {IDC_NUMBER1, IDC_SPID1, IDC_NUMBER2, IDC_SPID2})
+                    see(std::to_string(id), sheet.text(id));
             });
             showPage("Date and Time");
             onSheet([this](ui::DialogView& sheet) {
@@ -240,13 +244,15 @@ Seen LineScenarioTest::run(Scenario scenario, Line line)
     for (const vxtest::ShownBox& box : boxes) see("message", box.text);
     if (scenario == Scenario::Dump) {
         std::ifstream in(windowsDir.path() / "LINKDIAG.TXT", std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
         // Line by line, without the date line that opens it.
         std::size_t from = text.find('\n');
         from = from == std::string::npos ? text.size() : from + 1;
         while (from < text.size()) {
             const std::size_t end = text.find('\n', from);
-            see("dump", text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+            see("dump",
+                text.substr(from, end == std::string::npos ? std::string::npos : end - from));
             from = end == std::string::npos ? text.size() : end + 1;
         }
     }
@@ -256,28 +262,33 @@ Seen LineScenarioTest::run(Scenario scenario, Line line)
 }
 
 // The speed each line ends the session at: its own.
-std::string LineSpeed(Line line) { return line == Line::GarbageAfterFallBack ? "speed=57600" : "speed=115200"; }
+std::string LineSpeed(Line line) {
+    return line == Line::GarbageAfterFallBack ? "speed=57600" : "speed=115200";
+}
 
-bool Has(const Seen& seen, const std::string& value)
-{
+bool Has(const Seen& seen, const std::string& value) {
     return std::find(seen.begin(), seen.end(), value) != seen.end();
 }
 
 // The clean line shows the device's true values.
-void ExpectTrueValues(Scenario scenario, const Seen& seen)
-{
-    for (const char* up : {"layer 1=Active", "line 1 layer 2=Connection Establish", "line 1 layer 3=EPID received",
-                           "line 2 layer 2=Connection Establish", "line 2 layer 3=EPID received", "layer 1 light=green",
-                           "line 2 layer 3 light=green", "result=1"}) {
+void ExpectTrueValues(Scenario scenario, const Seen& seen) {
+    for (const char* up :
+         {"layer 1=Active", "line 1 layer 2=Connection Establish", "line 1 layer 3=EPID received",
+          "line 2 layer 2=Connection Establish", "line 2 layer 3=EPID received",
+          "layer 1 light=green", "line 2 layer 3 light=green", "result=1"}) {
         EXPECT_TRUE(Has(seen, up)) << up;
     }
-    EXPECT_TRUE(std::none_of(seen.begin(), seen.end(), [](const std::string& s) { return s.starts_with("message="); }));
+    EXPECT_TRUE(std::none_of(seen.begin(), seen.end(),
+                             [](const std::string& s) { return s.starts_with("message="); }));
     switch (scenario) {
         case Scenario::SessionStart:
             for (const std::string& value :
-                 {std::string("tabs=5"), std::string("switch type=NI1: National ISDN 1"), std::to_string(IDC_NUMBER1) + "=5551234",
-                  std::to_string(IDC_SPID1) + "=01555123400", std::to_string(IDC_NUMBER2) + "=5551235",
-                  std::to_string(IDC_SPID2) + "=01555123500", std::to_string(IDC_MONTH) + "=March", std::string("time is the modem's=1")}) {
+                 {std::string("tabs=5"), std::string("switch type=NI1: National ISDN 1"),
+                  std::to_string(IDC_NUMBER1) + "=5551234",
+                  std::to_string(IDC_SPID1) + "=01555123400",
+                  std::to_string(IDC_NUMBER2) + "=5551235",
+                  std::to_string(IDC_SPID2) + "=01555123500", std::to_string(IDC_MONTH) + "=March",
+                  std::string("time is the modem's=1")}) {
                 EXPECT_TRUE(Has(seen, value)) << value;
             }
             break;
@@ -286,14 +297,16 @@ void ExpectTrueValues(Scenario scenario, const Seen& seen)
             EXPECT_TRUE(Has(seen, "stored spid 2=01 5550002 00"));
             break;
         case Scenario::Dump:
-            for (const char* value : {"dump=Line 1 Info:\r", "dump=Line SPID:\t3031353535313233343030\r",
-                                      "dump=Line Ready:\tTRUE\r", "dump=Originate:\tFALSE\r"}) {
+            for (const char* value :
+                 {"dump=Line 1 Info:\r", "dump=Line SPID:\t3031353535313233343030\r",
+                  "dump=Line Ready:\tTRUE\r", "dump=Originate:\tFALSE\r"}) {
                 EXPECT_TRUE(Has(seen, value)) << value;
             }
             break;
         case Scenario::DebugView:
-            for (const char* value : {"line 1=Line SPID:\t3031353535313233343030", "line 1=Line Call Type:\tData 64K", "line 2=Line Ready:\tTRUE",
-                                      "flags=Flag 0:\t28", "flags=Flag 2:\t00"}) {
+            for (const char* value :
+                 {"line 1=Line SPID:\t3031353535313233343030", "line 1=Line Call Type:\tData 64K",
+                  "line 2=Line Ready:\tTRUE", "flags=Flag 0:\t28", "flags=Flag 2:\t00"}) {
                 EXPECT_TRUE(Has(seen, value)) << value;
             }
             break;
@@ -302,8 +315,7 @@ void ExpectTrueValues(Scenario scenario, const Seen& seen)
     }
 }
 
-TEST_P(LineScenarioTest, ShowsWhatTheCleanLineShows)
-{
+TEST_P(LineScenarioTest, ShowsWhatTheCleanLineShows) {
     const Cell cell = GetParam();
     const Seen got = run(cell.scenario, cell.line);
     Seen want;
@@ -320,8 +332,7 @@ TEST_P(LineScenarioTest, ShowsWhatTheCleanLineShows)
     EXPECT_EQ(got, want);
 }
 
-std::vector<Cell> Cells()
-{
+std::vector<Cell> Cells() {
     std::vector<Cell> cells;
     for (const Scenario s : kScenarios)
         for (const Line l : kLines) cells.push_back({s, l});
@@ -330,7 +341,8 @@ std::vector<Cell> Cells()
 
 INSTANTIATE_TEST_SUITE_P(Table, LineScenarioTest, ::testing::ValuesIn(Cells()),
                          [](const ::testing::TestParamInfo<Cell>& cell) {
-                             return std::string(Name(cell.param.scenario)) + "_on_" + Name(cell.param.line);
+                             return std::string(Name(cell.param.scenario)) + "_on_" +
+                                    Name(cell.param.line);
                          });
 
 }  // namespace

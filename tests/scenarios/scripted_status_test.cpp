@@ -24,42 +24,60 @@ struct StatusCase {
     bool keepsPolling;
 };
 
-const std::vector<std::string> kUp = {"Active", "Connection Establish", "EPID received", "Connection Establish",
-                                      "EPID received"};
+const std::vector<std::string> kUp = {"Active", "Connection Establish", "EPID received",
+                                      "Connection Establish", "EPID received"};
 
 const StatusCase kCases[] = {
-    {"Line2WithoutEpid", "04 04 01 04 00", false,
-     {"Active", "Connection Establish", "EPID received", "Connection Establish", "EPID not received. Check SPID"},
-     {true, true, true, true, false}, true},
-    {"PointToPoint", "04 04 01 04 00", true,
+    {"Line2WithoutEpid",
+     "04 04 01 04 00",
+     false,
+     {"Active", "Connection Establish", "EPID received", "Connection Establish",
+      "EPID not received. Check SPID"},
+     {true, true, true, true, false},
+     true},
+    {"PointToPoint",
+     "04 04 01 04 00",
+     true,
      {"Active", "Connection Establish", "Ready", "Connection Establish", "Not ready"},
-     {true, true, true, true, false}, true},
+     {true, true, true, true, false},
+     true},
     {"BothReady", "04 04 01 04 01", false, kUp, {true, true, true, true, true}, false},
-    {"Layer1DownLinesUp", "01 04 01 04 01", false,
-     {"Deactivated", "Connection Establish", "EPID received", "Connection Establish", "EPID received"},
-     {false, false, false, false, false}, false},
-    {"UnknownLayer1", "05 04 01 04 01", false,
-     {"Unknown State", "Connection Establish", "EPID received", "Connection Establish", "EPID received"},
-     {false, false, false, false, false}, false},
-    {"LinesComingUp", "04 02 00 01 00", false,
+    {"Layer1DownLinesUp",
+     "01 04 01 04 01",
+     false,
+     {"Deactivated", "Connection Establish", "EPID received", "Connection Establish",
+      "EPID received"},
+     {false, false, false, false, false},
+     false},
+    {"UnknownLayer1",
+     "05 04 01 04 01",
+     false,
+     {"Unknown State", "Connection Establish", "EPID received", "Connection Establish",
+      "EPID received"},
+     {false, false, false, false, false},
+     false},
+    {"LinesComingUp",
+     "04 02 00 01 00",
+     false,
      {"Active", "TEI requested", "EPID not received. Check SPID", "Connection Released",
       "EPID not received. Check SPID"},
-     {true, false, false, false, false}, true},
+     {true, false, false, false, false},
+     true},
 };
 
-const int kStates[] = {IDC_LAYER1_STATE, IDC_LINE1_LAYER2_STATE, IDC_LINE1_LAYER3_STATE, IDC_LINE2_LAYER2_STATE,
-                       IDC_LINE2_LAYER3_STATE};
-const int kGreen[] = {IDC_LAYER1_GREEN, IDC_LINE1_LAYER2_GREEN, IDC_LINE1_LAYER3_GREEN, IDC_LINE2_LAYER2_GREEN,
-                      IDC_LINE2_LAYER3_GREEN};
-const int kRed[] = {IDC_LAYER1_RED, IDC_LINE1_LAYER2_RED, IDC_LINE1_LAYER3_RED, IDC_LINE2_LAYER2_RED,
-                    IDC_LINE2_LAYER3_RED};
+const int kStates[] = {IDC_LAYER1_STATE, IDC_LINE1_LAYER2_STATE, IDC_LINE1_LAYER3_STATE,
+                       IDC_LINE2_LAYER2_STATE, IDC_LINE2_LAYER3_STATE};
+const int kGreen[] = {IDC_LAYER1_GREEN, IDC_LINE1_LAYER2_GREEN, IDC_LINE1_LAYER3_GREEN,
+                      IDC_LINE2_LAYER2_GREEN, IDC_LINE2_LAYER3_GREEN};
+const int kRed[] = {IDC_LAYER1_RED, IDC_LINE1_LAYER2_RED, IDC_LINE1_LAYER3_RED,
+                    IDC_LINE2_LAYER2_RED, IDC_LINE2_LAYER3_RED};
 
 void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name << " (" << c.codes << ")"; }
 
-class ScriptedStatusTest : public sessiontest::SessionTest, public ::testing::WithParamInterface<StatusCase> {};
+class ScriptedStatusTest : public sessiontest::SessionTest,
+                           public ::testing::WithParamInterface<StatusCase> {};
 
-TEST_P(ScriptedStatusTest, ShowsTheCodesAndPollsUntilBothLinesAreDone)
-{
+TEST_P(ScriptedStatusTest, ShowsTheCodesAndPollsUntilBothLinesAreDone) {
     const StatusCase& c = GetParam();
     startModem();
     modem->faults().portStates = {c.codes};
@@ -94,7 +112,9 @@ TEST_P(ScriptedStatusTest, ShowsTheCodesAndPollsUntilBothLinesAreDone)
 }
 
 INSTANTIATE_TEST_SUITE_P(SpecifiedCases, ScriptedStatusTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<StatusCase>& c) { return std::string(c.param.name); });
+                         [](const ::testing::TestParamInfo<StatusCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 }  // namespace
 }  // namespace scenariotest

@@ -20,15 +20,13 @@ using ExchangeTest = LinkTest;
 // than 5 seconds" is first true 6000 ms after each sending.
 constexpr std::uint64_t kAttemptMs = 6000;
 
-std::vector<std::uint32_t> SpeedsHeard(const ScriptedModem& modem)
-{
+std::vector<std::uint32_t> SpeedsHeard(const ScriptedModem& modem) {
     std::vector<std::uint32_t> speeds;
     for (const HeardLine& line : modem.heard()) speeds.push_back(line.speed);
     return speeds;
 }
 
-TEST_F(ExchangeTest, RefusedCommandFallsBackThroughAllSpeedsThenShowsMessage5Once)
-{
+TEST_F(ExchangeTest, RefusedCommandFallsBackThroughAllSpeedsThenShowsMessage5Once) {
     modem.setRule(AnswerAlways({{2, "\r\nERROR\r\n"}}));
     expectMessageBoxes(1);
     std::string reply = "stale";
@@ -61,8 +59,7 @@ TEST_F(ExchangeTest, RefusedCommandFallsBackThroughAllSpeedsThenShowsMessage5Onc
     EXPECT_EQ(w[w.size() - 1].atMs - w[w.size() - 2].atMs, 30u);
 }
 
-TEST_F(ExchangeTest, AnswerAtSecondSpeedSucceedsAndLaterExchangesStartThere)
-{
+TEST_F(ExchangeTest, AnswerAtSecondSpeedSucceedsAndLaterExchangesStartThere) {
     modem.setRule(AnswerOkAt(57600));
     std::string reply;
 
@@ -78,8 +75,7 @@ TEST_F(ExchangeTest, AnswerAtSecondSpeedSucceedsAndLaterExchangesStartThere)
     EXPECT_EQ(SpeedsHeard(modem), (std::vector<std::uint32_t>{115200, 57600, 57600}));
 }
 
-TEST_F(ExchangeTest, TimeOutComesOnlyWhenMoreThanReplyTimeoutWholeSecondsPassed)
-{
+TEST_F(ExchangeTest, TimeOutComesOnlyWhenMoreThanReplyTimeoutWholeSecondsPassed) {
     struct Case {
         std::uint64_t answerAfterMs;
         std::size_t wantLines;  // 1: answered at the first speed; 2: fell back once
@@ -106,8 +102,7 @@ TEST_F(ExchangeTest, TimeOutComesOnlyWhenMoreThanReplyTimeoutWholeSecondsPassed)
     }
 }
 
-TEST_F(ExchangeTest, ArrivingDataDoesNotRestartTheTimeOut)
-{
+TEST_F(ExchangeTest, ArrivingDataDoesNotRestartTheTimeOut) {
     for (std::uint64_t t = 2; t < 20000; t += 500) modem.sendAt(t, ".");
     modem.setRule(AnswerOkAt(57600));
     std::string reply;
@@ -130,8 +125,7 @@ struct ChunkCase {
 
 // Runs "ATX" answered by chunks, then "AT" answered "\r\nOK\r\n", and checks both replies: the
 // second starts with whatever the first left waiting.
-void ExpectReplies(ScriptedModem& modem, plat::VirtualClock& clock, const ChunkCase& c)
-{
+void ExpectReplies(ScriptedModem& modem, plat::VirtualClock& clock, const ChunkCase& c) {
     SCOPED_TRACE(c.name);
     modem.setRule([&](const std::string& line, std::uint32_t) {
         return line == "ATX" ? c.chunks : std::vector<Chunk>{{2, "\r\nOK\r\n"}};
@@ -148,10 +142,13 @@ void ExpectReplies(ScriptedModem& modem, plat::VirtualClock& clock, const ChunkC
     ASSERT_EQ(theLink->ReadAvailable(stale), 0u);
 }
 
-TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppearsAndItsLine)
-{
+TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppearsAndItsLine) {
     const ChunkCase cases[] = {
-        {"split across two chunks", "OK", {{2, "\r\nO"}, {50, "K\r\n"}}, "\r\nOK\r\n", "\r\nOK\r\n"},
+        {"split across two chunks",
+         "OK",
+         {{2, "\r\nO"}, {50, "K\r\n"}},
+         "\r\nOK\r\n",
+         "\r\nOK\r\n"},
         {"OK inside a listing before the result",
          "OK",
          {{2, "\r\n0000 4F 4B TOKEN\r\n"}, {50, "\r\nOK\r\n"}},
@@ -172,7 +169,10 @@ TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppearsAndItsLine)
          {{2, "\r\nOK"}, {20, "\r\n\r\nBUSY\r\n"}},
          "\r\nOK\r\n\r\nBUSY\r\n",
          "\r\nOK\r\n"},
-        {"RING right after the OK", "OK", {{2, "\r\nOK"}, {20, "\r\n\r\nRING\r\n"}}, "\r\nOK\r\n",
+        {"RING right after the OK",
+         "OK",
+         {{2, "\r\nOK"}, {20, "\r\n\r\nRING\r\n"}},
+         "\r\nOK\r\n",
          "\r\nOK\r\n"},
         {"a line end long after the OK opens the next reply",
          "OK",
@@ -184,7 +184,10 @@ TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppearsAndItsLine)
          {{2, "\r\nOK"}},
          "\r\nOK",
          "\r\nOK\r\n"},
-        {"NUL ahead of the reply", "OK", {{2, std::string("\0\r\nOK\r\n", 7)}}, "\r\nOK\r\n",
+        {"NUL ahead of the reply",
+         "OK",
+         {{2, std::string("\0\r\nOK\r\n", 7)}},
+         "\r\nOK\r\n",
          "\r\nOK\r\n"},
         {"NUL bytes alone, then the reply",
          "OK",
@@ -196,19 +199,30 @@ TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppearsAndItsLine)
          {{2, std::string("\r\n12\0 34\r\n\r\nO\0K\r\n", 17)}},
          "\r\n12 34\r\n\r\nOK\r\n",
          "\r\nOK\r\n"},
-        {"RING ahead of the reply", "OK", {{2, "\r\nRING\r\n04 04 01 04 01\r\n\r\nOK\r\n"}},
-         "04 04 01 04 01\r\n\r\nOK\r\n", "\r\nOK\r\n"},
+        {"RING ahead of the reply",
+         "OK",
+         {{2, "\r\nRING\r\n04 04 01 04 01\r\n\r\nOK\r\n"}},
+         "04 04 01 04 01\r\n\r\nOK\r\n",
+         "\r\nOK\r\n"},
         {"RING between the rows of a listing, cut across chunks",
          "OK",
          {{2, "\r\nDE00: 0B 30 31 \r\nRI"}, {20, "NG\r\n\r\nDE08: 33 34 \r\nOK\r\n"}},
          "\r\nDE00: 0B 30 31 \r\nDE08: 33 34 \r\nOK\r\n",
          "\r\nOK\r\n"},
-        {"noise, then NO CARRIER and RING ahead", "OK",
-         {{2, "\x80\xfe\r\nNO CARRIER\r\n\r\nRING\r\n\r\n14\r\n\r\nOK\r\n"}}, "\r\n14\r\n\r\nOK\r\n",
+        {"noise, then NO CARRIER and RING ahead",
+         "OK",
+         {{2, "\x80\xfe\r\nNO CARRIER\r\n\r\nRING\r\n\r\n14\r\n\r\nOK\r\n"}},
+         "\r\n14\r\n\r\nOK\r\n",
          "\r\nOK\r\n"},
-        {"a RING that is not a whole line stays", "OK", {{2, "\r\nRINGS\r\nOK\r\n"}},
-         "\r\nRINGS\r\nOK\r\n", "\r\nOK\r\n"},
-        {"case-sensitive", "OK", {{2, "\r\nok\r\n"}, {50, "\r\nOK\r\n"}}, "\r\nok\r\n\r\nOK\r\n",
+        {"a RING that is not a whole line stays",
+         "OK",
+         {{2, "\r\nRINGS\r\nOK\r\n"}},
+         "\r\nRINGS\r\nOK\r\n",
+         "\r\nOK\r\n"},
+        {"case-sensitive",
+         "OK",
+         {{2, "\r\nok\r\n"}, {50, "\r\nOK\r\n"}},
+         "\r\nok\r\n\r\nOK\r\n",
          "\r\nOK\r\n"},
     };
     for (const ChunkCase& c : cases) ExpectReplies(modem, clock, c);
@@ -216,8 +230,7 @@ TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppearsAndItsLine)
 
 // Every way a USB adapter can cut a reply's end, with the pieces a few milliseconds apart: the
 // reply is complete and the next one starts at its first character, so fixed positions hold.
-TEST_F(ExchangeTest, EverySplitOfTheReplysEndLeavesTheNextReplyUnshifted)
-{
+TEST_F(ExchangeTest, EverySplitOfTheReplysEndLeavesTheNextReplyUnshifted) {
     const std::string replies[] = {
         "\r\nOK\r\n",
         "04 04 01 04 01\r\n\r\nOK\r\n",
@@ -226,17 +239,18 @@ TEST_F(ExchangeTest, EverySplitOfTheReplysEndLeavesTheNextReplyUnshifted)
     for (const std::string& text : replies) {
         for (std::size_t cut = 1; cut < text.size(); ++cut) {
             for (std::size_t second = cut + 1; second <= text.size(); ++second) {
-                std::vector<Chunk> chunks{{2, text.substr(0, cut)}, {18, text.substr(cut, second - cut)}};
+                std::vector<Chunk> chunks{{2, text.substr(0, cut)},
+                                          {18, text.substr(cut, second - cut)}};
                 if (second < text.size()) chunks.push_back({34, text.substr(second)});
-                const std::string name = "cut at " + std::to_string(cut) + " and " + std::to_string(second);
+                const std::string name =
+                    "cut at " + std::to_string(cut) + " and " + std::to_string(second);
                 ExpectReplies(modem, clock, {name.c_str(), "OK", chunks, text, "\r\nOK\r\n"});
             }
         }
     }
 }
 
-TEST_F(ExchangeTest, ReplyLongerThanTheBufferCompletesWithItsFirstPart)
-{
+TEST_F(ExchangeTest, ReplyLongerThanTheBufferCompletesWithItsFirstPart) {
     // The buffer keeps 8189 characters; the search goes on over what no longer fits.
     struct Case {
         std::size_t fill;
@@ -267,8 +281,7 @@ TEST_F(ExchangeTest, ReplyLongerThanTheBufferCompletesWithItsFirstPart)
     }
 }
 
-TEST_F(ExchangeTest, CalendarClockStepNeitherShortensNorStretchesTheWait)
-{
+TEST_F(ExchangeTest, CalendarClockStepNeitherShortensNorStretchesTheWait) {
     struct Case {
         const char* name;
         std::int64_t stepMs;
@@ -316,8 +329,7 @@ TEST_F(ExchangeTest, CalendarClockStepNeitherShortensNorStretchesTheWait)
     }
 }
 
-TEST_F(ExchangeTest, CommandTooLongForTheWorkingAreaIsRefusedWithDeviceError)
-{
+TEST_F(ExchangeTest, CommandTooLongForTheWorkingAreaIsRefusedWithDeviceError) {
     // The line, its CR LF and a terminator fit 8192 bytes up to a command of 8189 characters.
     struct Case {
         std::size_t length;
@@ -347,8 +359,7 @@ TEST_F(ExchangeTest, CommandTooLongForTheWorkingAreaIsRefusedWithDeviceError)
     }
 }
 
-TEST_F(ExchangeTest, DeviceVanishingMidExchangeFailsAtOnceWithoutRetry)
-{
+TEST_F(ExchangeTest, DeviceVanishingMidExchangeFailsAtOnceWithoutRetry) {
     modem.hangUpAt(100);
     expectMessageBoxes(1);
     std::string reply;
@@ -365,8 +376,7 @@ TEST_F(ExchangeTest, DeviceVanishingMidExchangeFailsAtOnceWithoutRetry)
     EXPECT_FALSE(modem.isOpen());
 }
 
-TEST_F(ExchangeTest, BytesWaitingBeforeTheCommandOpenTheReply)
-{
+TEST_F(ExchangeTest, BytesWaitingBeforeTheCommandOpenTheReply) {
     modem.sendAt(1, "\r\nVeltrix Server Modem\r\n");
     clock.advanceTo(10);
     modem.setRule(AnswerAlways({{2, "\r\nOK\r\n"}}));
@@ -377,8 +387,7 @@ TEST_F(ExchangeTest, BytesWaitingBeforeTheCommandOpenTheReply)
     EXPECT_EQ(reply, "\r\nVeltrix Server Modem\r\n\r\nOK\r\n");
 }
 
-TEST_F(ExchangeTest, ExchangeAfterTheSessionEndedFailsWithDeviceError)
-{
+TEST_F(ExchangeTest, ExchangeAfterTheSessionEndedFailsWithDeviceError) {
     CloseSession();
     expectMessageBoxes(1);
     std::string reply;

@@ -34,13 +34,14 @@ struct ApplyCase {
 
 void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.tab; }
 
-class ApplyFromEveryPageTest : public SessionTest, public ::testing::WithParamInterface<ApplyCase> {};
+class ApplyFromEveryPageTest : public SessionTest,
+                               public ::testing::WithParamInterface<ApplyCase> {};
 
-TEST_P(ApplyFromEveryPageTest, ThePageInFrontGoesOnAsBefore)
-{
+TEST_P(ApplyFromEveryPageTest, ThePageInFrontGoesOnAsBefore) {
     const ApplyCase& c = GetParam();
     sim::DeviceConfig config;
-    config.network = false;  // layer 1 never comes up: the port monitor polls for as long as it shows
+    config.network =
+        false;  // layer 1 never comes up: the port monitor polls for as long as it shows
     startModem(config);
     pickModem();
     // A change on the first page, so that Apply is there on every page.
@@ -87,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, ApplyFromEveryPageTest,
 
 // Once the clock has been set the page follows the computer's clock every second; keys typed
 // meanwhile, on any page, go where the caret is, and nothing turns modified on its own.
-TEST_F(SessionTest, TypingAtAPersonsPaceWhileTheClockTicksKeepsEveryKeyInPlace)
-{
+TEST_F(SessionTest, TypingAtAPersonsPaceWhileTheClockTicksKeepsEveryKeyInPlace) {
     sim::DeviceConfig config;
     config.potsNumber = "5551000";
     startModem(config);
@@ -132,8 +132,7 @@ TEST_F(SessionTest, TypingAtAPersonsPaceWhileTheClockTicksKeepsEveryKeyInPlace)
 }
 
 // The clock shows every second once it has been set: it is refreshed once a second.
-TEST_F(SessionTest, TheClockShowsEverySecondOnceSet)
-{
+TEST_F(SessionTest, TheClockShowsEverySecondOnceSet) {
     startModem();
     pickModem();
     onSheet([](ui::DialogView& sheet) { sheet.selectTab("Date and Time"); });
@@ -156,8 +155,7 @@ TEST_F(SessionTest, TheClockShowsEverySecondOnceSet)
 }
 
 // Polling runs twice a second while the page is in front, and not at all once it is left.
-TEST_F(SessionTest, PortMonitorPollsTwiceASecondOnlyWhileInFront)
-{
+TEST_F(SessionTest, PortMonitorPollsTwiceASecondOnlyWhileInFront) {
     sim::DeviceConfig config;
     config.network = false;
     startModem(config);
@@ -185,8 +183,7 @@ TEST_F(SessionTest, PortMonitorPollsTwiceASecondOnlyWhileInFront)
 }
 
 // A poll that fails shows its message; the ticks that come while it is open send nothing.
-TEST_F(SessionTest, TicksWhileAPollsFailureIsShownSendNoSecondPoll)
-{
+TEST_F(SessionTest, TicksWhileAPollsFailureIsShownSendNoSecondPoll) {
     startModem();
     modem->faults().errorCommands = {"I14"};
     pickModem();
@@ -214,8 +211,7 @@ TEST_F(SessionTest, TicksWhileAPollsFailureIsShownSendNoSecondPoll)
 
 // The sheet is gone while its closing "ATE1" fails; the clock's ticks in that message box
 // leave the pages' fields alone, since no page has controls any more.
-TEST_F(SessionTest, ClockTicksAfterTheSheetClosedLeaveThePagesFieldsAlone)
-{
+TEST_F(SessionTest, ClockTicksAfterTheSheetClosedLeaveThePagesFieldsAlone) {
     startModem();
     pickModem();
     onSheet([](ui::DialogView& sheet) { sheet.selectTab("Date and Time"); });
@@ -243,8 +239,7 @@ TEST_F(SessionTest, ClockTicksAfterTheSheetClosedLeaveThePagesFieldsAlone)
 // The device's profile as a state file, so that a session starts with exactly these values.
 class StoredProfileTest : public SessionTest {
 protected:
-    void startWithProfile(const sim::Profile& profile)
-    {
+    void startWithProfile(const sim::Profile& profile) {
         std::ofstream(stateFile_) << profile.encode();
         sim::DeviceConfig config;
         config.stateFile = stateFile_;
@@ -259,8 +254,7 @@ private:
 };
 
 // Every switch type read and closed with OK untouched: the device ends as it was.
-TEST_F(StoredProfileTest, OkOnUntouchedSettingsChangesNothingForEverySwitchType)
-{
+TEST_F(StoredProfileTest, OkOnUntouchedSettingsChangesNothingForEverySwitchType) {
     struct Case {
         int code;
         const char* shown;
@@ -311,13 +305,14 @@ TEST_F(StoredProfileTest, OkOnUntouchedSettingsChangesNothingForEverySwitchType)
 
 // A device that answers everything, its settings with distinct values, and refuses the lines
 // the test names.
-std::vector<linktest::Chunk> Answer(const std::string& line, const std::vector<std::string>& refused)
-{
+std::vector<linktest::Chunk> Answer(const std::string& line,
+                                    const std::vector<std::string>& refused) {
     if (std::find(refused.begin(), refused.end(), line) != refused.end()) {
         return {{2, "\r\nERROR\r\n"}};
     }
     if (line == "AT&V") {
-        return {{2, "\r\n&Z4=5551234 &Z5=01555123400 &Z6=5559876 &Z7=01555987600 ISW=4\r\n\r\nOK\r\n"}};
+        return {
+            {2, "\r\n&Z4=5551234 &Z5=01555123400 &Z6=5559876 &Z7=01555987600 ISW=4\r\n\r\nOK\r\n"}};
     }
     if (line == "AT!00E2") {
         return {{2, "\r\n00E2: 00 00 00 00 00 00 00 00  ........\r\n\r\nOK\r\n"}};
@@ -330,9 +325,9 @@ std::vector<linktest::Chunk> Answer(const std::string& line, const std::vector<s
 
 class ScriptedDeviceTest : public SessionTest {
 protected:
-    void startDevice(std::vector<std::string> refused = {})
-    {
-        device.setRule([refused](const std::string& line, std::uint32_t) { return Answer(line, refused); });
+    void startDevice(std::vector<std::string> refused = {}) {
+        device.setRule(
+            [refused](const std::string& line, std::uint32_t) { return Answer(line, refused); });
         registry.install({{"0000", "Veltrix Server Modem", "VXSCRIPT"}});
     }
 
@@ -340,8 +335,7 @@ protected:
 };
 
 // A closing command the device refuses: OK does not count as a clean end.
-TEST_F(ScriptedDeviceTest, ARefusedClosingCommandAfterOkReturns0)
-{
+TEST_F(ScriptedDeviceTest, ARefusedClosingCommandAfterOkReturns0) {
     struct Case {
         const char* refused;
         bool linkDiagnostics;
@@ -350,9 +344,7 @@ TEST_F(ScriptedDeviceTest, ARefusedClosingCommandAfterOkReturns0)
         SCOPED_TRACE(c.refused);
         startDevice({c.refused});
         pickModem();
-        onSheet([&](ui::DialogView& sheet) {
-            sheet.selectTab("Diagnostics");
-        });
+        onSheet([&](ui::DialogView& sheet) { sheet.selectTab("Diagnostics"); });
         onSheet([&](ui::DialogView& sheet) {
             if (c.linkDiagnostics) sheet.click(IDC_LINK_DIAGNOSTICS);
             sheet.click(IDOK);
@@ -368,8 +360,7 @@ TEST_F(ScriptedDeviceTest, ARefusedClosingCommandAfterOkReturns0)
 
 // Whatever the port's driver was left at, the session talks 115200 bit/s 8N1, waits 5 s for a
 // reply and paces its characters 5 ms apart; each value of "AT&V" lands in its own field.
-TEST_F(ScriptedDeviceTest, TheSessionStartsFromItsOwnLinkSettingsAndShowsEverySlotInItsField)
-{
+TEST_F(ScriptedDeviceTest, TheSessionStartsFromItsOwnLinkSettingsAndShowsEverySlotInItsField) {
     ModemLink& link = CreateLink();
     link.baudRate = 19200;
     link.byteSize = 7;
@@ -388,7 +379,8 @@ TEST_F(ScriptedDeviceTest, TheSessionStartsFromItsOwnLinkSettingsAndShowsEverySl
         number2 = sheet.text(IDC_NUMBER2);
         spid2 = sheet.text(IDC_SPID2);
         // From now on nothing answers: the closing command's wait shows the time-out.
-        device.setRule([](const std::string&, std::uint32_t) { return std::vector<linktest::Chunk>{}; });
+        device.setRule(
+            [](const std::string&, std::uint32_t) { return std::vector<linktest::Chunk>{}; });
         sheet.click(IDCANCEL);
     });
     expectMessageBoxes(1);
@@ -406,8 +398,9 @@ TEST_F(ScriptedDeviceTest, TheSessionStartsFromItsOwnLinkSettingsAndShowsEverySl
     // The flag bytes' continuation characters went out 5 ms apart; the unanswered "ATE1" waited
     // about 5 s before the speed was lowered.
     const std::vector<linktest::LineWrite>& writes = device.writes();
-    const auto flags = std::find_if(writes.begin(), writes.end(),
-                                    [](const linktest::LineWrite& w) { return w.bytes == "AT!00E2\r\n"; });
+    const auto flags = std::find_if(writes.begin(), writes.end(), [](const linktest::LineWrite& w) {
+        return w.bytes == "AT!00E2\r\n";
+    });
     ASSERT_LT(flags + 2, writes.end());
     EXPECT_EQ(flags[1].atMs - flags[0].atMs, 5u);
     EXPECT_EQ(flags[2].atMs - flags[1].atMs, 5u);
@@ -430,21 +423,18 @@ namespace {
 // session ends at once, its port closed, with one unanswered "ATE1" for the modem's echo.
 class EndRequestTest : public ScriptedDeviceTest {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         ui::clearEndRequest();
         ScriptedDeviceTest::TearDown();
     }
-    std::vector<std::string> linesHeard() const
-    {
+    std::vector<std::string> linesHeard() const {
         std::vector<std::string> lines;
         for (const linktest::HeardLine& heard : device.heard()) lines.push_back(heard.line);
         return lines;
     }
 };
 
-TEST_F(EndRequestTest, WhileTheSheetWaitsForInput)
-{
+TEST_F(EndRequestTest, WhileTheSheetWaitsForInput) {
     startDevice();
     pickModem();
     onSheet([](ui::DialogView&) { ui::requestEnd(SIGTERM); });
@@ -456,11 +446,11 @@ TEST_F(EndRequestTest, WhileTheSheetWaitsForInput)
     EXPECT_EQ(ui::endRequested(), SIGTERM) << "the request stays for the host";
 }
 
-TEST_F(EndRequestTest, WhileTheModemKeepsSilent)
-{
+TEST_F(EndRequestTest, WhileTheModemKeepsSilent) {
     registry.install({{"0000", "Veltrix Server Modem", "VXSCRIPT"}});
     // The device hears the first command and answers nothing; the request comes meanwhile.
-    device.setRule([](const std::string&, std::uint32_t) { return std::vector<linktest::Chunk>{}; });
+    device.setRule(
+        [](const std::string&, std::uint32_t) { return std::vector<linktest::Chunk>{}; });
     const std::uint64_t requestMs = clock.monotonicMs() + 3000;
     clock.schedule(requestMs, [] { ui::requestEnd(SIGINT); });
     pickModem();

@@ -1,9 +1,10 @@
 // The module's idle export as the host's loop calls it when its queue is empty.
+#include "session/exports.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/afx/wnd.h"
 #include "platform/ui/headless_backend.h"
-#include "session/exports.h"
 #include "tests/session/session_fixture.h"
 
 namespace sessiontest {
@@ -11,10 +12,10 @@ namespace {
 
 // One call runs every idle step in order: first the damaged windows of the framework are
 // painted, then the temporary window objects are dropped.
-TEST_F(SessionTest, ProcessDllIdlePaintsTheFrameworksDamageThenDropsTheTemporaries)
-{
+TEST_F(SessionTest, ProcessDllIdlePaintsTheFrameworksDamageThenDropsTheTemporaries) {
     CWnd attached;
-    const HWND window = ::CreateWindow(WC_DIALOG, "Page", WS_POPUP | WS_VISIBLE, 0, 0, 60, 30, nullptr, 0);
+    const HWND window =
+        ::CreateWindow(WC_DIALOG, "Page", WS_POPUP | WS_VISIBLE, 0, 0, 60, 30, nullptr, 0);
     attached.Attach(window);
     ::UpdateWindow(window);
     const int paintsBefore = ui::headless().paintCount(window);

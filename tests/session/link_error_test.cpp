@@ -14,8 +14,7 @@ namespace {
 
 using ReportLinkErrorTest = LinkTest;
 
-TEST_F(ReportLinkErrorTest, EachCodeShowsItsMessageWithItsIcon)
-{
+TEST_F(ReportLinkErrorTest, EachCodeShowsItsMessageWithItsIcon) {
     struct Case {
         std::uint32_t code;
         std::string text;
@@ -25,7 +24,8 @@ TEST_F(ReportLinkErrorTest, EachCodeShowsItsMessageWithItsIcon)
     const Case cases[] = {
         {plat::ERROR_ACCESS_DENIED, " Device already open. Try later.", IDI_EXCLAMATION},
         {ERR_NO_MODEM, " No Veltrix Server Modem installed.", IDI_EXCLAMATION},
-        {ERR_WRONG_MODEM, " Modem selected is not a Ostrevan Veltrix Server Modem", IDI_EXCLAMATION},
+        {ERR_WRONG_MODEM, " Modem selected is not a Ostrevan Veltrix Server Modem",
+         IDI_EXCLAMATION},
         {ERR_BAD_RESPONSE,
          " Wrong AT command response. Try again.  If error persists contact Ostrevan.",
          IDI_EXCLAMATION},
@@ -58,8 +58,7 @@ TEST_F(ReportLinkErrorTest, EachCodeShowsItsMessageWithItsIcon)
     }
 }
 
-TEST_F(ReportLinkErrorTest, CodeZeroShowsNothingAndClosesNothing)
-{
+TEST_F(ReportLinkErrorTest, CodeZeroShowsNothingAndClosesNothing) {
     EXPECT_EQ(ReportLinkError(0, true), 0);
 
     ASSERT_TRUE(theLink);
@@ -67,8 +66,7 @@ TEST_F(ReportLinkErrorTest, CodeZeroShowsNothingAndClosesNothing)
     EXPECT_TRUE(modem.isOpen());
 }
 
-TEST_F(ReportLinkErrorTest, CloseOnFailureClosesThePortAndDestroysTheLinkAfterTheBox)
-{
+TEST_F(ReportLinkErrorTest, CloseOnFailureClosesThePortAndDestroysTheLinkAfterTheBox) {
     bool linkAliveWhileShown = false;
     user.onMessageBox([&](ui::DialogView& box) {
         linkAliveWhileShown = theLink != nullptr && modem.isOpen();
@@ -82,8 +80,7 @@ TEST_F(ReportLinkErrorTest, CloseOnFailureClosesThePortAndDestroysTheLinkAfterTh
     EXPECT_FALSE(modem.isOpen());
 }
 
-TEST_F(ReportLinkErrorTest, SessionAfterCloseGetsAFreshLinkWithTheInitialSettings)
-{
+TEST_F(ReportLinkErrorTest, SessionAfterCloseGetsAFreshLinkWithTheInitialSettings) {
     theLink->baudRate = 19200;
     theLink->paceDelay = 30;
     theLink->replyTimeout = 50;

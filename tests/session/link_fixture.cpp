@@ -4,8 +4,7 @@
 
 namespace linktest {
 
-void LinkTest::SetUp()
-{
+void LinkTest::SetUp() {
     ModemLink& link = CreateLink();
     ASSERT_EQ(link.OpenPort(kPortName), 0u);
 }

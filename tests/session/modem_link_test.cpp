@@ -13,8 +13,7 @@ namespace {
 
 using ModemLinkTest = LinkTest;
 
-TEST_F(ModemLinkTest, OpenPortAppliesSpeedAndFraming)
-{
+TEST_F(ModemLinkTest, OpenPortAppliesSpeedAndFraming) {
     EXPECT_EQ(modem.speed(), 115200u);
     plat::CommState state;
     ASSERT_EQ(theLink->portHandle->getState(state), 0u);
@@ -23,8 +22,7 @@ TEST_F(ModemLinkTest, OpenPortAppliesSpeedAndFraming)
     EXPECT_EQ(state.stopBits, 0);
 }
 
-TEST_F(ModemLinkTest, OpenPortErrorsComeBackUnchanged)
-{
+TEST_F(ModemLinkTest, OpenPortErrorsComeBackUnchanged) {
     ModemLink second;
     EXPECT_EQ(second.OpenPort(kPortName), plat::ERROR_ACCESS_DENIED);
     EXPECT_FALSE(second.IsOpen());
@@ -34,8 +32,7 @@ TEST_F(ModemLinkTest, OpenPortErrorsComeBackUnchanged)
     EXPECT_FALSE(missing.IsOpen());
 }
 
-TEST_F(ModemLinkTest, OperationsWithoutAPortFail)
-{
+TEST_F(ModemLinkTest, OperationsWithoutAPortFail) {
     ModemLink closed;
     std::size_t count = 7;
     bool ready = true;
@@ -46,8 +43,7 @@ TEST_F(ModemLinkTest, OperationsWithoutAPortFail)
     EXPECT_EQ(closed.WaitForInput(10, ready), plat::ERROR_INVALID_HANDLE);
 }
 
-TEST_F(ModemLinkTest, ContinuationCharactersFollowTheLineAtThePacingDelay)
-{
+TEST_F(ModemLinkTest, ContinuationCharactersFollowTheLineAtThePacingDelay) {
     struct Case {
         std::uint32_t count;
         std::string wantBytes;
@@ -77,8 +73,7 @@ TEST_F(ModemLinkTest, ContinuationCharactersFollowTheLineAtThePacingDelay)
     }
 }
 
-TEST_F(ModemLinkTest, ReadAvailableTakesAtMostTheReceiveArea)
-{
+TEST_F(ModemLinkTest, ReadAvailableTakesAtMostTheReceiveArea) {
     modem.sendAt(1, std::string(10000, 'x'));
     clock.advanceTo(5);
     std::size_t count = 0;
@@ -93,8 +88,7 @@ TEST_F(ModemLinkTest, ReadAvailableTakesAtMostTheReceiveArea)
     EXPECT_EQ(std::string_view(theLink->rxBuffer.data()), std::string(count, 'x'));
 }
 
-TEST_F(ModemLinkTest, ReadAvailableWithNothingWaitingLeavesTheAreaAlone)
-{
+TEST_F(ModemLinkTest, ReadAvailableWithNothingWaitingLeavesTheAreaAlone) {
     modem.sendAt(1, "abc");
     clock.advanceTo(5);
     std::size_t count = 0;
@@ -107,8 +101,7 @@ TEST_F(ModemLinkTest, ReadAvailableWithNothingWaitingLeavesTheAreaAlone)
     EXPECT_STREQ(theLink->rxBuffer.data(), "abc");
 }
 
-TEST_F(ModemLinkTest, SpeedChangeKeepsWaitingBytes)
-{
+TEST_F(ModemLinkTest, SpeedChangeKeepsWaitingBytes) {
     modem.sendAt(1, "XYZ");
     clock.advanceTo(5);
     theLink->baudRate = 57600;
@@ -121,8 +114,7 @@ TEST_F(ModemLinkTest, SpeedChangeKeepsWaitingBytes)
     EXPECT_STREQ(theLink->rxBuffer.data(), "XYZ");
 }
 
-TEST_F(ModemLinkTest, WaitForInputWakesOnTheFirstByteAndReportsAVanishedDevice)
-{
+TEST_F(ModemLinkTest, WaitForInputWakesOnTheFirstByteAndReportsAVanishedDevice) {
     modem.sendAt(250, "O");
     bool ready = false;
 

@@ -9,8 +9,7 @@
 
 namespace sessiontest {
 
-ModemRegistry::ModemRegistry()
-{
+ModemRegistry::ModemRegistry() {
     path_ = ::testing::TempDir() + "modems-" + std::to_string(::getpid()) + ".reg";
     if (const char* old = std::getenv("VELTRIX_REGISTRY"); old != nullptr) {
         saved_ = old;
@@ -19,8 +18,7 @@ ModemRegistry::ModemRegistry()
     install({});
 }
 
-ModemRegistry::~ModemRegistry()
-{
+ModemRegistry::~ModemRegistry() {
     std::remove(path_.c_str());
     if (saved_) {
         ::setenv("VELTRIX_REGISTRY", saved_->c_str(), 1);
@@ -29,8 +27,8 @@ ModemRegistry::~ModemRegistry()
     }
 }
 
-void ModemRegistry::install(const std::vector<InstalledModem>& modems, const std::string& classKey)
-{
+void ModemRegistry::install(const std::vector<InstalledModem>& modems,
+                            const std::string& classKey) {
     // A new file each time, so that the registry sees the change however fast it comes.
     const std::string fresh = path_ + ".new";
     std::ofstream out(fresh, std::ios::trunc);

@@ -27,7 +27,8 @@ public:
     ModemRegistry& operator=(const ModemRegistry&) = delete;
 
     // Writes the hive anew with these modems under classKey (none: an empty hive).
-    void install(const std::vector<InstalledModem>& modems, const std::string& classKey = kModemClassKey);
+    void install(const std::vector<InstalledModem>& modems,
+                 const std::string& classKey = kModemClassKey);
 
 private:
     std::string path_;

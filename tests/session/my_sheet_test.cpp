@@ -1,10 +1,11 @@
 // The property sheet's pages and its clock display, without showing it.
+#include "session/my_sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "res/resource_ids.h"
-#include "session/my_sheet.h"
 #include "tests/session/link_fixture.h"
 
 namespace sessiontest {
@@ -12,8 +13,7 @@ namespace {
 
 using SheetTest = linktest::VirtualTimeTest;
 
-TEST_F(SheetTest, PagesFollowInTabOrderWithTheDateAndTimePageOnlyWithAClock)
-{
+TEST_F(SheetTest, PagesFollowInTabOrderWithTheDateAndTimePageOnlyWithAClock) {
     struct Case {
         int clockSupported;
         std::vector<UINT> templates;
@@ -34,11 +34,13 @@ TEST_F(SheetTest, PagesFollowInTabOrderWithTheDateAndTimePageOnlyWithAClock)
     }
 }
 
-TEST_F(SheetTest, SettingsGoToTheSwitchTypePagesRecord)
-{
+TEST_F(SheetTest, SettingsGoToTheSwitchTypePagesRecord) {
     CMySheet sheet("", nullptr, 0, 1);
-    sheet.SetIsdnSettings({.switchCode = 4, .number1 = "5551234", .spid1 = "0155512340",
-                           .number2 = "5551235", .spid2 = "0155512350"});
+    sheet.SetIsdnSettings({.switchCode = 4,
+                           .number1 = "5551234",
+                           .spid1 = "0155512340",
+                           .number2 = "5551235",
+                           .spid2 = "0155512350"});
     const IsdnSettings& record = sheet.switypePage.settings;
     EXPECT_EQ(record.switchIndex, 2);
     EXPECT_EQ(record.number1, "5551234");
@@ -47,8 +49,7 @@ TEST_F(SheetTest, SettingsGoToTheSwitchTypePagesRecord)
     EXPECT_EQ(record.spid2, "0155512350");
 }
 
-TEST_F(SheetTest, ClockDisplayShowsMonthNumbersAsNames)
-{
+TEST_F(SheetTest, ClockDisplayShowsMonthNumbersAsNames) {
     struct Case {
         const char* month;
         const char* shown;
@@ -65,8 +66,7 @@ TEST_F(SheetTest, ClockDisplayShowsMonthNumbersAsNames)
     }
 }
 
-TEST_F(SheetTest, ClockRefreshFollowsTheComputerOnlyAfterTheFirstApply)
-{
+TEST_F(SheetTest, ClockRefreshFollowsTheComputerOnlyAfterTheFirstApply) {
     CMySheet sheet("", nullptr, 0, 1);
     sheet.SetClockDisplay("09:05:00", "03", "07");
 
@@ -82,7 +82,8 @@ TEST_F(SheetTest, ClockRefreshFollowsTheComputerOnlyAfterTheFirstApply)
 
     clock.advanceTo(clock.monotonicMs() + 61000);
     sheet.RefreshClockDisplay();
-    EXPECT_EQ(sheet.dateTimePage.timeText, plat::formatTime("%H:%M:%S", plat::localTime(clock.epochSeconds())));
+    EXPECT_EQ(sheet.dateTimePage.timeText,
+              plat::formatTime("%H:%M:%S", plat::localTime(clock.epochSeconds())));
 }
 
 }  // namespace

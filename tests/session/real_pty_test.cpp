@@ -1,11 +1,10 @@
 // The link over real pseudo-terminals, where the operating system's answers matter: a port held
 // by another program, and a peer that vanishes in the middle of an exchange. Real time, bounded.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
@@ -23,8 +22,7 @@ namespace {
 // The master side of a pseudo-terminal; the link opens the other side by its path.
 class Pty {
 public:
-    Pty()
-    {
+    Pty() {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
             path_ = ptsname(master_);
@@ -37,8 +35,7 @@ public:
     const std::string& path() const { return path_; }
     bool ok() const { return !path_.empty(); }
     // Reads until a CR LF came or timeoutMs passed; true when it came.
-    bool readLine(int timeoutMs)
-    {
+    bool readLine(int timeoutMs) {
         std::string got;
         for (int waited = 0; waited < timeoutMs; waited += 10) {
             pollfd p{master_, POLLIN, 0};
@@ -51,8 +48,7 @@ public:
         }
         return false;
     }
-    void closeMaster()
-    {
+    void closeMaster() {
         if (master_ >= 0) close(master_);
         master_ = -1;
     }
@@ -64,19 +60,16 @@ private:
 
 class RealPtyTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(pty.ok());
         CreateLink();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         CloseSession();
         EXPECT_TRUE(user.done());
         EXPECT_TRUE(user.failures().empty());
     }
-    void expectMessageBox(std::string& text, int& icon)
-    {
+    void expectMessageBox(std::string& text, int& icon) {
         user.onMessageBox([&](ui::DialogView& box) {
             text = box.messageText();
             icon = box.messageIcon();
@@ -84,8 +77,7 @@ protected:
         });
     }
 
-    static ui::ScriptedUser::Options userOptions()
-    {
+    static ui::ScriptedUser::Options userOptions() {
         ui::ScriptedUser::Options options = ui::test::reportingOptions();
         options.realTimeoutMs = 3000;
         return options;
@@ -95,8 +87,7 @@ protected:
     ui::ScriptedUser user{userOptions()};
 };
 
-TEST_F(RealPtyTest, PortHeldByAnotherOpenerShowsMessage1)
-{
+TEST_F(RealPtyTest, PortHeldByAnotherOpenerShowsMessage1) {
     std::unique_ptr<plat::SerialPort> holder;
     ASSERT_EQ(plat::openSerialPort(pty.path(), holder), 0u);
     std::string text;
@@ -112,8 +103,7 @@ TEST_F(RealPtyTest, PortHeldByAnotherOpenerShowsMessage1)
     EXPECT_FALSE(theLink);
 }
 
-TEST_F(RealPtyTest, PeerVanishingMidExchangeShowsDeviceErrorWithoutRetry)
-{
+TEST_F(RealPtyTest, PeerVanishingMidExchangeShowsDeviceErrorWithoutRetry) {
     ASSERT_EQ(theLink->OpenPort(pty.path()), 0u);
     // Bounds the test should the hang-up go unnoticed.
     theLink->replyTimeout = 1;

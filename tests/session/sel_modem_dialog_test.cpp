@@ -1,11 +1,12 @@
 // Modem discovery and selection over registry hives written by the tests.
+#include "session/sel_modem_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "res/resource_ids.h"
-#include "session/sel_modem_dialog.h"
 #include "tests/session/link_fixture.h"
 #include "tests/session/modem_registry.h"
 
@@ -16,8 +17,7 @@ class SelModemTest : public linktest::VirtualTimeTest {
 protected:
     // Runs the dialog; the user picks the line (or, with -1, keeps the preselected one) and OK;
     // then the given number of message boxes.
-    void pick(int line, int boxCount = 0)
-    {
+    void pick(int line, int boxCount = 0) {
         user.onDialog(IDD_SELMODEM, [this, line](ui::DialogView& dialog) {
             lines = dialog.comboItems(IDC_MODEM_LIST);
             preselected = dialog.comboSelection(IDC_MODEM_LIST);
@@ -38,8 +38,7 @@ protected:
     std::unique_ptr<ModemEntry> picked;
 };
 
-TEST_F(SelModemTest, ModelsAreSortedAndTheFirstIsPreselected)
-{
+TEST_F(SelModemTest, ModelsAreSortedAndTheFirstIsPreselected) {
     registry.install({{"0000", "Zeta", "COM1"}, {"0001", "Alpha", "COM2"}});
     ASSERT_EQ(selection.EnumerateModems(), 1);
     EXPECT_EQ(selection.firstEntry->index, 0u);
@@ -57,9 +56,9 @@ TEST_F(SelModemTest, ModelsAreSortedAndTheFirstIsPreselected)
     EXPECT_EQ(selection.firstEntry, nullptr);  // the list went with the pick
 }
 
-TEST_F(SelModemTest, AnyOfTwoLinesOfTheSameModelPicksTheLastEnumerated)
-{
-    registry.install({{"0000", "Veltrix", "COM1"}, {"0001", "Veltrix", "COM2"}, {"0002", "Other", "COM3"}});
+TEST_F(SelModemTest, AnyOfTwoLinesOfTheSameModelPicksTheLastEnumerated) {
+    registry.install(
+        {{"0000", "Veltrix", "COM1"}, {"0001", "Veltrix", "COM2"}, {"0002", "Other", "COM3"}});
     for (int line : {1, 2}) {
         SCOPED_TRACE(line);
         ASSERT_EQ(selection.EnumerateModems(), 1);
@@ -70,9 +69,8 @@ TEST_F(SelModemTest, AnyOfTwoLinesOfTheSameModelPicksTheLastEnumerated)
     }
 }
 
-TEST_F(SelModemTest, UnreadableValuesLeaveTheirTextsEmpty)
-{
-    const std::string longModel(256, 'M');    // 256 bytes with its terminator do not fit
+TEST_F(SelModemTest, UnreadableValuesLeaveTheirTextsEmpty) {
+    const std::string longModel(256, 'M');  // 256 bytes with its terminator do not fit
     const std::string fittingModel(255, 'F');
     registry.install({
         {"0000", std::nullopt, "COM1"},
@@ -87,8 +85,12 @@ TEST_F(SelModemTest, UnreadableValuesLeaveTheirTextsEmpty)
         std::string model;
         std::string attachedTo;
     };
-    const Expected expected[] = {{"", "COM1"},          {"", "COM2"},         {fittingModel, "COM3"},
-                                 {"Long port", ""}, {"Fitting port", "COM12345678"}, {"No port", ""}};
+    const Expected expected[] = {{"", "COM1"},
+                                 {"", "COM2"},
+                                 {fittingModel, "COM3"},
+                                 {"Long port", ""},
+                                 {"Fitting port", "COM12345678"},
+                                 {"No port", ""}};
     const ModemEntry* entry = selection.firstEntry.get();
     for (const Expected& e : expected) {
         ASSERT_NE(entry, nullptr);
@@ -105,8 +107,7 @@ TEST_F(SelModemTest, UnreadableValuesLeaveTheirTextsEmpty)
     EXPECT_STREQ(picked->attachedTo, "COM2");
 }
 
-TEST_F(SelModemTest, TheControlSetKeyServesWhenTheFirstKeyIsMissing)
-{
+TEST_F(SelModemTest, TheControlSetKeyServesWhenTheFirstKeyIsMissing) {
     registry.install({{"0000", "Backup", "COM4"}}, kControlSetClassKey);
     ASSERT_EQ(selection.EnumerateModems(), 1);
     pick(-1);
@@ -114,16 +115,15 @@ TEST_F(SelModemTest, TheControlSetKeyServesWhenTheFirstKeyIsMissing)
     EXPECT_STREQ(picked->attachedTo, "COM4");
 }
 
-TEST_F(SelModemTest, NeitherClassKeyFindsNoModem)
-{
+TEST_F(SelModemTest, NeitherClassKeyFindsNoModem) {
     EXPECT_EQ(selection.EnumerateModems(), 0);
-    registry.install({{"0000", "Printer", "LPT1"}}, "SYSTEM\\CurrentControlSet\\Services\\Class\\Printer");
+    registry.install({{"0000", "Printer", "LPT1"}},
+                     "SYSTEM\\CurrentControlSet\\Services\\Class\\Printer");
     EXPECT_EQ(selection.EnumerateModems(), 0);
     EXPECT_EQ(selection.firstEntry, nullptr);
 }
 
-TEST_F(SelModemTest, OkWithoutASelectedLineSaysSoAndPicksNothing)
-{
+TEST_F(SelModemTest, OkWithoutASelectedLineSaysSoAndPicksNothing) {
     pick(-1, 1);  // nothing enumerated: the list is empty
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "ISDN/Modem not selected");

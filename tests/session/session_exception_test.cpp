@@ -23,16 +23,14 @@ constexpr const char* kThrowingPort = "VXTHROW";
 // line goes out: the exception starts deep inside an exchange, as exhausted memory would.
 class ThrowingDevice final : public plat::SerialDevice {
 public:
-    explicit ThrowingDevice(sim::InProcessModem& modem) : modem_(modem)
-    {
+    explicit ThrowingDevice(sim::InProcessModem& modem) : modem_(modem) {
         plat::registerSerialDevice(kThrowingPort, *this);
     }
     ~ThrowingDevice() override { plat::unregisterSerialDevice(kThrowingPort); }
     ThrowingDevice(const ThrowingDevice&) = delete;
     ThrowingDevice& operator=(const ThrowingDevice&) = delete;
 
-    void throwAt(std::string command, std::function<void()> raise)
-    {
+    void throwAt(std::string command, std::function<void()> raise) {
         command_ = std::move(command) + "\r";
         raise_ = std::move(raise);
     }
@@ -40,8 +38,7 @@ public:
     void opened(plat::DeviceLink& link) override { modem_.opened(link); }
     void closed() override { modem_.closed(); }
     void lineSettings(const plat::CommState& state) override { modem_.lineSettings(state); }
-    void received(const void* data, std::size_t size) override
-    {
+    void received(const void* data, std::size_t size) override {
         const std::string bytes(static_cast<const char*>(data), size);
         if (raise_ && bytes.find(command_) != std::string::npos) {
             auto raise = std::move(raise_);
@@ -59,15 +56,13 @@ private:
 
 class SessionExceptionTest : public SessionTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SessionTest::SetUp();
         modem = std::make_unique<sim::InProcessModem>(clock, sim::DeviceConfig{});
         device = std::make_unique<ThrowingDevice>(*modem);
         registry.install({{"0000", "Veltrix Server Modem", kThrowingPort}});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SessionTest::TearDown();
         device.reset();
     }
@@ -75,9 +70,9 @@ protected:
     std::unique_ptr<ThrowingDevice> device;
 };
 
-TEST_F(SessionExceptionTest, MemoryExceptionBeforeTheSheetReleasesEverythingSilently)
-{
-    device->throwAt("AT!00E2", [] { AfxThrowMemoryException(); });  // sheet built, clock timer running
+TEST_F(SessionExceptionTest, MemoryExceptionBeforeTheSheetReleasesEverythingSilently) {
+    device->throwAt("AT!00E2",
+                    [] { AfxThrowMemoryException(); });  // sheet built, clock timer running
     pickModem();
 
     EXPECT_EQ(IsdnDllEntry(host), 0);
@@ -93,8 +88,7 @@ TEST_F(SessionExceptionTest, MemoryExceptionBeforeTheSheetReleasesEverythingSile
     EXPECT_EQ(IsdnDllEntry(host), 1);
 }
 
-TEST_F(SessionExceptionTest, ExhaustedMemoryWhileTheSheetIsOpenClosesItAndReturns0)
-{
+TEST_F(SessionExceptionTest, ExhaustedMemoryWhileTheSheetIsOpenClosesItAndReturns0) {
     device->throwAt("ATI14", [] { throw std::bad_alloc(); });  // the port monitor's first poll
     pickModem();
     onSheet([](ui::DialogView& sheet) { sheet.selectTab("Port Monitor"); });

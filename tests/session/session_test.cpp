@@ -1,4 +1,6 @@
 // The session from the host's call to its return, against the simulated modem in virtual time.
+#include "session/session.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "res/resource_ids.h"
 #include "res/string_table.h"
 #include "session/my_sheet.h"
-#include "session/session.h"
 #include "session/session_timers.h"
 #include "sim/status_memory.h"
 #include "tests/session/scripted_modem.h"
@@ -20,12 +21,12 @@
 namespace sessiontest {
 namespace {
 
-const std::vector<std::string> kFiveTabs{"Switch Type and Numbers", "Port Monitor", "Date and Time", "Diagnostics",
+const std::vector<std::string> kFiveTabs{"Switch Type and Numbers", "Port Monitor", "Date and Time",
+                                         "Diagnostics", "About"};
+const std::vector<std::string> kFourTabs{"Switch Type and Numbers", "Port Monitor", "Diagnostics",
                                          "About"};
-const std::vector<std::string> kFourTabs{"Switch Type and Numbers", "Port Monitor", "Diagnostics", "About"};
 
-TEST_F(SessionTest, NoModemInstalledShowsMessage6AndOpensNothing)
-{
+TEST_F(SessionTest, NoModemInstalledShowsMessage6AndOpensNothing) {
     startModem();
     registry.install({});
     expectMessageBoxes(1);
@@ -38,8 +39,7 @@ TEST_F(SessionTest, NoModemInstalledShowsMessage6AndOpensNothing)
     EXPECT_TRUE(modem->transcript().entries().empty());
 }
 
-TEST_F(SessionTest, CancelledSelectionOpensNoPortAndSendsNothing)
-{
+TEST_F(SessionTest, CancelledSelectionOpensNoPortAndSendsNothing) {
     startModem();
     user.onDialog(IDD_SELMODEM, [](ui::DialogView& dialog) { dialog.click(IDCANCEL); });
 
@@ -49,8 +49,7 @@ TEST_F(SessionTest, CancelledSelectionOpensNoPortAndSendsNothing)
     EXPECT_TRUE(modem->transcript().entries().empty());
 }
 
-TEST_F(SessionTest, UnusablePortEndsTheSessionWithItsMessage)
-{
+TEST_F(SessionTest, UnusablePortEndsTheSessionWithItsMessage) {
     struct Case {
         const char* what;
         const char* attachedTo;
@@ -59,7 +58,8 @@ TEST_F(SessionTest, UnusablePortEndsTheSessionWithItsMessage)
         int icon;
     };
     const Case cases[] = {
-        {"held by another program", kSimPort, true, std::string(StringText(IDS_DEVICE_ALREADY_OPEN)), IDI_EXCLAMATION},
+        {"held by another program", kSimPort, true,
+         std::string(StringText(IDS_DEVICE_ALREADY_OPEN)), IDI_EXCLAMATION},
         {"no such port", "VXNONE", false, "Device Error.", IDI_HAND},
         {"name longer than the field", "VXSIMVXSIMVXSIM", false, "Device Error.", IDI_HAND},
     };
@@ -85,8 +85,7 @@ TEST_F(SessionTest, UnusablePortEndsTheSessionWithItsMessage)
     EXPECT_TRUE(commandsSent().empty());
 }
 
-TEST_F(SessionTest, DeviceWithoutIsdnCommandsEndsAfterMessage5)
-{
+TEST_F(SessionTest, DeviceWithoutIsdnCommandsEndsAfterMessage5) {
     startModem();
     modem->faults().errorCommands = {"+ISW"};
     pickModem();
@@ -96,17 +95,18 @@ TEST_F(SessionTest, DeviceWithoutIsdnCommandsEndsAfterMessage5)
 
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, StringText(IDS_NO_RESPONSE));
-    EXPECT_EQ(commandsSent(), (std::vector<std::string>{"ATE0Q0V1", "AT+ISW?", "AT+ISW?", "AT+ISW?"}));
+    EXPECT_EQ(commandsSent(),
+              (std::vector<std::string>{"ATE0Q0V1", "AT+ISW?", "AT+ISW?", "AT+ISW?"}));
 }
 
 // A device that knows no clock commands and follows the host's speed, as a real one does.
-std::vector<linktest::Chunk> ClocklessModem(const std::string& line, std::uint32_t)
-{
+std::vector<linktest::Chunk> ClocklessModem(const std::string& line, std::uint32_t) {
     if (line == "AT+IH?" || line == "AT+IN?" || line == "AT+ID?" || line == "AT+IM?") {
         return {{2, "\r\nERROR\r\n"}};
     }
     if (line == "AT&V") {
-        return {{2, "\r\n&Z4=5551234 &Z5=01555123400 &Z6=5551235 &Z7=01555123500 ISW=4\r\n\r\nOK\r\n"}};
+        return {
+            {2, "\r\n&Z4=5551234 &Z5=01555123400 &Z6=5551235 &Z7=01555123500 ISW=4\r\n\r\nOK\r\n"}};
     }
     if (line == "AT!00E2") {
         return {{2, "\r\n00E2: 00 00 00 00 00 00 00 00  ........\r\n\r\nOK\r\n"}};
@@ -114,8 +114,7 @@ std::vector<linktest::Chunk> ClocklessModem(const std::string& line, std::uint32
     return {{2, "\r\nOK\r\n"}};
 }
 
-TEST_F(SessionTest, ModemWithoutClockGetsFourTabsAndTheRestAt19200)
-{
+TEST_F(SessionTest, ModemWithoutClockGetsFourTabsAndTheRestAt19200) {
     linktest::ScriptedModem device(clock, "VXSCRIPT");
     device.setRule(ClocklessModem);
     registry.install({{"0000", "Veltrix Server Modem", "VXSCRIPT"}});
@@ -144,14 +143,14 @@ TEST_F(SessionTest, ModemWithoutClockGetsFourTabsAndTheRestAt19200)
     // Everything after the probe went at the speed its fall-back left.
     const auto settings = std::find(lines.begin(), lines.end(), "AT&V");
     ASSERT_NE(settings, lines.end());
-    for (auto it = device.heard().begin() + (settings - lines.begin()); it != device.heard().end(); ++it) {
+    for (auto it = device.heard().begin() + (settings - lines.begin()); it != device.heard().end();
+         ++it) {
         EXPECT_EQ(it->speed, 19200u) << it->line;
     }
     EXPECT_EQ(lines.back(), "ATE1&W");
 }
 
-TEST_F(SessionTest, ModemWithClockShowsItsClockOnTheFifthTab)
-{
+TEST_F(SessionTest, ModemWithClockShowsItsClockOnTheFifthTab) {
     startModem();  // its clock set from the virtual calendar: 2 March, 14:05
     pickModem();
     std::vector<std::string> tabs;
@@ -180,15 +179,16 @@ TEST_F(SessionTest, ModemWithClockShowsItsClockOnTheFifthTab)
     const std::vector<std::string> start{"ATE0Q0V1", "AT+ISW?", "AT+IH?", "AT&V",   "AT+IH?",
                                          "AT+IN?",   "AT+ID?",  "AT+IM?", "AT!00E2"};
     ASSERT_GT(sent.size(), start.size());
-    EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + static_cast<long>(start.size())), start);
+    EXPECT_EQ(
+        std::vector<std::string>(sent.begin(), sent.begin() + static_cast<long>(start.size())),
+        start);
     EXPECT_EQ(sent.back(), "ATE1&W");
 }
 
 // The flag bytes as the device lists them, frozen so that they stay what the test wrote.
 class StatusFlagsSessionTest : public SessionTest {
 protected:
-    void startWithFlags(std::uint8_t flag2, std::uint8_t flag3)
-    {
+    void startWithFlags(std::uint8_t flag2, std::uint8_t flag3) {
         startModem();
         modem->device().freezeStatus(true);
         const std::uint8_t flags[] = {0x00, 0x00, flag2, flag3};
@@ -196,8 +196,7 @@ protected:
     }
 };
 
-TEST_F(StatusFlagsSessionTest, OkSendsTheLinkDiagnosticsCommandOnlyWhenTheBoxIsTicked)
-{
+TEST_F(StatusFlagsSessionTest, OkSendsTheLinkDiagnosticsCommandOnlyWhenTheBoxIsTicked) {
     struct Case {
         const char* what;
         std::uint8_t flag3;
@@ -233,14 +232,14 @@ TEST_F(StatusFlagsSessionTest, OkSendsTheLinkDiagnosticsCommandOnlyWhenTheBoxIsT
             tail.push_back("AT&T9");
         }
         ASSERT_GE(sent.size(), tail.size());
-        EXPECT_EQ(std::vector<std::string>(sent.end() - static_cast<long>(tail.size()), sent.end()), tail);
+        EXPECT_EQ(std::vector<std::string>(sent.end() - static_cast<long>(tail.size()), sent.end()),
+                  tail);
         EXPECT_EQ(count("AT&T9"), c.sendsT9 ? 1 : 0);
         modem.reset();
     }
 }
 
-TEST_F(StatusFlagsSessionTest, MissingSecondaryLineReadsDisabledOnThePortMonitor)
-{
+TEST_F(StatusFlagsSessionTest, MissingSecondaryLineReadsDisabledOnThePortMonitor) {
     startWithFlags(0x40, 0x00);  // high digit 4: no secondary line
     pickModem();
     onSheet([](ui::DialogView& sheet) { sheet.selectTab("Port Monitor"); });
@@ -258,8 +257,7 @@ TEST_F(StatusFlagsSessionTest, MissingSecondaryLineReadsDisabledOnThePortMonitor
     EXPECT_EQ(line2, "Disabled");
 }
 
-TEST_F(SessionTest, CancelAfterApplyRestoresEchoAndReturns0)
-{
+TEST_F(SessionTest, CancelAfterApplyRestoresEchoAndReturns0) {
     startModem();
     pickModem();
     onSheet([](ui::DialogView& sheet) {
@@ -277,12 +275,12 @@ TEST_F(SessionTest, CancelAfterApplyRestoresEchoAndReturns0)
     EXPECT_EQ(modem->device().storedProfile().numbers[0], "5550100");
 }
 
-TEST_F(SessionTest, SettingsReplyWithoutATagShowsMessage3AndNoSheet)
-{
+TEST_F(SessionTest, SettingsReplyWithoutATagShowsMessage3AndNoSheet) {
     linktest::ScriptedModem device(clock, "VXSCRIPT");
     device.setRule([](const std::string& line, std::uint32_t) {
         if (line == "AT&V") {
-            return std::vector<linktest::Chunk>{{2, "\r\n&Z4=1234 &Z5=22 &Z6=5678 &Z7=33\r\n\r\nOK\r\n"}};
+            return std::vector<linktest::Chunk>{
+                {2, "\r\n&Z4=1234 &Z5=22 &Z6=5678 &Z7=33\r\n\r\nOK\r\n"}};
         }
         return std::vector<linktest::Chunk>{{2, "\r\nOK\r\n"}};
     });
@@ -299,8 +297,7 @@ TEST_F(SessionTest, SettingsReplyWithoutATagShowsMessage3AndNoSheet)
     EXPECT_FALSE(device.isOpen());
 }
 
-TEST_F(SessionTest, SecondCallInTheSameModuleRunsAFreshSession)
-{
+TEST_F(SessionTest, SecondCallInTheSameModuleRunsAFreshSession) {
     startModem();
     for (int call = 0; call < 2; ++call) {
         SCOPED_TRACE(call);

@@ -14,14 +14,12 @@ namespace {
 
 class SimulatedModemTest : public VirtualTimeTest {
 protected:
-    void open(sim::DeviceConfig config)
-    {
+    void open(sim::DeviceConfig config) {
         modem = std::make_unique<sim::InProcessModem>(clock, config);
         modem->attach("VXSIM");
         ASSERT_EQ(CreateLink().OpenPort("VXSIM"), 0u);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         VirtualTimeTest::TearDown();
         modem.reset();
     }
@@ -29,8 +27,7 @@ protected:
     std::unique_ptr<sim::InProcessModem> modem;
 };
 
-TEST_F(SimulatedModemTest, DeviceAt57600IsReachedOnTheSecondAttemptAndStaysThere)
-{
+TEST_F(SimulatedModemTest, DeviceAt57600IsReachedOnTheSecondAttemptAndStaysThere) {
     sim::DeviceConfig config;
     config.autobaud = false;
     config.speed = 57600;
@@ -45,8 +42,7 @@ TEST_F(SimulatedModemTest, DeviceAt57600IsReachedOnTheSecondAttemptAndStaysThere
     EXPECT_EQ(modem->device().commandCount(), 2u);
 }
 
-TEST_F(SimulatedModemTest, MemoryDisplayEndsWithTheContinuationSpace)
-{
+TEST_F(SimulatedModemTest, MemoryDisplayEndsWithTheContinuationSpace) {
     open({});
     std::string reply;
     ASSERT_EQ(SendAtCommand("ATE0Q0V1", "OK", reply, 0, true), 1);

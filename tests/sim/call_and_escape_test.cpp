@@ -60,7 +60,8 @@ TEST_F(CallTest, ReportsBusyNoAnswerOrAnAbortedDial) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         const std::uint64_t dialled = now();
-        const std::string reply = command(std::string("ATD") + c.number, std::string(c.result) + "\r\n", 60000);
+        const std::string reply =
+            command(std::string("ATD") + c.number, std::string(c.result) + "\r\n", 60000);
         EXPECT_EQ(reply, "\r\n" + std::string(c.result) + "\r\n");
         EXPECT_GE(now() - dialled, c.afterMs);
         EXPECT_EQ(command("AT"), "\r\nOK\r\n");

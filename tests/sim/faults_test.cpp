@@ -23,7 +23,8 @@ TEST_F(FaultsTest, AWrongSpeedOrFramingGivesNoiseNotSilenceAndRunsNothing) {
     host_->send("ATE1\r\n");
     ASSERT_EQ(host_->readFor(100), "\r\nOK\r\n\n");  // the new echo holds from the LF
     const std::uint32_t commands = modem_.device().commandCount();
-    const plat::CommState states[] = {{9600, 8, 0, 0}, {115200, 7, 0, 0}, {115200, 8, 2, 0}, {115200, 8, 0, 2}};
+    const plat::CommState states[] = {
+        {9600, 8, 0, 0}, {115200, 7, 0, 0}, {115200, 8, 2, 0}, {115200, 8, 0, 2}};
     for (const plat::CommState& state : states) {
         SCOPED_TRACE(state.baudRate);
         ASSERT_EQ(host_->port().setState(state), 0u);
@@ -38,7 +39,8 @@ TEST_F(FaultsTest, AWrongSpeedOrFramingGivesNoiseNotSilenceAndRunsNothing) {
     EXPECT_EQ(command("ATE0"), "ATE0\r\r\nOK\r\n");
     // The bytes sent at the wrong settings are in the transcript, with the speed they came at.
     const auto& entries = modem_.transcript().entries();
-    const auto slow = std::find_if(entries.begin(), entries.end(), [](const TranscriptEntry& e) { return e.baud == 9600; });
+    const auto slow = std::find_if(entries.begin(), entries.end(),
+                                   [](const TranscriptEntry& e) { return e.baud == 9600; });
     ASSERT_NE(slow, entries.end());
     EXPECT_EQ(slow->direction, Direction::received);
     EXPECT_EQ(slow->bytes, "AT\r\n");
@@ -127,7 +129,9 @@ TEST_F(FaultsTest, AnswersTheContinuationCRsOfADisplayInBursts) {
     // The first row at once, then the CRs' rows three at a time, the last two with the OK.
     std::vector<std::size_t> rows;
     for (const TranscriptEntry& e : modem_.transcript().entries())
-        if (e.direction == Direction::sent) rows.push_back(static_cast<std::size_t>(std::count(e.bytes.begin(), e.bytes.end(), ':')));
+        if (e.direction == Direction::sent)
+            rows.push_back(
+                static_cast<std::size_t>(std::count(e.bytes.begin(), e.bytes.end(), ':')));
     EXPECT_EQ(rows, (std::vector<std::size_t>{1, 3, 2}));
     EXPECT_NE(modem_.transcript().entries().back().bytes.find("\r\nOK\r\n"), std::string::npos);
 }
@@ -196,7 +200,8 @@ TEST_F(FaultsTest, PutsNoiseAheadOfEveryReply) {
     modem_.faults().nulBytes = 2;
     const std::string reply = command("AT");
     ASSERT_EQ(reply.size(), 11u);
-    for (int i = 0; i < 3; ++i) EXPECT_GE(static_cast<unsigned char>(reply[static_cast<std::size_t>(i)]), 0x80);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(static_cast<unsigned char>(reply[static_cast<std::size_t>(i)]), 0x80);
     EXPECT_EQ(reply.substr(3), std::string("\0\0\r\nOK\r\n", 8));
 }
 

@@ -39,6 +39,8 @@ std::string HostPort::readUntil(std::string_view until, std::uint32_t timeoutMs)
     return got;
 }
 
-std::string HostPort::readFor(std::uint32_t ms) { return readUntil(std::string_view("\x01never\x02"), ms); }
+std::string HostPort::readFor(std::uint32_t ms) {
+    return readUntil(std::string_view("\x01never\x02"), ms);
+}
 
 }  // namespace sim::test

@@ -2,11 +2,11 @@
 // installed for the test, the modem registered as "COM7", and a port opened on it at 115200 bit/s.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "platform/sys/clock.h"
 #include "platform/sys/serial.h"
@@ -42,7 +42,8 @@ protected:
     }
 
     // Sends a command line (with CR LF, as the utility does) and reads until "OK" or the time-out.
-    std::string command(std::string_view line, std::string_view until = "OK\r\n", std::uint32_t timeoutMs = 10000) {
+    std::string command(std::string_view line, std::string_view until = "OK\r\n",
+                        std::uint32_t timeoutMs = 10000) {
         host_->send(std::string(line) + "\r\n");
         return host_->readUntil(until, timeoutMs);
     }

@@ -101,12 +101,14 @@ TEST_P(ConfiguredStateTest, SettlesWhereTheConfigurationLetsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Configurations, ConfiguredStateTest,
-    ::testing::Values(Variant{"Default", nullptr, "04 04 01 04 01"},
-                      Variant{"NoNetwork", [](DeviceConfig& c) { c.network = false; }, "02 01 00 01 00"},
-                      Variant{"NoLine2", [](DeviceConfig& c) { c.linePresent[1] = false; }, "04 04 01 01 00"},
-                      Variant{"NoLine1", [](DeviceConfig& c) { c.linePresent[0] = false; }, "04 01 00 04 01"},
-                      Variant{"WrongSpid", [](DeviceConfig& c) { c.wrongSpid = true; }, "04 04 00 04 00"},
-                      Variant{"OtherNetworkSpid", [](DeviceConfig& c) { c.networkSpids[1] = "1"; }, "04 04 01 04 00"}),
+    ::testing::Values(
+        Variant{"Default", nullptr, "04 04 01 04 01"},
+        Variant{"NoNetwork", [](DeviceConfig& c) { c.network = false; }, "02 01 00 01 00"},
+        Variant{"NoLine2", [](DeviceConfig& c) { c.linePresent[1] = false; }, "04 04 01 01 00"},
+        Variant{"NoLine1", [](DeviceConfig& c) { c.linePresent[0] = false; }, "04 01 00 04 01"},
+        Variant{"WrongSpid", [](DeviceConfig& c) { c.wrongSpid = true; }, "04 04 00 04 00"},
+        Variant{"OtherNetworkSpid", [](DeviceConfig& c) { c.networkSpids[1] = "1"; },
+                "04 04 01 04 00"}),
     [](const ::testing::TestParamInfo<Variant>& p) { return std::string(p.param.name); });
 
 }  // namespace

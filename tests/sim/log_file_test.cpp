@@ -2,7 +2,6 @@
 #include "sim/log_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -53,7 +53,7 @@ TEST_F(DisplayTest, RowsFollowTheCarriageReturnsAsTheyArrive) {
     EXPECT_EQ(host_->readFor(50).size(), 64u);
     host_->send("\n");  // a line feed is no request
     EXPECT_EQ(host_->readFor(50), "");
-    host_->send("x");   // any other character ends the display, like the space
+    host_->send("x");  // any other character ends the display, like the space
     EXPECT_EQ(host_->readFor(50), "\r\nOK\r\n");
     EXPECT_EQ(command("AT"), "\r\nOK\r\n");
 }
@@ -71,14 +71,19 @@ TEST_F(DisplayTest, KeepsEachLinesStatusRecordInItsBank) {
         std::vector<std::string> bytes[2];  // line 1, line 2
     };
     const Expect fields[] = {
-        {0, {{"0B", "30", "31", "35", "35", "35", "31", "32", "33", "34", "30", "30"},
-             {"0B", "30", "31", "35", "35", "35", "31", "32", "33", "35", "30", "30"}}},  // SPID
-        {19, {{"07", "35", "35", "35", "31", "32", "33", "34"}, {"07", "35", "35", "35", "31", "32", "33", "35"}}},
-        {38, {{"00"}, {"00"}}},              // no call reference
+        {0,
+         {{"0B", "30", "31", "35", "35", "35", "31", "32", "33", "34", "30", "30"},
+          {"0B", "30", "31", "35", "35", "35", "31", "32", "33", "35", "30", "30"}}},  // SPID
+        {19,
+         {{"07", "35", "35", "35", "31", "32", "33", "34"},
+          {"07", "35", "35", "35", "31", "32", "33", "35"}}},
+        {38, {{"00"}, {"00"}}},                          // no call reference
         {94, {{"02", "01", "01"}, {"02", "02", "01"}}},  // EPID
-        {99, {{"01"}, {"01"}}},              // layer 3 ready
-        {104, {{"00"}, {"00"}}},             // no cause
-        {105, {{"01", "01", "07", "04", "40"}, {"01", "01", "07", "04", "41"}}},  // SPID requested .. TEI
+        {99, {{"01"}, {"01"}}},                          // layer 3 ready
+        {104, {{"00"}, {"00"}}},                         // no cause
+        {105,
+         {{"01", "01", "07", "04", "40"},
+          {"01", "01", "07", "04", "41"}}},  // SPID requested .. TEI
     };
     for (int line = 0; line < 2; ++line) {
         SCOPED_TRACE(line);
@@ -86,7 +91,8 @@ TEST_F(DisplayTest, KeepsEachLinesStatusRecordInItsBank) {
         EXPECT_EQ(reply.size(), 15u * 32 + 6);
         for (const Expect& f : fields) {
             SCOPED_TRACE(f.offset);
-            for (std::size_t i = 0; i < f.bytes[line].size(); ++i) EXPECT_EQ(byteAt(reply, f.offset + i), f.bytes[line][i]);
+            for (std::size_t i = 0; i < f.bytes[line].size(); ++i)
+                EXPECT_EQ(byteAt(reply, f.offset + i), f.bytes[line][i]);
         }
     }
 }
@@ -107,7 +113,8 @@ TEST_F(DisplayTest, RecordsThePacingOfTheContinuationCharacters) {
     for (const TimedByte& b : modem_.transcript().receivedBytes())
         if (b.byte == '\r' || b.byte == ' ') times.push_back(b.timeMs - start);
     EXPECT_EQ(times, (std::vector<std::uint64_t>{0, 5, 10, 15, 20}));
-    EXPECT_EQ(modem_.transcript().receivedLines(), (std::vector<std::string>{"AT!00E2", "", "", ""}));
+    EXPECT_EQ(modem_.transcript().receivedLines(),
+              (std::vector<std::string>{"AT!00E2", "", "", ""}));
 }
 
 // The status flag bytes at 00E2 as the utility reads them from the first row: the high digit of
@@ -143,12 +150,17 @@ TEST_P(FlagsTest, FollowTheDevicesState) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, FlagsTest,
-    ::testing::Values(FlagCase{"Default", nullptr, "", '0', '0'},
-                      FlagCase{"NoLine2", [](DeviceConfig& c) { c.linePresent[1] = false; }, "", '4', '0'},
-                      FlagCase{"NoLine1", [](DeviceConfig& c) { c.linePresent[0] = false; }, "", '8', '0'},
-                      FlagCase{"NoLines", [](DeviceConfig& c) { c.linePresent = {false, false}; }, "", 'C', '0'},
-                      FlagCase{"LinkDiagnostics", nullptr, "&T9", '0', '4'},
-                      FlagCase{"LinkDiagnosticsOff", nullptr, "&T9&T0", '0', '0'}),
+    ::testing::Values(
+        FlagCase{"Default", nullptr, "", '0', '0'},
+        FlagCase{"NoLine2", [](DeviceConfig& c) { c.linePresent[1] = false; }, "", '4', '0'},
+        FlagCase{"NoLine1", [](DeviceConfig& c) { c.linePresent[0] = false; }, "", '8', '0'},
+        FlagCase{"NoLines",
+                 [](DeviceConfig& c) {
+                     c.linePresent = {false, false};
+                 },
+                 "", 'C', '0'},
+        FlagCase{"LinkDiagnostics", nullptr, "&T9", '0', '4'},
+        FlagCase{"LinkDiagnosticsOff", nullptr, "&T9&T0", '0', '0'}),
     [](const ::testing::TestParamInfo<FlagCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -24,7 +24,8 @@ TEST_F(CommandsTest, EchoesUntilTheLineSwitchesItOffAndFramesResultCodes) {
 }
 
 TEST_F(QuietCommandsTest, AnswersErrorToWhatItDoesNotKnowAndRunsNothingAfterIt) {
-    const char* refused[] = {"ATY", "AT#", "ATE2", "ATI99", "AT&X", "AT+FOO?", "AT+ISW", "ATS0=1", "AT&T5", "ATD"};
+    const char* refused[] = {"ATY",     "AT#",    "ATE2",   "ATI99", "AT&X",
+                             "AT+FOO?", "AT+ISW", "ATS0=1", "AT&T5", "ATD"};
     for (const char* line : refused) {
         SCOPED_TRACE(line);
         EXPECT_EQ(command(line, "\r\n", 1000).substr(0, 9), "\r\nERROR\r\n");
@@ -46,7 +47,9 @@ TEST_F(QuietCommandsTest, GivesNumericOrNoResultCodesAsAsked) {
     EXPECT_EQ(command("ATY", "\r"), "4\r");
     EXPECT_EQ(command("AT+ISW?", "0\r"), "4\r\n0\r");
     EXPECT_EQ(command("ATV1Q1", "\r\n", 500), "");
-    EXPECT_EQ(command("ATI3", "Firmware 2.14\r\n"), "\r\nVeltrix Server Modem\r\nISDN Terminal Adapter with POTS port\r\nFirmware 2.14\r\n");
+    EXPECT_EQ(
+        command("ATI3", "Firmware 2.14\r\n"),
+        "\r\nVeltrix Server Modem\r\nISDN Terminal Adapter with POTS port\r\nFirmware 2.14\r\n");
 }
 
 TEST_F(QuietCommandsTest, TakesTheSingleBitSwitchTypesOnly) {
@@ -69,8 +72,8 @@ struct ListedSettings {
 };
 
 ListedSettings readListing(const std::string& reply) {
-    const std::size_t p4 = reply.find("4="), p5 = reply.find("5="), p6 = reply.find("6="), p7 = reply.find("7="),
-                      pi = reply.find("ISW=");
+    const std::size_t p4 = reply.find("4="), p5 = reply.find("5="), p6 = reply.find("6="),
+                      p7 = reply.find("7="), pi = reply.find("ISW=");
     EXPECT_TRUE(p4 < p5 && p5 < p6 && p6 < p7 && p7 < pi && pi != std::string::npos) << reply;
     if (!(p4 < p5 && p5 < p6 && p6 < p7 && p7 < pi && pi != std::string::npos)) return {};
     auto digits = [&](std::size_t from, std::size_t to) {
@@ -108,7 +111,8 @@ TEST_F(QuietCommandsTest, StoresNumbersAsSentSeparatorsIncluded) {
     // The digits are the number, for the network and the status record.
     EXPECT_EQ(modem_.device().activeProfile().digits(5), "01555000100");
 
-    const char* refused[] = {"AT&Z4=1234567890123456789", "AT&Z4=555-555-555-555-555-555-5", "AT&Z8=1", "AT&Z3=1"};
+    const char* refused[] = {"AT&Z4=1234567890123456789", "AT&Z4=555-555-555-555-555-555-5",
+                             "AT&Z8=1", "AT&Z3=1"};
     for (const char* line : refused) {
         SCOPED_TRACE(line);
         EXPECT_EQ(command(line, "\r\n", 1000).substr(0, 7), "\r\nERROR");
@@ -183,8 +187,8 @@ TEST_F(QuietCommandsTest, AnswersClockQueriesWithTheValueAfterALineEnd) {
 }
 
 TEST_F(QuietCommandsTest, RefusesClockValuesOutOfRange) {
-    const char* refused[] = {"AT+IH=24", "AT+IN=60", "AT+ID=00", "AT+ID=32", "AT+IM=00", "AT+IM=13",
-                             "AT+IH=123", "AT+IH=", "AT+IH=x1", "AT+IH"};
+    const char* refused[] = {"AT+IH=24", "AT+IN=60",  "AT+ID=00", "AT+ID=32", "AT+IM=00",
+                             "AT+IM=13", "AT+IH=123", "AT+IH=",   "AT+IH=x1", "AT+IH"};
     for (const char* line : refused) {
         SCOPED_TRACE(line);
         EXPECT_EQ(command(line, "\r\n", 1000).substr(0, 7), "\r\nERROR");
@@ -202,7 +206,8 @@ protected:
 };
 
 TEST_F(NoClockTest, AnswersErrorToEveryClockCommand) {
-    for (const char* line : {"AT+IH?", "AT+IN?", "AT+ID?", "AT+IM?", "AT+IH=01", "AT+IN=01", "AT+ID=01", "AT+IM=01"}) {
+    for (const char* line :
+         {"AT+IH?", "AT+IN?", "AT+ID?", "AT+IM?", "AT+IH=01", "AT+IN=01", "AT+ID=01", "AT+IM=01"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(command(line, "\r\n", 1000).substr(0, 7), "\r\nERROR");
     }

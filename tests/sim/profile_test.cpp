@@ -1,7 +1,6 @@
 #include "sim/profile.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,8 +62,8 @@ TEST(Profile, RefusesABadTextAndLeavesTheProfileUnchanged) {
 
 TEST(Profile, KnowsTheValidSwitchTypesAndStoredNumbers) {
     for (int code = -1; code <= 300; ++code) {
-        const bool singleBit = code == 1 || code == 2 || code == 4 || code == 8 || code == 16 || code == 32 ||
-                               code == 64 || code == 128;
+        const bool singleBit = code == 1 || code == 2 || code == 4 || code == 8 || code == 16 ||
+                               code == 32 || code == 64 || code == 128;
         EXPECT_EQ(isSwitchType(code), singleBit) << code;
     }
     EXPECT_TRUE(isStoredNumber(""));

@@ -13,9 +13,9 @@ Parsed parse(std::vector<std::string> args, SimOptions& o, std::string& error) {
 TEST(SimOptions, TakesEveryDeviceSwitch) {
     SimOptions o;
     std::string error;
-    ASSERT_EQ(parse({"--no-clock", "--speed", "57600", "--pots-number", "4711", "--no-line1", "--no-line2",
-                     "--no-network", "--wrong-spid", "--cold-start", "--no-stdin", "--autobaud", "--state", "/tmp/s",
-                     "--transcript", "/tmp/t"},
+    ASSERT_EQ(parse({"--no-clock", "--speed", "57600", "--pots-number", "4711", "--no-line1",
+                     "--no-line2", "--no-network", "--wrong-spid", "--cold-start", "--no-stdin",
+                     "--autobaud", "--state", "/tmp/s", "--transcript", "/tmp/t"},
                     o, error),
               Parsed::run)
         << error;
@@ -46,7 +46,8 @@ TEST(SimOptions, ASpeedFixesTheDeviceThereAndTheDefaultFollowsTheClient) {
 TEST(SimOptions, TakesValuesAfterAnEqualsSignOrAsTheNextWordAndAbbreviations) {
     SimOptions o;
     std::string error;
-    ASSERT_EQ(parseOptions({"--link=/tmp/y", "--transcript", "/tmp/t", "--fault=nul=2", "--pots=4711", "--cold"},
+    ASSERT_EQ(parseOptions({"--link=/tmp/y", "--transcript", "/tmp/t", "--fault=nul=2",
+                            "--pots=4711", "--cold"},
                            o, error),
               Parsed::run)
         << error;
@@ -60,11 +61,18 @@ TEST(SimOptions, TakesValuesAfterAnEqualsSignOrAsTheNextWordAndAbbreviations) {
 TEST(SimOptions, TakesEveryFault) {
     SimOptions o;
     std::string error;
-    ASSERT_EQ(parse({"--fault", "silent", "--fault", "error=+IH", "--fault", "error=&V", "--fault", "garbage=5",
-                     "--fault", "nul=2", "--fault", "chunks=3:20", "--fault", "long", "--fault", "drop-after=4",
-                     "--fault", "delay=700", "--fault", "tail=2:15", "--fault", "burst=8", "--fault", "nul-inside",
-                     "--fault", "speed-noise=3", "--fault", "ring=2:40", "--fault", "no-carrier=5",
-                     "--fault", "banner=0:10", "--fault", "break=1", "--fault", "hang-up=2500",
+    ASSERT_EQ(parse({"--fault",      "silent",         "--fault",
+                     "error=+IH",    "--fault",        "error=&V",
+                     "--fault",      "garbage=5",      "--fault",
+                     "nul=2",        "--fault",        "chunks=3:20",
+                     "--fault",      "long",           "--fault",
+                     "drop-after=4", "--fault",        "delay=700",
+                     "--fault",      "tail=2:15",      "--fault",
+                     "burst=8",      "--fault",        "nul-inside",
+                     "--fault",      "speed-noise=3",  "--fault",
+                     "ring=2:40",    "--fault",        "no-carrier=5",
+                     "--fault",      "banner=0:10",    "--fault",
+                     "break=1",      "--fault",        "hang-up=2500",
                      "--port-state", "01 04 01 04 01", "--port-state=04 02 00 04 01"},
                     o, error),
               Parsed::run)
@@ -100,12 +108,28 @@ TEST(SimOptions, TakesEveryFault) {
 
 TEST(SimOptions, RefusesWhatItDoesNotKnowWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--speed", "9600"},         {"--speed"},          {"--pots-number", "12a"}, {"--fault", "loud"},
-        {"--fault", "garbage=0"},    {"--fault", "chunks=0"}, {"--fault", "chunks=4:x"}, {"--fault", "error="},
-        {"--fault", "silent=1"},     {"--fault", "drop-after=-1"}, {"--bogus"}, {"--no-clock=1"}, {"-x"},
-        {"extra"},                   {"--fault", "tail=0"}, {"--fault", "ring"}, {"--fault", "ring=x"},
-        {"--fault", "hang-up=0"},    {"--fault", "nul-inside=1"}, {"--port-state", "01 04 01 04"},
-        {"--port-state", "01-04-01-04-01"}, {"--n"},  // ambiguous: --no-clock, --no-line1, ...
+        {"--speed", "9600"},
+        {"--speed"},
+        {"--pots-number", "12a"},
+        {"--fault", "loud"},
+        {"--fault", "garbage=0"},
+        {"--fault", "chunks=0"},
+        {"--fault", "chunks=4:x"},
+        {"--fault", "error="},
+        {"--fault", "silent=1"},
+        {"--fault", "drop-after=-1"},
+        {"--bogus"},
+        {"--no-clock=1"},
+        {"-x"},
+        {"extra"},
+        {"--fault", "tail=0"},
+        {"--fault", "ring"},
+        {"--fault", "ring=x"},
+        {"--fault", "hang-up=0"},
+        {"--fault", "nul-inside=1"},
+        {"--port-state", "01 04 01 04"},
+        {"--port-state", "01-04-01-04-01"},
+        {"--n"},  // ambiguous: --no-clock, --no-line1, ...
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
@@ -127,8 +151,11 @@ TEST(SimOptions, HelpAndVersionNeedNoLink) {
     const struct {
         std::vector<std::string> args;
         Parsed want;
-    } cases[] = {{{"--help"}, Parsed::help}, {{"-h"}, Parsed::help}, {{"--version"}, Parsed::version},
-                 {{"-V"}, Parsed::version}, {{"--vers"}, Parsed::version}};
+    } cases[] = {{{"--help"}, Parsed::help},
+                 {{"-h"}, Parsed::help},
+                 {{"--version"}, Parsed::version},
+                 {{"-V"}, Parsed::version},
+                 {{"--vers"}, Parsed::version}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
         SimOptions o;
@@ -140,12 +167,14 @@ TEST(SimOptions, HelpAndVersionNeedNoLink) {
 
 TEST(SimOptions, HelpListsEveryOption) {
     const std::string text = usage();
-    for (const char* option : {"--link", "--state", "--transcript", "--speed", "--pots-number", "--no-clock",
-                               "--no-line1", "--no-line2", "--no-network", "--wrong-spid", "--cold-start",
-                               "--no-stdin", "--autobaud", "--fault", "silent", "error=", "garbage=", "nul=", "chunks=", "long",
-                               "drop-after=", "delay=", "tail=", "burst=", "nul-inside", "speed-noise=", "ring=",
-                               "no-carrier=", "banner=", "break=", "hang-up=", "--port-state", "--help", "--version",
-                               "Exit status"}) {
+    for (const char* option :
+         {"--link",       "--state",      "--transcript", "--speed",      "--pots-number",
+          "--no-clock",   "--no-line1",   "--no-line2",   "--no-network", "--wrong-spid",
+          "--cold-start", "--no-stdin",   "--autobaud",   "--fault",      "silent",
+          "error=",       "garbage=",     "nul=",         "chunks=",      "long",
+          "drop-after=",  "delay=",       "tail=",        "burst=",       "nul-inside",
+          "speed-noise=", "ring=",        "no-carrier=",  "banner=",      "break=",
+          "hang-up=",     "--port-state", "--help",       "--version",    "Exit status"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
 }

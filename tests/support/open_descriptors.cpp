@@ -6,8 +6,7 @@
 
 namespace vxtest {
 
-std::vector<std::string> OpenDescriptors()
-{
+std::vector<std::string> OpenDescriptors() {
     std::vector<std::string> open;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {

@@ -7,15 +7,13 @@
 namespace vxtest {
 
 WindowsDirScope::WindowsDirScope(const std::string& name)
-    : path_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid())))
-{
+    : path_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     setenv("VELTRIX_WINDIR", path_.c_str(), 1);
 }
 
-WindowsDirScope::~WindowsDirScope()
-{
+WindowsDirScope::~WindowsDirScope() {
     unsetenv("VELTRIX_WINDIR");
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);

@@ -5,8 +5,7 @@
 namespace veltrix {
 namespace {
 
-std::string value(const plat::HiveFile& hive, const std::string& key, const std::string& name)
-{
+std::string value(const plat::HiveFile& hive, const std::string& key, const std::string& name) {
     const plat::HiveKey* k = hive.root.find(key);
     const plat::RegValue* v = k != nullptr ? k->value(name) : nullptr;
     return v == nullptr ? "<none>" : std::string(v->data.begin(), v->data.end() - 1);
@@ -16,8 +15,8 @@ const std::string kModem0 = std::string(kModemClassKey) + "\\0000";
 
 class ModemInstallerTest : public ::testing::Test {
 protected:
-    InstalledModem add(const std::string& model, const std::string& port, bool allowSameModel = false)
-    {
+    InstalledModem add(const std::string& model, const std::string& port,
+                       bool allowSameModel = false) {
         InstalledModem m;
         std::string error;
         EXPECT_TRUE(installer.add(model, port, allowSameModel, m, error)) << error;
@@ -28,8 +27,7 @@ protected:
     ModemInstaller installer{hive};
 };
 
-TEST_F(ModemInstallerTest, ComNameIsStoredAsGiven)
-{
+TEST_F(ModemInstallerTest, ComNameIsStoredAsGiven) {
     const InstalledModem m = add("Veltrix Server Modem", "com3");
     EXPECT_EQ(m.key, "0000");
     EXPECT_EQ(value(hive, kModem0, "Model"), "Veltrix Server Modem");
@@ -37,8 +35,7 @@ TEST_F(ModemInstallerTest, ComNameIsStoredAsGiven)
     EXPECT_EQ(hive.root.find(kSerialCommKey), nullptr);
 }
 
-TEST_F(ModemInstallerTest, DevicePathsGetFreeComNamesAndReuseTheirs)
-{
+TEST_F(ModemInstallerTest, DevicePathsGetFreeComNamesAndReuseTheirs) {
     add("Uses COM1", "COM1");
     struct Case {
         const char* port;
@@ -62,8 +59,7 @@ TEST_F(ModemInstallerTest, DevicePathsGetFreeComNamesAndReuseTheirs)
     EXPECT_EQ(installer.list().size(), 6u);
 }
 
-TEST_F(ModemInstallerTest, FirstFreeSubkeyNumberIsUsed)
-{
+TEST_F(ModemInstallerTest, FirstFreeSubkeyNumberIsUsed) {
     add("a", "COM1");
     add("b", "COM2");
     add("c", "COM3");
@@ -73,8 +69,7 @@ TEST_F(ModemInstallerTest, FirstFreeSubkeyNumberIsUsed)
     EXPECT_EQ(add("e", "COM5").key, "0003");
 }
 
-TEST_F(ModemInstallerTest, RemoveDropsTheComNameOnlyWhenUnused)
-{
+TEST_F(ModemInstallerTest, RemoveDropsTheComNameOnlyWhenUnused) {
     const InstalledModem first = add("first", "/dev/ttyUSB0");
     const InstalledModem second = add("second", "/dev/ttyUSB0");
     std::string error;
@@ -87,8 +82,7 @@ TEST_F(ModemInstallerTest, RemoveDropsTheComNameOnlyWhenUnused)
 
 // The utility finds a modem by its name and takes the last match: a second modem of a name
 // already installed would hide the first, so it needs to be asked for.
-TEST_F(ModemInstallerTest, ModelNameAlreadyInstalledIsRefusedUnlessAllowed)
-{
+TEST_F(ModemInstallerTest, ModelNameAlreadyInstalledIsRefusedUnlessAllowed) {
     add("Veltrix Server Modem", "COM1");
     const std::string before = plat::formatHive(hive);
     InstalledModem m;
@@ -102,27 +96,21 @@ TEST_F(ModemInstallerTest, ModelNameAlreadyInstalledIsRefusedUnlessAllowed)
 }
 
 // A COM name that SERIALCOMM maps tells the device it stands for.
-TEST_F(ModemInstallerTest, ComNameGivenTellsItsMappedDevice)
-{
+TEST_F(ModemInstallerTest, ComNameGivenTellsItsMappedDevice) {
     add("by path", "/dev/ttyUSB0");
     EXPECT_EQ(add("by name", "com1").device, "/dev/ttyUSB0");
     EXPECT_EQ(add("unmapped", "COM9").device, "");
 }
 
-TEST_F(ModemInstallerTest, BadInputIsRefusedAndChangesNothing)
-{
+TEST_F(ModemInstallerTest, BadInputIsRefusedAndChangesNothing) {
     add("kept", "COM1");
     const std::string before = plat::formatHive(hive);
     struct Case {
         std::string model;
         std::string port;
     } cases[] = {
-        {"", "COM1"},
-        {std::string(256, 'm'), "COM1"},
-        {"two\nlines", "COM1"},
-        {"ok", ""},
-        {"ok", "COM1\r"},
-        {"ok", "COM123456789"},  // longer than the system's 11 characters
+        {"", "COM1"},     {std::string(256, 'm'), "COM1"}, {"two\nlines", "COM1"}, {"ok", ""},
+        {"ok", "COM1\r"}, {"ok", "COM123456789"},  // longer than the system's 11 characters
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port + " / " + c.model.substr(0, 10));

@@ -1,15 +1,14 @@
 #include "tools/veltrix-modem/modem_tool.h"
 
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -28,26 +27,24 @@ struct ToolRun {
 
 class ModemToolTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* old = std::getenv("VELTRIX_REGISTRY");
         if (old != nullptr) saved_ = old;
         setenv("VELTRIX_REGISTRY", hive_.c_str(), 1);
     }
-    void TearDown() override
-    {
-        if (saved_.empty()) unsetenv("VELTRIX_REGISTRY");
-        else setenv("VELTRIX_REGISTRY", saved_.c_str(), 1);
+    void TearDown() override {
+        if (saved_.empty())
+            unsetenv("VELTRIX_REGISTRY");
+        else
+            setenv("VELTRIX_REGISTRY", saved_.c_str(), 1);
     }
-    static ToolRun run(const std::vector<std::string>& args)
-    {
+    static ToolRun run(const std::vector<std::string>& args) {
         std::ostringstream out;
         std::ostringstream err;
         const int status = runModemTool(args, out, err);
         return ToolRun{status, out.str(), err.str()};
     }
-    std::string hiveText() const
-    {
+    std::string hiveText() const {
         std::stringstream s;
         s << std::ifstream(hive_).rdbuf();
         return s.str();
@@ -69,8 +66,7 @@ constexpr const char* kOtherContent =
     "[HKEY_CURRENT_USER\\Console]\n"
     "\"Size\"=dword:00000010\n";
 
-TEST_F(ModemToolTest, AddListRemoveRoundTripKeepsOtherContent)
-{
+TEST_F(ModemToolTest, AddListRemoveRoundTripKeepsOtherContent) {
     ASSERT_EQ(::mkdir((temp_ / "etc").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir((temp_ / "etc/veltrix").c_str(), 0755), 0);
     writeHive(kOtherContent);
@@ -90,15 +86,16 @@ TEST_F(ModemToolTest, AddListRemoveRoundTripKeepsOtherContent)
     EXPECT_EQ(run({"list"}).out, "No modems installed.\n");
 
     const std::string text = hiveText();
-    for (const char* kept : {"REGEDIT4\n", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n\"Keep\"=\"me\"\n\"Bin\"=hex:01,02\n",
-                             "[HKEY_CURRENT_USER\\Console]\n\"Size\"=dword:00000010\n"}) {
+    for (const char* kept :
+         {"REGEDIT4\n",
+          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n\"Keep\"=\"me\"\n\"Bin\"=hex:01,02\n",
+          "[HKEY_CURRENT_USER\\Console]\n\"Size\"=dword:00000010\n"}) {
         EXPECT_NE(text.find(kept), std::string::npos) << kept << "\nin\n" << text;
     }
     EXPECT_EQ(text.find("ttyUSB0"), std::string::npos);
 }
 
-TEST_F(ModemToolTest, AddCreatesTheFolderAndReplacesTheFileAtomically)
-{
+TEST_F(ModemToolTest, AddCreatesTheFolderAndReplacesTheFileAtomically) {
     ASSERT_EQ(run({"add", "--model", "A", "--port", "COM1"}).status, kExitOk);
     struct stat first {};
     ASSERT_EQ(::stat(hive_.c_str(), &first), 0);
@@ -109,12 +106,12 @@ TEST_F(ModemToolTest, AddCreatesTheFolderAndReplacesTheFileAtomically)
     EXPECT_NE(first.st_ino, second.st_ino);  // a new file renamed over the old one
     // The hive and its lock, no temporary file.
     std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(temp_ / "etc/veltrix")) names.insert(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(temp_ / "etc/veltrix"))
+        names.insert(e.path().filename());
     EXPECT_EQ(names, (std::set<std::string>{"system.reg", "system.reg.lock"}));
 }
 
-TEST_F(ModemToolTest, MalformedHiveIsRefusedAndLeftAlone)
-{
+TEST_F(ModemToolTest, MalformedHiveIsRefusedAndLeftAlone) {
     ASSERT_EQ(run({"add", "--model", "A", "--port", "COM1"}).status, kExitOk);
     const std::string broken = hiveText() + "this line is not registry data\n";
     writeHive(broken);
@@ -128,8 +125,7 @@ TEST_F(ModemToolTest, MalformedHiveIsRefusedAndLeftAlone)
     }
 }
 
-TEST_F(ModemToolTest, UsageAndFailures)
-{
+TEST_F(ModemToolTest, UsageAndFailures) {
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -156,8 +152,7 @@ TEST_F(ModemToolTest, UsageAndFailures)
     EXPECT_EQ(help.out.rfind("usage: veltrix-modem list\n", 0), 0u);
 }
 
-TEST_F(ModemToolTest, UnreadableHiveIsAnError)
-{
+TEST_F(ModemToolTest, UnreadableHiveIsAnError) {
     ASSERT_EQ(::mkdir((temp_ / "etc").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir(hive_.substr(0, hive_.rfind('/')).c_str(), 0755), 0);
     ASSERT_EQ(::mkdir(hive_.c_str(), 0755), 0);  // a folder where the file should be
@@ -169,8 +164,7 @@ TEST_F(ModemToolTest, UnreadableHiveIsAnError)
     }
 }
 
-TEST_F(ModemToolTest, ProgramExitCodes)
-{
+TEST_F(ModemToolTest, ProgramExitCodes) {
     const std::string program = VELTRIX_MODEM_PROGRAM;
     struct Case {
         std::string args;
@@ -195,13 +189,13 @@ TEST_F(ModemToolTest, ProgramExitCodes)
     EXPECT_NE(hiveText().find("\"/dev/ttyS3\"=\"COM1\""), std::string::npos);
 }
 
-TEST_F(ModemToolTest, VersionHelpAndBothFormsOfOptions)
-{
-    EXPECT_EQ(run({"--version"}).out, std::string("veltrix-modem ") + plat::productVersion() + "\n");
+TEST_F(ModemToolTest, VersionHelpAndBothFormsOfOptions) {
+    EXPECT_EQ(run({"--version"}).out,
+              std::string("veltrix-modem ") + plat::productVersion() + "\n");
     EXPECT_EQ(run({"-V"}).out, run({"--version"}).out);
     const ToolRun help = run({"--help"});
-    for (const char* part : {"list", "detect", "add", "remove", "--model", "--port", "--force", "--version",
-                             "VELTRIX_REGISTRY", "system.reg.lock", "Exit status"}) {
+    for (const char* part : {"list", "detect", "add", "remove", "--model", "--port", "--force",
+                             "--version", "VELTRIX_REGISTRY", "system.reg.lock", "Exit status"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(run({"add", "--help"}).out, help.out);
@@ -220,8 +214,7 @@ TEST_F(ModemToolTest, VersionHelpAndBothFormsOfOptions)
 }
 
 // A wrong argument: one line on stderr that says what and points to --help, status 2.
-TEST_F(ModemToolTest, WrongArgumentsGetOneLineAndTryHelp)
-{
+TEST_F(ModemToolTest, WrongArgumentsGetOneLineAndTryHelp) {
     const std::vector<std::string> cases[] = {
         {},
         {"--bogus"},
@@ -250,13 +243,13 @@ TEST_F(ModemToolTest, WrongArgumentsGetOneLineAndTryHelp)
 
 // Two installers at once must not lose a modem: each holds the hive's lock from reading to
 // writing it.
-TEST_F(ModemToolTest, ParallelAddsKeepEveryModem)
-{
+TEST_F(ModemToolTest, ParallelAddsKeepEveryModem) {
     constexpr int kAdds = 12;
     const std::string program = VELTRIX_MODEM_PROGRAM;
     std::string script;
     for (int i = 1; i <= kAdds; ++i) {
-        script += program + " add --model M" + std::to_string(i) + " --port COM" + std::to_string(i) + " >/dev/null & ";
+        script += program + " add --model M" + std::to_string(i) + " --port COM" +
+                  std::to_string(i) + " >/dev/null & ";
     }
     ASSERT_EQ(std::system((script + "wait").c_str()), 0);
     const ToolRun listed = run({"list"});
@@ -272,8 +265,7 @@ TEST_F(ModemToolTest, ParallelAddsKeepEveryModem)
 }
 
 // A hand-edited hive may hold anything: list shows control characters, never sends them.
-TEST_F(ModemToolTest, ListEscapesControlCharacters)
-{
+TEST_F(ModemToolTest, ListEscapesControlCharacters) {
     ASSERT_EQ(run({"add", "--model", "placeholder", "--port", "COM1"}).status, kExitOk);
     std::string text = hiveText();
     text.replace(text.find("placeholder"), 11, "A\x1b[2J\tB\\\\C\x7f");
@@ -283,21 +275,20 @@ TEST_F(ModemToolTest, ListEscapesControlCharacters)
     EXPECT_EQ(r.out, "0000\tA\\x1b[2J\\x09B\\\\C\\x7f\tCOM1\n");
 }
 
-TEST_F(ModemToolTest, KeyNestedTooDeepIsAProblemNotACrash)
-{
+TEST_F(ModemToolTest, KeyNestedTooDeepIsAProblemNotACrash) {
     std::string key = "HKEY_LOCAL_MACHINE";
     for (int i = 0; i < 300'000; ++i) key += "\\k";
     std::filesystem::create_directories(temp_ / "etc/veltrix");
     writeHive("REGEDIT4\n[" + key + "]\n");
     const ToolRun r = run({"list"});
     EXPECT_EQ(r.status, kExitFailed);
-    EXPECT_NE(r.err.find(hive_ + ":2: key nested deeper than 512 levels"), std::string::npos) << r.err.substr(0, 200);
+    EXPECT_NE(r.err.find(hive_ + ":2: key nested deeper than 512 levels"), std::string::npos)
+        << r.err.substr(0, 200);
 }
 
 // The hive named through a link is not replaced by a file of its own; what the link points to
 // keeps its content and mode.
-TEST_F(ModemToolTest, HiveThatIsALinkIsRefusedWithAClearMessage)
-{
+TEST_F(ModemToolTest, HiveThatIsALinkIsRefusedWithAClearMessage) {
     const std::string target = temp_ / "real.reg";
     std::ofstream(target) << "REGEDIT4\n";
     ASSERT_EQ(::chmod(target.c_str(), 06777), 0);
@@ -305,13 +296,15 @@ TEST_F(ModemToolTest, HiveThatIsALinkIsRefusedWithAClearMessage)
     std::filesystem::create_symlink(target, hive_);
     const ToolRun r = run({"add", "--model", "A", "--port", "COM1"});
     EXPECT_EQ(r.status, kExitFailed);
-    EXPECT_EQ(r.err, "veltrix-modem: " + hive_ + " is a symbolic link and is not replaced; set VELTRIX_REGISTRY to the file itself\n");
+    EXPECT_EQ(
+        r.err,
+        "veltrix-modem: " + hive_ +
+            " is a symbolic link and is not replaced; set VELTRIX_REGISTRY to the file itself\n");
     EXPECT_TRUE(std::filesystem::is_symlink(hive_));
     EXPECT_EQ(hiveText(), "REGEDIT4\n");
 }
 
-TEST_F(ModemToolTest, RootRefusesAHiveFolderOthersMayWrite)
-{
+TEST_F(ModemToolTest, RootRefusesAHiveFolderOthersMayWrite) {
     if (!plat::testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
     std::filesystem::create_directories(temp_ / "etc/veltrix");
     ASSERT_EQ(::chmod((temp_ / "etc/veltrix").c_str(), 0777), 0);
@@ -322,8 +315,7 @@ TEST_F(ModemToolTest, RootRefusesAHiveFolderOthersMayWrite)
 }
 
 // A port whose device is not there (yet) or is no terminal is installed with a warning.
-TEST_F(ModemToolTest, AddWarnsAboutAPortThatIsNoTerminal)
-{
+TEST_F(ModemToolTest, AddWarnsAboutAPortThatIsNoTerminal) {
     int master = -1;
     int slave = -1;
     char pty[256] = {};
@@ -334,8 +326,10 @@ TEST_F(ModemToolTest, AddWarnsAboutAPortThatIsNoTerminal)
         std::string warning;
     } cases[] = {
         {pty, ""},
-        {temp_ / "missing", "veltrix-modem: warning: " + (temp_ / "missing") + ": file not found\n"},
-        {temp_ / "plain", "veltrix-modem: warning: " + (temp_ / "plain") + " is not a terminal device\n"},
+        {temp_ / "missing",
+         "veltrix-modem: warning: " + (temp_ / "missing") + ": file not found\n"},
+        {temp_ / "plain",
+         "veltrix-modem: warning: " + (temp_ / "plain") + " is not a terminal device\n"},
         {"/dev/null", "veltrix-modem: warning: /dev/null is not a terminal device\n"},
     };
     int n = 0;
@@ -349,8 +343,7 @@ TEST_F(ModemToolTest, AddWarnsAboutAPortThatIsNoTerminal)
     ::close(slave);
 }
 
-TEST_F(ModemToolTest, DetectListsNameAndDeviceOfEachPort)
-{
+TEST_F(ModemToolTest, DetectListsNameAndDeviceOfEachPort) {
     const ToolRun r = run({"detect"});
     ASSERT_EQ(r.status, kExitOk) << r.err;
     std::istringstream lines(r.out);

@@ -18,10 +18,10 @@ const option kClockOptions[] = {
 
 }  // namespace
 
-int RunClock(CommandRun& run)
-{
+int RunClock(CommandRun& run) {
     bool set = false;
-    if (const int status = run.ReadArguments("", kClockOptions, SetFlag(set)); status != EXIT_DONE) return status;
+    if (const int status = run.ReadArguments("", kClockOptions, SetFlag(set)); status != EXIT_DONE)
+        return status;
 
     CtlSession session(run.name, run.env.err);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;

@@ -38,7 +38,8 @@ struct CommandRun {
     int Usage(const std::string& message) const;
     // Reads the command's own options (ReadOptions); the words after them go to operands, or are
     // refused when operands is null. EXIT_DONE, or EXIT_USAGE after the complaint.
-    int ReadArguments(const char* shortOptions, const option* longOptions, const OptionHandler& onOption,
+    int ReadArguments(const char* shortOptions, const option* longOptions,
+                      const OptionHandler& onOption,
                       std::vector<std::string>* operands = nullptr) const;
     // The record every result starts with: the command and the modem it ran on.
     Record Start() const;

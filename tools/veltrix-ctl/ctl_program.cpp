@@ -15,12 +15,9 @@ constexpr const char* kTryHelp = "; try 'veltrix-ctl --help'";
 enum : int { kModem = 256, kPort, kJson };
 
 const option kGlobalOptions[] = {
-    {"modem", required_argument, nullptr, kModem},
-    {"port", required_argument, nullptr, kPort},
-    {"json", no_argument, nullptr, kJson},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+    {"modem", required_argument, nullptr, kModem}, {"port", required_argument, nullptr, kPort},
+    {"json", no_argument, nullptr, kJson},         {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},        {nullptr, 0, nullptr, 0},
 };
 
 struct CommandEntry {
@@ -48,30 +45,28 @@ struct GlobalOptions {
 
 }  // namespace
 
-void CommandRun::Print(const Record& record) const
-{
+void CommandRun::Print(const Record& record) const {
     env.out << (json ? record.Json() + "\n" : record.Text()) << std::flush;
 }
 
-int CommandRun::Usage(const std::string& message) const
-{
+int CommandRun::Usage(const std::string& message) const {
     env.err << "veltrix-ctl: " << name << ": " << message << kTryHelp << "\n";
     return EXIT_USAGE;
 }
 
-int CommandRun::ReadArguments(const char* shortOptions, const option* longOptions, const OptionHandler& onOption,
-                              std::vector<std::string>* operands) const
-{
+int CommandRun::ReadArguments(const char* shortOptions, const option* longOptions,
+                              const OptionHandler& onOption,
+                              std::vector<std::string>* operands) const {
     std::vector<std::string> words;
     const std::string error = ReadOptions(args, shortOptions, longOptions, onOption, words);
     if (!error.empty()) return Usage(error);
-    if (operands == nullptr && !words.empty()) return Usage("unexpected argument '" + words.front() + "'");
+    if (operands == nullptr && !words.empty())
+        return Usage("unexpected argument '" + words.front() + "'");
     if (operands != nullptr) *operands = std::move(words);
     return EXIT_DONE;
 }
 
-Record CommandRun::Start() const
-{
+Record CommandRun::Start() const {
     Record record;
     record.Text("command", "Command", name);
     Record modem;
@@ -81,22 +76,33 @@ Record CommandRun::Start() const
     return record;
 }
 
-int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env)
-{
+int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
     GlobalOptions global;
     std::vector<std::string> rest;
     const std::string error = ReadOptions(
         args, "hV", kGlobalOptions,
         [&global](int code, const std::string& value) -> std::string {
             switch (code) {
-                case kModem: global.modem = value; break;
-                case kPort: global.port = value; break;
-                case kJson: global.json = true; break;
-                case 'h': global.help = true; break;
-                case 'V': global.version = true; break;
-                default: break;
+                case kModem:
+                    global.modem = value;
+                    break;
+                case kPort:
+                    global.port = value;
+                    break;
+                case kJson:
+                    global.json = true;
+                    break;
+                case 'h':
+                    global.help = true;
+                    break;
+                case 'V':
+                    global.version = true;
+                    break;
+                default:
+                    break;
             }
-            if ((code == kModem || code == kPort) && value.empty()) return "--modem and --port take a name";
+            if ((code == kModem || code == kPort) && value.empty())
+                return "--modem and --port take a name";
             return {};
         },
         rest);
@@ -130,15 +136,15 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env)
     }
     CommandRun run{env, command->name, {}, global.json, {rest.begin() + 1, rest.end()}};
     std::string targetError;
-    if (const int status = FindModemPort(global.modem, global.port, run.target, targetError); status != EXIT_DONE) {
+    if (const int status = FindModemPort(global.modem, global.port, run.target, targetError);
+        status != EXIT_DONE) {
         env.err << "veltrix-ctl: " << run.name << ": " << targetError << "\n";
         return status;
     }
     return command->run(run);
 }
 
-std::string UsageText()
-{
+std::string UsageText() {
     return "Usage: veltrix-ctl [--modem MODEL | --port NAME] [--json] COMMAND [ARGS]\n"
            "\n"
            "Reads and sets the Veltrix Server Modem's settings, checks its lines and fetches its\n"

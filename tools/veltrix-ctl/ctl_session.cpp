@@ -10,8 +10,7 @@
 
 namespace vxctl {
 
-std::string OneLine(std::string_view text, std::size_t limit)
-{
+std::string OneLine(std::string_view text, std::size_t limit) {
     std::string line;
     bool blank = true;  // drops leading blanks
     for (const char c : text) {
@@ -37,19 +36,17 @@ std::string OneLine(std::string_view text, std::size_t limit)
 }
 
 CtlSession::CtlSession(std::string commandName, std::ostream& err)
-    : commandName_(std::move(commandName)), err_(err)
-{
-    SetLinkErrorReceiver([this](std::uint32_t code, std::string_view text) { Received(code, text); });
+    : commandName_(std::move(commandName)), err_(err) {
+    SetLinkErrorReceiver(
+        [this](std::uint32_t code, std::string_view text) { Received(code, text); });
 }
 
-CtlSession::~CtlSession()
-{
+CtlSession::~CtlSession() {
     CloseSession();
     SetLinkErrorReceiver({});
 }
 
-void CtlSession::Received(std::uint32_t code, std::string_view text)
-{
+void CtlSession::Received(std::uint32_t code, std::string_view text) {
     Failure failure;
     failure.code = code;
     failure.text = OneLine(text);
@@ -60,8 +57,7 @@ void CtlSession::Received(std::uint32_t code, std::string_view text)
     failure_ = std::move(failure);
 }
 
-int CtlSession::Open(const std::string& port)
-{
+int CtlSession::Open(const std::string& port) {
     port_ = port;
     ModemLink& link = CreateLink();
     const plat::Error error = link.OpenPort(port);
@@ -80,13 +76,11 @@ int CtlSession::Open(const std::string& port)
     return EXIT_DONE;
 }
 
-bool CtlSession::Exchange(const std::string& command, std::string& reply, std::uint32_t rows)
-{
+bool CtlSession::Exchange(const std::string& command, std::string& reply, std::uint32_t rows) {
     return SendAtCommand(command, "OK", reply, rows, false) != 0;
 }
 
-int CtlSession::Fail()
-{
+int CtlSession::Fail() {
     if (!failure_) {
         return Refuse(EXIT_MODEM_FAILED, "failed");
     }
@@ -98,7 +92,8 @@ int CtlSession::Fail()
         if (f.code != plat::ERROR_ACCESS_DENIED) line += " (" + plat::errorText(f.code) + ")";
     } else {
         line += f.command + ": " + f.text;
-        line += f.answer.empty() ? "; the modem did not answer" : "; the modem answered \"" + f.answer + "\"";
+        line += f.answer.empty() ? "; the modem did not answer"
+                                 : "; the modem answered \"" + f.answer + "\"";
     }
     err_ << line << "\n";
     switch (f.code) {
@@ -113,19 +108,16 @@ int CtlSession::Fail()
     }
 }
 
-int CtlSession::Refuse(int status, const std::string& message)
-{
+int CtlSession::Refuse(int status, const std::string& message) {
     Note(message);
     return status;
 }
 
-void CtlSession::Note(const std::string& message)
-{
+void CtlSession::Note(const std::string& message) {
     err_ << "veltrix-ctl: " << commandName_ << ": " << message << "\n";
 }
 
-void CtlSession::CloseCancelled()
-{
+void CtlSession::CloseCancelled() {
     if (!theLink || !theLink->IsOpen()) return;
     const std::optional<Failure> kept = failure_;
     std::string reply;
@@ -133,8 +125,7 @@ void CtlSession::CloseCancelled()
     failure_ = kept;
 }
 
-int CtlSession::CloseStored(bool linkDiagnostics)
-{
+int CtlSession::CloseStored(bool linkDiagnostics) {
     std::string reply;
     if (!Exchange("ATE1&W", reply)) return Fail();
     if (linkDiagnostics && !Exchange("AT&T9", reply)) return Fail();

@@ -26,8 +26,7 @@ const option kDumpOptions[] = {
 };
 
 // A decoded row "Label:\tvalue" as its label without the colon and its value.
-std::pair<std::string, std::string> SplitRow(const std::string& row)
-{
+std::pair<std::string, std::string> SplitRow(const std::string& row) {
     const std::size_t tab = row.find('\t');
     std::string label = row.substr(0, tab);
     if (!label.empty() && label.back() == ':') label.pop_back();
@@ -35,32 +34,34 @@ std::pair<std::string, std::string> SplitRow(const std::string& row)
 }
 
 // The names of the bits set in a flag byte as listed ("4A"); none when it is not two hex digits.
-std::vector<std::string> BitsSet(int flag, const std::string& value)
-{
+std::vector<std::string> BitsSet(int flag, const std::string& value) {
     std::vector<std::string> names;
     const bool hex = value.size() == 2 && std::isxdigit(static_cast<unsigned char>(value[0])) &&
                      std::isxdigit(static_cast<unsigned char>(value[1]));
     if (!hex) return names;
     const int byte = HexByteValue(value, 0);
     for (int bit = 0; bit < 8; ++bit) {
-        if ((byte >> bit) & 1) names.emplace_back(FlagBitNames[static_cast<std::size_t>(flag)][static_cast<std::size_t>(bit)]);
+        if ((byte >> bit) & 1)
+            names.emplace_back(
+                FlagBitNames[static_cast<std::size_t>(flag)][static_cast<std::size_t>(bit)]);
     }
     return names;
 }
 
 }  // namespace
 
-int RunTestCall(CommandRun& run)
-{
+int RunTestCall(CommandRun& run) {
     std::vector<std::string> operands;
-    if (const int status = run.ReadArguments("", kNoOptions, NoOption, &operands); status != EXIT_DONE) {
+    if (const int status = run.ReadArguments("", kNoOptions, NoOption, &operands);
+        status != EXIT_DONE) {
         return status;
     }
     if (operands.size() != 1) return run.Usage("test-call takes one telephone number");
     const std::string& number = operands.front();
     if (number.empty()) return run.Usage("No Number to dial.");
     if (number.size() > POTS_NUMBER_MAX_CHARS) {
-        return run.Usage("the number takes at most " + std::to_string(POTS_NUMBER_MAX_CHARS) + " characters");
+        return run.Usage("the number takes at most " + std::to_string(POTS_NUMBER_MAX_CHARS) +
+                         " characters");
     }
 
     CtlSession session(run.name, run.env.err);
@@ -69,31 +70,35 @@ int RunTestCall(CommandRun& run)
     if (!ReadFlags(session, flags)) return session.Fail();
     if (flags.noSecondaryLine) {
         session.CloseCancelled();
-        return session.Refuse(EXIT_MODEM_FAILED, "the modem has no secondary line to call its own port on");
+        return session.Refuse(EXIT_MODEM_FAILED,
+                              "the modem has no secondary line to call its own port on");
     }
     const bool passed = PlaceTestCall(number, flags.linkDiagnostics);
     const int status = passed ? EXIT_DONE : session.Fail();
     session.CloseCancelled();
     Record result = run.Start();
-    result.Text("number", "Number", number).Flag("passed", "Result", passed, "Test Pass.", "Test Fail.");
+    result.Text("number", "Number", number)
+        .Flag("passed", "Result", passed, "Test Pass.", "Test Fail.");
     run.Print(result);
     return status;
 }
 
-int RunDump(CommandRun& run)
-{
+int RunDump(CommandRun& run) {
     std::string path = "-";
     const auto setPath = [&path](int, const std::string& value) {
         path = value;
         return std::string();
     };
-    if (const int status = run.ReadArguments("o:", kDumpOptions, setPath); status != EXIT_DONE) return status;
+    if (const int status = run.ReadArguments("o:", kDumpOptions, setPath); status != EXIT_DONE)
+        return status;
     if (path.empty()) return run.Usage("-o takes a file name or -");
 
     CtlSession session(run.name, run.env.err);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     const auto progress = [&run](int position) {
-        if (run.env.errIsTerminal) run.env.err << "\rdump: " << position << "%" << (position == 100 ? "\n" : "") << std::flush;
+        if (run.env.errIsTerminal)
+            run.env.err << "\rdump: " << position << "%" << (position == 100 ? "\n" : "")
+                        << std::flush;
     };
     std::string text;
     if (!CollectDiagnosticDump(text, progress)) {
@@ -107,7 +112,8 @@ int RunDump(CommandRun& run)
             run.env.out << text;
             return EXIT_DONE;
         }
-        result.Number("bytes", "Bytes", static_cast<std::int64_t>(text.size())).Text("text", "Text", text);
+        result.Number("bytes", "Bytes", static_cast<std::int64_t>(text.size()))
+            .Text("text", "Text", text);
     } else {
         const plat::ReplaceResult saved = plat::replaceFile(path, text);
         if (saved.error != plat::ERROR_SUCCESS) {
@@ -115,15 +121,16 @@ int RunDump(CommandRun& run)
             return session.Refuse(EXIT_MODEM_FAILED, path + ": " + OneLine(StringText(id)) + " (" +
                                                          plat::errorText(saved.error) + ")");
         }
-        result.Text("file", "File", path).Number("bytes", "Bytes", static_cast<std::int64_t>(text.size()));
+        result.Text("file", "File", path)
+            .Number("bytes", "Bytes", static_cast<std::int64_t>(text.size()));
     }
     run.Print(result);
     return EXIT_DONE;
 }
 
-int RunDebug(CommandRun& run)
-{
-    if (const int status = run.ReadArguments("", kNoOptions, NoOption); status != EXIT_DONE) return status;
+int RunDebug(CommandRun& run) {
+    if (const int status = run.ReadArguments("", kNoOptions, NoOption); status != EXIT_DONE)
+        return status;
 
     CtlSession session(run.name, run.env.err);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
@@ -132,11 +139,12 @@ int RunDebug(CommandRun& run)
     // All three reads are made whatever the others gave, as the dialog makes them.
     for (const int line : {1, 2}) {
         Record rows;
-        const bool read = ReadListingFromModem(LineStatusCommand(line), LINE_STATUS_ROWS, DecodeLineStatusRecord,
-                                               [&rows](const std::string& row) {
-                                                   const auto [label, value] = SplitRow(row);
-                                                   rows.Text(label, label, value);
-                                               });
+        const bool read =
+            ReadListingFromModem(LineStatusCommand(line), LINE_STATUS_ROWS, DecodeLineStatusRecord,
+                                 [&rows](const std::string& row) {
+                                     const auto [label, value] = SplitRow(row);
+                                     rows.Text(label, label, value);
+                                 });
         const std::string key = "line" + std::to_string(line);
         const std::string label = "Line " + std::to_string(line);
         if (read) {
@@ -148,14 +156,16 @@ int RunDebug(CommandRun& run)
         result.Null(key, label, "not read");
     }
     std::vector<Record> flags;
-    const bool read = ReadListingFromModem(STATUS_FLAGS_COMMAND, STATUS_FLAGS_ROWS, DecodeStatusFlags,
-                                           [&flags](const std::string& row) {
+    const bool read = ReadListingFromModem(STATUS_FLAGS_COMMAND, STATUS_FLAGS_ROWS,
+                                           DecodeStatusFlags, [&flags](const std::string& row) {
                                                const auto [label, value] = SplitRow(row);
                                                const int flag = static_cast<int>(flags.size());
-                                               const std::vector<std::string> bits = BitsSet(flag, value);
+                                               const std::vector<std::string> bits =
+                                                   BitsSet(flag, value);
                                                Record record;
                                                std::string summary = label + ":  " + value;
-                                               for (const std::string& bit : bits) summary += "  " + bit;
+                                               for (const std::string& bit : bits)
+                                                   summary += "  " + bit;
                                                record.Number("flag", "Flag", flag)
                                                    .Text("value", "Value", value)
                                                    .Texts("bits", "Bits set", bits)

@@ -1,7 +1,7 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
-
-#include <unistd.h>
 
 #include "tools/veltrix-ctl/ctl_program.h"
 #include "tools/veltrix-ctl/exit_status.h"
@@ -14,8 +14,7 @@ void OnInterrupt(int) { interrupted = 1; }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Ctrl+C ends a watch between two polls, so the session still closes as it should.
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);

@@ -6,35 +6,31 @@
 
 namespace vxctl {
 
-bool ReadSettings(IsdnSettings& record)
-{
+bool ReadSettings(IsdnSettings& record) {
     const auto reply = ReadIsdnSettingsReply(false);
     if (!reply) return false;
     SetIsdnSettings(record, *reply);
     return true;
 }
 
-bool ReadFlags(CtlSession& session, SessionFlags& flags)
-{
+bool ReadFlags(CtlSession& session, SessionFlags& flags) {
     std::string reply;
     if (!session.Exchange(STATUS_FLAGS_COMMAND, reply, STATUS_FLAGS_ROWS)) return false;
     flags = ReadSessionFlags(reply);
     return true;
 }
 
-bool ReadSettingsAndFlags(CtlSession& session, IsdnSettings& record, SessionFlags& flags)
-{
+bool ReadSettingsAndFlags(CtlSession& session, IsdnSettings& record, SessionFlags& flags) {
     return ReadSettings(record) && ReadFlags(session, flags);
 }
 
-std::string SwitchTypeName(const IsdnSettings& record)
-{
-    if (record.switchIndex < 0 || record.switchIndex >= static_cast<int>(SWITCH_TYPE_NAMES.size())) return {};
+std::string SwitchTypeName(const IsdnSettings& record) {
+    if (record.switchIndex < 0 || record.switchIndex >= static_cast<int>(SWITCH_TYPE_NAMES.size()))
+        return {};
     return std::string(SWITCH_TYPE_NAMES[static_cast<std::size_t>(record.switchIndex)]);
 }
 
-void AddSettings(Record& into, const IsdnSettings& record, bool linkDiagnostics)
-{
+void AddSettings(Record& into, const IsdnSettings& record, bool linkDiagnostics) {
     const std::string name = SwitchTypeName(record);
     const std::uint32_t code = name.empty() ? 0 : record.switchBit();
     Record switchType;
@@ -49,8 +45,7 @@ void AddSettings(Record& into, const IsdnSettings& record, bool linkDiagnostics)
         .Flag("linkDiagnostics", "Link diagnostics", linkDiagnostics, "on", "off");
 }
 
-Record ClockRecord(const ModemClockReading& clock)
-{
+Record ClockRecord(const ModemClockReading& clock) {
     Record record;
     record.Text("time", "Time", clock.TimeText())
         .Text("day", "Day", clock.day)

@@ -10,8 +10,7 @@
 namespace vxctl {
 
 int FindModemPort(const std::string& model, const std::string& port, ModemTarget& target,
-                  std::string& error)
-{
+                  std::string& error) {
     if (!port.empty()) {
         target = {"", port};
         return EXIT_DONE;

@@ -7,8 +7,7 @@ namespace vxctl {
 namespace {
 
 // What getopt_long stopped at, in words.
-std::string Complaint(const std::string& word, int code, int optopt)
-{
+std::string Complaint(const std::string& word, int code, int optopt) {
     const bool longOption = word.rfind("--", 0) == 0;
     const std::string name = longOption ? word.substr(0, word.find('=')) : word.substr(0, 2);
     if (code == ':') return "option '" + name + "' needs a value";
@@ -21,8 +20,7 @@ std::string Complaint(const std::string& word, int code, int optopt)
 
 std::string ReadOptions(const std::vector<std::string>& words, const char* shortOptions,
                         const option* longOptions, const OptionHandler& onOption,
-                        std::vector<std::string>& operands)
-{
+                        std::vector<std::string>& operands) {
     plat::ArgumentVector line("veltrix-ctl", words);
     // getopt_long keeps its state in globals: start afresh, stay silent, stop at the first word
     // that is no option, and tell a missing value from an unknown option.
@@ -31,7 +29,8 @@ std::string ReadOptions(const std::vector<std::string>& words, const char* short
     opterr = 0;
     for (;;) {
         const int before = optind == 0 ? 1 : optind;
-        const int code = ::getopt_long(line.argc(), line.argv(), optionString.c_str(), longOptions, nullptr);
+        const int code =
+            ::getopt_long(line.argc(), line.argv(), optionString.c_str(), longOptions, nullptr);
         if (code == -1) break;
         if (code == '?' || code == ':') return Complaint(line.word(before), code, optopt);
         if (std::string error = onOption(code, optarg != nullptr ? optarg : ""); !error.empty()) {

@@ -8,11 +8,11 @@
 // else one line naming the first wrong word.
 #pragma once
 
+#include <getopt.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <getopt.h>
 
 namespace vxctl {
 
@@ -22,8 +22,7 @@ using OptionHandler = std::function<std::string(int code, const std::string& arg
 inline const option kNoOptions[] = {{nullptr, 0, nullptr, 0}};
 inline std::string NoOption(int, const std::string&) { return {}; }
 // A handler for a command whose one option is a switch: sets flag.
-inline OptionHandler SetFlag(bool& flag)
-{
+inline OptionHandler SetFlag(bool& flag) {
     return [&flag](int, const std::string&) {
         flag = true;
         return std::string();

@@ -5,17 +5,26 @@
 
 namespace vxctl {
 
-std::string JsonString(std::string_view text)
-{
+std::string JsonString(std::string_view text) {
     std::string json = "\"";
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-            case '"': json += "\\\""; break;
-            case '\\': json += "\\\\"; break;
-            case '\n': json += "\\n"; break;
-            case '\r': json += "\\r"; break;
-            case '\t': json += "\\t"; break;
+            case '"':
+                json += "\\\"";
+                break;
+            case '\\':
+                json += "\\\\";
+                break;
+            case '\n':
+                json += "\\n";
+                break;
+            case '\r':
+                json += "\\r";
+                break;
+            case '\t':
+                json += "\\t";
+                break;
             default:
                 if (byte < 0x20 || byte >= 0x7F) {
                     char escaped[8];
@@ -29,8 +38,8 @@ std::string JsonString(std::string_view text)
     return json + "\"";
 }
 
-Record& Record::Plain(std::string_view key, std::string_view label, std::string json, std::string shown)
-{
+Record& Record::Plain(std::string_view key, std::string_view label, std::string json,
+                      std::string shown) {
     Member member;
     member.key = key;
     member.label = label;
@@ -40,29 +49,25 @@ Record& Record::Plain(std::string_view key, std::string_view label, std::string 
     return *this;
 }
 
-Record& Record::Text(std::string_view key, std::string_view label, std::string_view value)
-{
+Record& Record::Text(std::string_view key, std::string_view label, std::string_view value) {
     return Plain(key, label, JsonString(value), std::string(value));
 }
 
-Record& Record::Number(std::string_view key, std::string_view label, std::int64_t value)
-{
+Record& Record::Number(std::string_view key, std::string_view label, std::int64_t value) {
     return Plain(key, label, std::to_string(value), std::to_string(value));
 }
 
-Record& Record::Flag(std::string_view key, std::string_view label, bool value, std::string_view whenTrue,
-                     std::string_view whenFalse)
-{
+Record& Record::Flag(std::string_view key, std::string_view label, bool value,
+                     std::string_view whenTrue, std::string_view whenFalse) {
     return Plain(key, label, value ? "true" : "false", std::string(value ? whenTrue : whenFalse));
 }
 
-Record& Record::Null(std::string_view key, std::string_view label, std::string_view shown)
-{
+Record& Record::Null(std::string_view key, std::string_view label, std::string_view shown) {
     return Plain(key, label, "null", std::string(shown));
 }
 
-Record& Record::Nested(std::string_view key, std::string_view label, Record value, std::string_view shown)
-{
+Record& Record::Nested(std::string_view key, std::string_view label, Record value,
+                       std::string_view shown) {
     Member member;
     member.key = key;
     member.label = label;
@@ -73,8 +78,7 @@ Record& Record::Nested(std::string_view key, std::string_view label, Record valu
     return *this;
 }
 
-Record& Record::List(std::string_view key, std::string_view label, std::vector<Record> items)
-{
+Record& Record::List(std::string_view key, std::string_view label, std::vector<Record> items) {
     Member member;
     member.key = key;
     member.label = label;
@@ -84,8 +88,8 @@ Record& Record::List(std::string_view key, std::string_view label, std::vector<R
     return *this;
 }
 
-Record& Record::Texts(std::string_view key, std::string_view label, const std::vector<std::string>& values)
-{
+Record& Record::Texts(std::string_view key, std::string_view label,
+                      const std::vector<std::string>& values) {
     std::string json = "[";
     std::string shown;
     for (const std::string& value : values) {
@@ -99,14 +103,12 @@ Record& Record::Texts(std::string_view key, std::string_view label, const std::v
     return Plain(key, label, json + "]", shown);
 }
 
-Record& Record::Summary(std::string summary)
-{
+Record& Record::Summary(std::string summary) {
     summary_ = std::move(summary);
     return *this;
 }
 
-std::string Record::Text(int indent) const
-{
+std::string Record::Text(int indent) const {
     std::size_t width = 0;
     for (const Member& member : members_) {
         if (member.kind != Member::Kind::Nested && member.kind != Member::Kind::List) {
@@ -127,14 +129,14 @@ std::string Record::Text(int indent) const
         }
         text += head + "\n";
         for (const Record& record : member.records) {
-            text += record.summary_.empty() ? record.Text(indent + 2) : margin + "  " + record.summary_ + "\n";
+            text += record.summary_.empty() ? record.Text(indent + 2)
+                                            : margin + "  " + record.summary_ + "\n";
         }
     }
     return text;
 }
 
-std::string Record::Json() const
-{
+std::string Record::Json() const {
     std::string json = "{";
     for (const Member& member : members_) {
         if (json.size() > 1) json += ",";

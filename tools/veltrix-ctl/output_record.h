@@ -21,14 +21,16 @@ public:
     Record& Text(std::string_view key, std::string_view label, std::string_view value);
     Record& Number(std::string_view key, std::string_view label, std::int64_t value);
     // A truth value, shown to people as whenTrue or whenFalse.
-    Record& Flag(std::string_view key, std::string_view label, bool value, std::string_view whenTrue,
-                 std::string_view whenFalse);
+    Record& Flag(std::string_view key, std::string_view label, bool value,
+                 std::string_view whenTrue, std::string_view whenFalse);
     // No value (null in JSON), shown to people as shown.
     Record& Null(std::string_view key, std::string_view label, std::string_view shown);
     // A record within the record; with shown, people see that one line instead of its members.
-    Record& Nested(std::string_view key, std::string_view label, Record value, std::string_view shown = {});
+    Record& Nested(std::string_view key, std::string_view label, Record value,
+                   std::string_view shown = {});
     Record& List(std::string_view key, std::string_view label, std::vector<Record> items);
-    Record& Texts(std::string_view key, std::string_view label, const std::vector<std::string>& values);
+    Record& Texts(std::string_view key, std::string_view label,
+                  const std::vector<std::string>& values);
     // The one line people see for this record where it is an item of a list.
     Record& Summary(std::string summary);
 
@@ -44,7 +46,8 @@ private:
         std::vector<Record> records;
         enum class Kind { Plain, Nested, Summed, List } kind = Kind::Plain;
     };
-    Record& Plain(std::string_view key, std::string_view label, std::string json, std::string shown);
+    Record& Plain(std::string_view key, std::string_view label, std::string json,
+                  std::string shown);
 
     std::vector<Member> members_;
     std::string summary_;

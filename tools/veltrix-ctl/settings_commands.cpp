@@ -16,8 +16,7 @@ namespace vxctl {
 namespace {
 
 // The identity text of "ATI3": its lines without the result code.
-std::string IdentityText(const std::string& reply)
-{
+std::string IdentityText(const std::string& reply) {
     std::string identity;
     std::size_t start = 0;
     while (start <= reply.size()) {
@@ -29,15 +28,13 @@ std::string IdentityText(const std::string& reply)
     return identity;
 }
 
-bool IsDigits(const std::string& text)
-{
+bool IsDigits(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The switch type named by its list item, the part of it before the colon ("NI1", any case), or
 // its wire code; -1 for none.
-int SwitchIndexOf(const std::string& given)
-{
+int SwitchIndexOf(const std::string& given) {
     const bool isCode = !given.empty() && given.size() <= 3 && IsDigits(given);
     for (std::size_t i = 0; i < SWITCH_TYPE_NAMES.size(); ++i) {
         const std::string_view name = SWITCH_TYPE_NAMES[i];
@@ -49,11 +46,13 @@ int SwitchIndexOf(const std::string& given)
     return -1;
 }
 
-bool OnOff(const std::string& value, int& out)
-{
-    if (value == "on") out = 1;
-    else if (value == "off") out = 0;
-    else return false;
+bool OnOff(const std::string& value, int& out) {
+    if (value == "on")
+        out = 1;
+    else if (value == "off")
+        out = 0;
+    else
+        return false;
     return true;
 }
 
@@ -64,7 +63,15 @@ struct SettingsChange {
     std::optional<int> pointToPoint, linkDiagnostics;
 };
 
-enum : int { kSwitchType = 256, kNumber1, kSpid1, kNumber2, kSpid2, kPointToPoint, kLinkDiagnostics };
+enum : int {
+    kSwitchType = 256,
+    kNumber1,
+    kSpid1,
+    kNumber2,
+    kSpid2,
+    kPointToPoint,
+    kLinkDiagnostics
+};
 
 const option kSetOptions[] = {
     {"switch-type", required_argument, nullptr, kSwitchType},
@@ -77,12 +84,13 @@ const option kSetOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-std::string ReadChange(int code, const std::string& value, SettingsChange& change)
-{
+std::string ReadChange(int code, const std::string& value, SettingsChange& change) {
     const auto field = [&value](const char* name, std::optional<std::string>& into) -> std::string {
-        if (!IsDigits(value)) return std::string("--") + name + " takes digits only: '" + value + "'";
+        if (!IsDigits(value))
+            return std::string("--") + name + " takes digits only: '" + value + "'";
         if (value.size() > MAX_FIELD_CHARS) {
-            return std::string("--") + name + " takes at most " + std::to_string(MAX_FIELD_CHARS) + " digits";
+            return std::string("--") + name + " takes at most " + std::to_string(MAX_FIELD_CHARS) +
+                   " digits";
         }
         into = value;
         return {};
@@ -95,10 +103,14 @@ std::string ReadChange(int code, const std::string& value, SettingsChange& chang
             change.switchIndex = index;
             return {};
         }
-        case kNumber1: return field("number1", change.number1);
-        case kSpid1: return field("spid1", change.spid1);
-        case kNumber2: return field("number2", change.number2);
-        case kSpid2: return field("spid2", change.spid2);
+        case kNumber1:
+            return field("number1", change.number1);
+        case kSpid1:
+            return field("spid1", change.spid1);
+        case kNumber2:
+            return field("number2", change.number2);
+        case kSpid2:
+            return field("spid2", change.spid2);
         case kPointToPoint:
             if (!OnOff(value, flag)) return "--point-to-point takes on or off";
             change.pointToPoint = flag;
@@ -112,8 +124,7 @@ std::string ReadChange(int code, const std::string& value, SettingsChange& chang
     }
 }
 
-void Apply(const SettingsChange& change, IsdnSettings& record, bool& linkDiagnostics)
-{
+void Apply(const SettingsChange& change, IsdnSettings& record, bool& linkDiagnostics) {
     if (change.switchIndex) record.switchIndex = *change.switchIndex;
     if (change.number1) record.number1 = *change.number1;
     if (change.spid1) record.spid1 = *change.spid1;
@@ -127,9 +138,9 @@ void Apply(const SettingsChange& change, IsdnSettings& record, bool& linkDiagnos
 
 }  // namespace
 
-int RunShow(CommandRun& run)
-{
-    if (const int status = run.ReadArguments("", kNoOptions, NoOption); status != EXIT_DONE) return status;
+int RunShow(CommandRun& run) {
+    if (const int status = run.ReadArguments("", kNoOptions, NoOption); status != EXIT_DONE)
+        return status;
     CtlSession session(run.name, run.env.err);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     std::string reply;
@@ -156,11 +167,12 @@ int RunShow(CommandRun& run)
     return EXIT_DONE;
 }
 
-int RunSet(CommandRun& run)
-{
+int RunSet(CommandRun& run) {
     SettingsChange change;
-    if (const int status = run.ReadArguments(
-            "", kSetOptions, [&change](int code, const std::string& value) { return ReadChange(code, value, change); });
+    if (const int status = run.ReadArguments("", kSetOptions,
+                                             [&change](int code, const std::string& value) {
+                                                 return ReadChange(code, value, change);
+                                             });
         status != EXIT_DONE) {
         return status;
     }
@@ -174,7 +186,8 @@ int RunSet(CommandRun& run)
     switch (CheckIsdnSettings(record)) {
         case SettingsCheck::NoSwitchType:
             session.CloseCancelled();
-            return session.Refuse(EXIT_USAGE, "the modem reports no switch type of the list; give --switch-type");
+            return session.Refuse(
+                EXIT_USAGE, "the modem reports no switch type of the list; give --switch-type");
         case SettingsCheck::SpidMissing:
             session.CloseCancelled();
             return session.Refuse(EXIT_USAGE, OneLine(StringText(IDS_SPIDS_MANDATORY)));

@@ -20,15 +20,13 @@ const option kStatusOptions[] = {
 
 std::string Shown(const PortStateRow& row) { return row.text + (row.up ? " (up)" : " (down)"); }
 
-Record RowRecord(const PortStateRow& row)
-{
+Record RowRecord(const PortStateRow& row) {
     Record record;
     record.Text("text", "Text", row.text).Flag("up", "Up", row.up, "up", "down");
     return record;
 }
 
-Record LineRecord(const LineState& line)
-{
+Record LineRecord(const LineState& line) {
     Record record;
     record.Nested("layer2", "Layer 2", RowRecord(line.layer2), Shown(line.layer2))
         .Nested("layer3", "Layer 3", RowRecord(line.layer3), Shown(line.layer3))
@@ -36,8 +34,7 @@ Record LineRecord(const LineState& line)
     return record;
 }
 
-Record StatusRecord(const CommandRun& run, const PortStatus& status)
-{
+Record StatusRecord(const CommandRun& run, const PortStatus& status) {
     Record record = run.Start();
     record.Nested("layer1", "Layer 1", RowRecord(status.layer1), Shown(status.layer1))
         .Nested("line1", "Line 1", LineRecord(status.line1))
@@ -47,10 +44,11 @@ Record StatusRecord(const CommandRun& run, const PortStatus& status)
 
 }  // namespace
 
-int RunStatus(CommandRun& run)
-{
+int RunStatus(CommandRun& run) {
     bool watch = false;
-    if (const int status = run.ReadArguments("", kStatusOptions, SetFlag(watch)); status != EXIT_DONE) return status;
+    if (const int status = run.ReadArguments("", kStatusOptions, SetFlag(watch));
+        status != EXIT_DONE)
+        return status;
     CtlSession session(run.name, run.env.err);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     // What the page reads at each query: the switch type of the record, the lines the modem has.

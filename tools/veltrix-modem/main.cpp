@@ -2,8 +2,7 @@
 
 #include "tools/veltrix-modem/modem_tool.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const int status = veltrix::runModemTool(args, std::cout, std::cerr);
     std::cout.flush();

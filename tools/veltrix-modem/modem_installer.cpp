@@ -12,8 +12,7 @@ namespace veltrix {
 
 namespace {
 
-std::string stringValue(const plat::HiveKey& key, std::string_view name)
-{
+std::string stringValue(const plat::HiveKey& key, std::string_view name) {
     const plat::RegValue* v = key.value(name);
     if (v == nullptr) return "";
     std::string text(v->data.begin(), v->data.end());
@@ -21,35 +20,34 @@ std::string stringValue(const plat::HiveKey& key, std::string_view name)
 }
 
 // n for "COMn" (any case, n from 1), else 0.
-unsigned comNumber(std::string_view name)
-{
-    if (name.size() < 4 || !plat::equalsNoCase(name.substr(0, 3), "COM") || name[3] == '+') return 0;
+unsigned comNumber(std::string_view name) {
+    if (name.size() < 4 || !plat::equalsNoCase(name.substr(0, 3), "COM") || name[3] == '+')
+        return 0;
     unsigned n = 0;
     const auto [end, ec] = std::from_chars(name.data() + 3, name.data() + name.size(), n);
     return ec == std::errc() && end == name.data() + name.size() ? n : 0;
 }
 
-bool hasControlCharacters(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+bool hasControlCharacters(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
 }  // namespace
 
-std::vector<InstalledModem> ModemInstaller::list() const
-{
+std::vector<InstalledModem> ModemInstaller::list() const {
     std::vector<InstalledModem> modems;
     const plat::HiveKey* cls = hive_.root.find(kModemClassKey);
     if (cls == nullptr) return modems;
     for (const auto& [name, key] : cls->subkeys()) {
         const std::string attachedTo = stringValue(*key, "AttachedTo");
-        modems.push_back(InstalledModem{name, stringValue(*key, "Model"), attachedTo, deviceFor(attachedTo)});
+        modems.push_back(
+            InstalledModem{name, stringValue(*key, "Model"), attachedTo, deviceFor(attachedTo)});
     }
     return modems;
 }
 
-std::string ModemInstaller::deviceFor(const std::string& comName) const
-{
+std::string ModemInstaller::deviceFor(const std::string& comName) const {
     const plat::HiveKey* serialComm = hive_.root.find(kSerialCommKey);
     std::string device;
     if (serialComm == nullptr) return device;
@@ -59,8 +57,7 @@ std::string ModemInstaller::deviceFor(const std::string& comName) const
     return device;
 }
 
-std::string ModemInstaller::freeSubkeyName() const
-{
+std::string ModemInstaller::freeSubkeyName() const {
     const plat::HiveKey* cls = hive_.root.find(kModemClassKey);
     for (unsigned n = 0; n <= 9999; ++n) {
         char name[8];
@@ -70,8 +67,7 @@ std::string ModemInstaller::freeSubkeyName() const
     return "";
 }
 
-std::string ModemInstaller::comNameFor(const std::string& devicePath)
-{
+std::string ModemInstaller::comNameFor(const std::string& devicePath) {
     plat::HiveKey& serialComm = hive_.root.create(kSerialCommKey);
     if (serialComm.value(devicePath) != nullptr) {
         const std::string existing = stringValue(serialComm, devicePath);
@@ -79,7 +75,8 @@ std::string ModemInstaller::comNameFor(const std::string& devicePath)
     }
     // Numbers already given to a device or named by an installed modem are taken.
     std::set<unsigned> taken;
-    for (const plat::RegValue& v : serialComm.values()) taken.insert(comNumber(stringValue(serialComm, v.name)));
+    for (const plat::RegValue& v : serialComm.values())
+        taken.insert(comNumber(stringValue(serialComm, v.name)));
     for (const InstalledModem& m : list()) taken.insert(comNumber(m.attachedTo));
     unsigned n = 1;
     while (taken.count(n) != 0) ++n;
@@ -89,10 +86,10 @@ std::string ModemInstaller::comNameFor(const std::string& devicePath)
 }
 
 bool ModemInstaller::add(const std::string& model, const std::string& port, bool allowSameModel,
-                         InstalledModem& installed, std::string& error)
-{
+                         InstalledModem& installed, std::string& error) {
     if (model.empty() || model.size() > kMaxModelLength || hasControlCharacters(model)) {
-        error = "the model must be 1 to " + std::to_string(kMaxModelLength) + " printable characters";
+        error =
+            "the model must be 1 to " + std::to_string(kMaxModelLength) + " printable characters";
         return false;
     }
     if (port.empty() || hasControlCharacters(port)) {
@@ -130,7 +127,8 @@ bool ModemInstaller::add(const std::string& model, const std::string& port, bool
         m.attachedTo = onCopy.comNameFor(m.device);
     }
     if (m.attachedTo.size() > kMaxPortLength) {
-        error = "the port name \"" + m.attachedTo + "\" is longer than " + std::to_string(kMaxPortLength) + " characters";
+        error = "the port name \"" + m.attachedTo + "\" is longer than " +
+                std::to_string(kMaxPortLength) + " characters";
         return false;
     }
     plat::HiveKey& sub = changed.root.create(std::string(kModemClassKey) + "\\" + key);
@@ -141,25 +139,27 @@ bool ModemInstaller::add(const std::string& model, const std::string& port, bool
     return true;
 }
 
-bool ModemInstaller::remove(const std::string& key, std::string& error)
-{
+bool ModemInstaller::remove(const std::string& key, std::string& error) {
     plat::HiveKey* cls = hive_.root.find(kModemClassKey);
     // Only a direct subkey: a path with "\" would reach further than one modem.
-    const plat::HiveKey* sub = cls != nullptr && key.find('\\') == std::string::npos ? cls->find(key) : nullptr;
+    const plat::HiveKey* sub =
+        cls != nullptr && key.find('\\') == std::string::npos ? cls->find(key) : nullptr;
     if (sub == nullptr || key.empty()) {
         error = "no modem \"" + key + "\" is installed";
         return false;
     }
     const std::string com = stringValue(*sub, "AttachedTo");
     cls->remove(key);
-    const bool stillUsed = std::any_of(cls->subkeys().begin(), cls->subkeys().end(), [&](const auto& entry) {
-        return plat::equalsNoCase(stringValue(*entry.second, "AttachedTo"), com);
-    });
+    const bool stillUsed =
+        std::any_of(cls->subkeys().begin(), cls->subkeys().end(), [&](const auto& entry) {
+            return plat::equalsNoCase(stringValue(*entry.second, "AttachedTo"), com);
+        });
     plat::HiveKey* serialComm = hive_.root.find(kSerialCommKey);
     if (!stillUsed && serialComm != nullptr && !com.empty()) {
         std::vector<std::string> devices;
         for (const plat::RegValue& v : serialComm->values()) {
-            if (plat::equalsNoCase(stringValue(*serialComm, v.name), com)) devices.push_back(v.name);
+            if (plat::equalsNoCase(stringValue(*serialComm, v.name), com))
+                devices.push_back(v.name);
         }
         for (const std::string& d : devices) serialComm->removeValue(d);
     }

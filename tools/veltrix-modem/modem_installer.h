@@ -1,7 +1,7 @@
 // The installed modems in a registry hive: the subkeys 0000, 0001, ... of
 // HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services\Class\Modem, each with "Model" and
-// "AttachedTo", and the COM names of device paths in HKEY_LOCAL_MACHINE\HARDWARE\DEVICEMAP\SERIALCOMM
-// (value name = device path, data = "COMn").
+// "AttachedTo", and the COM names of device paths in
+// HKEY_LOCAL_MACHINE\HARDWARE\DEVICEMAP\SERIALCOMM (value name = device path, data = "COMn").
 //
 // Operations change only these keys and leave everything else in the hive as it is. On failure
 // they return false with a message in error and leave the hive unchanged.
@@ -14,14 +14,15 @@
 
 namespace veltrix {
 
-inline constexpr const char* kModemClassKey = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Class\\Modem";
+inline constexpr const char* kModemClassKey =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Class\\Modem";
 inline constexpr const char* kSerialCommKey = "HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM";
 // The system reads "Model" into 256 bytes and "AttachedTo" into 12, each with its terminator.
 inline constexpr std::size_t kMaxModelLength = 255;
 inline constexpr std::size_t kMaxPortLength = 11;
 
 struct InstalledModem {
-    std::string key;         // "0000"
+    std::string key;  // "0000"
     std::string model;
     std::string attachedTo;  // "COM3"
     std::string device;      // the device path SERIALCOMM gives for attachedTo, or ""
@@ -39,8 +40,8 @@ public:
     // utility's selection finds a modem by its name and takes the last match, so the first
     // would be unreachable. Fills installed with what was written; its device is the path the
     // COM name stands for ("" for a COM name SERIALCOMM does not map).
-    bool add(const std::string& model, const std::string& port, bool allowSameModel, InstalledModem& installed,
-             std::string& error);
+    bool add(const std::string& model, const std::string& port, bool allowSameModel,
+             InstalledModem& installed, std::string& error);
     // Removes the modem's subkey, and its SERIALCOMM entry when no other modem uses that COM name.
     bool remove(const std::string& key, std::string& error);
 

@@ -71,17 +71,15 @@ struct Arguments {
     std::vector<std::string> operands;
 };
 
-int usageError(std::ostream& err, const std::string& what)
-{
+int usageError(std::ostream& err, const std::string& what) {
     err << "veltrix-modem: " << what << "; try --help\n";
     return kExitUsage;
 }
 
 // Parses args (args[0] names what is parsed) with getopt_long; "" or what is wrong. With
 // inOrder the parse stops at the first operand, which begins the command.
-std::string parse(const std::vector<std::string>& args, const char* shortOptions, const option* longOptions,
-                  bool inOrder, Arguments& out)
-{
+std::string parse(const std::vector<std::string>& args, const char* shortOptions,
+                  const option* longOptions, bool inOrder, Arguments& out) {
     plat::ArgumentVector line(args.front(), std::vector<std::string>(args.begin() + 1, args.end()));
     char** argv = line.argv();
     const int argc = line.argc();
@@ -90,22 +88,34 @@ std::string parse(const std::vector<std::string>& args, const char* shortOptions
     opterr = 0;
     for (int c; (c = getopt_long(argc, argv, optstring.c_str(), longOptions, nullptr)) != -1;) {
         switch (c) {
-        case 'm': out.model = optarg; break;
-        case 'p': out.port = optarg; break;
-        case 'f': out.force = true; break;
-        case 'h': out.help = true; break;
-        case 'V': out.version = true; break;
-        case ':': return std::string(argv[optind - 1]) + " needs a value";
-        default:
-            if (optopt != 0) return std::string("unknown option -") + static_cast<char>(optopt);
-            return std::string("unknown option ") + argv[optind - 1];
+            case 'm':
+                out.model = optarg;
+                break;
+            case 'p':
+                out.port = optarg;
+                break;
+            case 'f':
+                out.force = true;
+                break;
+            case 'h':
+                out.help = true;
+                break;
+            case 'V':
+                out.version = true;
+                break;
+            case ':':
+                return std::string(argv[optind - 1]) + " needs a value";
+            default:
+                if (optopt != 0) return std::string("unknown option -") + static_cast<char>(optopt);
+                return std::string("unknown option ") + argv[optind - 1];
         }
     }
     for (int i = optind; i < argc; ++i) out.operands.emplace_back(argv[i]);
     return "";
 }
 
-const option kTopOptions[] = {{"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, 'V'}, {}};
+const option kTopOptions[] = {
+    {"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, 'V'}, {}};
 const option kHelpOnly[] = {{"help", no_argument, nullptr, 'h'}, {}};
 const option kAddOptions[] = {{"model", required_argument, nullptr, 'm'},
                               {"port", required_argument, nullptr, 'p'},
@@ -114,8 +124,7 @@ const option kAddOptions[] = {{"model", required_argument, nullptr, 'm'},
                               {}};
 
 // Control characters of a hand-edited hive are shown, never sent to the terminal.
-std::string escaped(const std::string& text)
-{
+std::string escaped(const std::string& text) {
     std::string out;
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
@@ -132,30 +141,28 @@ std::string escaped(const std::string& text)
     return out;
 }
 
-void print(std::ostream& out, const InstalledModem& m)
-{
+void print(std::ostream& out, const InstalledModem& m) {
     out << escaped(m.key) << "\t" << escaped(m.model) << "\t" << escaped(m.attachedTo);
     if (!m.device.empty()) out << "\t" << escaped(m.device);
     out << "\n";
 }
 
 // The message of a hive that could not be locked, read or written.
-void hiveError(std::ostream& err, const char* doing, const std::string& path, plat::Error e)
-{
+void hiveError(std::ostream& err, const char* doing, const std::string& path, plat::Error e) {
     err << "veltrix-modem: ";
     if (e == plat::ERROR_STOPPED_ON_SYMLINK) {
-        err << path << " is a symbolic link and is not replaced; set VELTRIX_REGISTRY to the file itself\n";
+        err << path
+            << " is a symbolic link and is not replaced; set VELTRIX_REGISTRY to the file itself\n";
     } else if (e == plat::ERROR_INVALID_SECURITY_DESCR) {
-        err << "the folder of " << path << " may be written by group or others; root does not " << doing
-            << " the hive there\n";
+        err << "the folder of " << path << " may be written by group or others; root does not "
+            << doing << " the hive there\n";
     } else {
         err << "cannot " << doing << " " << path << ": " << plat::errorText(e) << "\n";
     }
 }
 
 // Loads the hive; refuses a malformed one with its problems listed.
-bool load(const std::string& path, plat::HiveFile& hive, std::ostream& err)
-{
+bool load(const std::string& path, plat::HiveFile& hive, std::ostream& err) {
     if (const plat::Error e = plat::loadHiveFile(path, hive); e != plat::ERROR_SUCCESS) {
         hiveError(err, "read", path, e);
         return false;
@@ -170,8 +177,7 @@ bool load(const std::string& path, plat::HiveFile& hive, std::ostream& err)
 
 // A change of the hive: locked against other changers from load to save.
 template <typename Change>
-int change(const std::string& path, std::ostream& err, Change fn)
-{
+int change(const std::string& path, std::ostream& err, Change fn) {
     plat::HiveLock lock;
     if (const plat::Error e = lock.acquire(path); e != plat::ERROR_SUCCESS) {
         hiveError(err, "lock", path, e);
@@ -187,8 +193,7 @@ int change(const std::string& path, std::ostream& err, Change fn)
     return kExitOk;
 }
 
-int list(const std::string& path, std::ostream& out, std::ostream& err)
-{
+int list(const std::string& path, std::ostream& out, std::ostream& err) {
     plat::HiveFile hive;
     if (!load(path, hive, err)) return kExitFailed;
     const std::vector<InstalledModem> modems = ModemInstaller(hive).list();
@@ -197,17 +202,16 @@ int list(const std::string& path, std::ostream& out, std::ostream& err)
     return kExitOk;
 }
 
-int detect(std::ostream& out)
-{
+int detect(std::ostream& out) {
     const std::vector<plat::DetectedPort> ports = plat::detectSerialPorts();
     if (ports.empty()) out << "No serial ports found.\n";
-    for (const plat::DetectedPort& p : ports) out << escaped(p.name) << "\t" << escaped(p.device) << "\n";
+    for (const plat::DetectedPort& p : ports)
+        out << escaped(p.name) << "\t" << escaped(p.device) << "\n";
     return kExitOk;
 }
 
 // A port that is not there yet (an adapter to plug in) may still be installed: say so only.
-void warnAboutDevice(const std::string& device, std::ostream& err)
-{
+void warnAboutDevice(const std::string& device, std::ostream& err) {
     const plat::Error e = plat::inspectSerialDevice(device);
     if (e == plat::ERROR_INVALID_FUNCTION) {
         err << "veltrix-modem: warning: " << device << " is not a terminal device\n";
@@ -216,10 +220,10 @@ void warnAboutDevice(const std::string& device, std::ostream& err)
     }
 }
 
-int add(const Arguments& a, const std::string& path, std::ostream& out, std::ostream& err)
-{
+int add(const Arguments& a, const std::string& path, std::ostream& out, std::ostream& err) {
     if (!a.model || !a.port) return usageError(err, "add needs --model and --port");
-    if (!a.operands.empty()) return usageError(err, "unexpected argument \"" + a.operands.front() + "\"");
+    if (!a.operands.empty())
+        return usageError(err, "unexpected argument \"" + a.operands.front() + "\"");
     InstalledModem installed;
     const int status = change(path, err, [&](plat::HiveFile& hive) {
         std::string error;
@@ -232,13 +236,13 @@ int add(const Arguments& a, const std::string& path, std::ostream& out, std::ost
     if (status != kExitOk) return status;
     print(out, installed);
     // A COM name that SERIALCOMM does not map opens /dev/ttyS<n-1>.
-    const std::string device = installed.device.empty() ? plat::resolvePortName(installed.attachedTo) : installed.device;
+    const std::string device =
+        installed.device.empty() ? plat::resolvePortName(installed.attachedTo) : installed.device;
     if (!device.empty()) warnAboutDevice(device, err);
     return kExitOk;
 }
 
-int remove(const std::string& key, const std::string& path, std::ostream& err)
-{
+int remove(const std::string& key, const std::string& path, std::ostream& err) {
     return change(path, err, [&](plat::HiveFile& hive) {
         std::string error;
         if (ModemInstaller(hive).remove(key, error)) return kExitOk;
@@ -249,12 +253,12 @@ int remove(const std::string& key, const std::string& path, std::ostream& err)
 
 }  // namespace
 
-int runModemTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
+int runModemTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> top{"veltrix-modem"};
     top.insert(top.end(), args.begin(), args.end());
     Arguments global;
-    if (const std::string wrong = parse(top, "hV", kTopOptions, true, global); !wrong.empty()) return usageError(err, wrong);
+    if (const std::string wrong = parse(top, "hV", kTopOptions, true, global); !wrong.empty())
+        return usageError(err, wrong);
     if (global.help) {
         out << kUsage;
         return kExitOk;
@@ -267,8 +271,8 @@ int runModemTool(const std::vector<std::string>& args, std::ostream& out, std::o
     const std::string command = global.operands.front();
     Arguments a;
     const bool isAdd = command == "add";
-    if (const std::string wrong = parse(global.operands, isAdd ? "m:p:fh" : "h", isAdd ? kAddOptions : kHelpOnly,
-                                        false, a);
+    if (const std::string wrong = parse(global.operands, isAdd ? "m:p:fh" : "h",
+                                        isAdd ? kAddOptions : kHelpOnly, false, a);
         !wrong.empty()) {
         return usageError(err, wrong);
     }

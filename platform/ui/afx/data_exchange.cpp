@@ -23,7 +23,8 @@ HWND CDataExchange::PrepareEditCtrl(int id) {
 void CDataExchange::Fail() {
     if (m_hWndLastControl != nullptr) {
         ::SetFocus(m_hWndLastControl);
-        if (m_bEditLastControl) ::SendMessage(m_hWndLastControl, EM_SETSEL, static_cast<WPARAM>(-1));
+        if (m_bEditLastControl)
+            ::SendMessage(m_hWndLastControl, EM_SETSEL, static_cast<WPARAM>(-1));
     }
     AfxThrowUserException();
 }

@@ -9,6 +9,4 @@ void AfxThrowMemoryException() {
     throw &outOfMemory;
 }
 
-void AfxThrowUserException() {
-    throw new CUserException;
-}
+void AfxThrowUserException() { throw new CUserException; }

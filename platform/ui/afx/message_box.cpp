@@ -9,4 +9,6 @@ int AfxMessageBox(std::string_view text, unsigned type) {
     return ::MessageBox(::GetActiveWindow(), text, app != nullptr ? app->m_pszAppName : "", type);
 }
 
-int AfxMessageBox(unsigned stringId, unsigned type) { return AfxMessageBox(LoadString(stringId), type); }
+int AfxMessageBox(unsigned stringId, unsigned type) {
+    return AfxMessageBox(LoadString(stringId), type);
+}

@@ -45,25 +45,28 @@ const AFX_MSGMAP_ENTRY* findMessageEntry(const AFX_MSGMAP* map, UINT code, UINT 
 
 }  // namespace afx
 
-#define DECLARE_MESSAGE_MAP()                                  \
-protected:                                                     \
-    static const AFX_MSGMAP* GetThisMessageMap();              \
+#define DECLARE_MESSAGE_MAP()                     \
+protected:                                        \
+    static const AFX_MSGMAP* GetThisMessageMap(); \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                               \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }        \
-    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                        \
-        using ThisClass [[maybe_unused]] = theClass; /* unused by a map without entries */  \
-        using TheBaseClass = baseClass;                                                      \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                             \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }      \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                      \
+        using ThisClass [[maybe_unused]] = theClass; /* unused by a map without entries */ \
+        using TheBaseClass = baseClass;                                                    \
         static const AFX_MSGMAP_ENTRY entries[] = {
-#define END_MESSAGE_MAP()                                                                     \
-            {0, 0, nullptr}};                                                                \
-        static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, &entries[0]};       \
-        return &map;                                                                         \
+#define END_MESSAGE_MAP()                                                          \
+    { 0, 0, nullptr }                                                              \
+    }                                                                              \
+    ;                                                                              \
+    static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, &entries[0]}; \
+    return &map;                                                                   \
     }
 
-#define ON_CONTROL(code, id, memberFxn) \
-    {static_cast<UINT>(code), static_cast<UINT>(id), &::afx::invokeHandler<ThisClass, &ThisClass::memberFxn>},
+#define ON_CONTROL(code, id, memberFxn)              \
+    {static_cast<UINT>(code), static_cast<UINT>(id), \
+     &::afx::invokeHandler<ThisClass, &ThisClass::memberFxn>},
 #define ON_COMMAND(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)

@@ -20,9 +20,9 @@ constexpr int kButtonGap = 4;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
-    ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
 END_MESSAGE_MAP()
 
 CPropertySheet::CPropertySheet(std::string_view caption, CWnd* parent, UINT selectPage)
@@ -68,7 +68,8 @@ INT_PTR CPropertySheet::DoModal() {
 
 void CPropertySheet::UpdateApplyButton() {
     if (m_hWnd == nullptr) return;
-    bool modified = std::any_of(m_pages.begin(), m_pages.end(), [](const CPropertyPage* p) { return p->IsModified(); });
+    bool modified = std::any_of(m_pages.begin(), m_pages.end(),
+                                [](const CPropertyPage* p) { return p->IsModified(); });
     ::EnableWindow(::GetDlgItem(m_hWnd, ID_APPLY_NOW), modified ? TRUE : FALSE);
 }
 
@@ -155,10 +156,36 @@ ui::DialogTemplate CPropertySheet::makeTemplate() const {
     t.cy = buttonY + kButtonHeight + kMargin;
     t.controls = {
         {IDC_SHEET_TABS, WC_TABCONTROL, "", child, kMargin, kMargin, tabWidth, tabHeight, 0, {}},
-        {IDOK, WC_BUTTON, "OK", child | BS_DEFPUSHBUTTON, okX, buttonY, kButtonWidth, kButtonHeight, 0, {}},
-        {IDCANCEL, WC_BUTTON, "Cancel", child | BS_PUSHBUTTON, cancelX, buttonY, kButtonWidth, kButtonHeight, 0, {}},
-        {ID_APPLY_NOW, WC_BUTTON, "&Apply", child | BS_PUSHBUTTON | WS_DISABLED, applyX, buttonY, kButtonWidth,
-         kButtonHeight, 0, {}},
+        {IDOK,
+         WC_BUTTON,
+         "OK",
+         child | BS_DEFPUSHBUTTON,
+         okX,
+         buttonY,
+         kButtonWidth,
+         kButtonHeight,
+         0,
+         {}},
+        {IDCANCEL,
+         WC_BUTTON,
+         "Cancel",
+         child | BS_PUSHBUTTON,
+         cancelX,
+         buttonY,
+         kButtonWidth,
+         kButtonHeight,
+         0,
+         {}},
+        {ID_APPLY_NOW,
+         WC_BUTTON,
+         "&Apply",
+         child | BS_PUSHBUTTON | WS_DISABLED,
+         applyX,
+         buttonY,
+         kButtonWidth,
+         kButtonHeight,
+         0,
+         {}},
     };
     return t;
 }
@@ -170,11 +197,14 @@ void CPropertySheet::onInitSheet() {
     m_pageRect.right = tabRect.right - kTabInsetX;
     m_pageRect.bottom = tabRect.bottom - kTabInsetBottom;
     for (int i = 0; i < GetPageCount(); ++i) {
-        std::string caption = ui::findDialog(static_cast<int>(m_pages[static_cast<std::size_t>(i)]->GetTemplateId()))->caption;
+        std::string caption =
+            ui::findDialog(static_cast<int>(m_pages[static_cast<std::size_t>(i)]->GetTemplateId()))
+                ->caption;
         TCITEM item;
         item.mask = TCIF_TEXT;
         item.pszText = caption.data();
-        ::SendMessage(tabs, TCM_INSERTITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        ::SendMessage(tabs, TCM_INSERTITEM, static_cast<WPARAM>(i),
+                      reinterpret_cast<LPARAM>(&item));
     }
     enterPage(m_nActivePage, -1);
     UpdateApplyButton();
@@ -182,7 +212,8 @@ void CPropertySheet::onInitSheet() {
 
 bool CPropertySheet::createPageWindow(CPropertyPage& page) {
     page.m_bFirstSetActive = TRUE;
-    HWND hwnd = ::CreateDialog(static_cast<int>(page.GetTemplateId()), m_hWnd, &page, 0, ui::DialogKind::ChildPage);
+    HWND hwnd = ::CreateDialog(static_cast<int>(page.GetTemplateId()), m_hWnd, &page, 0,
+                               ui::DialogKind::ChildPage);
     if (hwnd == nullptr) return false;
     // Right after the tab strip: Tab goes from the tabs through the page to OK, Cancel, Apply.
     ::SetWindowPos(hwnd, ::GetDlgItem(m_hWnd, IDC_SHEET_TABS), m_pageRect.left, m_pageRect.top,
@@ -200,7 +231,8 @@ void CPropertySheet::enterPage(int index, int returnTo) {
     if (page == nullptr || (page->m_hWnd == nullptr && !createPageWindow(*page))) return;
     CPropertyPage* previous = GetPage(m_nActivePage);
     if (previous != nullptr && previous != page) {
-        // The focus in the page that goes is handed to the tab strip, as a change by the tabs leaves it.
+        // The focus in the page that goes is handed to the tab strip, as a change by the tabs
+        // leaves it.
         if (previous->m_hWnd != nullptr && ::IsChild(previous->m_hWnd, ::GetFocus()))
             ::SetFocus(::GetDlgItem(m_hWnd, IDC_SHEET_TABS));
         previous->ShowWindow(SW_HIDE);

@@ -12,7 +12,8 @@ CWinApp* theApp = nullptr;
 // Paints the damage of the framework's windows among hwnd and its descendants.
 void updateFrameworkWindows(HWND hwnd) {
     if (CWnd::FromHandlePermanent(hwnd) != nullptr) ::UpdateWindow(hwnd);
-    for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
         updateFrameworkWindows(child);
     }
 }
@@ -26,7 +27,8 @@ CWinApp::CWinApp(const char* appName) : m_appName(appName != nullptr ? appName :
     m_pszAppName = m_appName.c_str();
     theApp = this;
     // The loops' own thread messages stay with the core; only window messages are offered.
-    ui::setMessageFilter([this](MSG& msg) { return msg.hwnd != nullptr && PreTranslateMessage(&msg) != FALSE; });
+    ui::setMessageFilter(
+        [this](MSG& msg) { return msg.hwnd != nullptr && PreTranslateMessage(&msg) != FALSE; });
     ui::setIdleHandler([this](long count) { return OnIdle(count) != FALSE; });
 }
 
@@ -53,7 +55,8 @@ BOOL CWinApp::PreTranslateMessage(MSG* msg) {
     if (msg->hwnd == nullptr) return TRUE;
     // From the window up to its top-level window: the first framework window that consumes it.
     for (HWND hwnd = msg->hwnd; hwnd != nullptr;) {
-        if (CWnd* wnd = CWnd::FromHandlePermanent(hwnd); wnd != nullptr && wnd->PreTranslateMessage(msg)) {
+        if (CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+            wnd != nullptr && wnd->PreTranslateMessage(msg)) {
             return TRUE;
         }
         if ((::GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) == 0) break;

@@ -16,7 +16,8 @@ std::map<HWND, std::unique_ptr<CWnd>>& temporaries() {
 }
 
 bool isKeyMessage(UINT message) {
-    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SYSCHAR;
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR ||
+           message == WM_SYSCHAR;
 }
 
 }  // namespace
@@ -139,7 +140,8 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     (void)lParam;
-    const AFX_MSGMAP_ENTRY* entry = afx::findMessageEntry(GetMessageMap(), HIWORD(wParam), LOWORD(wParam));
+    const AFX_MSGMAP_ENTRY* entry =
+        afx::findMessageEntry(GetMessageMap(), HIWORD(wParam), LOWORD(wParam));
     if (entry == nullptr) return FALSE;
     entry->pfn(*this);
     return TRUE;
@@ -151,4 +153,3 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     (void)result;
     return FALSE;
 }
-

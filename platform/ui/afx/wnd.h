@@ -82,7 +82,10 @@ public:
     // Overridables
     virtual void DoDataExchange(CDataExchange* pDX) { (void)pDX; }
     // Offered a message before it is dispatched; nonzero when it was consumed.
-    virtual BOOL PreTranslateMessage(MSG* msg) { (void)msg; return FALSE; }
+    virtual BOOL PreTranslateMessage(MSG* msg) {
+        (void)msg;
+        return FALSE;
+    }
     // The window's messages; what a class does not handle goes to the base's WindowProc.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // A WM_COMMAND: nonzero when a message map entry handled it.

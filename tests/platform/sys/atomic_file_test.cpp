@@ -1,10 +1,9 @@
 #include "platform/sys/atomic_file.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,8 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const std::string& path)
-{
+std::string contents(const std::string& path) {
     std::stringstream s;
     s << std::ifstream(path).rdbuf();
     return s.str();
@@ -30,10 +28,10 @@ std::string contents(const std::string& path)
 class ReplaceFileTest : public ::testing::Test {
 protected:
     // The names in the folder: after any replace only the file itself, no temporary one.
-    std::vector<std::string> names() const
-    {
+    std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir_))
+            out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -43,8 +41,7 @@ protected:
     const std::string file_ = dir_ + "/LINKDIAG.TXT";
 };
 
-TEST_F(ReplaceFileTest, ReplacesAnOlderLongerFileThroughABackslashPath)
-{
+TEST_F(ReplaceFileTest, ReplacesAnOlderLongerFileThroughABackslashPath) {
     std::ofstream(file_) << std::string(1000, 'o');
     const ReplaceResult r = replaceFile(dir_ + "\\LINKDIAG.TXT", "new\r\n");
     EXPECT_EQ(r.error, ERROR_SUCCESS);
@@ -52,8 +49,7 @@ TEST_F(ReplaceFileTest, ReplacesAnOlderLongerFileThroughABackslashPath)
     EXPECT_EQ(names(), std::vector<std::string>{"LINKDIAG.TXT"});
 }
 
-TEST_F(ReplaceFileTest, ABackslashInTheDirectorysNameStaysInIt)
-{
+TEST_F(ReplaceFileTest, ABackslashInTheDirectorysNameStaysInIt) {
     const std::string dir = dir_ + "/state\\veltrix";
     ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
     const ReplaceResult r = replaceFile(dir + "\\LINKDIAG.TXT", "new");
@@ -61,8 +57,7 @@ TEST_F(ReplaceFileTest, ABackslashInTheDirectorysNameStaysInIt)
     EXPECT_EQ(contents(dir + "/LINKDIAG.TXT"), "new");
 }
 
-TEST_F(ReplaceFileTest, NewFileGetsTheModeLessTheUmask)
-{
+TEST_F(ReplaceFileTest, NewFileGetsTheModeLessTheUmask) {
     const mode_t old = ::umask(027);
     const ReplaceResult r = replaceFile(file_, "x");
     ::umask(old);
@@ -71,8 +66,7 @@ TEST_F(ReplaceFileTest, NewFileGetsTheModeLessTheUmask)
 }
 
 // What someone planted at the file's place is replaced; what it pointed to stays as it was.
-TEST_F(ReplaceFileTest, PlantedLinkOrFifoIsReplacedNotWrittenThrough)
-{
+TEST_F(ReplaceFileTest, PlantedLinkOrFifoIsReplacedNotWrittenThrough) {
     const std::string victim = dir_ + "/victim";
     for (const bool fifo : {false, true}) {
         SCOPED_TRACE(fifo ? "fifo" : "link");
@@ -94,8 +88,7 @@ TEST_F(ReplaceFileTest, PlantedLinkOrFifoIsReplacedNotWrittenThrough)
 }
 
 // Root writes into a folder where anyone may plant names (sticky, like /tmp).
-TEST_F(ReplaceFileTest, RootDoesNotOverwriteTheFileAnotherUsersLinkPointsTo)
-{
+TEST_F(ReplaceFileTest, RootDoesNotOverwriteTheFileAnotherUsersLinkPointsTo) {
     if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
     const std::string shared = dir_ + "/shared";
     const std::string secret = dir_ + "/secret";
@@ -116,8 +109,7 @@ TEST_F(ReplaceFileTest, RootDoesNotOverwriteTheFileAnotherUsersLinkPointsTo)
 }
 
 // A full disk: the write fails part way. The old file must survive whole.
-TEST_F(ReplaceFileTest, FailedWriteKeepsThePreviousFileAndLeavesNoTemporary)
-{
+TEST_F(ReplaceFileTest, FailedWriteKeepsThePreviousFileAndLeavesNoTemporary) {
     std::ofstream(file_) << "the previous dump";
     ReplaceResult r;
     {
@@ -131,8 +123,7 @@ TEST_F(ReplaceFileTest, FailedWriteKeepsThePreviousFileAndLeavesNoTemporary)
     EXPECT_EQ(names(), std::vector<std::string>{"LINKDIAG.TXT"});
 }
 
-TEST_F(ReplaceFileTest, WhatCannotBeReplacedIsLeftAlone)
-{
+TEST_F(ReplaceFileTest, WhatCannotBeReplacedIsLeftAlone) {
     fs::create_directory(dir_ + "/folder");
     std::ofstream(dir_ + "/folder/inside") << "x";
     std::ofstream(dir_ + "/readonly") << "keep";

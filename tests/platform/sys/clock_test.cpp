@@ -11,8 +11,7 @@
 namespace plat {
 namespace {
 
-TEST(VirtualClock, SleepJumpsWithoutRealTime)
-{
+TEST(VirtualClock, SleepJumpsWithoutRealTime) {
     VirtualClock vc(1000);
     vc.sleepMs(30000);
     EXPECT_EQ(vc.monotonicMs(), 30000u);
@@ -20,11 +19,12 @@ TEST(VirtualClock, SleepJumpsWithoutRealTime)
     EXPECT_EQ(vc.epochSeconds(), 31);
 }
 
-TEST(VirtualClock, EventsRunAtTheirTimeAndSameTimeInScheduleOrder)
-{
+TEST(VirtualClock, EventsRunAtTheirTimeAndSameTimeInScheduleOrder) {
     VirtualClock vc;
     std::vector<std::string> log;
-    auto note = [&](const char* what) { log.push_back(std::string(what) + "@" + std::to_string(vc.monotonicMs())); };
+    auto note = [&](const char* what) {
+        log.push_back(std::string(what) + "@" + std::to_string(vc.monotonicMs()));
+    };
     vc.schedule(20, [&] { note("b1"); });
     vc.schedule(10, [&] { note("a"); });
     vc.schedule(20, [&] { note("b2"); });
@@ -37,8 +37,7 @@ TEST(VirtualClock, EventsRunAtTheirTimeAndSameTimeInScheduleOrder)
     EXPECT_EQ(vc.nextEventMs(), 50u);
 }
 
-TEST(VirtualClock, EventsMayScheduleAndCancelWhileRunning)
-{
+TEST(VirtualClock, EventsMayScheduleAndCancelWhileRunning) {
     VirtualClock vc;
     std::vector<std::string> log;
     VirtualClock::EventId doomed = 0;
@@ -54,8 +53,7 @@ TEST(VirtualClock, EventsMayScheduleAndCancelWhileRunning)
     EXPECT_EQ(vc.nextEventMs(), UINT64_MAX);
 }
 
-TEST(VirtualClock, PastEventRunsAtNextAdvanceAndTimeNeverGoesBack)
-{
+TEST(VirtualClock, PastEventRunsAtNextAdvanceAndTimeNeverGoesBack) {
     VirtualClock vc;
     vc.advanceTo(100);
     std::uint64_t seen = 0;
@@ -65,8 +63,7 @@ TEST(VirtualClock, PastEventRunsAtNextAdvanceAndTimeNeverGoesBack)
     EXPECT_EQ(vc.monotonicMs(), 100u);
 }
 
-TEST(VirtualClock, RunUntilStopsAtReadyOrDeadline)
-{
+TEST(VirtualClock, RunUntilStopsAtReadyOrDeadline) {
     VirtualClock vc;
     bool flag = false;
     vc.schedule(300, [&] { flag = true; });
@@ -79,15 +76,13 @@ TEST(VirtualClock, RunUntilStopsAtReadyOrDeadline)
     EXPECT_EQ(vc.nextEventMs(), UINT64_MAX);
 }
 
-TEST(VirtualClock, TickWrapsAtTwoToThe32)
-{
+TEST(VirtualClock, TickWrapsAtTwoToThe32) {
     VirtualClock vc;
     vc.advanceTo((std::uint64_t{1} << 32) + 7);
     EXPECT_EQ(vc.tickMs(), 7u);
 }
 
-TEST(ClockScope, InstallsAndRestoresTheProcessClock)
-{
+TEST(ClockScope, InstallsAndRestoresTheProcessClock) {
     EXPECT_FALSE(clock().isVirtual());
     VirtualClock outer;
     {
@@ -103,8 +98,7 @@ TEST(ClockScope, InstallsAndRestoresTheProcessClock)
     EXPECT_FALSE(clock().isVirtual());
 }
 
-TEST(RealClock, MonotonicAdvancesAcrossASleep)
-{
+TEST(RealClock, MonotonicAdvancesAcrossASleep) {
     RealClock rc;
     const std::uint64_t before = rc.monotonicMs();
     rc.sleepMs(3);
@@ -114,21 +108,20 @@ TEST(RealClock, MonotonicAdvancesAcrossASleep)
 
 class TimeZone : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* tz = std::getenv("TZ");
         saved_ = tz != nullptr ? std::optional<std::string>(tz) : std::nullopt;
     }
-    void TearDown() override
-    {
-        if (saved_) setenv("TZ", saved_->c_str(), 1);
-        else unsetenv("TZ");
+    void TearDown() override {
+        if (saved_)
+            setenv("TZ", saved_->c_str(), 1);
+        else
+            unsetenv("TZ");
     }
     std::optional<std::string> saved_;
 };
 
-TEST_F(TimeZone, LocalTimeFollowsTz)
-{
+TEST_F(TimeZone, LocalTimeFollowsTz) {
     setenv("TZ", "UTC0", 1);
     LocalTime utc = localTime(888847509);
     EXPECT_EQ(utc.year, 1998);
@@ -145,8 +138,7 @@ TEST_F(TimeZone, LocalTimeFollowsTz)
     EXPECT_EQ(east.weekday, 2);
 }
 
-TEST(FormatTime, ConversionsTable)
-{
+TEST(FormatTime, ConversionsTable) {
     const LocalTime t{1998, 3, 2, 14, 5, 9, 1, 60};
     const LocalTime morning{2001, 12, 25, 0, 0, 0, 2, 358};
     struct Case {
@@ -168,8 +160,7 @@ TEST(FormatTime, ConversionsTable)
     }
 }
 
-TEST(FormatTime, EnglishNamesUnderAnotherLocale)
-{
+TEST(FormatTime, EnglishNamesUnderAnotherLocale) {
     const char* const candidates[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8", "C.UTF-8"};
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     const char* chosen = nullptr;

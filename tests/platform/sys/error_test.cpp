@@ -7,8 +7,7 @@
 namespace plat {
 namespace {
 
-TEST(ErrorFromErrno, MapsToWin32Codes)
-{
+TEST(ErrorFromErrno, MapsToWin32Codes) {
     struct Case {
         int err;
         Error code;
@@ -36,8 +35,7 @@ TEST(ErrorFromErrno, MapsToWin32Codes)
     }
 }
 
-TEST(ErrorText, NamesKnownCodesAndNumbersUnknownOnes)
-{
+TEST(ErrorText, NamesKnownCodesAndNumbersUnknownOnes) {
     EXPECT_EQ(errorText(ERROR_ACCESS_DENIED), "access denied");
     EXPECT_EQ(errorText(ERROR_MORE_DATA), "more data");
     EXPECT_EQ(errorText(424242), "error 424242");

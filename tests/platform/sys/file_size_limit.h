@@ -11,16 +11,14 @@ namespace plat::testing_support {
 
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
+    explicit FileSizeLimit(rlim_t limit) {
         if (::getrlimit(RLIMIT_FSIZE, &before_) != 0) throw std::runtime_error("getrlimit failed");
         struct rlimit small = before_;
         small.rlim_cur = limit;
         handler_ = ::signal(SIGXFSZ, SIG_IGN);
         if (::setrlimit(RLIMIT_FSIZE, &small) != 0) throw std::runtime_error("setrlimit failed");
     }
-    ~FileSizeLimit()
-    {
+    ~FileSizeLimit() {
         ::setrlimit(RLIMIT_FSIZE, &before_);
         ::signal(SIGXFSZ, handler_);
     }

@@ -1,11 +1,8 @@
-#include "platform/sys/windows_directory.h"
-
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +10,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/sys/windows_directory.h"
 #include "tests/platform/sys/temp_dir.h"
 
 namespace plat {
@@ -23,8 +21,7 @@ namespace fs = std::filesystem;
 // Sets environment variables for one test and puts the old values back.
 class Environment : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         for (const char* name : {"VELTRIX_WINDIR", "XDG_STATE_HOME", "HOME"}) {
             const char* v = std::getenv(name);
             saved_.emplace_back(name, v != nullptr ? std::optional<std::string>(v) : std::nullopt);
@@ -32,11 +29,12 @@ protected:
         unsetenv("VELTRIX_WINDIR");
         unsetenv("XDG_STATE_HOME");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
 
@@ -45,8 +43,7 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(Environment, WindowsDirectoryBufferContract)
-{
+TEST_F(Environment, WindowsDirectoryBufferContract) {
     const std::string windir = dir_ + "/win";
     setenv("VELTRIX_WINDIR", (windir + "/").c_str(), 1);
     const auto length = static_cast<std::uint32_t>(windir.size());
@@ -75,8 +72,7 @@ TEST_F(Environment, WindowsDirectoryBufferContract)
     EXPECT_TRUE(fs::is_directory(windir));
 }
 
-TEST_F(Environment, DefaultDirectoryIsPrivateStateFolder)
-{
+TEST_F(Environment, DefaultDirectoryIsPrivateStateFolder) {
     setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
     EXPECT_EQ(windowsDirectory(), dir_ + "/state/veltrix");
     EXPECT_EQ(fs::status(dir_ + "/state/veltrix").permissions(), fs::perms::owner_all);
@@ -89,8 +85,7 @@ TEST_F(Environment, DefaultDirectoryIsPrivateStateFolder)
 
 // su without "-": the state folder's bases still name another user's home. Root can write there,
 // so the test gives the homes to root and takes the part of the user who switched: nobody.
-TEST_F(Environment, NoFolderIsMadeInAnotherUsersHome)
-{
+TEST_F(Environment, NoFolderIsMadeInAnotherUsersHome) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to take another user's part";
     const std::string home = dir_ + "/home";
     const std::string state = dir_ + "/state";
@@ -102,7 +97,8 @@ TEST_F(Environment, NoFolderIsMadeInAnotherUsersHome)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        const bool dropped =
+            ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
         // nobody's own home from the password database (/nonexistent) cannot be made either.
         _exit(!dropped ? 2 : windowsDirectory().empty() ? 0 : 1);
     }
@@ -114,8 +110,7 @@ TEST_F(Environment, NoFolderIsMadeInAnotherUsersHome)
     EXPECT_FALSE(fs::exists(home + "/.local"));
 }
 
-TEST_F(Environment, DirectoryThatCannotBeMadeGivesZero)
-{
+TEST_F(Environment, DirectoryThatCannotBeMadeGivesZero) {
     std::ofstream(dir_ + "/plain") << "x";
     setenv("VELTRIX_WINDIR", (dir_ + "/plain/win").c_str(), 1);
     char buf[260] = "untouched";

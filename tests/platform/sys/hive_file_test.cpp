@@ -1,17 +1,16 @@
 #include "platform/sys/hive_file.h"
-#include "platform/sys/text.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/sys/text.h"
 #include "tests/platform/sys/as_nobody.h"
 #include "tests/platform/sys/temp_dir.h"
 
@@ -20,13 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> bytes(std::string_view s)
-{
-    return {s.begin(), s.end()};
-}
+std::vector<std::uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
-const RegValue* valueAt(const HiveFile& hive, std::string_view key, std::string_view name)
-{
+const RegValue* valueAt(const HiveFile& hive, std::string_view key, std::string_view name) {
     const HiveKey* k = hive.root.find(key);
     return k == nullptr ? nullptr : k->value(name);
 }
@@ -48,8 +43,7 @@ constexpr std::string_view kAllTypes =
     "\"Odd\"=hex(100):07\r\n"
     "\"Name with \\\"quote\\\"\"=dword:1\r\n";
 
-TEST(ParseHive, EveryValueType)
-{
+TEST(ParseHive, EveryValueType) {
     const HiveFile hive = parseHive(kAllTypes, "t.reg");
     EXPECT_TRUE(hive.problems.empty()) << hive.problems.front();
     EXPECT_TRUE(hive.version5);
@@ -80,9 +74,9 @@ TEST(ParseHive, EveryValueType)
     }
 }
 
-TEST(ParseHive, Regedit4StringHexIsNarrow)
-{
-    const HiveFile hive = parseHive("REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"E\"=hex(2):41,42,00\n", "t.reg");
+TEST(ParseHive, Regedit4StringHexIsNarrow) {
+    const HiveFile hive =
+        parseHive("REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"E\"=hex(2):41,42,00\n", "t.reg");
     EXPECT_FALSE(hive.version5);
     EXPECT_FALSE(hive.crlf);
     const RegValue* v = valueAt(hive, "HKEY_LOCAL_MACHINE\\K", "E");
@@ -90,14 +84,14 @@ TEST(ParseHive, Regedit4StringHexIsNarrow)
     EXPECT_EQ(v->data, bytes(std::string_view("AB\0", 3)));
 }
 
-TEST(ParseHive, DeletionsOfKeysAndValues)
-{
-    const HiveFile hive = parseHive("REGEDIT4\n"
-                                    "[HKEY_LOCAL_MACHINE\\A\\B\\C]\n\"x\"=\"1\"\n"
-                                    "[HKEY_LOCAL_MACHINE\\A\\Keep]\n\"y\"=\"2\"\n\"z\"=\"3\"\n"
-                                    "[-HKEY_LOCAL_MACHINE\\a\\b]\n\"ignored\"=\"4\"\n"
-                                    "[HKEY_LOCAL_MACHINE\\A\\Keep]\n\"Y\"=-\n",
-                                    "t.reg");
+TEST(ParseHive, DeletionsOfKeysAndValues) {
+    const HiveFile hive = parseHive(
+        "REGEDIT4\n"
+        "[HKEY_LOCAL_MACHINE\\A\\B\\C]\n\"x\"=\"1\"\n"
+        "[HKEY_LOCAL_MACHINE\\A\\Keep]\n\"y\"=\"2\"\n\"z\"=\"3\"\n"
+        "[-HKEY_LOCAL_MACHINE\\a\\b]\n\"ignored\"=\"4\"\n"
+        "[HKEY_LOCAL_MACHINE\\A\\Keep]\n\"Y\"=-\n",
+        "t.reg");
     EXPECT_TRUE(hive.problems.empty());
     EXPECT_EQ(hive.root.find("HKEY_LOCAL_MACHINE\\A\\B"), nullptr);
     const HiveKey* keep = hive.root.find("HKEY_LOCAL_MACHINE\\A\\Keep");
@@ -106,23 +100,23 @@ TEST(ParseHive, DeletionsOfKeysAndValues)
     EXPECT_NE(keep->value("z"), nullptr);
 }
 
-TEST(ParseHive, MalformedLinesAreReportedWithFileAndLineAndSkipped)
-{
-    const std::string text = "REGEDIT4\n"                       // 1
-                             "[HKEY_LOCAL_MACHINE\\K]\n"         // 2
-                             "\"a\"=dword:xyz\n"                 // 3
-                             "\"b\"=\"unterminated\n"            // 4
-                             "garbage line\n"                    // 5
-                             "\"c\"=hex:01,zz\n"                 // 6
-                             "[HKEY_NOWHERE\\K]\n"               // 7
-                             "\"d\"=\"under a bad key\"\n"       // 8
-                             "[HKEY_LOCAL_MACHINE\\K\n"          // 9
-                             "[HKEY_LOCAL_MACHINE\\K]\n"         // 10
-                             "\"e\"=wordy:1\n"                   // 11
-                             "\"f\" \"missing equals\"\n"        // 12
-                             "\"g\"=dword:123456789\n"           // 13
-                             "\"h\"=hex(2):41,00,42\n"           // 14 (odd UTF-16? no: version 4)
-                             "\"ok\"=\"still read\"\n";          // 15
+TEST(ParseHive, MalformedLinesAreReportedWithFileAndLineAndSkipped) {
+    const std::string text =
+        "REGEDIT4\n"                   // 1
+        "[HKEY_LOCAL_MACHINE\\K]\n"    // 2
+        "\"a\"=dword:xyz\n"            // 3
+        "\"b\"=\"unterminated\n"       // 4
+        "garbage line\n"               // 5
+        "\"c\"=hex:01,zz\n"            // 6
+        "[HKEY_NOWHERE\\K]\n"          // 7
+        "\"d\"=\"under a bad key\"\n"  // 8
+        "[HKEY_LOCAL_MACHINE\\K\n"     // 9
+        "[HKEY_LOCAL_MACHINE\\K]\n"    // 10
+        "\"e\"=wordy:1\n"              // 11
+        "\"f\" \"missing equals\"\n"   // 12
+        "\"g\"=dword:123456789\n"      // 13
+        "\"h\"=hex(2):41,00,42\n"      // 14 (odd UTF-16? no: version 4)
+        "\"ok\"=\"still read\"\n";     // 15
     const HiveFile hive = parseHive(text, "/x/sys.reg");
     const std::vector<std::string> expectedLines = {"3", "4", "5", "6", "7", "9", "11", "12", "13"};
     ASSERT_EQ(hive.problems.size(), expectedLines.size());
@@ -134,20 +128,22 @@ TEST(ParseHive, MalformedLinesAreReportedWithFileAndLineAndSkipped)
     ASSERT_NE(k, nullptr);
     EXPECT_NE(k->value("ok"), nullptr);
     EXPECT_NE(k->value("h"), nullptr);
-    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) EXPECT_EQ(k->value(name), nullptr) << name;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"})
+        EXPECT_EQ(k->value(name), nullptr) << name;
 }
 
-TEST(ParseHive, MissingHeaderAndBadUtf16AreProblems)
-{
+TEST(ParseHive, MissingHeaderAndBadUtf16AreProblems) {
     EXPECT_EQ(parseHive("[HKEY_LOCAL_MACHINE\\K]\n", "t").problems.size(), 1u);
-    const HiveFile odd = parseHive("Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\K]\n\"s\"=hex(1):41,00,42\n", "t");
+    const HiveFile odd = parseHive(
+        "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\K]\n\"s\"=hex(1):41,00,42\n",
+        "t");
     ASSERT_EQ(odd.problems.size(), 1u);
     EXPECT_EQ(odd.problems[0].rfind("t:3: ", 0), 0u);
 }
 
-TEST(ParseHive, Utf16FileWithBom)
-{
-    const std::string text = "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\K]\r\n\"M\"=\"Modem\"\r\n";
+TEST(ParseHive, Utf16FileWithBom) {
+    const std::string text =
+        "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\K]\r\n\"M\"=\"Modem\"\r\n";
     std::string wide = "\xFF\xFE";
     for (char c : text) {
         wide += c;
@@ -162,8 +158,7 @@ TEST(ParseHive, Utf16FileWithBom)
 
 // A key nested far deeper than any registry is one problem line, not a crash of the recursive
 // teardown; at the limit it is kept.
-TEST(ParseHive, KeyDepthIsCappedWithAProblemLine)
-{
+TEST(ParseHive, KeyDepthIsCappedWithAProblemLine) {
     const auto hiveOfDepth = [](std::size_t levels) {
         std::string key = "HKEY_LOCAL_MACHINE";
         for (std::size_t i = 1; i < levels; ++i) key += "\\k";
@@ -181,8 +176,7 @@ TEST(ParseHive, KeyDepthIsCappedWithAProblemLine)
 }
 
 // Strict UTF-8: what is not a sequence UTF-16 can carry is taken byte by byte as Latin-1.
-TEST(Text, Utf8ToUtf16IsStrict)
-{
+TEST(Text, Utf8ToUtf16IsStrict) {
     const auto units = [](std::string_view text) {
         const std::vector<std::uint8_t> b = utf8ToUtf16le(text);
         std::vector<unsigned> out;
@@ -218,17 +212,18 @@ TEST(Text, Utf8ToUtf16IsStrict)
 
 // Text with a carriage return goes as hex(1) UTF-16 in a version 5 hive. Bytes that are not UTF-8
 // cannot go that way: they stay quoted, so that parsing what was written gives the same bytes.
-TEST(FormatHive, StringsUtf16CannotCarryStayQuotedAndRoundTrip)
-{
-    const std::string text = "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\K]\r\n"
-                             "\"Above\"=\"a\rb\xF4\x90\x80\x80\"\r\n"
-                             "\"Surrogate\"=\"\xED\xA0\x80\r\"\r\n"
-                             "\"Overlong\"=\"\xC0\x80\r\"\r\n"
-                             "\"Utf8\"=\"\xC3\xA9\rx\"\r\n";
+TEST(FormatHive, StringsUtf16CannotCarryStayQuotedAndRoundTrip) {
+    const std::string text =
+        "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\K]\r\n"
+        "\"Above\"=\"a\rb\xF4\x90\x80\x80\"\r\n"
+        "\"Surrogate\"=\"\xED\xA0\x80\r\"\r\n"
+        "\"Overlong\"=\"\xC0\x80\r\"\r\n"
+        "\"Utf8\"=\"\xC3\xA9\rx\"\r\n";
     const HiveFile first = parseHive(text, "t");
     ASSERT_TRUE(first.problems.empty());
     const std::string written = formatHive(first);
-    EXPECT_NE(written.find("\"Utf8\"=hex(1):e9,00,0d,00,78,00,00,00"), std::string::npos) << written;
+    EXPECT_NE(written.find("\"Utf8\"=hex(1):e9,00,0d,00,78,00,00,00"), std::string::npos)
+        << written;
     const HiveFile second = parseHive(written, "t");
     EXPECT_TRUE(second.problems.empty()) << second.problems.front();
     const HiveKey* a = first.root.find("HKEY_LOCAL_MACHINE\\K");
@@ -245,7 +240,8 @@ TEST(FormatHive, StringsUtf16CannotCarryStayQuotedAndRoundTrip)
     // A line feed must go as hex: bytes that are not UTF-8 then become Latin-1 characters, and
     // the hive that comes back is read without a problem and stays as it is.
     HiveFile made;
-    made.root.create("HKEY_LOCAL_MACHINE\\K").setValue(RegValue::string("Lines", "a\n\xF4\x90\x80\x80"));
+    made.root.create("HKEY_LOCAL_MACHINE\\K")
+        .setValue(RegValue::string("Lines", "a\n\xF4\x90\x80\x80"));
     const HiveFile again = parseHive(formatHive(made), "t");
     EXPECT_TRUE(again.problems.empty()) << again.problems.front();
     EXPECT_EQ(valueAt(again, "HKEY_LOCAL_MACHINE\\K", "Lines")->data,
@@ -253,12 +249,13 @@ TEST(FormatHive, StringsUtf16CannotCarryStayQuotedAndRoundTrip)
     EXPECT_EQ(formatHive(parseHive(formatHive(again), "t")), formatHive(again));
 }
 
-TEST(FormatHive, RoundTripKeepsEveryValue)
-{
+TEST(FormatHive, RoundTripKeepsEveryValue) {
     HiveFile hive = parseHive(kAllTypes, "t.reg");
     // Long binary data wraps onto continuation lines; a string with a line break goes as hex.
-    hive.root.create("HKEY_LOCAL_MACHINE\\Software\\Test").setValue(RegValue{"Long", REG_BINARY, std::vector<std::uint8_t>(100, 0xab)});
-    hive.root.create("HKEY_LOCAL_MACHINE\\Software\\Test").setValue(RegValue::string("Two lines", "a\r\nb"));
+    hive.root.create("HKEY_LOCAL_MACHINE\\Software\\Test")
+        .setValue(RegValue{"Long", REG_BINARY, std::vector<std::uint8_t>(100, 0xab)});
+    hive.root.create("HKEY_LOCAL_MACHINE\\Software\\Test")
+        .setValue(RegValue::string("Two lines", "a\r\nb"));
     hive.root.create("HKEY_CURRENT_USER\\Empty key");
     const std::string text = formatHive(hive);
     EXPECT_EQ(text.rfind("Windows Registry Editor Version 5.00\r\n", 0), 0u);
@@ -284,8 +281,7 @@ protected:
     const std::string& dir_ = temp_.path();
 };
 
-TEST_F(HiveFileOnDisk, MissingFileIsEmptyAndSaveCreatesDirectories)
-{
+TEST_F(HiveFileOnDisk, MissingFileIsEmptyAndSaveCreatesDirectories) {
     HiveFile hive;
     ASSERT_EQ(loadHiveFile(dir_ + "/none.reg", hive), ERROR_SUCCESS);
     EXPECT_TRUE(hive.root.subkeys().empty());
@@ -300,8 +296,7 @@ TEST_F(HiveFileOnDisk, MissingFileIsEmptyAndSaveCreatesDirectories)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ + "/a/b"), fs::directory_iterator()), 1);
 }
 
-TEST_F(HiveFileOnDisk, SaveReplacesTheFileAsAWholeAndKeepsItsMode)
-{
+TEST_F(HiveFileOnDisk, SaveReplacesTheFileAsAWholeAndKeepsItsMode) {
     const std::string path = dir_ + "/system.reg";
     std::ofstream(path) << "REGEDIT4\n";
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
@@ -323,8 +318,7 @@ TEST_F(HiveFileOnDisk, SaveReplacesTheFileAsAWholeAndKeepsItsMode)
     EXPECT_EQ(text.str(), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n");
 }
 
-TEST_F(HiveFileOnDisk, FailedSaveLeavesWhatWasThereAndNoTemporaryFile)
-{
+TEST_F(HiveFileOnDisk, FailedSaveLeavesWhatWasThereAndNoTemporaryFile) {
     // A directory in the hive's place: the final rename fails, for root too.
     const std::string path = dir_ + "/system.reg";
     fs::create_directory(path);
@@ -336,8 +330,7 @@ TEST_F(HiveFileOnDisk, FailedSaveLeavesWhatWasThereAndNoTemporaryFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-TEST_F(HiveFileOnDisk, NewFolderAndHiveAreReadableWhateverTheUmask)
-{
+TEST_F(HiveFileOnDisk, NewFolderAndHiveAreReadableWhateverTheUmask) {
     const mode_t old = ::umask(077);
     HiveFile hive;
     const Error e = saveHiveFile(dir_ + "/etc/veltrix/system.reg", hive);
@@ -350,8 +343,7 @@ TEST_F(HiveFileOnDisk, NewFolderAndHiveAreReadableWhateverTheUmask)
 
 // A hive that is a link is refused: replacing it would lose the link, and taking the target's
 // mode would copy its set-id bits onto a root-owned hive.
-TEST_F(HiveFileOnDisk, SymbolicLinkIsNotReplaced)
-{
+TEST_F(HiveFileOnDisk, SymbolicLinkIsNotReplaced) {
     const std::string target = dir_ + "/target";
     const std::string path = dir_ + "/system.reg";
     std::ofstream(target) << "REGEDIT4\n";
@@ -367,8 +359,7 @@ TEST_F(HiveFileOnDisk, SymbolicLinkIsNotReplaced)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
-TEST_F(HiveFileOnDisk, RootKeepsOwnerGroupAndModeWithoutSetIdBits)
-{
+TEST_F(HiveFileOnDisk, RootKeepsOwnerGroupAndModeWithoutSetIdBits) {
     if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
     const std::string path = dir_ + "/system.reg";
     const struct {
@@ -391,8 +382,7 @@ TEST_F(HiveFileOnDisk, RootKeepsOwnerGroupAndModeWithoutSetIdBits)
 }
 
 // Root does not write its hive where others could swap it.
-TEST_F(HiveFileOnDisk, RootRefusesAFolderOthersMayWrite)
-{
+TEST_F(HiveFileOnDisk, RootRefusesAFolderOthersMayWrite) {
     if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
     const std::string folder = dir_ + "/shared";
     for (const mode_t mode : {0775, 0757, 01777}) {
@@ -408,8 +398,7 @@ TEST_F(HiveFileOnDisk, RootRefusesAFolderOthersMayWrite)
     }
 }
 
-TEST_F(HiveFileOnDisk, DirectoryInPlaceOfTheHiveSaysSo)
-{
+TEST_F(HiveFileOnDisk, DirectoryInPlaceOfTheHiveSaysSo) {
     fs::create_directory(dir_ + "/system.reg");
     HiveFile hive;
     EXPECT_EQ(loadHiveFile(dir_ + "/system.reg", hive), ERROR_DIRECTORY);
@@ -419,8 +408,7 @@ TEST_F(HiveFileOnDisk, DirectoryInPlaceOfTheHiveSaysSo)
 
 // The lock beside the hive keeps a second changer waiting; what is planted at its name is not
 // followed.
-TEST_F(HiveFileOnDisk, HiveLockIsExclusiveAndNeverFollowsALink)
-{
+TEST_F(HiveFileOnDisk, HiveLockIsExclusiveAndNeverFollowsALink) {
     const std::string path = dir_ + "/system.reg";
     {
         HiveLock lock;

@@ -1,11 +1,11 @@
-#include "platform/sys/clock.h"
-#include "platform/sys/serial.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/sys/clock.h"
+#include "platform/sys/serial.h"
 
 namespace plat {
 namespace {
@@ -21,14 +21,12 @@ public:
     int closedCount = 0;
 
     void opened(DeviceLink& l) override { link = &l; }
-    void closed() override
-    {
+    void closed() override {
         link = nullptr;
         ++closedCount;
     }
     void lineSettings(const CommState& s) override { settings.push_back(s); }
-    void received(const void* data, std::size_t size) override
-    {
+    void received(const void* data, std::size_t size) override {
         heard.append(static_cast<const char*>(data), size);
         if (clock != nullptr) {
             clock->schedule(clock->monotonicMs() + delayMs, [this] {
@@ -40,15 +38,13 @@ public:
 
 class InProcessPortTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         device.clock = &vc;
         registerSerialDevice("VXSIM", device);
     }
     void TearDown() override { unregisterSerialDevice("VXSIM"); }
 
-    std::string readAll(SerialPort& port)
-    {
+    std::string readAll(SerialPort& port) {
         std::size_t waiting = 0;
         EXPECT_EQ(port.clearErrors(waiting), ERROR_SUCCESS);
         std::string text(waiting, '\0');
@@ -63,8 +59,7 @@ protected:
     ReplyingDevice device;
 };
 
-TEST_F(InProcessPortTest, WaitAdvancesVirtualTimeToTheReply)
-{
+TEST_F(InProcessPortTest, WaitAdvancesVirtualTimeToTheReply) {
     std::unique_ptr<SerialPort> port;
     ASSERT_EQ(openSerialPort("vxsim", port), ERROR_SUCCESS);
     ASSERT_NE(device.link, nullptr);
@@ -82,8 +77,7 @@ TEST_F(InProcessPortTest, WaitAdvancesVirtualTimeToTheReply)
     EXPECT_EQ(readAll(*port), "OK\r\n");
 }
 
-TEST_F(InProcessPortTest, WaitWithoutReplyEndsAtTheTimeout)
-{
+TEST_F(InProcessPortTest, WaitWithoutReplyEndsAtTheTimeout) {
     std::unique_ptr<SerialPort> port;
     ASSERT_EQ(openSerialPort("VXSIM", port), ERROR_SUCCESS);
     bool ready = true;
@@ -97,8 +91,7 @@ TEST_F(InProcessPortTest, WaitWithoutReplyEndsAtTheTimeout)
     EXPECT_EQ(byte, 'x');
 }
 
-TEST_F(InProcessPortTest, PartialReadsKeepTheRestQueued)
-{
+TEST_F(InProcessPortTest, PartialReadsKeepTheRestQueued) {
     std::unique_ptr<SerialPort> port;
     ASSERT_EQ(openSerialPort("VXSIM", port), ERROR_SUCCESS);
     device.link->deliver("abcdef", 6);
@@ -109,8 +102,7 @@ TEST_F(InProcessPortTest, PartialReadsKeepTheRestQueued)
     EXPECT_EQ(readAll(*port), "ef");
 }
 
-TEST_F(InProcessPortTest, MoreThanOneReceiveAreaReadsInTwoParts)
-{
+TEST_F(InProcessPortTest, MoreThanOneReceiveAreaReadsInTwoParts) {
     std::unique_ptr<SerialPort> port;
     ASSERT_EQ(openSerialPort("VXSIM", port), ERROR_SUCCESS);
     std::string sent(10000, '\0');
@@ -126,8 +118,7 @@ TEST_F(InProcessPortTest, MoreThanOneReceiveAreaReadsInTwoParts)
     EXPECT_EQ(first + readAll(*port), sent);
 }
 
-TEST_F(InProcessPortTest, SecondOpenIsDeniedUntilTheFirstCloses)
-{
+TEST_F(InProcessPortTest, SecondOpenIsDeniedUntilTheFirstCloses) {
     std::unique_ptr<SerialPort> first;
     ASSERT_EQ(openSerialPort("VXSIM", first), ERROR_SUCCESS);
     std::unique_ptr<SerialPort> second;
@@ -138,8 +129,7 @@ TEST_F(InProcessPortTest, SecondOpenIsDeniedUntilTheFirstCloses)
     EXPECT_EQ(openSerialPort("VXSIM", second), ERROR_SUCCESS);
 }
 
-TEST_F(InProcessPortTest, LineSettingsReachTheDevice)
-{
+TEST_F(InProcessPortTest, LineSettingsReachTheDevice) {
     std::unique_ptr<SerialPort> port;
     ASSERT_EQ(openSerialPort("VXSIM", port), ERROR_SUCCESS);
     const CommState wanted{57600, 8, 0, 0};
@@ -153,8 +143,7 @@ TEST_F(InProcessPortTest, LineSettingsReachTheDevice)
     EXPECT_EQ(device.settings.size(), 2u);
 }
 
-TEST_F(InProcessPortTest, HangUpFailsEveryOperation)
-{
+TEST_F(InProcessPortTest, HangUpFailsEveryOperation) {
     std::unique_ptr<SerialPort> port;
     ASSERT_EQ(openSerialPort("VXSIM", port), ERROR_SUCCESS);
     device.link->deliver("x", 1);
@@ -171,8 +160,7 @@ TEST_F(InProcessPortTest, HangUpFailsEveryOperation)
     EXPECT_EQ(device.heard, "");
 }
 
-TEST_F(InProcessPortTest, UnregisterWhileOpenClosesTheDeviceOnce)
-{
+TEST_F(InProcessPortTest, UnregisterWhileOpenClosesTheDeviceOnce) {
     std::unique_ptr<SerialPort> port;
     ASSERT_EQ(openSerialPort("VXSIM", port), ERROR_SUCCESS);
     unregisterSerialDevice("VXSIM");
@@ -186,8 +174,7 @@ TEST_F(InProcessPortTest, UnregisterWhileOpenClosesTheDeviceOnce)
     registerSerialDevice("VXSIM", device);  // for TearDown
 }
 
-TEST(InProcessPortRealClock, DeliveryFromAnotherThreadEndsTheWait)
-{
+TEST(InProcessPortRealClock, DeliveryFromAnotherThreadEndsTheWait) {
     ReplyingDevice device;
     registerSerialDevice("VXTHREAD", device);
     std::unique_ptr<SerialPort> port;

@@ -7,8 +7,7 @@
 namespace plat {
 namespace {
 
-TEST(Notes, SaidAtOnceWhenNothingHoldsThem)
-{
+TEST(Notes, SaidAtOnceWhenNothingHoldsThem) {
     ::testing::internal::CaptureStderr();
     leaveNote("first");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "first\n");
@@ -16,8 +15,7 @@ TEST(Notes, SaidAtOnceWhenNothingHoldsThem)
 
 // While the screen is up, stderr is under it: the notes wait for the hold to go, then come in
 // order, each once, and later notes are said at once again.
-TEST(Notes, HeldUntilTheHoldGoesThenSaidInOrderOnce)
-{
+TEST(Notes, HeldUntilTheHoldGoesThenSaidInOrderOnce) {
     ::testing::internal::CaptureStderr();
     std::string underTheScreen;
     {

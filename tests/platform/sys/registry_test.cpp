@@ -21,37 +21,33 @@ constexpr const char* kClass = "SYSTEM\\CurrentControlSet\\Services\\Class\\Mode
 // Each test gets its own hive file, named by VELTRIX_REGISTRY.
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* old = std::getenv("VELTRIX_REGISTRY");
         if (old != nullptr) saved_ = old;
         use("system.reg");
     }
-    void TearDown() override
-    {
-        if (saved_.empty()) unsetenv("VELTRIX_REGISTRY");
-        else setenv("VELTRIX_REGISTRY", saved_.c_str(), 1);
+    void TearDown() override {
+        if (saved_.empty())
+            unsetenv("VELTRIX_REGISTRY");
+        else
+            setenv("VELTRIX_REGISTRY", saved_.c_str(), 1);
     }
-    void use(const std::string& name)
-    {
+    void use(const std::string& name) {
         path_ = dir_ + "/" + name;
         setenv("VELTRIX_REGISTRY", path_.c_str(), 1);
     }
-    void write(const std::string& body)
-    {
-        std::ofstream(path_) << "REGEDIT4\n" << body;
-    }
-    HKey open(const std::string& sub)
-    {
+    void write(const std::string& body) { std::ofstream(path_) << "REGEDIT4\n" << body; }
+    HKey open(const std::string& sub) {
         HKey key = 0;
         EXPECT_EQ(regOpenKey(HKEY_LOCAL_MACHINE, sub, key), ERROR_SUCCESS) << sub;
         return key;
     }
-    static std::string model(HKey key)
-    {
+    static std::string model(HKey key) {
         char buf[256];
         std::uint32_t size = sizeof buf;
-        if (regQueryValue(key, "Model", nullptr, reinterpret_cast<std::uint8_t*>(buf), size) != ERROR_SUCCESS) return "<none>";
+        if (regQueryValue(key, "Model", nullptr, reinterpret_cast<std::uint8_t*>(buf), size) !=
+            ERROR_SUCCESS)
+            return "<none>";
         return std::string(buf, size - 1);
     }
 
@@ -61,10 +57,10 @@ protected:
     std::string saved_;
 };
 
-TEST_F(RegistryTest, SubkeysEnumerateAlphabeticallyIgnoringCase)
-{
-    write(std::string("[HKEY_LOCAL_MACHINE\\") + kClass + "\\zeta]\n[HKEY_LOCAL_MACHINE\\" + kClass +
-          "\\Beta]\n[HKEY_LOCAL_MACHINE\\" + kClass + "\\alpha]\n[HKEY_LOCAL_MACHINE\\" + kClass + "\\0001]\n");
+TEST_F(RegistryTest, SubkeysEnumerateAlphabeticallyIgnoringCase) {
+    write(std::string("[HKEY_LOCAL_MACHINE\\") + kClass + "\\zeta]\n[HKEY_LOCAL_MACHINE\\" +
+          kClass + "\\Beta]\n[HKEY_LOCAL_MACHINE\\" + kClass + "\\alpha]\n[HKEY_LOCAL_MACHINE\\" +
+          kClass + "\\0001]\n");
     const HKey cls = open("system\\currentcontrolset\\SERVICES\\class\\MODEM");
     std::vector<std::string> names;
     for (std::uint32_t i = 0;; ++i) {
@@ -82,10 +78,10 @@ TEST_F(RegistryTest, SubkeysEnumerateAlphabeticallyIgnoringCase)
 
 // Enumeration walks on from where it stopped; any other order of indexes, a second handle on the
 // same key and a name that did not fit must still give the subkey of that index.
-TEST_F(RegistryTest, SubkeyIndexesInAnyOrderGiveTheirSubkey)
-{
+TEST_F(RegistryTest, SubkeyIndexesInAnyOrderGiveTheirSubkey) {
     std::string hive;
-    for (const char* k : {"a", "b", "c", "d", "e"}) hive += std::string("[HKEY_LOCAL_MACHINE\\K\\") + k + "]\n";
+    for (const char* k : {"a", "b", "c", "d", "e"})
+        hive += std::string("[HKEY_LOCAL_MACHINE\\K\\") + k + "]\n";
     write(hive);
     const HKey first = open("K");
     const HKey second = open("K");
@@ -93,7 +89,9 @@ TEST_F(RegistryTest, SubkeyIndexesInAnyOrderGiveTheirSubkey)
         char name[16] = "";
         std::uint32_t size = room;
         const Error e = regEnumKey(key, index, name, size);
-        return e == ERROR_SUCCESS ? std::string(name) : e == ERROR_MORE_DATA ? "(more data)" : "(none)";
+        return e == ERROR_SUCCESS     ? std::string(name)
+               : e == ERROR_MORE_DATA ? "(more data)"
+                                      : "(none)";
     };
     struct Step {
         HKey key;
@@ -102,10 +100,11 @@ TEST_F(RegistryTest, SubkeyIndexesInAnyOrderGiveTheirSubkey)
         const char* expected;
     };
     const Step steps[] = {
-        {first, 0, 16, "a"}, {first, 1, 16, "b"}, {second, 3, 16, "d"}, {first, 2, 16, "c"},
-        {first, 2, 16, "c"}, {first, 4, 16, "e"}, {first, 5, 16, "(none)"}, {first, 1, 16, "b"},
-        {second, 0, 16, "a"}, {second, 4, 1, "(more data)"}, {second, 4, 16, "e"}, {second, 1, 16, "b"},
-        {first, 3, 16, "d"}, {first, 0, 16, "a"},
+        {first, 0, 16, "a"},           {first, 1, 16, "b"},  {second, 3, 16, "d"},
+        {first, 2, 16, "c"},           {first, 2, 16, "c"},  {first, 4, 16, "e"},
+        {first, 5, 16, "(none)"},      {first, 1, 16, "b"},  {second, 0, 16, "a"},
+        {second, 4, 1, "(more data)"}, {second, 4, 16, "e"}, {second, 1, 16, "b"},
+        {first, 3, 16, "d"},           {first, 0, 16, "a"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.index);
@@ -115,8 +114,7 @@ TEST_F(RegistryTest, SubkeyIndexesInAnyOrderGiveTheirSubkey)
     regCloseKey(second);
 }
 
-TEST_F(RegistryTest, NameBufferSizesCountTheTerminator)
-{
+TEST_F(RegistryTest, NameBufferSizesCountTheTerminator) {
     write(std::string("[HKEY_LOCAL_MACHINE\\K\\Name12345]\n"));
     const HKey k = open("K");
     char name[16];
@@ -133,12 +131,12 @@ TEST_F(RegistryTest, NameBufferSizesCountTheTerminator)
     regCloseKey(k);
 }
 
-TEST_F(RegistryTest, ValueSizesAndMoreData)
-{
+TEST_F(RegistryTest, ValueSizesAndMoreData) {
     const std::string fits(255, 'm');
     const std::string tooLong(256, 'm');
-    write("[HKEY_LOCAL_MACHINE\\M\\0000]\n\"Model\"=\"" + fits + "\"\n[HKEY_LOCAL_MACHINE\\M\\0001]\n\"Model\"=\"" +
-          tooLong + "\"\n\"Speed\"=dword:1c200\n@=\"dflt\"\n");
+    write("[HKEY_LOCAL_MACHINE\\M\\0000]\n\"Model\"=\"" + fits +
+          "\"\n[HKEY_LOCAL_MACHINE\\M\\0001]\n\"Model\"=\"" + tooLong +
+          "\"\n\"Speed\"=dword:1c200\n@=\"dflt\"\n");
     const HKey a = open("M\\0000");
     const HKey b = open("M\\0001");
     EXPECT_EQ(model(a), fits);
@@ -166,14 +164,14 @@ TEST_F(RegistryTest, ValueSizesAndMoreData)
     }
     std::uint32_t speed = 0;
     size = sizeof speed;
-    ASSERT_EQ(regQueryValue(b, "Speed", nullptr, reinterpret_cast<std::uint8_t*>(&speed), size), ERROR_SUCCESS);
+    ASSERT_EQ(regQueryValue(b, "Speed", nullptr, reinterpret_cast<std::uint8_t*>(&speed), size),
+              ERROR_SUCCESS);
     EXPECT_EQ(speed, 115200u);
     regCloseKey(a);
     regCloseKey(b);
 }
 
-TEST_F(RegistryTest, MissingKeysValuesAndHandles)
-{
+TEST_F(RegistryTest, MissingKeysValuesAndHandles) {
     write("[HKEY_LOCAL_MACHINE\\K]\n\"v\"=\"1\"\n");
     HKey out = 77;
     EXPECT_EQ(regOpenKey(HKEY_LOCAL_MACHINE, "K\\Nope", out), ERROR_FILE_NOT_FOUND);
@@ -190,8 +188,7 @@ TEST_F(RegistryTest, MissingKeysValuesAndHandles)
     EXPECT_EQ(regCloseKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
 }
 
-TEST_F(RegistryTest, MissingFileIsAnEmptyHive)
-{
+TEST_F(RegistryTest, MissingFileIsAnEmptyHive) {
     use("absent.reg");
     HKey out = 0;
     EXPECT_EQ(regOpenKey(HKEY_LOCAL_MACHINE, kClass, out), ERROR_FILE_NOT_FOUND);
@@ -200,8 +197,7 @@ TEST_F(RegistryTest, MissingFileIsAnEmptyHive)
     EXPECT_EQ(regEnumKey(HKEY_LOCAL_MACHINE, 0, name, size), ERROR_NO_MORE_ITEMS);
 }
 
-TEST_F(RegistryTest, ChangedFileIsReadAgainAndOpenKeysKeepTheirContents)
-{
+TEST_F(RegistryTest, ChangedFileIsReadAgainAndOpenKeysKeepTheirContents) {
     write("[HKEY_LOCAL_MACHINE\\M]\n\"Model\"=\"first\"\n");
     const HKey before = open("M");
     write("[HKEY_LOCAL_MACHINE\\M]\n\"Model\"=\"second, longer\"\n");
@@ -216,8 +212,7 @@ TEST_F(RegistryTest, ChangedFileIsReadAgainAndOpenKeysKeepTheirContents)
     for (HKey k : {before, after, other}) regCloseKey(k);
 }
 
-TEST_F(RegistryTest, MalformedLineIsReportedOncePerLoad)
-{
+TEST_F(RegistryTest, MalformedLineIsReportedOncePerLoad) {
     write("[HKEY_LOCAL_MACHINE\\M]\nnonsense\n\"Model\"=\"kept\"\n");
     testing::internal::CaptureStderr();
     const HKey a = open("M");
@@ -237,30 +232,24 @@ class NoDevice : public SerialDevice {
     void received(const void*, std::size_t) override {}
 };
 
-TEST_F(RegistryTest, PortNamesResolve)
-{
+TEST_F(RegistryTest, PortNamesResolve) {
     // Names too long for the look-up's buffer come first; the look-up goes on past them.
-    write("[HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM]\n"
-          "\"/dev/" + std::string(1024, 'L') + "\"=\"COM7\"\n\"/dev/" + std::string(4000, 'L') + "\"=\"COM8\"\n"
-          "\"/dev/ttyUSB0\"=\"COM5\"\n\"/dev/serial/by-id/usb-x\"=\"COM12\"\n\"/dev/odd\"=dword:3\n");
+    write(
+        "[HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM]\n"
+        "\"/dev/" +
+        std::string(1024, 'L') + "\"=\"COM7\"\n\"/dev/" + std::string(4000, 'L') +
+        "\"=\"COM8\"\n"
+        "\"/dev/ttyUSB0\"=\"COM5\"\n\"/dev/serial/by-id/usb-x\"=\"COM12\"\n\"/dev/odd\"=dword:3\n");
     NoDevice device;
     registerSerialDevice("SIMPORT", device);
     struct Case {
         const char* name;
         const char* device;
     } cases[] = {
-        {"COM5", "/dev/ttyUSB0"},
-        {"com5", "/dev/ttyUSB0"},
-        {"COM12", "/dev/serial/by-id/usb-x"},
-        {"COM7", "/dev/ttyS6"},
-        {"COM1", "/dev/ttyS0"},
-        {"Com3", "/dev/ttyS2"},
-        {"COM0", "/dev/COM0"},
-        {"COM3x", "/dev/COM3x"},
-        {"/tmp/link", "/tmp/link"},
-        {"ttyACM0", "/dev/ttyACM0"},
-        {"SIMPORT", ""},
-        {"simport", ""},
+        {"COM5", "/dev/ttyUSB0"},    {"com5", "/dev/ttyUSB0"}, {"COM12", "/dev/serial/by-id/usb-x"},
+        {"COM7", "/dev/ttyS6"},      {"COM1", "/dev/ttyS0"},   {"Com3", "/dev/ttyS2"},
+        {"COM0", "/dev/COM0"},       {"COM3x", "/dev/COM3x"},  {"/tmp/link", "/tmp/link"},
+        {"ttyACM0", "/dev/ttyACM0"}, {"SIMPORT", ""},          {"simport", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,9 +1,8 @@
 #include "platform/sys/serial_ports.h"
 
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,26 +11,24 @@
 
 namespace plat {
 
-void PrintTo(const DetectedPort& p, std::ostream* out)
-{
-    *out << p.name << " -> " << p.device;
-}
+void PrintTo(const DetectedPort& p, std::ostream* out) { *out << p.name << " -> " << p.device; }
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A machine in a folder: udev's by-id links and the kernel's tty class with port types.
-TEST(DetectSerialPorts, ByIdLinksThenTtySPortsThatArePresent)
-{
+TEST(DetectSerialPorts, ByIdLinksThenTtySPortsThatArePresent) {
     testing_support::TempDir root;
     fs::create_directories(root / "dev/serial/by-id");
-    fs::create_symlink("../../ttyUSB0", root / "dev/serial/by-id/usb-Veltrix_Server_Modem-if00-port0");
+    fs::create_symlink("../../ttyUSB0",
+                       root / "dev/serial/by-id/usb-Veltrix_Server_Modem-if00-port0");
     fs::create_symlink("/dev/ttyACM0", root / "dev/serial/by-id/usb-Other-if00");
     const struct {
         const char* name;
         const char* type;
-    } ttys[] = {{"ttyS0", "4"}, {"ttyS1", "0"}, {"ttyS10", "4"}, {"ttyS2", "4\n"}, {"ttyUSB0", "4"}, {"ttySX", "4"}};
+    } ttys[] = {{"ttyS0", "4"},   {"ttyS1", "0"},   {"ttyS10", "4"},
+                {"ttyS2", "4\n"}, {"ttyUSB0", "4"}, {"ttySX", "4"}};
     for (const auto& t : ttys) {
         fs::create_directories(root / ("sys/class/tty/" + std::string(t.name)));
         std::ofstream(root / ("sys/class/tty/" + std::string(t.name) + "/type")) << t.type;
@@ -48,14 +45,12 @@ TEST(DetectSerialPorts, ByIdLinksThenTtySPortsThatArePresent)
     EXPECT_EQ(detectSerialPorts(root.path()), expected);
 }
 
-TEST(DetectSerialPorts, MachineWithoutPortsHasNone)
-{
+TEST(DetectSerialPorts, MachineWithoutPortsHasNone) {
     testing_support::TempDir root;
     EXPECT_TRUE(detectSerialPorts(root.path()).empty());
 }
 
-TEST(InspectSerialDevice, TellsTerminalsFromOtherFiles)
-{
+TEST(InspectSerialDevice, TellsTerminalsFromOtherFiles) {
     int master = -1;
     int slave = -1;
     char name[256] = {};

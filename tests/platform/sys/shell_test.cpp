@@ -1,11 +1,10 @@
 #include "platform/sys/shell.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,8 +20,7 @@ namespace fs = std::filesystem;
 
 class ShellTest : public ::testing::Test {
 protected:
-    std::string file(const std::string& name, const std::string& text, fs::perms perms)
-    {
+    std::string file(const std::string& name, const std::string& text, fs::perms perms) {
         const std::string path = dir_ + "/" + name;
         std::ofstream(path) << text;
         fs::permissions(path, perms);
@@ -32,8 +30,7 @@ protected:
     const std::string& dir_ = temp_.path();
 };
 
-TEST_F(ShellTest, ResultCodes)
-{
+TEST_F(ShellTest, ResultCodes) {
     const std::string plain = file("plain", "data", fs::perms::owner_read | fs::perms::owner_write);
     // Executable but not a program: without a shell in between it cannot run.
     const std::string script = file("noshebang", "true\n", fs::perms::owner_all);
@@ -57,13 +54,15 @@ TEST_F(ShellTest, ResultCodes)
 }
 
 // The date and time program outlives us: it must not hold our terminal or any other file.
-TEST_F(ShellTest, ProgramGetsNoDescriptorOfOurs)
-{
-    const std::string marker = file("held-open", "x", fs::perms::owner_read | fs::perms::owner_write);
+TEST_F(ShellTest, ProgramGetsNoDescriptorOfOurs) {
+    const std::string marker =
+        file("held-open", "x", fs::perms::owner_read | fs::perms::owner_write);
     const int inherited = ::open(marker.c_str(), O_RDONLY);  // no close-on-exec, as a library might
     ASSERT_GE(inherited, 0);
     const std::string out = dir_ + "/fds";
-    ASSERT_GT(shellExecute("/bin/sh", {"-c", "ls -l /proc/$$/fd/ > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"", out}), 32);
+    ASSERT_GT(shellExecute("/bin/sh",
+                           {"-c", "ls -l /proc/$$/fd/ > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"", out}),
+              32);
     ::close(inherited);
 
     std::string listing;
@@ -78,12 +77,12 @@ TEST_F(ShellTest, ProgramGetsNoDescriptorOfOurs)
     EXPECT_NE(listing.find("/dev/null"), std::string::npos) << listing;
 }
 
-TEST_F(ShellTest, ProgramRunsDetachedWithArgumentsAndNoZombie)
-{
+TEST_F(ShellTest, ProgramRunsDetachedWithArgumentsAndNoZombie) {
     const std::string out = dir_ + "/report";
     // The program reports its session, its stdout and its arguments, then the test reads them.
     const std::string report =
-        "echo \"$(ps -o sid= -p $$ | tr -d ' ') $$ $(readlink /proc/$$/fd/1) $1|$2\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"";
+        "echo \"$(ps -o sid= -p $$ | tr -d ' ') $$ $(readlink /proc/$$/fd/1) $1|$2\" > \"$0.tmp\" "
+        "&& mv \"$0.tmp\" \"$0\"";
     ASSERT_GT(shellExecute("/bin/sh", {"-c", report, out, "a b", "$HOME;x"}), 32);
 
     std::string line;

@@ -1,6 +1,7 @@
 #include "platform/sys/termios_port.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -8,8 +9,6 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,8 +26,7 @@ namespace fs = std::filesystem;
 // A pseudo-terminal pair: the test plays the device on the master side.
 class PtyTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         int slave = -1;
         char name[256] = {};
         ASSERT_EQ(openpty(&master_, &slave, name, nullptr, nullptr), 0);
@@ -36,22 +34,19 @@ protected:
         peer_ = slave;
         slavePath_ = name;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (master_ >= 0) ::close(master_);
         if (peer_ >= 0) ::close(peer_);
     }
 
-    std::unique_ptr<SerialPort> open()
-    {
+    std::unique_ptr<SerialPort> open() {
         std::unique_ptr<SerialPort> port;
         EXPECT_EQ(TermiosPort::open(slavePath_, {lockDir_}, port), ERROR_SUCCESS);
         return port;
     }
     // Writes from the device's side and waits (at most 2 s) until the port's side has it all
     // queued: the pty hands it over in pieces.
-    void deviceSends(const std::string& bytes, SerialPort& port)
-    {
+    void deviceSends(const std::string& bytes, SerialPort& port) {
         ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         std::size_t waiting = 0;
@@ -59,18 +54,17 @@ protected:
             bool ready = false;
             ASSERT_EQ(port.waitForInput(10, ready), ERROR_SUCCESS);
             ASSERT_EQ(port.clearErrors(waiting), ERROR_SUCCESS);
-            if (ready && waiting < bytes.size()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (ready && waiting < bytes.size())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_EQ(waiting, bytes.size());
     }
-    static std::size_t queued(SerialPort& port)
-    {
+    static std::size_t queued(SerialPort& port) {
         std::size_t waiting = 0;
         EXPECT_EQ(port.clearErrors(waiting), ERROR_SUCCESS);
         return waiting;
     }
-    std::string lockFile() const
-    {
+    std::string lockFile() const {
         return lockDir_ + "/LCK.." + fs::path(slavePath_).filename().string();
     }
 
@@ -81,8 +75,7 @@ protected:
     const std::string& lockDir_ = locks_.path();
 };
 
-TEST_F(PtyTest, OpenMakesTheLineRaw)
-{
+TEST_F(PtyTest, OpenMakesTheLineRaw) {
     auto port = open();
     ASSERT_NE(port, nullptr);
     termios t{};
@@ -95,8 +88,7 @@ TEST_F(PtyTest, OpenMakesTheLineRaw)
     EXPECT_NE(t.c_cflag & CREAD, 0u);
 }
 
-TEST_F(PtyTest, BytesPassUnchangedBothWays)
-{
+TEST_F(PtyTest, BytesPassUnchangedBothWays) {
     auto port = open();
     ASSERT_NE(port, nullptr);
     const std::string out = "AT\r\n\x03\xff\n";
@@ -115,8 +107,7 @@ TEST_F(PtyTest, BytesPassUnchangedBothWays)
     EXPECT_EQ(got.substr(0, n), in);
 }
 
-TEST_F(PtyTest, NothingWaitingReadsZeroAtOnce)
-{
+TEST_F(PtyTest, NothingWaitingReadsZeroAtOnce) {
     auto port = open();
     ASSERT_NE(port, nullptr);
     EXPECT_EQ(queued(*port), 0u);
@@ -129,8 +120,7 @@ TEST_F(PtyTest, NothingWaitingReadsZeroAtOnce)
     EXPECT_FALSE(ready);
 }
 
-TEST_F(PtyTest, ShortReadLeavesTheRestQueued)
-{
+TEST_F(PtyTest, ShortReadLeavesTheRestQueued) {
     auto port = open();
     ASSERT_NE(port, nullptr);
     const std::string in(3000, 'z');
@@ -142,9 +132,9 @@ TEST_F(PtyTest, ShortReadLeavesTheRestQueued)
     EXPECT_EQ(queued(*port), 2000u);
 }
 
-// A pty keeps speed, stop bits and odd parity's flag, but always runs eight data bits and no parity.
-TEST_F(PtyTest, SpeedAndStopBitsAreVisibleOnTheLine)
-{
+// A pty keeps speed, stop bits and odd parity's flag, but always runs eight data bits and no
+// parity.
+TEST_F(PtyTest, SpeedAndStopBitsAreVisibleOnTheLine) {
     auto port = open();
     ASSERT_NE(port, nullptr);
     struct Case {
@@ -174,8 +164,7 @@ TEST_F(PtyTest, SpeedAndStopBitsAreVisibleOnTheLine)
     }
 }
 
-TEST_F(PtyTest, FramingTheDriverRefusesFailsAndChangesNothing)
-{
+TEST_F(PtyTest, FramingTheDriverRefusesFailsAndChangesNothing) {
     auto port = open();
     ASSERT_NE(port, nullptr);
     ASSERT_EQ(port->setState(CommState{57600, 8, 0, 0}), ERROR_SUCCESS);
@@ -186,15 +175,15 @@ TEST_F(PtyTest, FramingTheDriverRefusesFailsAndChangesNothing)
     EXPECT_EQ(now.byteSize, 8);
 }
 
-TEST_F(PtyTest, InvalidSettingsAreRefusedAndLeaveTheLineAlone)
-{
+TEST_F(PtyTest, InvalidSettingsAreRefusedAndLeaveTheLineAlone) {
     auto port = open();
     ASSERT_NE(port, nullptr);
     ASSERT_EQ(port->setState(CommState{57600, 8, 0, 0}), ERROR_SUCCESS);
-    const CommState bad[] = {{12345, 8, 0, 0}, {0, 8, 0, 0}, {9600, 9, 0, 0}, {9600, 4, 0, 0},
+    const CommState bad[] = {{12345, 8, 0, 0}, {0, 8, 0, 0},    {9600, 9, 0, 0}, {9600, 4, 0, 0},
                              {9600, 8, 5, 0},  {9600, 8, 0, 1}, {9600, 5, 0, 2}, {9600, 8, 0, 3}};
     for (const CommState& s : bad) {
-        SCOPED_TRACE(testing::Message() << s.baudRate << " " << int(s.byteSize) << int(s.parity) << int(s.stopBits));
+        SCOPED_TRACE(testing::Message()
+                     << s.baudRate << " " << int(s.byteSize) << int(s.parity) << int(s.stopBits));
         EXPECT_EQ(port->setState(s), ERROR_INVALID_PARAMETER);
     }
     CommState now;
@@ -202,8 +191,7 @@ TEST_F(PtyTest, InvalidSettingsAreRefusedAndLeaveTheLineAlone)
     EXPECT_EQ(now.baudRate, 57600u);
 }
 
-TEST_F(PtyTest, SpeedChangeKeepsWaitingBytes)
-{
+TEST_F(PtyTest, SpeedChangeKeepsWaitingBytes) {
     auto port = open();
     ASSERT_NE(port, nullptr);
     deviceSends("OK\r\n", *port);
@@ -211,8 +199,7 @@ TEST_F(PtyTest, SpeedChangeKeepsWaitingBytes)
     EXPECT_EQ(queued(*port), 4u);
 }
 
-TEST_F(PtyTest, SecondOpenIsDeniedEvenForRoot)
-{
+TEST_F(PtyTest, SecondOpenIsDeniedEvenForRoot) {
     auto first = open();
     ASSERT_NE(first, nullptr);
     std::unique_ptr<SerialPort> second;
@@ -222,8 +209,7 @@ TEST_F(PtyTest, SecondOpenIsDeniedEvenForRoot)
     EXPECT_EQ(TermiosPort::open(slavePath_, {lockDir_}, second), ERROR_SUCCESS);
 }
 
-TEST_F(PtyTest, LockFileIsCreatedAndRemovedOnClose)
-{
+TEST_F(PtyTest, LockFileIsCreatedAndRemovedOnClose) {
     {
         auto port = open();
         ASSERT_NE(port, nullptr);
@@ -235,8 +221,7 @@ TEST_F(PtyTest, LockFileIsCreatedAndRemovedOnClose)
     EXPECT_FALSE(fs::exists(lockFile()));
 }
 
-TEST_F(PtyTest, LiveLockBlocksAndStaleLockDoesNot)
-{
+TEST_F(PtyTest, LiveLockBlocksAndStaleLockDoesNot) {
     // A process that has ended leaves a stale lock.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -256,7 +241,8 @@ TEST_F(PtyTest, LiveLockBlocksAndStaleLockDoesNot)
         std::ofstream(lockFile()) << c.content;
         std::unique_ptr<SerialPort> port;
         EXPECT_EQ(TermiosPort::open(slavePath_, {lockDir_}, port), c.expected);
-        EXPECT_EQ(fs::exists(lockFile()), c.expected == ERROR_SUCCESS || c.expected == ERROR_ACCESS_DENIED);
+        EXPECT_EQ(fs::exists(lockFile()),
+                  c.expected == ERROR_SUCCESS || c.expected == ERROR_ACCESS_DENIED);
         port.reset();
         fs::remove(lockFile());
     }
@@ -264,8 +250,7 @@ TEST_F(PtyTest, LiveLockBlocksAndStaleLockDoesNot)
 
 // A port named by mistake (another terminal) or kept open by the device's side must be usable
 // again after the session: cooked as it was, and not exclusive.
-TEST_F(PtyTest, CloseRestoresTheLineAndEndsExclusiveMode)
-{
+TEST_F(PtyTest, CloseRestoresTheLineAndEndsExclusiveMode) {
     termios cooked{};
     ASSERT_EQ(tcgetattr(peer_, &cooked), 0);
     cooked.c_lflag |= ECHO | ICANON | ISIG;
@@ -294,8 +279,7 @@ TEST_F(PtyTest, CloseRestoresTheLineAndEndsExclusiveMode)
 
 // Named through a link (as /dev/serial/by-id gives them), the port is locked under the link's
 // name and the device's, so programs that know it by either name keep out.
-TEST_F(PtyTest, PortNamedThroughALinkIsLockedUnderBothNames)
-{
+TEST_F(PtyTest, PortNamedThroughALinkIsLockedUnderBothNames) {
     testing_support::TempDir links;
     const std::string link = links / "usb-Veltrix-if00";
     fs::create_symlink(slavePath_, link);
@@ -311,8 +295,7 @@ TEST_F(PtyTest, PortNamedThroughALinkIsLockedUnderBothNames)
 }
 
 // A FIFO named as the port is not opened at all: whoever waits on its other end sees nothing.
-TEST(TermiosPortOpen, FifoIsNotOpened)
-{
+TEST(TermiosPortOpen, FifoIsNotOpened) {
     testing_support::TempDir temp;
     const std::string fifo = temp / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -326,8 +309,7 @@ TEST(TermiosPortOpen, FifoIsNotOpened)
     ::close(reader);
 }
 
-TEST_F(PtyTest, ClosedPeerFailsEveryOperationWithoutHanging)
-{
+TEST_F(PtyTest, ClosedPeerFailsEveryOperationWithoutHanging) {
     auto port = open();
     ASSERT_NE(port, nullptr);
     ::close(peer_);
@@ -344,8 +326,7 @@ TEST_F(PtyTest, ClosedPeerFailsEveryOperationWithoutHanging)
     EXPECT_NE(port->clearErrors(n), ERROR_ACCESS_DENIED);
 }
 
-TEST(TermiosPortOpen, FailuresTable)
-{
+TEST(TermiosPortOpen, FailuresTable) {
     testing_support::TempDir temp;
     const std::string& dir = temp.path();
     std::ofstream(dir + "/plain") << "x";
@@ -353,10 +334,8 @@ TEST(TermiosPortOpen, FailuresTable)
         std::string path;
         Error expected;
     } cases[] = {
-        {dir + "/missing", ERROR_FILE_NOT_FOUND},
-        {dir + "/nodir/ttyX", ERROR_FILE_NOT_FOUND},
-        {dir + "/plain/ttyX", ERROR_PATH_NOT_FOUND},
-        {dir + "/plain", ERROR_INVALID_FUNCTION},
+        {dir + "/missing", ERROR_FILE_NOT_FOUND},    {dir + "/nodir/ttyX", ERROR_FILE_NOT_FOUND},
+        {dir + "/plain/ttyX", ERROR_PATH_NOT_FOUND}, {dir + "/plain", ERROR_INVALID_FUNCTION},
         {"/dev/null", ERROR_INVALID_FUNCTION},
     };
     for (const Case& c : cases) {
@@ -367,8 +346,7 @@ TEST(TermiosPortOpen, FailuresTable)
     }
 }
 
-TEST_F(PtyTest, PortTheUserMayNotOpenIsNotInUse)
-{
+TEST_F(PtyTest, PortTheUserMayNotOpenIsNotInUse) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
     ASSERT_EQ(::chmod(slavePath_.c_str(), 0600), 0);
     ASSERT_EQ(::chmod(lockDir_.c_str(), 0777), 0);

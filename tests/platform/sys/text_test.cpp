@@ -11,8 +11,7 @@
 namespace plat {
 namespace {
 
-TEST(NoCaseTest, EqualityFoldsAsciiLettersOnly)
-{
+TEST(NoCaseTest, EqualityFoldsAsciiLettersOnly) {
     EXPECT_TRUE(equalsNoCase("com1", "COM1"));
     EXPECT_TRUE(equalsNoCase("", ""));
     EXPECT_FALSE(equalsNoCase("COM", "COM1"));
@@ -24,27 +23,26 @@ TEST(NoCaseTest, EqualityFoldsAsciiLettersOnly)
     EXPECT_FALSE(equalsNoCase('@', '`'));
 }
 
-TEST(NoCaseTest, PrefixIsMatchedWithoutCase)
-{
+TEST(NoCaseTest, PrefixIsMatchedWithoutCase) {
     EXPECT_TRUE(startsWithNoCase("at+isw?", "AT+"));
     EXPECT_TRUE(startsWithNoCase("AT", ""));
     EXPECT_FALSE(startsWithNoCase("AT", "ATZ"));
     EXPECT_FALSE(startsWithNoCase("ATZ", "AZ"));
 }
 
-TEST(NoCaseTest, OrderIsByUpperCasedBytesSoUnderscoreFollowsTheLetters)
-{
+TEST(NoCaseTest, OrderIsByUpperCasedBytesSoUnderscoreFollowsTheLetters) {
     // Lower-cased, "_" (5F) would come before "a" (61); upper-cased it comes after "Z" (5A).
     std::vector<std::string> names{"_Spare", "zeta", "Beta", "a_b", "aB", "0001", "alpha"};
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return lessNoCase(a, b); });
-    EXPECT_EQ(names, (std::vector<std::string>{"0001", "aB", "alpha", "a_b", "Beta", "zeta", "_Spare"}));
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return lessNoCase(a, b); });
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"0001", "aB", "alpha", "a_b", "Beta", "zeta", "_Spare"}));
     EXPECT_FALSE(lessNoCase("ALPHA", "alpha"));
     EXPECT_FALSE(lessNoCase("alpha", "ALPHA"));
     EXPECT_TRUE(lessNoCase("alp", "ALPHA")) << "a prefix comes first";
 }
 
-TEST(HexDigitTest, DigitsAndLettersOfEitherCaseHaveTheirValue)
-{
+TEST(HexDigitTest, DigitsAndLettersOfEitherCaseHaveTheirValue) {
     const std::string digits = "0123456789ABCDEF";
     for (int v = 0; v < 16; ++v) {
         const char c = digits[static_cast<std::size_t>(v)];
@@ -52,7 +50,8 @@ TEST(HexDigitTest, DigitsAndLettersOfEitherCaseHaveTheirValue)
         EXPECT_EQ(hexDigitValue(static_cast<char>(std::tolower(c))), v) << c;
     }
     // The neighbours of the ranges, and a byte whose low bits would read as a digit.
-    for (char c : {'/', ':', '@', 'G', '`', 'g', ' ', '\0', '\xB1'}) EXPECT_EQ(hexDigitValue(c), -1) << int(c);
+    for (char c : {'/', ':', '@', 'G', '`', 'g', ' ', '\0', '\xB1'})
+        EXPECT_EQ(hexDigitValue(c), -1) << int(c);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "platform/sys/uucp_lock.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
@@ -21,31 +20,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const std::string& path)
-{
+std::string contents(const std::string& path) {
     std::stringstream s;
     s << std::ifstream(path).rdbuf();
     return s.str();
 }
 
 // A pid that named a process which has ended.
-pid_t deadPid()
-{
+pid_t deadPid() {
     const pid_t child = fork();
     if (child == 0) _exit(0);
     waitpid(child, nullptr, 0);
     return child;
 }
 
-std::string binaryPid(int pid)
-{
+std::string binaryPid(int pid) {
     return std::string(reinterpret_cast<const char*>(&pid), sizeof pid);
 }
 
 // Runs fn in a child that is killed after 5 s, so that a check that blocks fails instead of
 // hanging the suite; the child's exit status, or -1 when it was killed.
-int inChild(const std::function<int()>& fn)
-{
+int inChild(const std::function<int()>& fn) {
     const pid_t child = fork();
     if (child == 0) {
         alarm(5);
@@ -72,8 +67,7 @@ protected:
 
 // Only a lock whose owner is known and dead is taken over; anything else means "in use" and is
 // left as it was.
-TEST_F(UucpLockTest, OnlyALockOfAKnownDeadOwnerIsTakenOver)
-{
+TEST_F(UucpLockTest, OnlyALockOfAKnownDeadOwnerIsTakenOver) {
     const pid_t dead = deadPid();
     struct Case {
         const char* what;
@@ -96,7 +90,8 @@ TEST_F(UucpLockTest, OnlyALockOfAKnownDeadOwnerIsTakenOver)
             UucpLock lock;
             EXPECT_EQ(acquire(lock), c.taken ? ERROR_SUCCESS : ERROR_ACCESS_DENIED);
             EXPECT_EQ(contents(file_), c.taken ? ours_ : c.content);
-            EXPECT_EQ(lock.paths(), c.taken ? std::vector<std::string>{file_} : std::vector<std::string>{});
+            EXPECT_EQ(lock.paths(),
+                      c.taken ? std::vector<std::string>{file_} : std::vector<std::string>{});
         }
         EXPECT_EQ(fs::exists(file_), !c.taken);  // ours goes with the object, theirs stays
         fs::remove(file_);
@@ -107,8 +102,7 @@ TEST_F(UucpLockTest, OnlyALockOfAKnownDeadOwnerIsTakenOver)
 
 // A link, a folder or a FIFO at the lock's name is not a lock we can judge: the port is in use,
 // the entry stays, and nothing blocks on it.
-TEST_F(UucpLockTest, WhatIsNotARegularFileIsInUseAndNeverBlocks)
-{
+TEST_F(UucpLockTest, WhatIsNotARegularFileIsInUseAndNeverBlocks) {
     const std::string deadLock = dir_ + "/dead";
     std::ofstream(deadLock) << deadPid() << "\n";
     const std::function<void()> plant[] = {
@@ -130,8 +124,7 @@ TEST_F(UucpLockTest, WhatIsNotARegularFileIsInUseAndNeverBlocks)
 }
 
 // Many programs find the same stale lock at once: exactly one of them may get the port.
-TEST_F(UucpLockTest, RacingTakeoversOfAStaleLockLeaveOneOwner)
-{
+TEST_F(UucpLockTest, RacingTakeoversOfAStaleLockLeaveOneOwner) {
     constexpr int kRounds = 40;
     constexpr int kRacers = 6;
     const std::string stale = std::to_string(deadPid()) + "\n";
@@ -179,8 +172,7 @@ TEST_F(UucpLockTest, RacingTakeoversOfAStaleLockLeaveOneOwner)
 }
 
 // A port named through a link is locked under the link's name too, as other programs name it.
-TEST_F(UucpLockTest, EveryNameIsLockedOrNone)
-{
+TEST_F(UucpLockTest, EveryNameIsLockedOrNone) {
     const std::vector<std::string> names{"/dev/ttyUSB0", "/dev/serial/by-id/usb-Veltrix-if00"};
     {
         UucpLock lock;
@@ -188,7 +180,8 @@ TEST_F(UucpLockTest, EveryNameIsLockedOrNone)
         EXPECT_EQ(contents(dir_ + "/LCK..ttyUSB0"), ours_);
         EXPECT_EQ(contents(dir_ + "/LCK..usb-Veltrix-if00"), ours_);
         UucpLock second;
-        EXPECT_EQ(second.acquire({dir_}, {"/dev/serial/by-id/usb-Veltrix-if00"}), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(second.acquire({dir_}, {"/dev/serial/by-id/usb-Veltrix-if00"}),
+                  ERROR_ACCESS_DENIED);
     }
     EXPECT_TRUE(fs::is_empty(dir_));
     // Another program holds the link's name: the device's name is not kept either.
@@ -198,8 +191,7 @@ TEST_F(UucpLockTest, EveryNameIsLockedOrNone)
     EXPECT_FALSE(fs::exists(dir_ + "/LCK..ttyUSB0"));
 }
 
-TEST_F(UucpLockTest, NoFolderThatTakesALockMeansNoLockFile)
-{
+TEST_F(UucpLockTest, NoFolderThatTakesALockMeansNoLockFile) {
     UucpLock lock;
     EXPECT_EQ(lock.acquire({dir_ + "/missing"}, {"/dev/ttyVX0"}), ERROR_SUCCESS);
     EXPECT_TRUE(lock.paths().empty());
@@ -207,8 +199,7 @@ TEST_F(UucpLockTest, NoFolderThatTakesALockMeansNoLockFile)
 
 // The attack: an ordinary user plants a FIFO in the shared lock folder; root's port open must
 // neither hang on it nor go on without a lock.
-TEST_F(UucpLockTest, FifoPlantedByAnotherUserDoesNotHangRoot)
-{
+TEST_F(UucpLockTest, FifoPlantedByAnotherUserDoesNotHangRoot) {
     if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
     ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
     ASSERT_EQ(testing_support::runAsNobody("mkfifo " + file_), 0);
@@ -220,7 +211,10 @@ TEST_F(UucpLockTest, FifoPlantedByAnotherUserDoesNotHangRoot)
               0);
     EXPECT_EQ(inChild([&] {
                   UucpLock lock;
-                  return lock.acquire({dir_}, {"/dev/ttyVX1"}) == ERROR_ACCESS_DENIED && lock.paths().empty() ? 0 : 1;
+                  return lock.acquire({dir_}, {"/dev/ttyVX1"}) == ERROR_ACCESS_DENIED &&
+                                 lock.paths().empty()
+                             ? 0
+                             : 1;
               }),
               0);
     EXPECT_TRUE(fs::is_fifo(file_));

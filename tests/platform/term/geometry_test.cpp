@@ -38,53 +38,71 @@ void PrintTo(const Dialog& d, std::ostream* os) { *os << d.name; }
 
 const char* kTestInstruction =
     "Enter the full telephone number to dial the POTS port. Include any required prefix for PABX. "
-    "Then push the Run button to perform a test call.\n\n                         POTS Port Number:";
+    "Then push the Run button to perform a test call.\n\n                         POTS Port "
+    "Number:";
 
 std::string flagText(const std::vector<std::string>& names) {
     std::string s;
-    for (std::size_t i = 0; i < names.size(); ++i) s += (i ? "\n" : "") + ("Bit" + std::to_string(i) + ": " + names[i]);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        s += (i ? "\n" : "") + ("Bit" + std::to_string(i) + ": " + names[i]);
     return s;
 }
 
 std::vector<Dialog> dialogs() {
     using K = ItemKind;
     std::vector<Dialog> d;
-    d.push_back({"104 modem selection", 181, 127,
-                 {item(K::Button, 65, 106, 48, 14, "OK"), item(K::Button, 117, 106, 48, 14, "Cancel"),
-                  item(K::Combo, 7, 50, 167, 51), item(K::Icon, 19, 14, 21, 20),
-                  item(K::Text, 19, 36, 149, 10, "Select Veltrix Server Modem to configure:")}});
-    d.push_back({"107 switch type page", 217, 158,
-                 {item(K::GroupBox, 7, 7, 205, 65, "Switch Protocol Type"), item(K::Icon, 17, 17, 21, 20),
-                  item(K::Text, 58, 22, 145, 17,
-                       "ISDN protocols differ between different central office switches or between different "
-                       "countries."),
-                  item(K::Combo, 58, 42, 147, 59), item(K::CheckBox, 58, 58, 58, 10, "Point to Point"),
-                  item(K::GroupBox, 7, 78, 205, 75, "Numbers and SPIDs"), item(K::Icon, 17, 104, 21, 20),
-                  item(K::Text, 58, 105, 10, 8, "#1:"), item(K::Edit, 69, 102, 52, 14),
-                  item(K::Text, 58, 125, 11, 8, "#2:"), item(K::Edit, 69, 122, 52, 14),
-                  item(K::Text, 124, 105, 25, 8, "SPID1:"), item(K::Edit, 148, 102, 54, 14),
-                  item(K::Text, 124, 125, 25, 8, "SPID2:"), item(K::Edit, 148, 122, 54, 14),
-                  item(K::Edit, 148, 102, 54, 14), item(K::Edit, 148, 122, 54, 14),
-                  item(K::Edit, 69, 122, 52, 14)}});
-    d.push_back({"111 date and time page", 217, 158,
-                 {item(K::Text, 6, 12, 206, 11, "Press Apply button to set modem time to system time."),
-                  item(K::GroupBox, 6, 24, 206, 69, "Modem Date & Time"), item(K::Icon, 16, 39, 21, 20),
-                  item(K::Icon, 16, 67, 21, 20), item(K::Text, 56, 47, 24, 8, "Month:"),
-                  item(K::Edit, 86, 44, 39, 12), item(K::Text, 143, 47, 17, 8, "Day:"),
-                  item(K::Edit, 165, 44, 17, 12), item(K::Text, 56, 71, 24, 8, "Time:"),
-                  item(K::Edit, 86, 69, 39, 12), item(K::GroupBox, 6, 100, 206, 54, "System Date & Time"),
-                  item(K::Text, 25, 119, 166, 8, "Use Date and Time properties to modify System time."),
-                  item(K::Button, 59, 131, 98, 16, "Date & Time Properties")}});
-    d.push_back({"106 about page", 214, 157,
+    d.push_back(
+        {"104 modem selection",
+         181,
+         127,
+         {item(K::Button, 65, 106, 48, 14, "OK"), item(K::Button, 117, 106, 48, 14, "Cancel"),
+          item(K::Combo, 7, 50, 167, 51), item(K::Icon, 19, 14, 21, 20),
+          item(K::Text, 19, 36, 149, 10, "Select Veltrix Server Modem to configure:")}});
+    d.push_back(
+        {"107 switch type page",
+         217,
+         158,
+         {item(K::GroupBox, 7, 7, 205, 65, "Switch Protocol Type"), item(K::Icon, 17, 17, 21, 20),
+          item(K::Text, 58, 22, 145, 17,
+               "ISDN protocols differ between different central office switches or between "
+               "different "
+               "countries."),
+          item(K::Combo, 58, 42, 147, 59), item(K::CheckBox, 58, 58, 58, 10, "Point to Point"),
+          item(K::GroupBox, 7, 78, 205, 75, "Numbers and SPIDs"), item(K::Icon, 17, 104, 21, 20),
+          item(K::Text, 58, 105, 10, 8, "#1:"), item(K::Edit, 69, 102, 52, 14),
+          item(K::Text, 58, 125, 11, 8, "#2:"), item(K::Edit, 69, 122, 52, 14),
+          item(K::Text, 124, 105, 25, 8, "SPID1:"), item(K::Edit, 148, 102, 54, 14),
+          item(K::Text, 124, 125, 25, 8, "SPID2:"), item(K::Edit, 148, 122, 54, 14),
+          item(K::Edit, 148, 102, 54, 14), item(K::Edit, 148, 122, 54, 14),
+          item(K::Edit, 69, 122, 52, 14)}});
+    d.push_back(
+        {"111 date and time page",
+         217,
+         158,
+         {item(K::Text, 6, 12, 206, 11, "Press Apply button to set modem time to system time."),
+          item(K::GroupBox, 6, 24, 206, 69, "Modem Date & Time"), item(K::Icon, 16, 39, 21, 20),
+          item(K::Icon, 16, 67, 21, 20), item(K::Text, 56, 47, 24, 8, "Month:"),
+          item(K::Edit, 86, 44, 39, 12), item(K::Text, 143, 47, 17, 8, "Day:"),
+          item(K::Edit, 165, 44, 17, 12), item(K::Text, 56, 71, 24, 8, "Time:"),
+          item(K::Edit, 86, 69, 39, 12), item(K::GroupBox, 6, 100, 206, 54, "System Date & Time"),
+          item(K::Text, 25, 119, 166, 8, "Use Date and Time properties to modify System time."),
+          item(K::Button, 59, 131, 98, 16, "Date & Time Properties")}});
+    d.push_back({"106 about page",
+                 214,
+                 157,
                  {item(K::Picture, 20, 7, 173, 121),
                   item(K::Text, 47, 134, 118, 10, "Veltrix Server Control Panel Applet")}});
-    d.push_back({"112 diagnostics page", 217, 158,
-                 {item(K::GroupBox, 7, 7, 205, 91, "Test"), item(K::Text, 16, 18, 195, 39, kTestInstruction),
-                  item(K::Button, 16, 48, 40, 14, "Run"), item(K::Edit, 132, 48, 71, 14),
-                  item(K::Edit, 15, 65, 189, 14), item(K::CheckBox, 15, 83, 92, 10, "Enable Link Diagnostics"),
-                  item(K::GroupBox, 7, 103, 205, 51, "Debug"), item(K::Button, 16, 115, 40, 14, "Dump"),
-                  item(K::Text, 61, 117, 145, 12, "Create a diagnostic log file (LINKDIAG.TXT)."),
-                  item(K::Progress, 16, 136, 142, 14), item(K::Button, 164, 136, 40, 14, "Advanced")}});
+    d.push_back(
+        {"112 diagnostics page",
+         217,
+         158,
+         {item(K::GroupBox, 7, 7, 205, 91, "Test"),
+          item(K::Text, 16, 18, 195, 39, kTestInstruction), item(K::Button, 16, 48, 40, 14, "Run"),
+          item(K::Edit, 132, 48, 71, 14), item(K::Edit, 15, 65, 189, 14),
+          item(K::CheckBox, 15, 83, 92, 10, "Enable Link Diagnostics"),
+          item(K::GroupBox, 7, 103, 205, 51, "Debug"), item(K::Button, 16, 115, 40, 14, "Dump"),
+          item(K::Text, 61, 117, 145, 12, "Create a diagnostic log file (LINKDIAG.TXT)."),
+          item(K::Progress, 16, 136, 142, 14), item(K::Button, 164, 136, 40, 14, "Advanced")}});
     Dialog monitor{"132 port monitor page", 217, 151, {}};
     auto row = [&](int iconY, int labelY, int editY, const char* label) {
         monitor.items.push_back(item(K::Icon, 13, iconY, 21, 20));
@@ -101,27 +119,35 @@ std::vector<Dialog> dialogs() {
     row(100, 106, 102, "Layer 2:");
     row(116, 121, 118, "Layer 3:");
     d.push_back(monitor);
-    d.push_back({"128 debug information", 247, 239,
+    d.push_back({"128 debug information",
+                 247,
+                 239,
                  {item(K::Icon, 7, 7, 21, 20), item(K::GroupBox, 37, 3, 203, 88, "Line 1"),
                   item(K::ListBox, 42, 13, 192, 73), item(K::GroupBox, 37, 92, 203, 88, "Line 2"),
                   item(K::ListBox, 42, 103, 192, 73), item(K::GroupBox, 37, 181, 133, 51, "Flags"),
                   item(K::ListBox, 42, 192, 123, 34), item(K::Button, 183, 196, 50, 24, "OK")}});
-    d.push_back({"131 bit definition", 466, 130,
-                 {item(K::GroupBox, 14, 15, 104, 82, "Flag 0"), item(K::GroupBox, 121, 15, 104, 82, "Flag 1"),
-                  item(K::GroupBox, 230, 15, 104, 82, "Flag 2"), item(K::GroupBox, 339, 15, 104, 82, "Flag 3"),
-                  item(K::Text, 19, 27, 96, 65,
-                       flagText({"RingPOTS", "PotsUsingSecLine", "SamplingType", "ISDNNetworkDetected",
-                                 "NetworkDeActivated", "NetworkActivated", "HookOffToOn", "HookOnToOff"})),
-                  item(K::Text, 126, 27, 96, 65,
-                       flagText({"AMD_WaitForEndFrame", "AMD_BadFrame", "ASMWAFLAG", "AutoRedialRequested",
-                                 "RingFreqFlag", "GPflag", "RingActive", "RingModem"})),
-                  item(K::Text, 236, 26, 96, 65,
-                       flagText({"F7_DebounceFlag", "F7_ChangeofState", "F3_DebounceFlag", "F3_ChangeofState",
-                                 "HSW_DebounceFlag", "HSW_ChangeofState", "NoSecondaryLine", "NoPrimaryLine"})),
-                  item(K::Text, 345, 26, 96, 65,
-                       flagText({"unused", "unused", "LogQstakFrames", "CallOriginate", "SwapCallRef",
-                                 "SecLineTxing_frame", "PriLineTxing_frame", "RxFrameReady"})),
-                  item(K::Button, 13, 101, 50, 14, "OK")}});
+    d.push_back(
+        {"131 bit definition",
+         466,
+         130,
+         {item(K::GroupBox, 14, 15, 104, 82, "Flag 0"),
+          item(K::GroupBox, 121, 15, 104, 82, "Flag 1"),
+          item(K::GroupBox, 230, 15, 104, 82, "Flag 2"),
+          item(K::GroupBox, 339, 15, 104, 82, "Flag 3"),
+          item(K::Text, 19, 27, 96, 65,
+               flagText({"RingPOTS", "PotsUsingSecLine", "SamplingType", "ISDNNetworkDetected",
+                         "NetworkDeActivated", "NetworkActivated", "HookOffToOn", "HookOnToOff"})),
+          item(K::Text, 126, 27, 96, 65,
+               flagText({"AMD_WaitForEndFrame", "AMD_BadFrame", "ASMWAFLAG", "AutoRedialRequested",
+                         "RingFreqFlag", "GPflag", "RingActive", "RingModem"})),
+          item(K::Text, 236, 26, 96, 65,
+               flagText({"F7_DebounceFlag", "F7_ChangeofState", "F3_DebounceFlag",
+                         "F3_ChangeofState", "HSW_DebounceFlag", "HSW_ChangeofState",
+                         "NoSecondaryLine", "NoPrimaryLine"})),
+          item(K::Text, 345, 26, 96, 65,
+               flagText({"unused", "unused", "LogQstakFrames", "CallOriginate", "SwapCallRef",
+                         "SecLineTxing_frame", "PriLineTxing_frame", "RxFrameReady"})),
+          item(K::Button, 13, 101, 50, 14, "OK")}});
     return d;
 }
 
@@ -137,30 +163,33 @@ bool duOverlap(const term::DuRect& a, const term::DuRect& b) {
 }
 
 bool duInside(const term::DuRect& outer, const term::DuRect& r) {
-    return r.x >= outer.x && r.y >= outer.y && r.x + r.cx <= outer.x + outer.cx && r.y + r.cy <= outer.y + outer.cy;
+    return r.x >= outer.x && r.y >= outer.y && r.x + r.cx <= outer.x + outer.cx &&
+           r.y + r.cy <= outer.y + outer.cy;
 }
 
 bool oneLine(const ItemShape& s, int cols) {
     switch (s.kind) {
-    case ItemKind::Edit:
-    case ItemKind::Button:
-    case ItemKind::CheckBox:
-    case ItemKind::Combo:
-    case ItemKind::Progress:
-        return true;
-    case ItemKind::Text:
-        return term::textLines(s, cols).size() <= 1;
-    default:
-        return false;
+        case ItemKind::Edit:
+        case ItemKind::Button:
+        case ItemKind::CheckBox:
+        case ItemKind::Combo:
+        case ItemKind::Progress:
+            return true;
+        case ItemKind::Text:
+            return term::textLines(s, cols).size() <= 1;
+        default:
+            return false;
     }
 }
 
 std::string describe(const Layout& layout) {
     std::ostringstream out;
-    out << "sx " << layout.sx << " sy " << layout.sy << " face " << layout.cols << "x" << layout.rows << "\n";
+    out << "sx " << layout.sx << " sy " << layout.sy << " face " << layout.cols << "x"
+        << layout.rows << "\n";
     for (std::size_t i = 0; i < layout.items.size(); ++i) {
         const auto& c = layout.items[i].cells;
-        out << "  #" << i << " col " << c.col << " row " << c.row << " " << c.cols << "x" << c.rows << "\n";
+        out << "  #" << i << " col " << c.col << " row " << c.row << " " << c.cols << "x" << c.rows
+            << "\n";
     }
     return out.str();
 }
@@ -172,7 +201,8 @@ protected:
         width_ = GetParam().width;
         height_ = GetParam().height;
         shapes_ = term::wrapGroupBands(GetParam().items, width_, height_, kFaceCols);
-        layout_ = term::layoutDialog(GetParam().width, GetParam().height, GetParam().items, kFaceCols, kFaceRows);
+        layout_ = term::layoutDialog(GetParam().width, GetParam().height, GetParam().items,
+                                     kFaceCols, kFaceRows);
         ASSERT_EQ(layout_.items.size(), shapes_.size());
     }
     const term::CellRect& cells(std::size_t i) const { return layout_.items[i].cells; }
@@ -200,7 +230,9 @@ TEST_P(TemplateLayout, NothingOverlapsThatDidNotOverlapInDialogUnits) {
     for (std::size_t i = 0; i < shapes_.size(); ++i)
         for (std::size_t j = i + 1; j < shapes_.size(); ++j) {
             if (duOverlap(closedRect(shapes_[i]), closedRect(shapes_[j]))) continue;
-            EXPECT_FALSE(term::overlaps(cells(i), cells(j))) << "items " << i << " and " << j << "\n" << describe(layout_);
+            EXPECT_FALSE(term::overlaps(cells(i), cells(j)))
+                << "items " << i << " and " << j << "\n"
+                << describe(layout_);
         }
 }
 
@@ -211,7 +243,8 @@ TEST_P(TemplateLayout, ItemsAboveOthersStayAbove) {
             const auto b = closedRect(shapes_[j]);
             const bool sameColumns = a.x < b.x + b.cx && b.x < a.x + a.cx;
             if (i == j || !sameColumns || a.y + a.cy > b.y) continue;
-            EXPECT_LE(cells(i).bottom(), cells(j).row) << i << " above " << j << "\n" << describe(layout_);
+            EXPECT_LE(cells(i).bottom(), cells(j).row) << i << " above " << j << "\n"
+                                                       << describe(layout_);
         }
 }
 
@@ -238,7 +271,8 @@ TEST_P(TemplateLayout, LabelsShareTheLineOfTheControlBesideThem) {
             const auto& other = shapes_[j];
             if (j == i || !oneLine(other, cells(j).cols)) continue;
             const auto r = closedRect(other);
-            const bool besides = label.du.x + label.du.cx <= r.x && r.x - (label.du.x + label.du.cx) < 8;
+            const bool besides =
+                label.du.x + label.du.cx <= r.x && r.x - (label.du.x + label.du.cx) < 8;
             const bool centred = std::abs((2 * label.du.y + label.du.cy) - (2 * r.y + r.cy)) <= 2;
             if (besides && centred) {
                 EXPECT_EQ(cells(i).row, cells(j).row) << "label " << i << " control " << j;
@@ -254,45 +288,49 @@ TEST_P(TemplateLayout, TextsAreWhole) {
         const int textCols = term::textCells(s.text);
         SCOPED_TRACE(i);
         switch (s.kind) {
-        case ItemKind::Text: {
-            const auto lines = term::textLines(s, cols);
-            EXPECT_LE(static_cast<int>(lines.size()), cells(i).rows);
-            // No word was cut: the lines hold the text's words in order.
-            std::u32string joined, words;
-            for (const auto& l : lines)
-                for (char32_t c : l)
-                    if (c != U' ') joined.push_back(c);
-            for (char32_t c : s.text)
-                if (c != U' ' && c != U'\n') words.push_back(c);
-            EXPECT_EQ(joined, words);
-            for (const auto& l : lines) EXPECT_LE(term::textCells(l), cols);
-            break;
-        }
-        case ItemKind::GroupBox:  // "┌ title ┐"
-            EXPECT_LE(textCols + 4, cols);
-            break;
-        case ItemKind::Button:  // "[ label ]" at the least "[label]"
-            EXPECT_LE(textCols + 2, cols);
-            break;
-        case ItemKind::CheckBox:  // "[x] label"
-            EXPECT_LE(textCols + 4, cols);
-            break;
-        default:
-            break;
+            case ItemKind::Text: {
+                const auto lines = term::textLines(s, cols);
+                EXPECT_LE(static_cast<int>(lines.size()), cells(i).rows);
+                // No word was cut: the lines hold the text's words in order.
+                std::u32string joined, words;
+                for (const auto& l : lines)
+                    for (char32_t c : l)
+                        if (c != U' ') joined.push_back(c);
+                for (char32_t c : s.text)
+                    if (c != U' ' && c != U'\n') words.push_back(c);
+                EXPECT_EQ(joined, words);
+                for (const auto& l : lines) EXPECT_LE(term::textCells(l), cols);
+                break;
+            }
+            case ItemKind::GroupBox:  // "┌ title ┐"
+                EXPECT_LE(textCols + 4, cols);
+                break;
+            case ItemKind::Button:  // "[ label ]" at the least "[label]"
+                EXPECT_LE(textCols + 2, cols);
+                break;
+            case ItemKind::CheckBox:  // "[x] label"
+                EXPECT_LE(textCols + 4, cols);
+                break;
+            default:
+                break;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, TemplateLayout, ::testing::ValuesIn(dialogs()),
-                         [](const auto& p) {
-                             std::string n = p.param.name;
-                             std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, TemplateLayout, ::testing::ValuesIn(dialogs()), [](const auto& p) {
+        std::string n = p.param.name;
+        std::replace_if(
+            n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+            '_');
+        return n;
+    });
 
 const Dialog& dialogNamed(const std::string& prefix) {
     static const auto all = dialogs();
-    return *std::find_if(all.begin(), all.end(), [&](const Dialog& d) { return std::string(d.name).rfind(prefix, 0) == 0; });
+    return *std::find_if(all.begin(), all.end(), [&](const Dialog& d) {
+        return std::string(d.name).rfind(prefix, 0) == 0;
+    });
 }
 
 TEST(TemplateLayoutDetail, PotsNumberLabelEndsBeforeTheNumberBoxOnItsRow) {
@@ -375,10 +413,10 @@ TEST(TemplateLayoutDetail, ChildDialogIsLaidOutInsideTheRowsItsParentGave) {
     const Dialog& page = dialogNamed("107");
     ItemShape container = item(ItemKind::Container, 7, 20, page.width, page.height);
     container.children = page.items;
-    const std::vector<ItemShape> sheet = {
-        item(ItemKind::TabStrip, 4, 4, 223, 176), container,
-        item(ItemKind::Button, 67, 184, 50, 14, "OK"), item(ItemKind::Button, 121, 184, 50, 14, "Cancel"),
-        item(ItemKind::Button, 175, 184, 50, 14, "Apply")};
+    const std::vector<ItemShape> sheet = {item(ItemKind::TabStrip, 4, 4, 223, 176), container,
+                                          item(ItemKind::Button, 67, 184, 50, 14, "OK"),
+                                          item(ItemKind::Button, 121, 184, 50, 14, "Cancel"),
+                                          item(ItemKind::Button, 175, 184, 50, 14, "Apply")};
     const Layout layout = term::layoutDialog(231, 203, sheet, kFaceCols, kFaceRows);
     ASSERT_TRUE(layout.fits) << describe(layout);
     const auto& pageCells = layout.items[1].cells;

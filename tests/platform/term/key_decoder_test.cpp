@@ -92,14 +92,17 @@ TEST(KeyDecoder, BoundExtendedKeysTranslate) {
     const std::uint32_t ctrlPgDn = KEY_MAX + 7;
     EXPECT_TRUE(d.feed(code(static_cast<int>(ctrlPgDn))).empty());
     d.bind(ctrlPgDn, VK_NEXT, KEYMOD_CTRL);
-    EXPECT_EQ(d.feed(code(static_cast<int>(ctrlPgDn))), (std::vector<KeyAction>{key(VK_NEXT, KEYMOD_CTRL)}));
+    EXPECT_EQ(d.feed(code(static_cast<int>(ctrlPgDn))),
+              (std::vector<KeyAction>{key(VK_NEXT, KEYMOD_CTRL)}));
 }
 
 TEST(KeyDecoder, NamedKeysCoverTheSheetsPageKeys) {
     bool prev = false, next = false;
     for (const auto& k : term::namedKeys()) {
-        prev = prev || (std::string_view(k.name) == "kPRV5" && k.virtualKey == VK_PRIOR && k.modifiers == KEYMOD_CTRL);
-        next = next || (std::string_view(k.name) == "kNXT5" && k.virtualKey == VK_NEXT && k.modifiers == KEYMOD_CTRL);
+        prev = prev || (std::string_view(k.name) == "kPRV5" && k.virtualKey == VK_PRIOR &&
+                        k.modifiers == KEYMOD_CTRL);
+        next = next || (std::string_view(k.name) == "kNXT5" && k.virtualKey == VK_NEXT &&
+                        k.modifiers == KEYMOD_CTRL);
     }
     EXPECT_TRUE(prev);
     EXPECT_TRUE(next);

@@ -6,24 +6,33 @@ namespace {
 
 using term::Role;
 
-bool same(const term::Look& a, const term::Look& b) { return a.fg == b.fg && a.bg == b.bg && a.attrs == b.attrs; }
+bool same(const term::Look& a, const term::Look& b) {
+    return a.fg == b.fg && a.bg == b.bg && a.attrs == b.attrs;
+}
 
 // Pairs of roles a person must tell apart at a glance, with and without colours.
 TEST(Look, StatesReadApartInColourAndInMonochrome) {
     const std::pair<Role, Role> pairs[] = {
-        {Role::Button, Role::ButtonFocus},      {Role::Button, Role::ButtonDefault},
-        {Role::Button, Role::ButtonDisabled},   {Role::Field, Role::FieldFocus},
-        {Role::Field, Role::FieldReadOnly},     {Role::Field, Role::FieldDisabled},
-        {Role::FieldReadOnly, Role::FieldDisabled}, {Role::List, Role::ListSelected},
-        {Role::List, Role::ListFocus},          {Role::ListSelected, Role::ListFocus},
-        {Role::Tab, Role::TabActive},           {Role::TabActive, Role::TabFocus},
-        {Role::TabActive, Role::ButtonFocus},   {Role::Window, Role::Disabled},
+        {Role::Button, Role::ButtonFocus},
+        {Role::Button, Role::ButtonDefault},
+        {Role::Button, Role::ButtonDisabled},
+        {Role::Field, Role::FieldFocus},
+        {Role::Field, Role::FieldReadOnly},
+        {Role::Field, Role::FieldDisabled},
+        {Role::FieldReadOnly, Role::FieldDisabled},
+        {Role::List, Role::ListSelected},
+        {Role::List, Role::ListFocus},
+        {Role::ListSelected, Role::ListFocus},
+        {Role::Tab, Role::TabActive},
+        {Role::TabActive, Role::TabFocus},
+        {Role::TabActive, Role::ButtonFocus},
+        {Role::Window, Role::Disabled},
         {Role::Window, Role::Busy},
     };
     for (bool colour : {true, false})
         for (auto [a, b] : pairs) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(a)) + " vs " + std::to_string(static_cast<int>(b)) +
-                         (colour ? " colour" : " mono"));
+            SCOPED_TRACE(std::to_string(static_cast<int>(a)) + " vs " +
+                         std::to_string(static_cast<int>(b)) + (colour ? " colour" : " mono"));
             EXPECT_FALSE(same(term::lookOf(a, colour), term::lookOf(b, colour)));
         }
 }

@@ -42,7 +42,8 @@ TEST_F(PainterTest, DefaultButtonReadsDifferentlyFromAPlainOne) {
 TEST_F(PainterTest, MnemonicIsUnderlinedAndNothingElse) {
     paint.button({0, 0, 12, 1}, {U"Apply", 0}, false, {});
     EXPECT_EQ(row(0, 0, 12), U" [ Apply ]  ");
-    for (int c = 0; c < 12; ++c) EXPECT_EQ((buffer.at(c, 0).flags & term::CellUnderline) != 0, c == 3) << c;
+    for (int c = 0; c < 12; ++c)
+        EXPECT_EQ((buffer.at(c, 0).flags & term::CellUnderline) != 0, c == 3) << c;
 }
 
 TEST_F(PainterTest, NarrowButtonDropsItsInnerBlanksFirst) {
@@ -149,7 +150,11 @@ TEST_F(PainterTest, ProgressFillsInProportion) {
     struct Case {
         int percent;
         std::u32string shown;
-    } cases[] = {{0, U".........."}, {50, U"#####....."}, {100, U"##########"}, {150, U"##########"}, {-5, U".........."}};
+    } cases[] = {{0, U".........."},
+                 {50, U"#####....."},
+                 {100, U"##########"},
+                 {150, U"##########"},
+                 {-5, U".........."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.percent);
         paint.progress({0, 0, 10, 1}, c.percent);
@@ -164,7 +169,8 @@ TEST_F(PainterTest, TabsMarkTheActiveOneAndShiftToShowIt) {
     EXPECT_EQ(buffer.at(8, 0).role, Role::TabActive);
     EXPECT_EQ(buffer.at(2, 0).role, Role::Tab);
     paint.tabs({0, 0, 30, 1}, caps, 1, {true, true});
-    EXPECT_EQ(buffer.at(8, 0).role, Role::TabFocus) << "only the focused strip's tab wears the focus look";
+    EXPECT_EQ(buffer.at(8, 0).role, Role::TabFocus)
+        << "only the focused strip's tab wears the focus look";
     paint.tabs({0, 1, 10, 1}, caps, 2, {});
     EXPECT_EQ(row(1, 0, 10), U"rt [About]");
 }

@@ -2,6 +2,7 @@
 // they are, what clicks and keys reach, the busy mark, paints at once, resizing.
 #include "platform/term/terminal_backend.h"
 
+#include <curses.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -11,11 +12,9 @@
 #include <tuple>
 #include <utility>
 
-#include <curses.h>
-
 #include "platform/sys/clock.h"
-#include "platform/term/hit_test.h"
 #include "platform/term/glyphs.h"
+#include "platform/term/hit_test.h"
 #include "platform/ui/afx/property_page.h"
 #include "platform/ui/afx/property_sheet.h"
 #include "platform/ui/dialog_navigation.h"
@@ -60,7 +59,8 @@ public:
             hook();
         }
         if (input.empty() && !later.empty() && timeoutMs != 0 &&
-            (timeoutMs < 0 || later.front().atMs <= clock->monotonicMs() + static_cast<std::uint64_t>(timeoutMs))) {
+            (timeoutMs < 0 ||
+             later.front().atMs <= clock->monotonicMs() + static_cast<std::uint64_t>(timeoutMs))) {
             clock->advanceTo(later.front().atMs);
             input.push_back(later.front().key);
             later.pop_front();
@@ -117,11 +117,13 @@ std::string screenText(const term::CellBuffer& b) {
 // The first cell of the text on the screen; (-1, -1) when it is not there.
 std::pair<int, int> find(const term::CellBuffer& b, const std::string& text) {
     for (int r = 0; r < b.rows(); ++r)
-        if (auto at = rowText(b, r).find(text); at != std::string::npos) return {static_cast<int>(at), r};
+        if (auto at = rowText(b, r).find(text); at != std::string::npos)
+            return {static_cast<int>(at), r};
     return {-1, -1};
 }
 
-ui::ControlTemplate control(int id, const char* cls, const char* text, DWORD style, int x, int y, int cx, int cy) {
+ui::ControlTemplate control(int id, const char* cls, const char* text, DWORD style, int x, int y,
+                            int cx, int cy) {
     ui::ControlTemplate c;
     c.id = id;
     c.className = cls;
@@ -141,10 +143,11 @@ ui::DialogTemplate testDialog() {
     t.caption = "Test Dialog";
     t.cx = 180;
     t.cy = 100;
-    t.controls = {control(IDC_NAME, WC_EDIT, "", WS_TABSTOP, 10, 10, 80, 12),
-                  control(IDC_HINT, WC_STATIC, "Hidden hint", 0, 100, 12, 70, 8),
-                  control(IDC_LIST, WC_LISTBOX, "", WS_TABSTOP | LBS_NOTIFY, 10, 30, 100, 40),
-                  control(IDC_GO, WC_BUTTON, "&Go", WS_TABSTOP | BS_DEFPUSHBUTTON, 120, 80, 50, 14)};
+    t.controls = {
+        control(IDC_NAME, WC_EDIT, "", WS_TABSTOP, 10, 10, 80, 12),
+        control(IDC_HINT, WC_STATIC, "Hidden hint", 0, 100, 12, 70, 8),
+        control(IDC_LIST, WC_LISTBOX, "", WS_TABSTOP | LBS_NOTIFY, 10, 30, 100, 40),
+        control(IDC_GO, WC_BUTTON, "&Go", WS_TABSTOP | BS_DEFPUSHBUTTON, 120, 80, 50, 14)};
     t.controls[1].style &= ~WS_VISIBLE;
     return t;
 }
@@ -160,9 +163,10 @@ ui::DialogTemplate testDialog() {
     for (int r = 0; r < cells.rows(); ++r)
         for (int c = 0; c < cells.cols(); ++c)
             if (!(cells.at(c, r) == fresh.cells().at(c, r)))
-                return ::testing::AssertionFailure() << "cell " << c << "," << r << " differs; shown:\n"
-                                                     << screenText(cells) << "a full drawing:\n"
-                                                     << screenText(fresh.cells());
+                return ::testing::AssertionFailure()
+                       << "cell " << c << "," << r << " differs; shown:\n"
+                       << screenText(cells) << "a full drawing:\n"
+                       << screenText(fresh.cells());
     return ::testing::AssertionSuccess();
 }
 
@@ -174,7 +178,8 @@ protected:
         ASSERT_NE(dialog_, nullptr);
         ShowWindow(dialog_, SW_SHOW);
         for (const char* row : {"alpha", "beta", "gamma"})
-            SendMessage(GetDlgItem(dialog_, IDC_LIST), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+            SendMessage(GetDlgItem(dialog_, IDC_LIST), LB_ADDSTRING, 0,
+                        reinterpret_cast<LPARAM>(row));
         backend_.redraw();
     }
     void TearDown() override { DestroyWindow(dialog_); }
@@ -239,7 +244,8 @@ TEST_F(TerminalBackendTest, HiddenControlKeepsItsPlaceAndIsNotDrawn) {
     backend_.redraw();
     EXPECT_EQ(placeOf(IDC_NAME).cells, before);
     EXPECT_EQ(placeOf(IDC_HINT).cells, hint);
-    EXPECT_EQ(find(cells(), "Hidden hint"), std::make_pair(hint.col, hint.row)) << screenText(cells());
+    EXPECT_EQ(find(cells(), "Hidden hint"), std::make_pair(hint.col, hint.row))
+        << screenText(cells());
 }
 
 TEST_F(TerminalBackendTest, DrawingChangesNoState) {
@@ -287,7 +293,8 @@ TEST_F(TerminalBackendTest, APressIsAClickAtOnceAndTheTimeToTheNextOnTellsADoubl
     struct Notifications final : ui::WindowHandler {
         std::vector<WORD> codes;
         LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
-            if (message == WM_COMMAND && LOWORD(wParam) == IDC_LIST) codes.push_back(HIWORD(wParam));
+            if (message == WM_COMMAND && LOWORD(wParam) == IDC_LIST)
+                codes.push_back(HIWORD(wParam));
             return DefWindowProc(hwnd, message, wParam, lParam);
         }
     } notifications;
@@ -303,7 +310,8 @@ TEST_F(TerminalBackendTest, APressIsAClickAtOnceAndTheTimeToTheNextOnTellsADoubl
         {"two within 300 ms", {{0, 1}, {300, 1}}, {LBN_SELCHANGE, LBN_SELCHANGE, LBN_DBLCLK}},
         {"two 600 ms apart", {{0, 1}, {600, 1}}, {LBN_SELCHANGE, LBN_SELCHANGE}},
         {"two on other rows", {{0, 1}, {100, 2}}, {LBN_SELCHANGE, LBN_SELCHANGE}},
-        {"three quick ones", {{0, 2}, {100, 2}, {200, 2}},
+        {"three quick ones",
+         {{0, 2}, {100, 2}, {200, 2}},
          {LBN_SELCHANGE, LBN_SELCHANGE, LBN_DBLCLK, LBN_SELCHANGE}},
     };
     for (const Case& c : cases) {
@@ -452,7 +460,9 @@ TEST_F(TerminalBackendTest, TooSmallATerminalSaysSoAndAResizeDrawsAgain) {
 }
 
 TEST_F(TerminalBackendTest, KeysOfOneBurstArePostedInOrderAndEscAloneIsEscape) {
-    terminal_.type(U"x\x1b" U"g\t\x1b");
+    terminal_.type(
+        U"x\x1b"
+        U"g\t\x1b");
     backend_.waitForInput(UINT64_MAX);
     std::vector<std::pair<UINT, WPARAM>> seen;
     MSG msg;
@@ -524,14 +534,15 @@ TEST_F(TerminalBackendTest, MessageBoxIsCentredOverItsOwnerWithCaptionIconAndOk)
         terminal_.type(U"\r");
     };
     // A message's "&" is text, not a mnemonic mark.
-    EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.\nSet the System Date & Time.", "app.dll",
-                         MB_OK | MB_ICONEXCLAMATION),
+    EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.\nSet the System Date & Time.",
+                         "app.dll", MB_OK | MB_ICONEXCLAMATION),
               IDOK);
     ASSERT_EQ(shown.size(), 2u);
     const term::CellRect owner = shown[0].frame, box = shown[1].frame;
     EXPECT_NEAR(box.col + box.cols / 2, owner.col + owner.cols / 2, 1);
     EXPECT_NEAR(box.row + box.rows / 2, owner.row + owner.rows / 2, 1);
-    for (const char* text : {" app.dll ", "The modem does not answer.", "Set the System Date & Time.", "< OK >", "!"})
+    for (const char* text :
+         {" app.dll ", "The modem does not answer.", "Set the System Date & Time.", "< OK >", "!"})
         EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
 }
 
@@ -549,7 +560,11 @@ TEST_F(TerminalBackendTest, EveryChangeShowsAsAFullDrawingWouldShowIt) {
         {"a control hidden", [&] { ShowWindow(hint, SW_HIDE); }},
         {"a button disabled", [&] { EnableWindow(go, FALSE); }},
         {"the button enabled", [&] { EnableWindow(go, TRUE); }},
-        {"text in the focused edit", [&] { SetFocus(name); SetWindowText(name, "abc"); }},
+        {"text in the focused edit",
+         [&] {
+             SetFocus(name);
+             SetWindowText(name, "abc");
+         }},
         {"a row selected", [&] { SendMessage(list, LB_SETCURSEL, 1); }},
         {"the focus on the list", [&] { SetFocus(list); }},
         {"the busy mark on", [] { ui::pushBusyCursor(); }},
@@ -577,8 +592,10 @@ TEST_F(TerminalBackendTest, WindowsInFrontStayInFrontOfWhatChangesBehindThem) {
     const HWND hint = GetDlgItem(dialog_, IDC_HINT);
     ShowWindow(hint, SW_SHOW);
     // A wide text that reaches under the window in front, and a small one beside it.
-    CreateWindow(WC_STATIC, std::string(60, 'W'), WS_CHILD | WS_VISIBLE, 5, 44, 170, 8, dialog_, 40);
-    const HWND beside = CreateWindow(WC_STATIC, "side", WS_CHILD | WS_VISIBLE, 5, 44, 12, 8, dialog_, 41);
+    CreateWindow(WC_STATIC, std::string(60, 'W'), WS_CHILD | WS_VISIBLE, 5, 44, 170, 8, dialog_,
+                 40);
+    const HWND beside =
+        CreateWindow(WC_STATIC, "side", WS_CHILD | WS_VISIBLE, 5, 44, 12, 8, dialog_, 41);
     runUntilIdle();
     const std::vector<Step> steps = {
         {"the window shown in front", [&] { ShowWindow(front, SW_SHOW); }},
@@ -586,7 +603,8 @@ TEST_F(TerminalBackendTest, WindowsInFrontStayInFrontOfWhatChangesBehindThem) {
         {"a text changed beside it", [&] { SetWindowText(beside, "edge"); }},
         {"a row picked in front", [&] { SendMessage(combo, CB_SETCURSEL, 2); }},
         {"the list dropped", [&] { SendMessage(combo, CB_SHOWDROPDOWN, TRUE); }},
-        {"a text changed under the list", [&] { SetWindowText(GetDlgItem(dialog_, IDC_NAME), "under the list"); }},
+        {"a text changed under the list",
+         [&] { SetWindowText(GetDlgItem(dialog_, IDC_NAME), "under the list"); }},
         {"the list closed", [&] { SendMessage(combo, CB_SHOWDROPDOWN, FALSE); }},
         {"the window in front gone", [&] { DestroyWindow(front); }},
     };
@@ -663,7 +681,8 @@ TEST_F(TerminalBackendTest, PropertySheetShowsItsTabsThePageAndItsButtonsOnEight
     EXPECT_NE(onFirst.find("Apply"), std::string::npos) << onFirst;
     EXPECT_NE(onSecond.find("[Second Page]"), std::string::npos) << onSecond;
     EXPECT_NE(onSecond.find("Other"), std::string::npos) << onSecond;
-    EXPECT_EQ(onSecond.find("Protocol"), std::string::npos) << "the hidden page is drawn\n" << onSecond;
+    EXPECT_EQ(onSecond.find("Protocol"), std::string::npos) << "the hidden page is drawn\n"
+                                                            << onSecond;
 }
 
 }  // namespace

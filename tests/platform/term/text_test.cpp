@@ -16,7 +16,10 @@ TEST(DecodeText, DecodesUtf8AndKeepsInvalidBytesAsLatin1) {
         {"two bytes", "\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
         {"three bytes", "\xE2\x97\x8F", U"\u25CF"},
         {"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"stray continuation", "a\x80" "b", U"a\u0080b"},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         U"a\u0080b"},
         {"cut at the end", "a\xE2\x97", U"a\u00E2\u0097"},
         {"overlong", "\xC0\xAF", U"\u00C0\u00AF"},
         {"surrogate", "\xED\xA0\x80", U"\u00ED\u00A0\u0080"},
@@ -32,7 +35,8 @@ TEST(NarrowBlankRuns, HalvesRunsAndKeepsSingleBlanks) {
     EXPECT_EQ(term::narrowBlankRuns(U"a b"), U"a b");
     EXPECT_EQ(term::narrowBlankRuns(U"a  b"), U"a b");
     EXPECT_EQ(term::narrowBlankRuns(U"a   b"), U"a  b");
-    EXPECT_EQ(term::narrowBlankRuns(std::u32string(25, U' ') + U"X"), std::u32string(13, U' ') + U"X");
+    EXPECT_EQ(term::narrowBlankRuns(std::u32string(25, U' ') + U"X"),
+              std::u32string(13, U' ') + U"X");
 }
 
 TEST(WrapText, BreaksAtBlanksAndLineFeeds) {
@@ -61,7 +65,8 @@ TEST(WrapText, BreaksAtBlanksAndLineFeeds) {
 TEST(WrapText, CountsWideCharactersAsTwoCells) {
     std::setlocale(LC_ALL, "C.UTF-8");
     EXPECT_EQ(term::charCells(U'\u4E2D'), 2);
-    EXPECT_EQ(term::wrapText(U"\u4E2D\u4E2D\u4E2D", 4), (std::vector<std::u32string>{U"\u4E2D\u4E2D", U"\u4E2D"}));
+    EXPECT_EQ(term::wrapText(U"\u4E2D\u4E2D\u4E2D", 4),
+              (std::vector<std::u32string>{U"\u4E2D\u4E2D", U"\u4E2D"}));
     std::setlocale(LC_ALL, "C");
 }
 
@@ -72,8 +77,8 @@ TEST(CharCells, AsciiLatinCombiningWideAndControlCharacters) {
         int cells;
     };
     for (const Case& k : {Case{U' ', 1}, Case{U'A', 1}, Case{U'~', 1}, Case{0x1F, 1}, Case{0x7F, 1},
-                          Case{U'\u00E9', 1}, Case{U'\u0301', 0}, Case{U'\u20DD', 0}, Case{U'\u2500', 1},
-                          Case{U'\u4E2D', 2}, Case{U'\U0001F600', 2}}) {
+                          Case{U'\u00E9', 1}, Case{U'\u0301', 0}, Case{U'\u20DD', 0},
+                          Case{U'\u2500', 1}, Case{U'\u4E2D', 2}, Case{U'\U0001F600', 2}}) {
         SCOPED_TRACE(static_cast<std::uint32_t>(k.c));
         EXPECT_EQ(term::charCells(k.c), k.cells);
     }

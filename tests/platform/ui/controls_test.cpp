@@ -124,7 +124,8 @@ TEST_F(ControlsTest, AnEditGivenItsOwnTextKeepsItsCaretAndStaysQuiet) {
     ASSERT_GT(scroll, 0);
 
     SetWindowText(edit, "5551000123456");
-    EXPECT_EQ(SendMessage(edit, EM_GETSEL) & 0xFFFF, 11) << "the caret stays where the user left it";
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL) & 0xFFFF, 11)
+        << "the caret stays where the user left it";
     EXPECT_EQ(SendMessage(edit, EM_GETSCROLLCOL), scroll);
     EXPECT_EQ(count(EN_CHANGE), changes);
     postChar('9');
@@ -166,7 +167,8 @@ TEST_F(ControlsTest, ListBoxRowsTabStopsAndDoubleClickNeedsNotifyStyle) {
     const HWND notifying = make(WC_LISTBOX, LBS_NOTIFY | LBS_USETABSTOPS, 1046);
     const HWND quiet = make(WC_LISTBOX, 0, 1044);
     for (HWND list : {notifying, quiet})
-        for (const char* row : {"Flag 0:\t00", "Flag 1:\t01"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+        for (const char* row : {"Flag 0:\t00", "Flag 1:\t01"})
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
     const int stops[] = {80};
     EXPECT_TRUE(SendMessage(notifying, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops)));
     int read[4] = {};
@@ -215,7 +217,8 @@ TEST_F(ControlsTest, TabStripAsksBeforeChangingAndCanBeRefused) {
         item.pszText = text;
         SendMessage(tabs, TCM_INSERTITEM, 99, reinterpret_cast<LPARAM>(&item));
     }
-    EXPECT_EQ(tabItems(tabs), (std::vector<std::string>{"Switch Type and Numbers", "Port Monitor", "About"}));
+    EXPECT_EQ(tabItems(tabs),
+              (std::vector<std::string>{"Switch Type and Numbers", "Port Monitor", "About"}));
     EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL), 0);
     postClick(tabs, 2);
     flush();
@@ -245,7 +248,8 @@ TEST_F(ControlsTest, ShowAndStyleChangesDoNotPaintButInvalidateAndUpdateDo) {
     SetWindowText(edit, "again");
     flush();
     EXPECT_EQ(headless().paintCount(dialog_), before + 1) << "the page is repainted once";
-    EXPECT_EQ(headless().paintCount(edit), editBefore + 1) << "its damaged child is painted with it";
+    EXPECT_EQ(headless().paintCount(edit), editBefore + 1)
+        << "its damaged child is painted with it";
 }
 
 TEST_F(ControlsTest, StaleHandlesAreHarmless) {

@@ -1,7 +1,8 @@
 // Modal loops, message boxes and timers in them, driven by the scripted user in virtual time.
+#include "platform/ui/modal_loop.h"
+
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_queue.h"
-#include "platform/ui/modal_loop.h"
 #include "tests/platform/ui/scripted_user_check.h"
 #include "tests/platform/ui/ui_fixture.h"
 
@@ -26,10 +27,11 @@ protected:
     ModalLoopTest() {
         hostTicks = 0;
         for (int id : {kOuter, kInner}) {
-            registerDialog(dialogTemplate(id, id == kOuter ? "Outer" : "Inner",
-                                          {control(IDOK, WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
-                                           control(IDCANCEL, WC_BUTTON, "Cancel", WS_VISIBLE | WS_TABSTOP),
-                                           control(kOpen, WC_BUTTON, "Open", WS_VISIBLE | WS_TABSTOP)}));
+            registerDialog(dialogTemplate(
+                id, id == kOuter ? "Outer" : "Inner",
+                {control(IDOK, WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
+                 control(IDCANCEL, WC_BUTTON, "Cancel", WS_VISIBLE | WS_TABSTOP),
+                 control(kOpen, WC_BUTTON, "Open", WS_VISIBLE | WS_TABSTOP)}));
         }
     }
 };
@@ -44,7 +46,8 @@ TEST_F(ModalLoopTest, TimerTicksInNestedDialogAndInMessageBoxAndLoopsReturnInOrd
     LambdaHandler innerHandler([&](HWND hwnd, UINT m, WPARAM wp, LPARAM, LRESULT&) {
         if (m == WM_COMMAND && LOWORD(wp) == kOpen) {
             inner = hwnd;
-            const int r = MessageBox(hwnd, "Text of the box", "tavorin.dll", MB_OK | MB_ICONEXCLAMATION);
+            const int r =
+                MessageBox(hwnd, "Text of the box", "tavorin.dll", MB_OK | MB_ICONEXCLAMATION);
             events.push_back("box " + std::to_string(r));
             return true;
         }
@@ -62,10 +65,11 @@ TEST_F(ModalLoopTest, TimerTicksInNestedDialogAndInMessageBoxAndLoopsReturnInOrd
 
     ScriptedUser user(reportingOptions());
     user.on("Outer", [&](DialogView& d) { d.click(kOpen); })
-        .on("Inner", [&](DialogView& d) {
-            outerEnabledInInner = IsWindowEnabled(outer);
-            d.click(kOpen);
-        })
+        .on("Inner",
+            [&](DialogView& d) {
+                outerEnabledInInner = IsWindowEnabled(outer);
+                d.click(kOpen);
+            })
         .onMessageBox([&](DialogView& box) {
             EXPECT_EQ(box.messageText(), "Text of the box");
             EXPECT_EQ(box.caption(), "tavorin.dll");
@@ -78,10 +82,11 @@ TEST_F(ModalLoopTest, TimerTicksInNestedDialogAndInMessageBoxAndLoopsReturnInOrd
             ticksWhenBoxClosed = hostTicks;
             box.click(IDOK);
         })
-        .on("Inner", [&](DialogView& d) {
-            focusBackAfterBox = GetFocus() == GetDlgItem(inner, kOpen);
-            d.escape();
-        })
+        .on("Inner",
+            [&](DialogView& d) {
+                focusBackAfterBox = GetFocus() == GetDlgItem(inner, kOpen);
+                d.escape();
+            })
         .on("Outer", [&](DialogView& d) {
             focusBackAfterInner = GetFocus() == GetDlgItem(outer, kOpen);
             d.click(IDOK);
@@ -96,7 +101,8 @@ TEST_F(ModalLoopTest, TimerTicksInNestedDialogAndInMessageBoxAndLoopsReturnInOrd
     // Each window that is active again has its focus back on the button that opened the next.
     EXPECT_TRUE(focusBackAfterBox);
     EXPECT_TRUE(focusBackAfterInner);
-    EXPECT_GE(ticksWhenBoxClosed - ticksWhenBoxOpened, 10) << "the timer stopped while the box was open";
+    EXPECT_GE(ticksWhenBoxClosed - ticksWhenBoxOpened, 10)
+        << "the timer stopped while the box was open";
     EXPECT_FALSE(outerEnabledInInner);
     EXPECT_TRUE(outerEnabledAfterInner) << "the owner is enabled again";
     EXPECT_FALSE(hostEnabledInBox);
@@ -251,7 +257,9 @@ TEST_F(ModalLoopTest, MessageFilterSeesMessagesFirstAndCanConsumeThem) {
         return true;  // Esc is swallowed: the dialog must stay open
     });
     ScriptedUser user(reportingOptions());
-    user.on("Outer", [](DialogView& d) { d.escape(); }).on("Outer", [](DialogView& d) { d.click(IDOK); });
+    user.on("Outer", [](DialogView& d) { d.escape(); }).on("Outer", [](DialogView& d) {
+        d.click(IDOK);
+    });
     EXPECT_EQ(DialogBox(kOuter, host_, nullptr), IDOK);
     EXPECT_EQ(filtered, 1);
     EXPECT_SCRIPT_DONE(user);
@@ -265,8 +273,10 @@ TEST_F(ModalLoopTest, MessageBoxButtonsAndEscape) {
         int expected;
     };
     const Case cases[] = {
-        {MB_OK, false, IDOK, IDOK},       {MB_OK, true, 0, IDOK},
-        {MB_OKCANCEL, true, 0, IDCANCEL}, {MB_YESNO, false, IDNO, IDNO},
+        {MB_OK, false, IDOK, IDOK},
+        {MB_OK, true, 0, IDOK},
+        {MB_OKCANCEL, true, 0, IDCANCEL},
+        {MB_YESNO, false, IDNO, IDNO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type * 10 + c.escape);

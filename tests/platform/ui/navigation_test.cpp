@@ -17,7 +17,8 @@ protected:
              control(1007, WC_EDIT, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL),
              control(1009, WC_EDIT, "", WS_TABSTOP | ES_AUTOHSCROLL),  // hidden
              control(1014, WC_EDIT, "", WS_VISIBLE | WS_TABSTOP | WS_DISABLED),
-             control(1033, WC_BUTTON, "Enable &Link Diagnostics", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX),
+             control(1033, WC_BUTTON, "Enable &Link Diagnostics",
+                     WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX),
              control(IDC_STATIC, WC_STATIC, "no stop", WS_VISIBLE),
              control(IDOK, WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
              control(IDCANCEL, WC_BUTTON, "Cancel", WS_VISIBLE | WS_TABSTOP)}));
@@ -79,22 +80,26 @@ TEST_F(NavigationTest, SpaceAndMnemonicsActAsAPersonExpects) {
     bool tickedBySpace = false, tickedByAlt = true;
     int focusAfterLabel = 0;
     ScriptedUser user(reportingOptions());
-    user.on("Navigation", [](DialogView& d) {
-            d.tab();  // to the check box
-            d.press(VK_SPACE);
-        })
-        .on("Navigation", [&](DialogView& d) {
-            tickedBySpace = d.checked(1033);
-            d.alt('l');
-        })
-        .on("Navigation", [&](DialogView& d) {
-            tickedByAlt = d.checked(1033);
-            d.alt('N');  // the label's mnemonic reaches the edit after it
-        })
-        .on("Navigation", [&](DialogView& d) {
-            focusAfterLabel = focusId();
-            d.type(1007, "12 34");
-        })
+    user.on("Navigation",
+            [](DialogView& d) {
+                d.tab();  // to the check box
+                d.press(VK_SPACE);
+            })
+        .on("Navigation",
+            [&](DialogView& d) {
+                tickedBySpace = d.checked(1033);
+                d.alt('l');
+            })
+        .on("Navigation",
+            [&](DialogView& d) {
+                tickedByAlt = d.checked(1033);
+                d.alt('N');  // the label's mnemonic reaches the edit after it
+            })
+        .on("Navigation",
+            [&](DialogView& d) {
+                focusAfterLabel = focusId();
+                d.type(1007, "12 34");
+            })
         .on("Navigation", [](DialogView& d) {
             EXPECT_EQ(d.text(1007), "12 34") << "Space in an edit is a character";
             d.click(IDOK);
@@ -118,23 +123,29 @@ TEST_F(NavigationTest, HidingOrDisablingTheFocusedControlMovesTheFocusOn) {
         int next;   // 0: nowhere
     };
     const Step steps[] = {
-        {1007, false, 1033}, {1033, true, IDOK}, {IDCANCEL, false, IDOK}, {IDOK, true, 0},
+        {1007, false, 1033},
+        {1033, true, IDOK},
+        {IDCANCEL, false, IDOK},
+        {IDOK, true, 0},
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(std::to_string(st.focus) + (st.hide ? " hidden" : " disabled"));
         SetFocus(GetDlgItem(dialog, st.focus));
         ASSERT_EQ(focusId(), st.focus);
-        if (st.hide) ShowWindow(GetDlgItem(dialog, st.focus), SW_HIDE);
-        else EnableWindow(GetDlgItem(dialog, st.focus), FALSE);
+        if (st.hide)
+            ShowWindow(GetDlgItem(dialog, st.focus), SW_HIDE);
+        else
+            EnableWindow(GetDlgItem(dialog, st.focus), FALSE);
         EXPECT_EQ(GetFocus(), st.next ? GetDlgItem(dialog, st.next) : nullptr);
     }
     DestroyWindow(dialog);
 }
 
 TEST_F(NavigationTest, KeysOfAPageAreTheSheetsAndHiddenPagesAreSkipped) {
-    DialogTemplate sheet = dialogTemplate(905, "Sheet",
-                                          {control(IDOK, WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
-                                           control(IDCANCEL, WC_BUTTON, "Cancel", WS_VISIBLE | WS_TABSTOP)});
+    DialogTemplate sheet =
+        dialogTemplate(905, "Sheet",
+                       {control(IDOK, WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
+                        control(IDCANCEL, WC_BUTTON, "Cancel", WS_VISIBLE | WS_TABSTOP)});
     registerDialog(sheet);
     const HWND sheetWindow = CreateDialog(905, host_, nullptr);
     const HWND shown = CreateDialog(kNav, sheetWindow, nullptr, 0, DialogKind::ChildPage);
@@ -154,10 +165,12 @@ TEST_F(NavigationTest, KeysOfAPageAreTheSheetsAndHiddenPagesAreSkipped) {
         SetFocus(GetDlgItem(shown, 1007));
         d.enter();
     });
-    EXPECT_EQ(RunModalLoop(sheetWindow), IDOK) << "Enter in a page presses the sheet's default button";
-    const std::vector<HWND> expected = {GetDlgItem(sheetWindow, IDOK), GetDlgItem(sheetWindow, IDCANCEL),
-                                        GetDlgItem(shown, 1007),       GetDlgItem(shown, 1033),
-                                        GetDlgItem(shown, IDOK),       GetDlgItem(shown, IDCANCEL)};
+    EXPECT_EQ(RunModalLoop(sheetWindow), IDOK)
+        << "Enter in a page presses the sheet's default button";
+    const std::vector<HWND> expected = {
+        GetDlgItem(sheetWindow, IDOK), GetDlgItem(sheetWindow, IDCANCEL),
+        GetDlgItem(shown, 1007),       GetDlgItem(shown, 1033),
+        GetDlgItem(shown, IDOK),       GetDlgItem(shown, IDCANCEL)};
     EXPECT_EQ(order, expected) << "the hidden page's controls are skipped";
     EXPECT_FALSE(IsChild(hidden, order.back()));
     EXPECT_SCRIPT_DONE(user);

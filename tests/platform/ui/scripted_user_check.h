@@ -28,6 +28,6 @@ protected:
 
 }  // namespace ui::test
 
-#define EXPECT_SCRIPT_DONE(user)                                                                  \
+#define EXPECT_SCRIPT_DONE(user)                                                                   \
     EXPECT_TRUE((user).done()) << (user).pendingSteps() << " step(s) of the script did not run.\n" \
                                << ::ui::ScriptedUser::screen()

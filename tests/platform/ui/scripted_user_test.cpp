@@ -15,9 +15,10 @@ void noTick(HWND, UINT, UINT_PTR, DWORD) {}
 class ScriptedUserTest : public UiTest {
 protected:
     ScriptedUserTest() {
-        registerDialog(dialogTemplate(903, "Selection",
-                                      {control(IDOK, WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
-                                       control(1004, WC_COMBOBOX, "", WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT)}));
+        registerDialog(dialogTemplate(
+            903, "Selection",
+            {control(IDOK, WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
+             control(1004, WC_COMBOBOX, "", WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT)}));
     }
 };
 
@@ -43,7 +44,8 @@ TEST_F(ScriptedUserTest, MissingWindowFailsQuicklyListingTheScreenAndEndsNestedL
     ASSERT_EQ(waiting.failures().size(), 1u);
     const std::string& report = waiting.failures()[0];
     EXPECT_NE(report.find("Never shown"), std::string::npos) << report;
-    EXPECT_NE(report.find("\"Selection\""), std::string::npos) << "the screen lists the dialog: " << report;
+    EXPECT_NE(report.find("\"Selection\""), std::string::npos)
+        << "the screen lists the dialog: " << report;
     EXPECT_NE(report.find("\"Zeta\""), std::string::npos) << "and its combo box rows: " << report;
     EXPECT_GE(clock_.monotonicMs(), 10u * 60 * 1000);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
@@ -55,7 +57,8 @@ TEST_F(ScriptedUserTest, LoopWithoutTimersFailsAfterStuckPassesNotByTime) {
     user.onMessageBox([](DialogView&) {});
     EXPECT_EQ(DialogBox(903, host_, nullptr), IDABORT);
     ASSERT_EQ(user.failures().size(), 1u);
-    EXPECT_NE(user.failures()[0].find("nothing can change"), std::string::npos) << user.failures()[0];
+    EXPECT_NE(user.failures()[0].find("nothing can change"), std::string::npos)
+        << user.failures()[0];
     EXPECT_EQ(clock_.monotonicMs(), 0u);
 }
 
@@ -89,7 +92,8 @@ TEST_F(ScriptedUserTest, PlainMessageLoopThatNothingCanEndFailsAndGetsItsQuit) {
         EXPECT_EQ(msg.wParam, c.quitCode);
         ASSERT_EQ(user.failures().size(), c.failures);
         if (c.failures) {
-            EXPECT_NE(user.failures()[0].find("nothing can change"), std::string::npos) << user.failures()[0];
+            EXPECT_NE(user.failures()[0].find("nothing can change"), std::string::npos)
+                << user.failures()[0];
         }
         setIdleHandler(nullptr);
     }
@@ -101,7 +105,8 @@ TEST_F(ScriptedUserTest, ScriptThatEndsWithADialogOpenIsAFailure) {
     user.on("Selection", [](DialogView&) {});
     EXPECT_EQ(DialogBox(903, host_, nullptr), IDABORT);
     ASSERT_EQ(user.failures().size(), 1u);
-    EXPECT_NE(user.failures()[0].find("script ended while \"Selection\""), std::string::npos) << user.failures()[0];
+    EXPECT_NE(user.failures()[0].find("script ended while \"Selection\""), std::string::npos)
+        << user.failures()[0];
     EXPECT_TRUE(user.done());
 }
 

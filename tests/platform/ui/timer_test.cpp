@@ -47,7 +47,8 @@ TEST_F(TimerTest, TicksAtItsPeriodWithIdAndTickTime) {
 // A loop that takes messages without dispatching them ends: a key is taken once, a tick waits for
 // its next period, and a paint is made only while a window has damage (dispatching it clears it).
 TEST_F(TimerTest, MessagesTakenWithoutDispatchAreNotMadeAgain) {
-    HWND edit = CreateWindow(WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 50, 14, host_, 7);
+    HWND edit =
+        CreateWindow(WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 50, 14, host_, 7);
     SetFocus(edit);
     SetTimer(host_, 1, 100, recordTick);
     MSG msg;
@@ -76,7 +77,8 @@ TEST_F(TimerTest, IsNeverQueuedTwiceAndLateTicksAreNotMadeUp) {
     DispatchMessage(&msg);
     EXPECT_EQ(ticks.size(), 1u);
     clock_.advanceTo(1099);
-    EXPECT_FALSE(PeekMessage(&msg, PM_NOREMOVE)) << "the next tick is one period after the last one taken";
+    EXPECT_FALSE(PeekMessage(&msg, PM_NOREMOVE))
+        << "the next tick is one period after the last one taken";
     clock_.advanceTo(1100);
     EXPECT_TRUE(PeekMessage(&msg, PM_NOREMOVE));
 }

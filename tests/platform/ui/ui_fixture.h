@@ -45,8 +45,8 @@ protected:
 };
 
 // A control of a test template.
-inline ControlTemplate control(int id, const char* className, const char* text, DWORD style, int x = 0, int y = 0,
-                               int cx = 40, int cy = 14) {
+inline ControlTemplate control(int id, const char* className, const char* text, DWORD style,
+                               int x = 0, int y = 0, int cx = 40, int cy = 14) {
     ControlTemplate c;
     c.id = id;
     c.className = className;
@@ -59,7 +59,8 @@ inline ControlTemplate control(int id, const char* className, const char* text, 
     return c;
 }
 
-inline DialogTemplate dialogTemplate(int id, const char* caption, std::vector<ControlTemplate> controls) {
+inline DialogTemplate dialogTemplate(int id, const char* caption,
+                                     std::vector<ControlTemplate> controls) {
     DialogTemplate d;
     d.id = id;
     d.caption = caption;

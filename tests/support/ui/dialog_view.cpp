@@ -48,15 +48,18 @@ bool DialogView::has(int id) const { return findControl(window_, id) != nullptr;
 
 HWND DialogView::controlOrFail(int id, const char* what) const {
     const HWND h = findControl(window_, id);
-    if (!h) fail(std::string("Cannot ") + what + " control " + std::to_string(id) + ": \"" + caption() + "\" has none.");
+    if (!h)
+        fail(std::string("Cannot ") + what + " control " + std::to_string(id) + ": \"" + caption() +
+             "\" has none.");
     return h;
 }
 
 HWND DialogView::actionTarget(int id, const char* what) {
     const HWND h = controlOrFail(id, what);
     if (h && !acceptsInput(h)) {
-        fail(std::string("Cannot ") + what + " control " + std::to_string(id) + " \"" + GetWindowText(h) + "\" of \"" +
-             caption() + "\": it is " + (IsWindowVisible(h) ? "disabled." : "hidden."));
+        fail(std::string("Cannot ") + what + " control " + std::to_string(id) + " \"" +
+             GetWindowText(h) + "\" of \"" + caption() + "\": it is " +
+             (IsWindowVisible(h) ? "disabled." : "hidden."));
         return nullptr;
     }
     return h;
@@ -73,7 +76,9 @@ int DialogView::messageIcon() const {
 std::string DialogView::text(int id) const { return GetWindowText(control(id)); }
 bool DialogView::visible(int id) const { return IsWindowVisible(control(id)) != FALSE; }
 bool DialogView::enabled(int id) const { return IsWindowEnabled(control(id)) != FALSE; }
-bool DialogView::checked(int id) const { return SendMessage(control(id), BM_GETCHECK) == BST_CHECKED; }
+bool DialogView::checked(int id) const {
+    return SendMessage(control(id), BM_GETCHECK) == BST_CHECKED;
+}
 
 std::vector<std::string> DialogView::comboItems(int id) const {
     return ui::comboItems(control(id));
@@ -86,9 +91,7 @@ int DialogView::comboSelection(int id) const {
 
 std::string DialogView::comboText(int id) const { return GetWindowText(control(id)); }
 
-std::vector<std::string> DialogView::listRows(int id) const {
-    return listItems(control(id));
-}
+std::vector<std::string> DialogView::listRows(int id) const { return listItems(control(id)); }
 
 int DialogView::listSelection(int id) const {
     const HWND h = control(id);
@@ -102,7 +105,9 @@ std::vector<int> DialogView::listTabStops(int id) const {
     return stops;
 }
 
-std::vector<std::string> DialogView::tabCaptions() const { return tabItems(findByClass(window_, WC_TABCONTROL)); }
+std::vector<std::string> DialogView::tabCaptions() const {
+    return tabItems(findByClass(window_, WC_TABCONTROL));
+}
 
 int DialogView::activeTab() const {
     const HWND tabs = findByClass(window_, WC_TABCONTROL);
@@ -112,13 +117,20 @@ int DialogView::activeTab() const {
 std::string DialogView::activeTabCaption() const {
     const std::vector<std::string> captions = tabCaptions();
     const int i = activeTab();
-    return i >= 0 && i < static_cast<int>(captions.size()) ? captions[static_cast<std::size_t>(i)] : std::string();
+    return i >= 0 && i < static_cast<int>(captions.size()) ? captions[static_cast<std::size_t>(i)]
+                                                           : std::string();
 }
 
 bool DialogView::applyEnabled() const { return enabled(ID_APPLY_NOW); }
-int DialogView::progress(int id) const { return static_cast<int>(SendMessage(control(id), PBM_GETPOS)); }
-int DialogView::image(int id) const { return static_cast<int>(SendMessage(control(id), STM_GETIMAGE)); }
-int DialogView::paints(int id) const { return headless().paintCount(id == 0 ? window_ : control(id)); }
+int DialogView::progress(int id) const {
+    return static_cast<int>(SendMessage(control(id), PBM_GETPOS));
+}
+int DialogView::image(int id) const {
+    return static_cast<int>(SendMessage(control(id), STM_GETIMAGE));
+}
+int DialogView::paints(int id) const {
+    return headless().paintCount(id == 0 ? window_ : control(id));
+}
 bool DialogView::busyCursor() const { return busyCursorShown(); }
 std::string DialogView::screen() const { return ScriptedUser::screen(); }
 
@@ -130,7 +142,8 @@ void DialogView::type(int id, std::string_view text) {
     const HWND h = actionTarget(id, "type into");
     if (!h) return;
     if (GetWindowLong(h, GWL_STYLE) & ES_READONLY) {
-        fail("Cannot type into control " + std::to_string(id) + " of \"" + caption() + "\": it is read-only.");
+        fail("Cannot type into control " + std::to_string(id) + " of \"" + caption() +
+             "\": it is read-only.");
         return;
     }
     postClick(h);
@@ -153,8 +166,8 @@ void DialogView::select(int id, std::string_view item) {
     const std::vector<std::string> items = comboItems(id);
     const auto it = std::find(items.begin(), items.end(), item);
     if (it == items.end()) {
-        fail("Cannot select \"" + std::string(item) + "\" in control " + std::to_string(id) + " of \"" + caption() +
-             "\": it has no such item.");
+        fail("Cannot select \"" + std::string(item) + "\" in control " + std::to_string(id) +
+             " of \"" + caption() + "\": it has no such item.");
         return;
     }
     selectIndex(id, static_cast<int>(it - items.begin()));
@@ -164,8 +177,8 @@ void DialogView::selectIndex(int id, int index) {
     const HWND h = actionTarget(id, "select in");
     if (!h) return;
     if (index < 0 || index >= static_cast<int>(SendMessage(h, CB_GETCOUNT))) {
-        fail("Cannot select item " + std::to_string(index) + " of control " + std::to_string(id) + " of \"" +
-             caption() + "\": out of range.");
+        fail("Cannot select item " + std::to_string(index) + " of control " + std::to_string(id) +
+             " of \"" + caption() + "\": out of range.");
         return;
     }
     // A person opens the list, then picks the item.
@@ -181,8 +194,8 @@ void DialogView::doubleClickRow(int id, int row) {
     const HWND h = actionTarget(id, "double click");
     if (!h) return;
     if (row < 0 || row >= static_cast<int>(SendMessage(h, LB_GETCOUNT))) {
-        fail("Cannot double click row " + std::to_string(row) + " of control " + std::to_string(id) + " of \"" +
-             caption() + "\": out of range.");
+        fail("Cannot double click row " + std::to_string(row) + " of control " +
+             std::to_string(id) + " of \"" + caption() + "\": out of range.");
         return;
     }
     postDoubleClick(h, row);
@@ -192,7 +205,8 @@ void DialogView::selectTab(std::string_view tabCaption) {
     const std::vector<std::string> captions = tabCaptions();
     const auto it = std::find(captions.begin(), captions.end(), tabCaption);
     if (it == captions.end()) {
-        fail("Cannot select the tab \"" + std::string(tabCaption) + "\" of \"" + caption() + "\": there is none.");
+        fail("Cannot select the tab \"" + std::string(tabCaption) + "\" of \"" + caption() +
+             "\": there is none.");
         return;
     }
     selectTab(static_cast<int>(it - captions.begin()));
@@ -208,8 +222,10 @@ void DialogView::selectTab(int index) {
 }
 
 void DialogView::press(UINT virtualKey, LPARAM modifiers) {
-    if (virtualKey == VK_SPACE) postChar(' ');
-    else postKey(virtualKey, modifiers);
+    if (virtualKey == VK_SPACE)
+        postChar(' ');
+    else
+        postKey(virtualKey, modifiers);
 }
 
 void DialogView::alt(char letter) { postAltChar(letter); }

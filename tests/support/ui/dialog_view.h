@@ -52,29 +52,29 @@ public:
     std::string activeTabCaption() const;
     bool applyEnabled() const;
     int progress(int id) const;
-    int image(int id) const;  // the icon or bitmap id of a picture
-    int paints(int id) const; // paints of the control (id 0: of the window itself)
+    int image(int id) const;   // the icon or bitmap id of a picture
+    int paints(int id) const;  // paints of the control (id 0: of the window itself)
     bool busyCursor() const;
     // The whole screen as text (the window tree of every top-level window).
     std::string screen() const;
 
     // Acting.
-    void click(int id);                         // a button, a check box, any control
-    void type(int id, std::string_view text);   // focuses the edit, then one key per character
-    void typeHere(std::string_view text);       // one key per character to the focused control
-    void clearText(int id);                     // focuses the edit, then End and Backspaces
-    void select(int id, std::string_view item); // a combo box's item by its text
-    void selectIndex(int id, int index);        // a combo box's item by its index
-    void selectRow(int id, int row);            // a list box row (a single click)
-    void doubleClickRow(int id, int row);       // a list box row
-    void selectTab(std::string_view caption);   // the tab strip's tab by caption
+    void click(int id);                          // a button, a check box, any control
+    void type(int id, std::string_view text);    // focuses the edit, then one key per character
+    void typeHere(std::string_view text);        // one key per character to the focused control
+    void clearText(int id);                      // focuses the edit, then End and Backspaces
+    void select(int id, std::string_view item);  // a combo box's item by its text
+    void selectIndex(int id, int index);         // a combo box's item by its index
+    void selectRow(int id, int row);             // a list box row (a single click)
+    void doubleClickRow(int id, int row);        // a list box row
+    void selectTab(std::string_view caption);    // the tab strip's tab by caption
     void selectTab(int index);
     void press(UINT virtualKey, LPARAM modifiers = 0);  // a key to the focused control
     void enter() { press(VK_RETURN); }
     void escape() { press(VK_ESCAPE); }
     void tab(bool shift = false) { press(VK_TAB, shift ? KEYMOD_SHIFT : 0); }
-    void alt(char letter);                      // Alt+letter: a mnemonic
-    void close();                               // the window's close box (WM_CLOSE)
+    void alt(char letter);  // Alt+letter: a mnemonic
+    void close();           // the window's close box (WM_CLOSE)
 
 private:
     HWND controlOrFail(int id, const char* what) const;

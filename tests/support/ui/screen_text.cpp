@@ -14,7 +14,8 @@ namespace {
 std::string quoted(const std::vector<std::string>& rows, LRESULT selected) {
     std::ostringstream out;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        out << (i ? ", " : "") << (static_cast<LRESULT>(i) == selected ? "*" : "") << '"' << rows[i] << '"';
+        out << (i ? ", " : "") << (static_cast<LRESULT>(i) == selected ? "*" : "") << '"' << rows[i]
+            << '"';
     return out.str();
 }
 
@@ -30,7 +31,8 @@ void describe(HWND h, int depth, std::ostringstream& out) {
     if (w.style & WS_DISABLED) out << " disabled";
     if (GetFocus() == h) out << " focused";
     using detail::sameClassName;
-    if (sameClassName(w.className, WC_BUTTON) && SendMessage(h, BM_GETCHECK) == BST_CHECKED) out << " checked";
+    if (sameClassName(w.className, WC_BUTTON) && SendMessage(h, BM_GETCHECK) == BST_CHECKED)
+        out << " checked";
     if (sameClassName(w.className, WC_COMBOBOX))
         out << " [" << quoted(comboItems(h), SendMessage(h, CB_GETCURSEL)) << "]";
     if (sameClassName(w.className, WC_LISTBOX))
@@ -38,7 +40,8 @@ void describe(HWND h, int depth, std::ostringstream& out) {
     if (sameClassName(w.className, WC_TABCONTROL))
         out << " [" << quoted(tabItems(h), SendMessage(h, TCM_GETCURSEL)) << "]";
     if (sameClassName(w.className, PROGRESS_CLASS)) out << " at " << SendMessage(h, PBM_GETPOS);
-    if (sameClassName(w.className, WC_STATIC) && SendMessage(h, STM_GETIMAGE)) out << " image " << SendMessage(h, STM_GETIMAGE);
+    if (sameClassName(w.className, WC_STATIC) && SendMessage(h, STM_GETIMAGE))
+        out << " image " << SendMessage(h, STM_GETIMAGE);
     out << '\n';
     for (HWND c : w.children) describe(c, depth + 1, out);
 }

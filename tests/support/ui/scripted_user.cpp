@@ -11,7 +11,9 @@ namespace ui {
 ScriptedUser::ScriptedUser() : ScriptedUser(Options{}) {}
 
 ScriptedUser::ScriptedUser(Options options)
-    : options_(std::move(options)), backend_(headless()), previousAgent_(headless().setAgent(this)) {}
+    : options_(std::move(options)),
+      backend_(headless()),
+      previousAgent_(headless().setAgent(this)) {}
 
 ScriptedUser::~ScriptedUser() {
     headless().setAgent(previousAgent_);
@@ -19,21 +21,25 @@ ScriptedUser::~ScriptedUser() {
 }
 
 ScriptedUser& ScriptedUser::on(std::string caption, Action action) {
-    return add("the window \"" + caption + "\"", [caption](HWND h) { return GetWindowText(h) == caption; },
-               std::move(action));
+    return add(
+        "the window \"" + caption + "\"", [caption](HWND h) { return GetWindowText(h) == caption; },
+        std::move(action));
 }
 
 ScriptedUser& ScriptedUser::onDialog(int templateId, Action action) {
-    return add("the dialog of template " + std::to_string(templateId),
-               [templateId](HWND h) { return dialogTemplateId(h) == templateId; }, std::move(action));
+    return add(
+        "the dialog of template " + std::to_string(templateId),
+        [templateId](HWND h) { return dialogTemplateId(h) == templateId; }, std::move(action));
 }
 
 ScriptedUser& ScriptedUser::onMessageBox(Action action) {
-    return add("a message box", [](HWND h) { return isMessageBox(h); }, std::move(action));
+    return add(
+        "a message box", [](HWND h) { return isMessageBox(h); }, std::move(action));
 }
 
 ScriptedUser& ScriptedUser::pause(std::uint64_t ms) {
-    steps_.push_back(Step{"a pause of " + std::to_string(ms) + " ms", [](HWND) { return true; }, nullptr, ms});
+    steps_.push_back(
+        Step{"a pause of " + std::to_string(ms) + " ms", [](HWND) { return true; }, nullptr, ms});
     return *this;
 }
 
@@ -47,7 +53,8 @@ ScriptedUser& ScriptedUser::typeAtPace(const std::string& caption, int id, std::
     return *this;
 }
 
-ScriptedUser& ScriptedUser::add(std::string description, std::function<bool(HWND)> matches, Action action) {
+ScriptedUser& ScriptedUser::add(std::string description, std::function<bool(HWND)> matches,
+                                Action action) {
     steps_.push_back(Step{std::move(description), std::move(matches), std::move(action)});
     return *this;
 }
@@ -82,12 +89,15 @@ bool ScriptedUser::onIdle(std::uint64_t) {
     }
     if (steps_.empty()) {
         if (modalDepth() > 0) {
-            fail("The script ended while \"" + GetWindowText(GetActiveWindow()) + "\" is still open.");
+            fail("The script ended while \"" + GetWindowText(GetActiveWindow()) +
+                 "\" is still open.");
             return true;
         }
         // A plain message loop: time or the program may still end it, unless nothing can change.
         if (!stuck(now)) return false;
-        fail("The script ended while a message loop waits; nothing can change any more (no input, no timer).");
+        fail(
+            "The script ended while a message loop waits; nothing can change any more (no input, "
+            "no timer).");
         return true;
     }
     if (!stepStarted_) {

@@ -51,14 +51,15 @@ public:
     ScriptedUser& operator=(const ScriptedUser&) = delete;
 
     // Steps, run in the order they were added.
-    ScriptedUser& on(std::string caption, Action action);  // the active window has this caption
-    ScriptedUser& onDialog(int templateId, Action action); // made from this template
-    ScriptedUser& onMessageBox(Action action);             // a message box
+    ScriptedUser& on(std::string caption, Action action);   // the active window has this caption
+    ScriptedUser& onDialog(int templateId, Action action);  // made from this template
+    ScriptedUser& onMessageBox(Action action);              // a message box
     // Lets ms of time pass, whatever is on screen, before the next step (timers tick meanwhile).
     ScriptedUser& pause(std::uint64_t ms);
     // A person typing into control id of the window with that caption: a click into it, then
     // one character every intervalMs, the timers ticking between the keys.
-    ScriptedUser& typeAtPace(const std::string& caption, int id, std::string_view text, std::uint64_t intervalMs);
+    ScriptedUser& typeAtPace(const std::string& caption, int id, std::string_view text,
+                             std::uint64_t intervalMs);
 
     bool done() const { return steps_.empty(); }
     int pendingSteps() const { return static_cast<int>(steps_.size()); }

@@ -11,10 +11,10 @@ namespace {
 
 using Lines_ = std::vector<std::string>;
 
-constexpr const char* kIdentity = "Veltrix Server Modem ISDN Terminal Adapter with POTS port Firmware 2.14";
+constexpr const char* kIdentity =
+    "Veltrix Server Modem ISDN Terminal Adapter with POTS port Firmware 2.14";
 
-TEST_F(CtlTest, ShowPrintsTheSettingsTheClockAndTheIdentityAligned)
-{
+TEST_F(CtlTest, ShowPrintsTheSettingsTheClockAndTheIdentityAligned) {
     const CtlResult r = Ctl({"show"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -32,27 +32,28 @@ TEST_F(CtlTest, ShowPrintsTheSettingsTheClockAndTheIdentityAligned)
               "  Time:   14:05:00\n"
               "  Day:    02\n"
               "  Month:  March\n"
-              "Identity:          " + std::string(kIdentity) + "\n");
+              "Identity:          " +
+                  std::string(kIdentity) + "\n");
     // The session's own reading, then the identity, then echo back on as after Cancel.
-    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT+IH?", "AT&V", "AT+IH?", "AT+IN?", "AT+ID?",
-                                      "AT+IM?", "AT!00E2", "ATI3", "ATE1"}));
+    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT+IH?", "AT&V", "AT+IH?", "AT+IN?",
+                                      "AT+ID?", "AT+IM?", "AT!00E2", "ATI3", "ATE1"}));
 }
 
-TEST_F(CtlTest, ShowAsJsonIsOneObjectOnOneLine)
-{
+TEST_F(CtlTest, ShowAsJsonIsOneObjectOnOneLine) {
     const CtlResult r = Ctl({"--json", "show"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "{\"command\":\"show\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"},"
-              "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
-              "\"spid1\":\"01555123400\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
-              "\"pointToPoint\":false,\"linkDiagnostics\":false,"
-              "\"clock\":{\"time\":\"14:05:00\",\"day\":\"02\",\"month\":\"March\"},"
-              "\"identity\":\"" + std::string(kIdentity) + "\"}\n");
+    EXPECT_EQ(
+        r.out,
+        "{\"command\":\"show\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"},"
+        "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+        "\"spid1\":\"01555123400\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
+        "\"pointToPoint\":false,\"linkDiagnostics\":false,"
+        "\"clock\":{\"time\":\"14:05:00\",\"day\":\"02\",\"month\":\"March\"},"
+        "\"identity\":\"" +
+            std::string(kIdentity) + "\"}\n");
 }
 
-sim::DeviceConfig WithoutClock()
-{
+sim::DeviceConfig WithoutClock() {
     sim::DeviceConfig config;
     config.hasClock = false;
     // The failed probe leaves the link at 19200 bit/s: the device must follow it there.
@@ -65,25 +66,23 @@ protected:
     CtlWithoutClockTest() : CtlTest(WithoutClock()) {}
 };
 
-TEST_F(CtlWithoutClockTest, ShowSaysNoClockWithoutAnErrorAndAsksNoMore)
-{
+TEST_F(CtlWithoutClockTest, ShowSaysNoClockWithoutAnErrorAndAsksNoMore) {
     const CtlResult r = Ctl({"--json", "show"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("\"clock\":null"), std::string::npos) << r.out;
     // The probe is refused at every speed; no clock query follows it.
-    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT+IH?", "AT+IH?", "AT+IH?", "AT&V", "AT!00E2",
-                                      "ATI3", "ATE1"}));
+    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT+IH?", "AT+IH?", "AT+IH?", "AT&V",
+                                      "AT!00E2", "ATI3", "ATE1"}));
 }
 
-TEST_F(CtlTest, SetWritesTheWholeRecordAsApplyThenStoresLikeOk)
-{
+TEST_F(CtlTest, SetWritesTheWholeRecordAsApplyThenStoresLikeOk) {
     const CtlResult r = Ctl({"set", "--number2", "777"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "AT+ISW=4", "AT&Z4=5551234",
-                                      "AT&Z5=01555123400", "AT&Z6=777", "AT&Z7=01555123500", "AT&W", "AT+IZ=0",
-                                      "ATE1&W"}));
+    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "AT+ISW=4",
+                                      "AT&Z4=5551234", "AT&Z5=01555123400", "AT&Z6=777",
+                                      "AT&Z7=01555123500", "AT&W", "AT+IZ=0", "ATE1&W"}));
     EXPECT_EQ(r.out,
               "Command:           set\n"
               "Modem:             VXCTL\n"
@@ -105,8 +104,7 @@ TEST_F(CtlTest, SetWritesTheWholeRecordAsApplyThenStoresLikeOk)
               "\"linkDiagnostics\":false}\n");
 }
 
-TEST_F(CtlTest, SetWithLinkDiagnosticsSendsTheClosingCommandOfTheCheckBox)
-{
+TEST_F(CtlTest, SetWithLinkDiagnosticsSendsTheClosingCommandOfTheCheckBox) {
     const CtlResult r = Ctl({"--json", "set", "--link-diagnostics", "on"});
     EXPECT_EQ(r.status, 0) << r.err;
     const Lines_ sent = CommandsSent();
@@ -115,8 +113,7 @@ TEST_F(CtlTest, SetWithLinkDiagnosticsSendsTheClosingCommandOfTheCheckBox)
     EXPECT_NE(r.out.find("\"linkDiagnostics\":true"), std::string::npos) << r.out;
 }
 
-TEST_F(CtlTest, PointToPointEmptiesNumberTwoAndTheSpidsAndNeedsNoSpid)
-{
+TEST_F(CtlTest, PointToPointEmptiesNumberTwoAndTheSpidsAndNeedsNoSpid) {
     const CtlResult r = Ctl({"set", "--point-to-point", "on", "--spid1", ""});
     EXPECT_EQ(r.status, 0) << r.err;
     const Lines_ sent = CommandsSent();
@@ -134,11 +131,11 @@ void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.given; }
 
 class SetShowRoundTrip : public CtlTest, public ::testing::WithParamInterface<TypeCase> {};
 
-TEST_P(SetShowRoundTrip, SetThenShowGivesWhatTheModemHolds)
-{
+TEST_P(SetShowRoundTrip, SetThenShowGivesWhatTheModemHolds) {
     const TypeCase& c = GetParam();
     const std::uint32_t code = 1u << c.index;
-    const CtlResult set = Ctl({"set", "--switch-type", c.given, "--number1", "4930123", "--spid1", "0155512399"});
+    const CtlResult set =
+        Ctl({"set", "--switch-type", c.given, "--number1", "4930123", "--spid1", "0155512399"});
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(modem.device().activeProfile().switchType, static_cast<int>(code));
 
@@ -146,16 +143,21 @@ TEST_P(SetShowRoundTrip, SetThenShowGivesWhatTheModemHolds)
     ASSERT_EQ(show.status, 0) << show.err;
     // The record read back follows the reading's own rule for the reported code.
     IsdnSettings expected;
-    SetIsdnSettings(expected, {.switchCode = static_cast<int>(code), .number1 = "4930123",
-                               .spid1 = "0155512399", .number2 = "5551235", .spid2 = "01555123500"});
+    SetIsdnSettings(expected, {.switchCode = static_cast<int>(code),
+                               .number1 = "4930123",
+                               .spid1 = "0155512399",
+                               .number2 = "5551235",
+                               .spid2 = "01555123500"});
     ClearUnusedFields(expected);
     const std::string name(SWITCH_TYPE_NAMES[static_cast<std::size_t>(expected.switchIndex)]);
-    EXPECT_NE(show.out.find("\"switchType\":{\"code\":" + std::to_string(expected.switchBit()) + ",\"name\":\"" +
-                            name + "\"}"),
+    EXPECT_NE(show.out.find("\"switchType\":{\"code\":" + std::to_string(expected.switchBit()) +
+                            ",\"name\":\"" + name + "\"}"),
               std::string::npos)
         << show.out;
-    EXPECT_NE(show.out.find("\"number1\":\"4930123\",\"spid1\":\"" + expected.spid1 + "\",\"number2\":\"5551235\","
-                            "\"spid2\":\"" + expected.spid2 + "\""),
+    EXPECT_NE(show.out.find("\"number1\":\"4930123\",\"spid1\":\"" + expected.spid1 +
+                            "\",\"number2\":\"5551235\","
+                            "\"spid2\":\"" +
+                            expected.spid2 + "\""),
               std::string::npos)
         << show.out;
     // The types without SPIDs write them empty.
@@ -165,8 +167,9 @@ TEST_P(SetShowRoundTrip, SetThenShowGivesWhatTheModemHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, SetShowRoundTrip,
-                         ::testing::Values(TypeCase{0, "Automatic"}, TypeCase{1, "ATT"}, TypeCase{2, "NI1: National ISDN 1"},
-                                           TypeCase{3, "8"}, TypeCase{4, "ins64"}, TypeCase{5, "32"},
+                         ::testing::Values(TypeCase{0, "Automatic"}, TypeCase{1, "ATT"},
+                                           TypeCase{2, "NI1: National ISDN 1"}, TypeCase{3, "8"},
+                                           TypeCase{4, "ins64"}, TypeCase{5, "32"},
                                            TypeCase{6, "VN3-VN4"}, TypeCase{7, "DSS1"}),
                          [](const ::testing::TestParamInfo<TypeCase>& param) {
                              return "Index" + std::to_string(param.param.index);

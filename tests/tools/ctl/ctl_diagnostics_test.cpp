@@ -19,8 +19,7 @@ namespace {
 
 using Lines_ = std::vector<std::string>;
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path)
-{
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
@@ -30,22 +29,19 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path)
 
 class CtlFilesTest : public CtlTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string name = (std::filesystem::temp_directory_path() / "vx-ctl-XXXXXX").string();
         ASSERT_NE(mkdtemp(name.data()), nullptr);
         dir = name;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         CtlTest::TearDown();
         std::filesystem::remove_all(dir);
     }
     std::filesystem::path dir;
 };
 
-TEST_F(CtlTest, StatusPrintsThePortMonitorsRowsWithTheirUpStates)
-{
+TEST_F(CtlTest, StatusPrintsThePortMonitorsRowsWithTheirUpStates) {
     const CtlResult text = Ctl({"status"});
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.out,
@@ -72,8 +68,7 @@ TEST_F(CtlTest, StatusPrintsThePortMonitorsRowsWithTheirUpStates)
               "\"layer3\":{\"text\":\"EPID received\",\"up\":true},\"done\":true}}\n");
 }
 
-sim::DeviceConfig ColdStart(bool network = true)
-{
+sim::DeviceConfig ColdStart(bool network = true) {
     sim::DeviceConfig config;
     config.coldStart = true;
     config.network = network;
@@ -85,15 +80,15 @@ protected:
     CtlColdStartTest() : CtlTest(ColdStart()) {}
 };
 
-TEST_F(CtlColdStartTest, WatchGivesOneRecordPerChangeUntilBothLinesAreDone)
-{
+TEST_F(CtlColdStartTest, WatchGivesOneRecordPerChangeUntilBothLinesAreDone) {
     const std::uint64_t start = clock.monotonicMs();
     const CtlResult r = Ctl({"--json", "status", "--watch"});
     EXPECT_EQ(r.status, 0) << r.err;
     const Lines_ records = Lines(r.out);
     ASSERT_GE(records.size(), 3u) << r.out;
     for (std::size_t i = 1; i < records.size(); ++i) EXPECT_NE(records[i], records[i - 1]);
-    EXPECT_NE(records.front().find("\"layer1\":{\"text\":\"Deactivated\",\"up\":false}"), std::string::npos)
+    EXPECT_NE(records.front().find("\"layer1\":{\"text\":\"Deactivated\",\"up\":false}"),
+              std::string::npos)
         << records.front();
     EXPECT_NE(records.back().find("\"done\":true},\"line2\""), std::string::npos) << records.back();
     EXPECT_TRUE(records.back().ends_with("\"done\":true}}")) << records.back();
@@ -110,10 +105,10 @@ protected:
     CtlNoNetworkTest() : CtlTest(ColdStart(false)) {}
 };
 
-TEST_F(CtlNoNetworkTest, WatchEndsWhenInterruptedAndStillClosesTheSession)
-{
+TEST_F(CtlNoNetworkTest, WatchEndsWhenInterruptedAndStillClosesTheSession) {
     int polls = 0;
-    const CtlResult r = CtlRaw({"--port", "VXCTL", "status", "--watch"}, false, [&polls] { return ++polls == 5; });
+    const CtlResult r =
+        CtlRaw({"--port", "VXCTL", "status", "--watch"}, false, [&polls] { return ++polls == 5; });
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out.starts_with("Command:  status\n")) << r.out;
     const Lines_ sent = CommandsSent();
@@ -121,8 +116,7 @@ TEST_F(CtlNoNetworkTest, WatchEndsWhenInterruptedAndStillClosesTheSession)
     EXPECT_EQ(sent.back(), "ATE1");
 }
 
-TEST_F(CtlTest, ClockReadsTheModemsClockAndSetsItFromTheLocalTime)
-{
+TEST_F(CtlTest, ClockReadsTheModemsClockAndSetsItFromTheLocalTime) {
     const CtlResult read = Ctl({"clock"});
     EXPECT_EQ(read.status, 0) << read.err;
     EXPECT_EQ(read.out,
@@ -133,8 +127,8 @@ TEST_F(CtlTest, ClockReadsTheModemsClockAndSetsItFromTheLocalTime)
               "  Time:   14:05:00\n"
               "  Day:    02\n"
               "  Month:  March\n");
-    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT+IH?", "AT+IH?", "AT+IN?", "AT+ID?", "AT+IM?",
-                                      "ATE1"}));
+    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT+IH?", "AT+IH?", "AT+IN?", "AT+ID?",
+                                      "AT+IM?", "ATE1"}));
 
     clock.advanceTo(clock.monotonicMs() + 3'600'000);  // an hour on: the modem's clock runs too
     const CtlResult set = Ctl({"--json", "clock", "--set"});
@@ -143,13 +137,14 @@ TEST_F(CtlTest, ClockReadsTheModemsClockAndSetsItFromTheLocalTime)
     ASSERT_EQ(sent.size(), 12u);
     EXPECT_EQ((Lines_{sent.begin() + 3, sent.begin() + 7}),
               (Lines_{"AT+IN=05", "AT+IH=15", "AT+ID=02", "AT+IM=03"}));
-    EXPECT_NE(set.out.find("\"set\":true,\"clock\":{\"time\":\"15:05:00\",\"day\":\"02\",\"month\":\"March\"}"),
-              std::string::npos)
+    EXPECT_NE(
+        set.out.find(
+            "\"set\":true,\"clock\":{\"time\":\"15:05:00\",\"day\":\"02\",\"month\":\"March\"}"),
+        std::string::npos)
         << set.out;
 }
 
-TEST_F(CtlTest, TestCallGivesItsVerdictInTheExitStatus)
-{
+TEST_F(CtlTest, TestCallGivesItsVerdictInTheExitStatus) {
     const CtlResult pass = Ctl({"test-call", "5551236"});
     EXPECT_EQ(pass.status, 0) << pass.err;
     EXPECT_EQ(pass.out,
@@ -157,8 +152,8 @@ TEST_F(CtlTest, TestCallGivesItsVerdictInTheExitStatus)
               "Modem:    VXCTL\n"
               "Number:   5551236\n"
               "Result:   Test Pass.\n");
-    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT!00E2", "AT+ISP=0", "ATD5551236", "+++", "ATH",
-                                      "ATE1"}));
+    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT!00E2", "AT+ISP=0", "ATD5551236",
+                                      "+++", "ATH", "ATE1"}));
 
     const CtlResult fail = Ctl({"--json", "test-call", "5559999"});
     EXPECT_EQ(fail.status, 1);
@@ -166,8 +161,7 @@ TEST_F(CtlTest, TestCallGivesItsVerdictInTheExitStatus)
     EXPECT_TRUE(fail.out.ends_with("\"number\":\"5559999\",\"passed\":false}\n")) << fail.out;
 }
 
-TEST_F(CtlFilesTest, DumpIsByteForByteThePanelsFileForTheSameDevice)
-{
+TEST_F(CtlFilesTest, DumpIsByteForByteThePanelsFileForTheSameDevice) {
     // Two devices in the same state at the same time: one dumped by veltrix-ctl, one by the
     // Diagnostics page's writer after the same opening commands.
     std::optional<std::string> fromCtl;
@@ -203,11 +197,12 @@ TEST_F(CtlFilesTest, DumpIsByteForByteThePanelsFileForTheSameDevice)
     EXPECT_GT(fromPanel->size(), 10000u);
     EXPECT_EQ(*fromCtl, *fromPanel);
     // The page's progress positions, drawn on a terminal's stderr.
-    EXPECT_EQ(progress, "\rdump: 10%\rdump: 10%\rdump: 20%\rdump: 40%\rdump: 60%\rdump: 80%\rdump: 90%\rdump: 100%\n");
+    EXPECT_EQ(progress,
+              "\rdump: 10%\rdump: 10%\rdump: 20%\rdump: 40%\rdump: 60%\rdump: 80%\rdump: "
+              "90%\rdump: 100%\n");
 }
 
-TEST_F(CtlFilesTest, DumpToStandardOutputIsTheFilesTextAndAFailedDumpWritesNothing)
-{
+TEST_F(CtlFilesTest, DumpToStandardOutputIsTheFilesTextAndAFailedDumpWritesNothing) {
     const CtlResult toFile = Ctl({"dump", "-o", (dir / "a.txt").string()});
     ASSERT_EQ(toFile.status, 0) << toFile.err;
     EXPECT_EQ(toFile.err, "");  // no progress when stderr is no terminal
@@ -217,7 +212,8 @@ TEST_F(CtlFilesTest, DumpToStandardOutputIsTheFilesTextAndAFailedDumpWritesNothi
     ASSERT_TRUE(file);
     // The same layout; only the header's time and the modem's moving memory differ between runs.
     EXPECT_EQ(Lines(toOut.out).size(), Lines(*file).size());
-    EXPECT_TRUE(toOut.out.starts_with("Monday, March 02, 1998,  14:05:")) << toOut.out.substr(0, 40);
+    EXPECT_TRUE(toOut.out.starts_with("Monday, March 02, 1998,  14:05:"))
+        << toOut.out.substr(0, 40);
     EXPECT_NE(toOut.out.find("\r\nLine 2 Info:\r\n"), std::string::npos);
 
     modem.faults().errorCommands = {"!AE00"};
@@ -228,15 +224,16 @@ TEST_F(CtlFilesTest, DumpToStandardOutputIsTheFilesTextAndAFailedDumpWritesNothi
     modem.faults().errorCommands.clear();
     const CtlResult intoDirectory = Ctl({"dump", "-o", dir.string()});
     EXPECT_EQ(intoDirectory.status, 1);
-    EXPECT_TRUE(intoDirectory.err.starts_with("veltrix-ctl: dump: " + dir.string() + ": Error Opening Log File"))
+    EXPECT_TRUE(intoDirectory.err.starts_with("veltrix-ctl: dump: " + dir.string() +
+                                              ": Error Opening Log File"))
         << intoDirectory.err;
 }
 
-TEST_F(CtlTest, DumpAsJsonCarriesTheWholeTextEscaped)
-{
+TEST_F(CtlTest, DumpAsJsonCarriesTheWholeTextEscaped) {
     const CtlResult r = Ctl({"--json", "dump"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.out.starts_with("{\"command\":\"dump\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"},\"bytes\":"))
+    EXPECT_TRUE(r.out.starts_with(
+        "{\"command\":\"dump\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"},\"bytes\":"))
         << r.out.substr(0, 100);
     EXPECT_NE(r.out.find(",\"text\":\"Monday, March 02, 1998,  14:05:"), std::string::npos);
     EXPECT_NE(r.out.find("\\r\\nLine 2 Info:\\r\\nLine SPID:\\t"), std::string::npos);
@@ -244,8 +241,7 @@ TEST_F(CtlTest, DumpAsJsonCarriesTheWholeTextEscaped)
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
 }
 
-TEST_F(CtlTest, DebugDecodesBothRecordsAndNamesTheFlagBitsSet)
-{
+TEST_F(CtlTest, DebugDecodesBothRecordsAndNamesTheFlagBitsSet) {
     modem.device().freezeStatus(true);
     const std::uint8_t flagBytes[] = {0x4A, 0x00, 0xC0, 0x1C};
     modem.device().memory().write(0x00E2, 0, flagBytes);
@@ -259,13 +255,14 @@ TEST_F(CtlTest, DebugDecodesBothRecordsAndNamesTheFlagBitsSet)
     EXPECT_EQ(lines[18], "Line 2:");
     EXPECT_EQ(lines[34], "Flags:");
     EXPECT_EQ((Lines_{lines.begin() + 35, lines.end()}),
-              (Lines_{"  Flag 0:  4A  PotsUsingSecLine  ISDNNetworkDetected  HookOffToOn", "  Flag 1:  00",
-                      "  Flag 2:  C0  NoSecondaryLine  NoPrimaryLine", "  Flag 3:  1C  LogQstakFrames  CallOriginate  SwapCallRef"}));
-    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT!DE00B0", "AT!DE00B1", "AT!00E2", "ATE1"}));
+              (Lines_{"  Flag 0:  4A  PotsUsingSecLine  ISDNNetworkDetected  HookOffToOn",
+                      "  Flag 1:  00", "  Flag 2:  C0  NoSecondaryLine  NoPrimaryLine",
+                      "  Flag 3:  1C  LogQstakFrames  CallOriginate  SwapCallRef"}));
+    EXPECT_EQ(CommandsSent(),
+              (Lines_{"ATE0Q0V1", "AT+ISW?", "AT!DE00B0", "AT!DE00B1", "AT!00E2", "ATE1"}));
 }
 
-TEST_F(CtlTest, DebugGoesOnAfterAFailedReadAndSaysWhichFailed)
-{
+TEST_F(CtlTest, DebugGoesOnAfterAFailedReadAndSaysWhichFailed) {
     modem.faults().errorCommands = {"!DE00B1"};
     const CtlResult r = Ctl({"--json", "debug"});
     EXPECT_EQ(r.status, 1);
@@ -274,7 +271,8 @@ TEST_F(CtlTest, DebugGoesOnAfterAFailedReadAndSaysWhichFailed)
     EXPECT_TRUE(err[0].starts_with("veltrix-ctl: debug: AT!DE00B1: ")) << err[0];
     EXPECT_EQ(err[1], "veltrix-ctl: debug: Error Reading Ram Banked Variables. Try again.");
     EXPECT_NE(r.out.find("\"line1\":{\"Line SPID\":"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"line2\":null,\"flags\":[{\"flag\":0,\"value\":"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"line2\":null,\"flags\":[{\"flag\":0,\"value\":"), std::string::npos)
+        << r.out;
 }
 
 }  // namespace

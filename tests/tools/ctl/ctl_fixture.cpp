@@ -8,16 +8,14 @@
 
 namespace ctltest {
 
-CtlTest::CtlTest(sim::DeviceConfig config) : modem(clock, std::move(config))
-{
+CtlTest::CtlTest(sim::DeviceConfig config) : modem(clock, std::move(config)) {
     setenv("TZ", "UTC", 1);
     tzset();
     modem.attach("VXCTL");
 }
 
 CtlResult CtlTest::CtlRaw(const std::vector<std::string>& args, bool errIsTerminal,
-                          std::function<bool()> interrupted)
-{
+                          std::function<bool()> interrupted) {
     std::ostringstream out;
     std::ostringstream err;
     vxctl::CtlEnvironment env{out, err, errIsTerminal, std::move(interrupted)};
@@ -28,15 +26,13 @@ CtlResult CtlTest::CtlRaw(const std::vector<std::string>& args, bool errIsTermin
     return result;
 }
 
-CtlResult CtlTest::Ctl(const std::vector<std::string>& args)
-{
+CtlResult CtlTest::Ctl(const std::vector<std::string>& args) {
     std::vector<std::string> all{"--port", "VXCTL"};
     all.insert(all.end(), args.begin(), args.end());
     return CtlRaw(all);
 }
 
-std::vector<std::string> CtlTest::CommandsSent()
-{
+std::vector<std::string> CtlTest::CommandsSent() {
     const std::vector<std::string> all = modem.transcript().receivedLines();
     std::vector<std::string> lines;
     for (std::size_t i = linesTaken_; i < all.size(); ++i) {
@@ -48,8 +44,7 @@ std::vector<std::string> CtlTest::CommandsSent()
     return lines;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);

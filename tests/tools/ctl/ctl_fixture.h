@@ -28,8 +28,9 @@ protected:
     CtlResult Ctl(const std::vector<std::string>& args);
     // veltrix-ctl with exactly these arguments, with stderr taken for a terminal or not, asked
     // to stop once interrupted says so.
-    CtlResult CtlRaw(const std::vector<std::string>& args, bool errIsTerminal = false,
-                     std::function<bool()> interrupted = [] { return false; });
+    CtlResult CtlRaw(
+        const std::vector<std::string>& args, bool errIsTerminal = false,
+        std::function<bool()> interrupted = [] { return false; });
     // The command lines the device received since the previous call, without the continuation
     // CRs and the spaces that end memory displays.
     std::vector<std::string> CommandsSent();

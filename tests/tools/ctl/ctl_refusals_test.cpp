@@ -15,11 +15,11 @@ using Lines_ = std::vector<std::string>;
 
 constexpr const char* kTryHelp = "; try 'veltrix-ctl --help'\n";
 constexpr const char* kNoResponse =
-    "Modem failed to respond. Make sure it is properly connected and turned on. If it is an internal modem or is "
+    "Modem failed to respond. Make sure it is properly connected and turned on. If it is an "
+    "internal modem or is "
     "connected, verify that the interrupt for the port is...";
 
-TEST_F(CtlTest, WrongArgumentsGetOneLineAPointerToHelpAndStatusTwo)
-{
+TEST_F(CtlTest, WrongArgumentsGetOneLineAPointerToHelpAndStatusTwo) {
     const struct {
         Lines_ args;
         std::string err;
@@ -31,8 +31,10 @@ TEST_F(CtlTest, WrongArgumentsGetOneLineAPointerToHelpAndStatusTwo)
         {{"--modem", "X", "--port", "Y", "show"}, "veltrix-ctl: give --modem or --port, not both"},
         {{"show", "now"}, "veltrix-ctl: show: unexpected argument 'now'"},
         {{"set", "--number1"}, "veltrix-ctl: set: option '--number1' needs a value"},
-        {{"set", "--number1", "555-1234"}, "veltrix-ctl: set: --number1 takes digits only: '555-1234'"},
-        {{"set", "--spid1", "01234567890123456"}, "veltrix-ctl: set: --spid1 takes at most 16 digits"},
+        {{"set", "--number1", "555-1234"},
+         "veltrix-ctl: set: --number1 takes digits only: '555-1234'"},
+        {{"set", "--spid1", "01234567890123456"},
+         "veltrix-ctl: set: --spid1 takes at most 16 digits"},
         {{"set", "--switch-type", "QSIG"}, "veltrix-ctl: set: unknown switch type 'QSIG'"},
         {{"set", "--switch-type", "3"}, "veltrix-ctl: set: unknown switch type '3'"},
         {{"set", "--point-to-point", "yes"}, "veltrix-ctl: set: --point-to-point takes on or off"},
@@ -56,11 +58,11 @@ TEST_F(CtlTest, WrongArgumentsGetOneLineAPointerToHelpAndStatusTwo)
     EXPECT_EQ(CommandsSent(), Lines_{});
 }
 
-TEST_F(CtlTest, HelpAndVersionNeedNoModem)
-{
+TEST_F(CtlTest, HelpAndVersionNeedNoModem) {
     const CtlResult help = CtlRaw({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: veltrix-ctl [--modem MODEL | --port NAME] [--json] COMMAND [ARGS]\n"));
+    EXPECT_TRUE(help.out.starts_with(
+        "Usage: veltrix-ctl [--modem MODEL | --port NAME] [--json] COMMAND [ARGS]\n"));
     EXPECT_NE(help.out.find("Exit status: 0 done, 1 the modem refused"), std::string::npos);
     const CtlResult version = CtlRaw({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -68,18 +70,18 @@ TEST_F(CtlTest, HelpAndVersionNeedNoModem)
     EXPECT_EQ(CommandsSent(), Lines_{});
 }
 
-TEST_F(CtlTest, SpidCheckRefusesBeforeAnythingIsWritten)
-{
+TEST_F(CtlTest, SpidCheckRefusesBeforeAnythingIsWritten) {
     const CtlResult r = Ctl({"set", "--switch-type", "ATT", "--spid1", ""});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "veltrix-ctl: set: SPIDs are mandatory in NI-1, ATT, NT multipoint protocol switch type.\n");
+    EXPECT_EQ(r.err,
+              "veltrix-ctl: set: SPIDs are mandatory in NI-1, ATT, NT multipoint protocol switch "
+              "type.\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATE1"}));
     EXPECT_EQ(modem.device().activeProfile().switchType, 4);
 }
 
-TEST_F(CtlTest, ACommandTheModemRefusesStopsTheWriteNamesItAndStillSendsIz)
-{
+TEST_F(CtlTest, ACommandTheModemRefusesStopsTheWriteNamesItAndStillSendsIz) {
     modem.faults().errorCommands = {"&Z5="};
     const std::string storedSpid = modem.device().storedProfile().numbers[1];
     const CtlResult r = Ctl({"set", "--spid1", "0155512341"});
@@ -88,23 +90,22 @@ TEST_F(CtlTest, ACommandTheModemRefusesStopsTheWriteNamesItAndStillSendsIz)
                          "; the modem answered \"ERROR\"\n");
     EXPECT_EQ(r.out, "");
     // At every speed, as the exchange's fall-back does; no AT&W, the stored profile untouched.
-    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "AT+ISW=4", "AT&Z4=5551234",
-                                      "AT&Z5=0155512341", "AT&Z5=0155512341", "AT&Z5=0155512341", "AT+IZ=0",
-                                      "ATE1"}));
+    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "AT+ISW=4",
+                                      "AT&Z4=5551234", "AT&Z5=0155512341", "AT&Z5=0155512341",
+                                      "AT&Z5=0155512341", "AT+IZ=0", "ATE1"}));
     EXPECT_EQ(modem.device().storedProfile().numbers[1], storedSpid);
 }
 
-TEST_F(CtlTest, ASilentModemIsNamedWithTheCommandThatGotNoAnswer)
-{
+TEST_F(CtlTest, ASilentModemIsNamedWithTheCommandThatGotNoAnswer) {
     modem.faults().silent = true;
     const CtlResult r = Ctl({"--json", "status"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "veltrix-ctl: status: ATE0Q0V1: " + std::string(kNoResponse) + "; the modem did not answer\n");
+    EXPECT_EQ(r.err, "veltrix-ctl: status: ATE0Q0V1: " + std::string(kNoResponse) +
+                         "; the modem did not answer\n");
     EXPECT_EQ(r.out, "");
 }
 
-TEST_F(CtlTest, APortInUseIsStatusThreeAndAMissingOneStatusFour)
-{
+TEST_F(CtlTest, APortInUseIsStatusThreeAndAMissingOneStatusFour) {
     std::unique_ptr<plat::SerialPort> holder;
     ASSERT_EQ(plat::openSerialPort("VXCTL", holder), 0u);
     const CtlResult inUse = Ctl({"show"});
@@ -114,12 +115,12 @@ TEST_F(CtlTest, APortInUseIsStatusThreeAndAMissingOneStatusFour)
 
     const CtlResult missing = CtlRaw({"--port", "/nonexistent/ttyVX9", "show"});
     EXPECT_EQ(missing.status, 4);
-    EXPECT_EQ(missing.err, "veltrix-ctl: show: /nonexistent/ttyVX9: Device Error. (file not found)\n");
+    EXPECT_EQ(missing.err,
+              "veltrix-ctl: show: /nonexistent/ttyVX9: Device Error. (file not found)\n");
     EXPECT_EQ(CommandsSent(), Lines_{});
 }
 
-TEST_F(CtlTest, TheModemIsFoundAsTheSelectionDialogFindsIt)
-{
+TEST_F(CtlTest, TheModemIsFoundAsTheSelectionDialogFindsIt) {
     sessiontest::ModemRegistry registry;
     const CtlResult none = CtlRaw({"show"});
     EXPECT_EQ(none.status, 4);
@@ -132,11 +133,14 @@ TEST_F(CtlTest, TheModemIsFoundAsTheSelectionDialogFindsIt)
         "{\"command\":\"show\",\"modem\":{\"model\":\"Veltrix Server Modem\",\"port\":\"VXCTL\"}"))
         << only.out;
 
-    registry.install({{"0000", "Zeta", "VXNONE"}, {"0001", "Alpha", "VXCTL"}, {"0002", "Zeta", "VXCTL"}});
+    registry.install(
+        {{"0000", "Zeta", "VXNONE"}, {"0001", "Alpha", "VXCTL"}, {"0002", "Zeta", "VXCTL"}});
     const CtlResult several = CtlRaw({"show"});
     EXPECT_EQ(several.status, 2);
-    EXPECT_EQ(several.err, "veltrix-ctl: show: several modems installed (\"Zeta\", \"Alpha\", \"Zeta\"); name one "
-                           "with --modem or give --port\n");
+    EXPECT_EQ(
+        several.err,
+        "veltrix-ctl: show: several modems installed (\"Zeta\", \"Alpha\", \"Zeta\"); name one "
+        "with --modem or give --port\n");
     // The last modem of the model wins, as in the dialog.
     const CtlResult named = CtlRaw({"--modem", "Zeta", "show"});
     EXPECT_EQ(named.status, 0) << named.err;

@@ -38,13 +38,33 @@ inline ui::DialogTemplate makeTemplate(int id, const std::string& caption, bool 
     t.controls = {
         {IDC_EDIT, WC_EDIT, "", child | ES_AUTOHSCROLL | WS_BORDER, 10, 10, 100, 14, 0, {}},
         {IDC_CHECK, WC_BUTTON, "&Check", child | BS_AUTOCHECKBOX, 10, 30, 80, 10, 0, {}},
-        {IDC_COMBO, WC_COMBOBOX, "", child | CBS_DROPDOWNLIST, 10, 45, 100, 60, 0, {"one", "two", "three"}},
+        {IDC_COMBO,
+         WC_COMBOBOX,
+         "",
+         child | CBS_DROPDOWNLIST,
+         10,
+         45,
+         100,
+         60,
+         0,
+         {"one", "two", "three"}},
         {IDC_BUTTON, WC_BUTTON, "&Press", child | BS_PUSHBUTTON, 10, 65, 50, 14, 0, {}},
-        {IDC_LIST, WC_LISTBOX, "", child | LBS_NOTIFY | WS_BORDER | WS_VSCROLL, 10, 85, 100, 30, 0, {}},
+        {IDC_LIST,
+         WC_LISTBOX,
+         "",
+         child | LBS_NOTIFY | WS_BORDER | WS_VSCROLL,
+         10,
+         85,
+         100,
+         30,
+         0,
+         {}},
     };
     if (!page) {
-        t.controls.push_back({IDOK, WC_BUTTON, "OK", child | BS_DEFPUSHBUTTON, 120, 10, 50, 14, 0, {}});
-        t.controls.push_back({IDCANCEL, WC_BUTTON, "Cancel", child | BS_PUSHBUTTON, 120, 30, 50, 14, 0, {}});
+        t.controls.push_back(
+            {IDOK, WC_BUTTON, "OK", child | BS_DEFPUSHBUTTON, 120, 10, 50, 14, 0, {}});
+        t.controls.push_back(
+            {IDCANCEL, WC_BUTTON, "Cancel", child | BS_PUSHBUTTON, 120, 30, 50, 14, 0, {}});
     }
     return t;
 }

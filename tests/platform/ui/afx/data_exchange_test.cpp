@@ -1,9 +1,10 @@
 // Dialog data exchange: fields to controls and back, the combo box index with no selection,
 // attached controls, and the length check that refuses a 31st character.
 
+#include "platform/ui/afx/data_exchange.h"
+
 #include <string>
 
-#include "platform/ui/afx/data_exchange.h"
 #include "platform/ui/afx/dialog.h"
 #include "platform/ui/headless_backend.h"
 #include "tests/platform/ui/afx/afx_fixture.h"

@@ -1,12 +1,13 @@
 // CDialog: the modal run from a template, OnInitDialog before the dialog shows, Enter and Esc,
 // an OK that a failed check keeps open, and the window's end on every way out.
 
+#include "platform/ui/afx/dialog.h"
+
 #include <new>
 #include <string>
 #include <vector>
 
 #include "platform/ui/afx/data_exchange.h"
-#include "platform/ui/afx/dialog.h"
 #include "platform/ui/afx/exception.h"
 #include "platform/ui/afx/message_box.h"
 #include "platform/ui/afx/wait_cursor.h"
@@ -45,7 +46,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(NumberDialog, CDialog)
-    ON_BN_CLICKED(IDC_BUTTON, OnPress)
+ON_BN_CLICKED(IDC_BUTTON, OnPress)
 END_MESSAGE_MAP()
 
 constexpr UINT IDC_THROW = 150;
@@ -69,8 +70,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(AskingDialog, NumberDialog)
-    ON_BN_CLICKED(IDC_BUTTON, OnPress)
-    ON_COMMAND(IDC_THROW, OnThrow)
+ON_BN_CLICKED(IDC_BUTTON, OnPress)
+ON_COMMAND(IDC_THROW, OnThrow)
 END_MESSAGE_MAP()
 
 class DialogTest : public AfxTest {};
@@ -105,10 +106,12 @@ TEST_F(DialogTest, InitialisesBeforeShowingAndEndsWithTheKeyPressed) {
 TEST_F(DialogTest, OkStaysOpenWhileTheFieldsDoNotPassTheirChecks) {
     NumberDialog dialog;
     std::string message;
-    user.on("Test Dialog", [](ui::DialogView& v) {
-            ::SetWindowText(v.control(IDC_EDIT), "1234567");  // longer than the edit lets one type
-            v.click(IDOK);
-        })
+    user.on("Test Dialog",
+            [](ui::DialogView& v) {
+                ::SetWindowText(v.control(IDC_EDIT),
+                                "1234567");  // longer than the edit lets one type
+                v.click(IDOK);
+            })
         .onMessageBox([&](ui::DialogView& v) {
             message = v.messageText();
             v.enter();

@@ -1,9 +1,10 @@
 // AfxMessageBox: the application's name as caption, texts from the string table, and timers
 // that keep ticking while a box opened from a page handler is open.
 
+#include "platform/ui/afx/message_box.h"
+
 #include <string>
 
-#include "platform/ui/afx/message_box.h"
 #include "platform/ui/afx/property_sheet.h"
 #include "tests/platform/ui/afx/afx_fixture.h"
 
@@ -55,7 +56,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(AlertPage, CPropertyPage)
-    ON_BN_CLICKED(IDC_BUTTON, OnPress)
+ON_BN_CLICKED(IDC_BUTTON, OnPress)
 END_MESSAGE_MAP()
 
 int ticks = 0;
@@ -73,7 +74,8 @@ void AlertPage::OnPress() {
 
 TEST_F(MessageBoxTest, TimersTickWhileABoxFromAPageHandlerIsOpen) {
     ticks = 0;
-    HWND host = ::CreateWindow(WC_DIALOG, "Host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, 0);
+    HWND host =
+        ::CreateWindow(WC_DIALOG, "Host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, 0);
     ASSERT_NE(host, nullptr);
     CWnd* hostWnd = CWnd::FromHandle(host);
     AlertPage page;

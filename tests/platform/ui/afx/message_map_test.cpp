@@ -23,8 +23,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(BaseDialog, CDialog)
-    ON_BN_CLICKED(IDC_BUTTON, OnBaseButton)
-    ON_EN_CHANGE(IDC_EDIT, OnBaseEditChange)
+ON_BN_CLICKED(IDC_BUTTON, OnBaseButton)
+ON_EN_CHANGE(IDC_EDIT, OnBaseEditChange)
 END_MESSAGE_MAP()
 
 class DerivedDialog : public BaseDialog {
@@ -38,10 +38,10 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(DerivedDialog, BaseDialog)
-    ON_BN_CLICKED(IDC_BUTTON, OnDerivedButton)
-    ON_CBN_SELCHANGE(IDC_COMBO, OnComboChange)
-    ON_LBN_DBLCLK(IDC_LIST, OnListDoubleClick)
-    ON_BN_CLICKED(IDC_CHECK, OnCheckClicked)
+ON_BN_CLICKED(IDC_BUTTON, OnDerivedButton)
+ON_CBN_SELCHANGE(IDC_COMBO, OnComboChange)
+ON_LBN_DBLCLK(IDC_LIST, OnListDoubleClick)
+ON_BN_CLICKED(IDC_CHECK, OnCheckClicked)
 END_MESSAGE_MAP()
 
 // A class that maps nothing itself: its map must still compile cleanly and hand everything on.
@@ -63,7 +63,10 @@ TEST_F(MessageMapTest, NotificationsReachTheHandlerOfTheirEntryOrFallThroughToTh
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"derived entry hides the base's for the same control", BN_CLICKED, IDC_BUTTON, {"derived button"}},
+        {"derived entry hides the base's for the same control",
+         BN_CLICKED,
+         IDC_BUTTON,
+         {"derived button"}},
         {"derived entry", CBN_SELCHANGE, IDC_COMBO, {"combo change"}},
         {"derived entry", LBN_DBLCLK, IDC_LIST, {"list double click"}},
         {"base entry, not mapped by the derived class", EN_CHANGE, IDC_EDIT, {"base edit change"}},
@@ -96,7 +99,8 @@ TEST_F(MessageMapTest, AnEmptyMapAndTheBasesMapAloneReachOnlyTheBasesHandlers) {
         ASSERT_NE(hwnd, nullptr);
         ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_EDIT, EN_CHANGE));
         ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_BUTTON, BN_CLICKED));
-        ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_COMBO, CBN_SELCHANGE));  // only the derived class maps it
+        ::SendMessage(hwnd, WM_COMMAND,
+                      MAKEWPARAM(IDC_COMBO, CBN_SELCHANGE));  // only the derived class maps it
         EXPECT_EQ(dialog->calls, (std::vector<std::string>{"base edit change", "base button"}));
         ::DestroyWindow(hwnd);
     }
@@ -104,14 +108,16 @@ TEST_F(MessageMapTest, AnEmptyMapAndTheBasesMapAloneReachOnlyTheBasesHandlers) {
 
 TEST_F(MessageMapTest, UserInputReachesTheHandlersDuringAModalRun) {
     DerivedDialog dialog;
-    user.on("Test Dialog", [](ui::DialogView& v) {
-            v.click(IDC_BUTTON);
-            v.select(IDC_COMBO, "two");
-            v.click(IDC_CHECK);
-        })
+    user.on("Test Dialog",
+            [](ui::DialogView& v) {
+                v.click(IDC_BUTTON);
+                v.select(IDC_COMBO, "two");
+                v.click(IDC_CHECK);
+            })
         .on("Test Dialog", [](ui::DialogView& v) { v.click(IDOK); });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"derived button", "combo change", "check clicked"}));
+    EXPECT_EQ(dialog.calls,
+              (std::vector<std::string>{"derived button", "combo change", "check clicked"}));
 }
 
 }  // namespace

@@ -2,13 +2,14 @@
 // exchange, kill and set active on every page change (refusals included), Apply following the
 // pages' modified marks, OnApply to the shown pages in order, and how OK, Apply and Cancel end.
 
+#include "platform/ui/afx/property_sheet.h"
+
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/afx/data_exchange.h"
-#include "platform/ui/afx/property_sheet.h"
 #include "tests/platform/ui/afx/afx_fixture.h"
 
 namespace {
@@ -72,7 +73,7 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(RecordingPage, CPropertyPage)
-    ON_EN_CHANGE(IDC_EDIT, OnEditChange)
+ON_EN_CHANGE(IDC_EDIT, OnEditChange)
 END_MESSAGE_MAP()
 
 constexpr const char* kCaption = "Test Properties";
@@ -236,13 +237,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PageChange{"TabClick", [](ui::DialogView& v, CPropertySheet&) { v.selectTab("Beta"); },
                    [](ui::DialogView& v, CPropertySheet&) { v.selectTab("Gamma"); }},
-        PageChange{"CtrlPageKeys", [](ui::DialogView& v, CPropertySheet&) { v.press(VK_NEXT, KEYMOD_CTRL); },
+        PageChange{"CtrlPageKeys",
+                   [](ui::DialogView& v, CPropertySheet&) { v.press(VK_NEXT, KEYMOD_CTRL); },
                    [](ui::DialogView& v, CPropertySheet&) { v.press(VK_PRIOR, KEYMOD_CTRL); }},
-        PageChange{"CtrlTab", [](ui::DialogView& v, CPropertySheet&) { v.press(VK_TAB, KEYMOD_CTRL); },
-                   [](ui::DialogView& v, CPropertySheet&) { v.press(VK_TAB, KEYMOD_CTRL | KEYMOD_SHIFT); }},
+        PageChange{"CtrlTab",
+                   [](ui::DialogView& v, CPropertySheet&) { v.press(VK_TAB, KEYMOD_CTRL); },
+                   [](ui::DialogView& v, CPropertySheet&) {
+                       v.press(VK_TAB, KEYMOD_CTRL | KEYMOD_SHIFT);
+                   }},
         PageChange{"SetActivePage", [](ui::DialogView&, CPropertySheet& s) { s.SetActivePage(1); },
                    [](ui::DialogView&, CPropertySheet& s) { s.SetActivePage(2); }}),
-    [](const ::testing::TestParamInfo<PageChange>& param) { return std::string(param.param.what); });
+    [](const ::testing::TestParamInfo<PageChange>& param) {
+        return std::string(param.param.what);
+    });
 
 TEST_F(PropertySheetTest, ApplyIsEnabledWhileAnyPageIsModified) {
     struct Mark {
@@ -251,7 +258,8 @@ TEST_F(PropertySheetTest, ApplyIsEnabledWhileAnyPageIsModified) {
         bool applyEnabled;
     };
     const Mark marks[] = {
-        {&alpha, TRUE, true}, {&beta, TRUE, true}, {&alpha, FALSE, true}, {&beta, FALSE, false}, {&gamma, TRUE, true},
+        {&alpha, TRUE, true},  {&beta, TRUE, true},  {&alpha, FALSE, true},
+        {&beta, FALSE, false}, {&gamma, TRUE, true},
     };
     for (const Mark& m : marks) {
         step([&m](ui::DialogView& v) {
@@ -306,10 +314,10 @@ TEST_F(PropertySheetTest, ApplyGoesToEveryShownPageInOrderAndLeavesTheSheetOpen)
     // Every page applies first; then the page in front comes back (OK closes without that).
     expectThen({"C.kill", "C.save", "A.apply", "A.ok", "C.apply", "C.ok", "C.setactive", "C.load"},
                [&](ui::DialogView& v) {
-        applyStillEnabled = v.applyEnabled();
-        EXPECT_EQ(v.activeTabCaption(), "Gamma");
-        v.click(IDOK);
-    });
+                   applyStillEnabled = v.applyEnabled();
+                   EXPECT_EQ(v.activeTabCaption(), "Gamma");
+                   v.click(IDOK);
+               });
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_TRUE(applyStillEnabled);  // the pages clear their own marks
     EXPECT_EQ(take(), (Log{"C.kill", "C.save", "A.apply", "A.ok", "C.apply", "C.ok"}));
@@ -323,12 +331,11 @@ TEST_F(PropertySheetTest, AFalseFromOnApplyKeepsTheSheetOpenOnThatPage) {
         v.click(IDOK);
     });
     std::string active;
-    expectThen({"B.kill", "B.save", "A.apply", "A.setactive", "A.load"},
-               [&](ui::DialogView& v) {
-                   active = v.activeTabCaption();
-                   alpha.refuseApply = false;
-                   v.click(IDOK);
-               });
+    expectThen({"B.kill", "B.save", "A.apply", "A.setactive", "A.load"}, [&](ui::DialogView& v) {
+        active = v.activeTabCaption();
+        alpha.refuseApply = false;
+        v.click(IDOK);
+    });
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(active, "Alpha");
     EXPECT_EQ(take(), (Log{"A.kill", "A.save", "A.apply", "A.ok", "B.apply", "B.ok"}));
@@ -377,12 +384,17 @@ TEST_F(PropertySheetTest, TabGoesFromTheTabsThroughTheActivePageToTheButtons) {
         int to;
     };
     const Move moves[] = {
-        {IDC_SHEET_TABS, false, -IDC_EDIT}, {-IDC_LIST, false, IDOK},  {IDOK, false, IDCANCEL},
-        {IDCANCEL, false, IDC_SHEET_TABS},  {IDC_SHEET_TABS, true, IDCANCEL}, {IDOK, true, -IDC_LIST},
+        {IDC_SHEET_TABS, false, -IDC_EDIT},
+        {-IDC_LIST, false, IDOK},
+        {IDOK, false, IDCANCEL},
+        {IDCANCEL, false, IDC_SHEET_TABS},
+        {IDC_SHEET_TABS, true, IDCANCEL},
+        {IDOK, true, -IDC_LIST},
         {-IDC_EDIT, true, IDC_SHEET_TABS},
     };
     const auto item = [this](int id) {
-        return id < 0 ? ::GetDlgItem(sheet.GetActivePage()->m_hWnd, -id) : ::GetDlgItem(sheet.m_hWnd, id);
+        return id < 0 ? ::GetDlgItem(sheet.GetActivePage()->m_hWnd, -id)
+                      : ::GetDlgItem(sheet.m_hWnd, id);
     };
     for (const char* page : {"Alpha", "Gamma"}) {
         step([page](ui::DialogView& v) { v.selectTab(page); });
@@ -392,7 +404,8 @@ TEST_F(PropertySheetTest, TabGoesFromTheTabsThroughTheActivePageToTheButtons) {
                 v.tab(m.shift);
             });
             step([&, page](ui::DialogView&) {
-                SCOPED_TRACE(std::string(page) + ": from " + std::to_string(m.from) + (m.shift ? " back" : ""));
+                SCOPED_TRACE(std::string(page) + ": from " + std::to_string(m.from) +
+                             (m.shift ? " back" : ""));
                 EXPECT_EQ(::GetFocus(), item(m.to));
             });
         }
@@ -417,7 +430,8 @@ TEST_F(PropertySheetTest, PageChangesLeaveTheFocusOnAVisibleControl) {
         {-IDC_CHECK, "Beta", IDC_SHEET_TABS},
     };
     const auto item = [this](int id) {
-        return id < 0 ? ::GetDlgItem(sheet.GetActivePage()->m_hWnd, -id) : ::GetDlgItem(sheet.m_hWnd, id);
+        return id < 0 ? ::GetDlgItem(sheet.GetActivePage()->m_hWnd, -id)
+                      : ::GetDlgItem(sheet.m_hWnd, id);
     };
     for (const Change& c : changes) {
         step([&](ui::DialogView& v) {

@@ -1,8 +1,9 @@
 // The busy cursor: counted, balanced on every way out of a CWaitCursor scope.
 
+#include "platform/ui/afx/wait_cursor.h"
+
 #include <stdexcept>
 
-#include "platform/ui/afx/wait_cursor.h"
 #include "platform/ui/modal_loop.h"
 #include "tests/platform/ui/afx/afx_fixture.h"
 

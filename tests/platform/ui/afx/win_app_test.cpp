@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         dialogHwnd = ::CreateDialog(IDD_TEST_DIALOG, nullptr, &dialog);
         foreign = ::CreateWindow(WC_DIALOG, "Host", WS_POPUP, 0, 0, 100, 100, nullptr, 0);
-        foreignEdit = ::CreateWindow(WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 50, 14, foreign, 7);
+        foreignEdit = ::CreateWindow(WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 50, 14,
+                                     foreign, 7);
         ASSERT_NE(dialogHwnd, nullptr);
         ASSERT_NE(foreignEdit, nullptr);
     }
@@ -47,9 +48,12 @@ TEST_F(WinAppTest, PreTranslateConsumesOnlyWhatItsOwnWindowsUseAndThreadMessages
     };
     const Case cases[] = {
         {"thread message", nullptr, WM_APP + 1, 0, TRUE},
-        {"Tab in the module's dialog", ::GetDlgItem(dialogHwnd, IDC_EDIT), WM_KEYDOWN, VK_TAB, TRUE},
-        {"Esc in the module's dialog", ::GetDlgItem(dialogHwnd, IDC_EDIT), WM_KEYDOWN, VK_ESCAPE, TRUE},
-        {"a click in the module's dialog", ::GetDlgItem(dialogHwnd, IDC_BUTTON), WM_LBUTTONDOWN, 0, FALSE},
+        {"Tab in the module's dialog", ::GetDlgItem(dialogHwnd, IDC_EDIT), WM_KEYDOWN, VK_TAB,
+         TRUE},
+        {"Esc in the module's dialog", ::GetDlgItem(dialogHwnd, IDC_EDIT), WM_KEYDOWN, VK_ESCAPE,
+         TRUE},
+        {"a click in the module's dialog", ::GetDlgItem(dialogHwnd, IDC_BUTTON), WM_LBUTTONDOWN, 0,
+         FALSE},
         {"Tab in someone else's window", foreignEdit, WM_KEYDOWN, VK_TAB, FALSE},
         {"a timer of someone else's window", foreign, WM_TIMER, 1, FALSE},
     };
