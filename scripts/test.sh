@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, builds the Debian package and runs it unpacked; then
-# builds and runs the tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and once
-# more built with clang, whose warnings (errors here) are not all gcc's.
+# Checks the sources' format, builds everything and runs every test, builds the Debian package
+# and runs it unpacked; then builds and runs the tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and once more built with clang, whose warnings (errors here) are
+# not all gcc's.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/deps.sh" clang
+"$top/scripts/deps.sh" clang clang-format
 jobs=$(nproc)
+
+# The sources in the project's one style, before anything is built.
+"$top/scripts/format.sh" --check
 
 "$top/scripts/build.sh" "$top/build"
 ctest --test-dir "$top/build" --output-on-failure -j "$jobs" --timeout 300
