@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/sys/fd.h"
 #include "tests/platform/sys/as_nobody.h"
@@ -18,12 +17,6 @@ namespace plat {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const std::string& path) {
-    std::stringstream s;
-    s << std::ifstream(path).rdbuf();
-    return s.str();
-}
 
 class ReplaceFileTest : public ::testing::Test {
 protected:
@@ -45,7 +38,7 @@ TEST_F(ReplaceFileTest, ReplacesAnOlderLongerFileThroughABackslashPath) {
     std::ofstream(file_) << std::string(1000, 'o');
     const ReplaceResult r = replaceFile(dir_ + "\\LINKDIAG.TXT", "new\r\n");
     EXPECT_EQ(r.error, ERROR_SUCCESS);
-    EXPECT_EQ(contents(file_), "new\r\n");
+    EXPECT_EQ(testing_support::fileText(file_), "new\r\n");
     EXPECT_EQ(names(), std::vector<std::string>{"LINKDIAG.TXT"});
 }
 
@@ -54,7 +47,7 @@ TEST_F(ReplaceFileTest, ABackslashInTheDirectorysNameStaysInIt) {
     ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
     const ReplaceResult r = replaceFile(dir + "\\LINKDIAG.TXT", "new");
     EXPECT_EQ(r.error, ERROR_SUCCESS);
-    EXPECT_EQ(contents(dir + "/LINKDIAG.TXT"), "new");
+    EXPECT_EQ(testing_support::fileText(dir + "/LINKDIAG.TXT"), "new");
 }
 
 TEST_F(ReplaceFileTest, NewFileGetsTheModeLessTheUmask) {
@@ -80,9 +73,9 @@ TEST_F(ReplaceFileTest, PlantedLinkOrFifoIsReplacedNotWrittenThrough) {
             ASSERT_EQ(::symlink(victim.c_str(), file_.c_str()), 0);
         }
         ASSERT_EQ(replaceFile(file_, "the dump").error, ERROR_SUCCESS);
-        EXPECT_EQ(contents(victim), "precious");
+        EXPECT_EQ(testing_support::fileText(victim), "precious");
         ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));  // reading a FIFO would block
-        EXPECT_EQ(contents(file_), "the dump");
+        EXPECT_EQ(testing_support::fileText(file_), "the dump");
         fs::remove(file_);
     }
 }
@@ -100,8 +93,8 @@ TEST_F(ReplaceFileTest, RootDoesNotOverwriteTheFileAnotherUsersLinkPointsTo) {
     ASSERT_EQ(testing_support::runAsNobody("ln -s " + secret + " " + shared + "/LINKDIAG.TXT"), 0);
 
     ASSERT_EQ(replaceFile(shared + "/LINKDIAG.TXT", "the dump").error, ERROR_SUCCESS);
-    EXPECT_EQ(contents(secret), "root only");
-    EXPECT_EQ(contents(shared + "/LINKDIAG.TXT"), "the dump");
+    EXPECT_EQ(testing_support::fileText(secret), "root only");
+    EXPECT_EQ(testing_support::fileText(shared + "/LINKDIAG.TXT"), "the dump");
     struct stat st {};
     ASSERT_EQ(::lstat((shared + "/LINKDIAG.TXT").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
@@ -119,7 +112,7 @@ TEST_F(ReplaceFileTest, FailedWriteKeepsThePreviousFileAndLeavesNoTemporary) {
 
     EXPECT_EQ(r.error, ERROR_HANDLE_DISK_FULL);
     EXPECT_TRUE(r.writeFailed);
-    EXPECT_EQ(contents(file_), "the previous dump");
+    EXPECT_EQ(testing_support::fileText(file_), "the previous dump");
     EXPECT_EQ(names(), std::vector<std::string>{"LINKDIAG.TXT"});
 }
 
@@ -151,7 +144,7 @@ TEST_F(ReplaceFileTest, WhatCannotBeReplacedIsLeftAlone) {
         EXPECT_FALSE(r.writeFailed);
     }
     EXPECT_EQ(names(), before);
-    EXPECT_EQ(contents(dir_ + "/readonly"), "keep");
+    EXPECT_EQ(testing_support::fileText(dir_ + "/readonly"), "keep");
     EXPECT_TRUE(fs::is_symlink(dir_ + "/link"));
     EXPECT_TRUE(fs::exists(dir_ + "/folder/inside"));
 }

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/sys/text.h"
 #include "tests/platform/sys/as_nobody.h"
@@ -313,9 +312,7 @@ TEST_F(HiveFileOnDisk, SaveReplacesTheFileAsAWholeAndKeepsItsMode) {
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_NE(st.st_ino, oldInode);  // renamed over, not rewritten in place
     EXPECT_EQ(fs::status(path).permissions(), inodeBefore);
-    std::stringstream text;
-    text << std::ifstream(path).rdbuf();
-    EXPECT_EQ(text.str(), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n");
+    EXPECT_EQ(testing_support::fileText(path), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n");
 }
 
 TEST_F(HiveFileOnDisk, FailedSaveLeavesWhatWasThereAndNoTemporaryFile) {
@@ -353,9 +350,7 @@ TEST_F(HiveFileOnDisk, SymbolicLinkIsNotReplaced) {
     hive.root.create("HKEY_LOCAL_MACHINE\\K");
     EXPECT_EQ(saveHiveFile(path, hive), ERROR_STOPPED_ON_SYMLINK);
     EXPECT_TRUE(fs::is_symlink(path));
-    std::stringstream text;
-    text << std::ifstream(target).rdbuf();
-    EXPECT_EQ(text.str(), "REGEDIT4\n");
+    EXPECT_EQ(testing_support::fileText(target), "REGEDIT4\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 

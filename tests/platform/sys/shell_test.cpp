@@ -67,9 +67,7 @@ TEST_F(ShellTest, ProgramGetsNoDescriptorOfOurs) {
 
     std::string listing;
     for (int i = 0; i < 500 && listing.empty(); ++i) {  // bounded: at most 5 s
-        std::stringstream s;
-        s << std::ifstream(out).rdbuf();
-        listing = s.str();
+        listing = testing_support::fileText(out);
         if (listing.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_FALSE(listing.empty()) << "the program did not run";

@@ -1,8 +1,11 @@
-// A fresh folder under /tmp for one test, removed with everything in it afterwards.
+// A fresh folder under /tmp for one test, removed with everything in it afterwards, and the
+// whole text of a file, for checking what was written.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -28,5 +31,12 @@ public:
 private:
     std::string path_;
 };
+
+// What the file holds; "" when it cannot be read.
+inline std::string fileText(const std::string& path) {
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
 
 }  // namespace plat::testing_support

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "tests/platform/sys/as_nobody.h"
 #include "tests/platform/sys/temp_dir.h"
@@ -19,12 +18,6 @@ namespace plat {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const std::string& path) {
-    std::stringstream s;
-    s << std::ifstream(path).rdbuf();
-    return s.str();
-}
 
 // A pid that named a process which has ended.
 pid_t deadPid() {
@@ -89,7 +82,7 @@ TEST_F(UucpLockTest, OnlyALockOfAKnownDeadOwnerIsTakenOver) {
         {
             UucpLock lock;
             EXPECT_EQ(acquire(lock), c.taken ? ERROR_SUCCESS : ERROR_ACCESS_DENIED);
-            EXPECT_EQ(contents(file_), c.taken ? ours_ : c.content);
+            EXPECT_EQ(testing_support::fileText(file_), c.taken ? ours_ : c.content);
             EXPECT_EQ(lock.paths(),
                       c.taken ? std::vector<std::string>{file_} : std::vector<std::string>{});
         }
@@ -177,8 +170,8 @@ TEST_F(UucpLockTest, EveryNameIsLockedOrNone) {
     {
         UucpLock lock;
         ASSERT_EQ(lock.acquire({dir_}, names), ERROR_SUCCESS);
-        EXPECT_EQ(contents(dir_ + "/LCK..ttyUSB0"), ours_);
-        EXPECT_EQ(contents(dir_ + "/LCK..usb-Veltrix-if00"), ours_);
+        EXPECT_EQ(testing_support::fileText(dir_ + "/LCK..ttyUSB0"), ours_);
+        EXPECT_EQ(testing_support::fileText(dir_ + "/LCK..usb-Veltrix-if00"), ours_);
         UucpLock second;
         EXPECT_EQ(second.acquire({dir_}, {"/dev/serial/by-id/usb-Veltrix-if00"}),
                   ERROR_ACCESS_DENIED);
