@@ -16,11 +16,7 @@ keys Enter
 await "[Switch Type and Numbers]"
 
 keys C-NPage
-deadline=$((SECONDS + 10))
-while screen | grep -qF "[Switch Type and Numbers]"; do
-    ((SECONDS < deadline)) || fail "Ctrl+PgDn did not leave the first page"
-    sleep 0.1
-done
+await_gone "[Switch Type and Numbers]"  # Ctrl+PgDn left the first page
 keys C-PPage
 await "[Switch Type and Numbers]"
 keys Escape

@@ -53,11 +53,7 @@ await "Veltrix Control Panel"
 keys Enter
 await "Select Veltrix Server Modem to configure:"
 keys C-c
-deadline=$((SECONDS + 10))
-while screen | grep -qF "Select Veltrix Server Modem to configure:"; do
-    ((SECONDS < deadline)) || fail "Ctrl+C did not close the selection dialog"
-    sleep 0.1
-done
+await_gone "Select Veltrix Server Modem to configure:"  # Ctrl+C closed the selection
 await "Veltrix Control Panel"
 [[ ! -s $work/status ]] || fail "Ctrl+C in a dialog ended the panel"
 keys q

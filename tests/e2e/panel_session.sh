@@ -60,6 +60,15 @@ await() {
     fail "the screen never showed \"$1\""
 }
 
+# Waits until the screen no longer shows the text (at most 10 s).
+await_gone() {
+    local deadline=$((SECONDS + 10))
+    while screen | grep -qF -- "$1"; do
+        ((SECONDS < deadline)) || fail "\"$1\" stayed on the screen"
+        sleep 0.1
+    done
+}
+
 await_command() {
     local deadline=$((SECONDS + 10))
     while ((SECONDS < deadline)); do

@@ -73,13 +73,6 @@ await "POTS Port Number:        5551236_"
 read -r col row < <(where "5551236")
 [[ -n $col ]] || fail "the number box is not on the screen"
 for _ in 1 2 3 4 5 6 7; do keys BSpace; done
-await_gone() {
-    local deadline=$((SECONDS + 10))
-    while screen | grep -qF -- "$1"; do
-        ((SECONDS < deadline)) || fail "\"$1\" stayed on the screen"
-        sleep 0.1
-    done
-}
 await_gone "5551236"
 keys Tab  # the focus away from the box, so that only the click brings it back
 click_at "$col" "$row"
