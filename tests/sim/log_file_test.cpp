@@ -5,37 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/platform/sys/temp_dir.h"
 
 namespace sim {
 namespace {
 
 class LogFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/vxsim-log-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        path_ = dir_ + "/transcript.log";
-        other_ = dir_ + "/other";
-    }
-    void TearDown() override {
-        std::remove(path_.c_str());
-        std::remove(other_.c_str());
-        std::remove(dir_.c_str());
-    }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    std::string dir_, path_, other_;
+    plat::testing_support::TempDir temp_;
+    std::string dir_ = temp_.path(), path_ = temp_ / "transcript.log", other_ = temp_ / "other";
 };
 
 TEST_F(LogFileTest, WritesANewFileThatReplacesALinkAndNeverTheLinksTarget) {
@@ -50,8 +31,8 @@ TEST_F(LogFileTest, WritesANewFileThatReplacesALinkAndNeverTheLinksTarget) {
     ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     // Written as it goes, before the file is closed.
-    EXPECT_EQ(read(path_), "12 line \"AT\"\n");
-    EXPECT_EQ(read(other_), "someone else's\n");
+    EXPECT_EQ(plat::testing_support::fileText(path_), "12 line \"AT\"\n");
+    EXPECT_EQ(plat::testing_support::fileText(other_), "someone else's\n");
 }
 
 TEST_F(LogFileTest, ReplacesAnOldFileInsteadOfTruncatingIt) {
@@ -61,8 +42,8 @@ TEST_F(LogFileTest, ReplacesAnOldFileInsteadOfTruncatingIt) {
     std::string error;
     ASSERT_TRUE(log.open(path_, error)) << error;
     log.stream() << "new" << std::flush;
-    EXPECT_EQ(read(path_), "new");
-    EXPECT_EQ(read(other_), "the last run\n");
+    EXPECT_EQ(plat::testing_support::fileText(path_), "new");
+    EXPECT_EQ(plat::testing_support::fileText(other_), "the last run\n");
 }
 
 TEST_F(LogFileTest, AFileThatCannotBeMadeIsReportedAndChangesNothing) {

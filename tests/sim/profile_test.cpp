@@ -4,13 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "sim/profile_store.h"
+#include "tests/platform/sys/temp_dir.h"
 
 namespace sim {
 namespace {
@@ -77,26 +75,10 @@ TEST(Profile, KnowsTheValidSwitchTypesAndStoredNumbers) {
 
 class ProfileStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/vxsim-profile-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        path_ = dir_ + "/modem.state";
-    }
-    void TearDown() override {
-        std::remove(path_.c_str());
-        std::remove((path_ + ".tmp").c_str());
-        std::remove(dir_.c_str());
-    }
-    std::string contents() {
-        std::ifstream in(path_);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string contents() { return plat::testing_support::fileText(path_); }
 
-    std::string dir_;
-    std::string path_;
+    plat::testing_support::TempDir temp_;
+    std::string path_ = temp_ / "modem.state";
 };
 
 TEST_F(ProfileStoreTest, SavesAndLoadsTheProfile) {
@@ -143,7 +125,7 @@ TEST_F(ProfileStoreTest, AFailedSaveChangesNothing) {
 }
 
 TEST_F(ProfileStoreTest, ASaveReplacesTheFileAndNeitherFollowsALinkNorWritesInPlace) {
-    const std::string other = dir_ + "/other";
+    const std::string other = temp_ / "other";
     { std::ofstream(other) << "someone else's\n"; }
     // A symbolic link at the path: replaced by the new file, its target untouched.
     ASSERT_EQ(::symlink(other.c_str(), path_.c_str()), 0);
@@ -158,11 +140,7 @@ TEST_F(ProfileStoreTest, ASaveReplacesTheFileAndNeitherFollowsALinkNorWritesInPl
     ASSERT_EQ(::link(path_.c_str(), other.c_str()), 0);
     ASSERT_TRUE(saveProfile(path_, Profile{}, error)) << error;
     EXPECT_EQ(contents(), Profile{}.encode());
-    std::ifstream in(other);
-    std::stringstream old;
-    old << in.rdbuf();
-    EXPECT_EQ(old.str(), sample().encode());
-    std::remove(other.c_str());
+    EXPECT_EQ(plat::testing_support::fileText(other), sample().encode());
 }
 
 }  // namespace
