@@ -58,8 +58,9 @@ plat::Error ModemLink::WriteCommand(std::string_view command, std::uint32_t cont
             return error;
         }
     }
-    // The space ends a memory display.
-    return WritePaced(' ');
+    // The space ends a memory display; every row was asked for already.
+    WritePaced(' ');
+    return 0;
 }
 
 plat::Error ModemLink::ReadAvailable(std::size_t& count) {

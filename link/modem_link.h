@@ -16,7 +16,8 @@
 // - WriteCommand(command, continuationCount): writes command CR LF; then, when the count is not
 //   zero, that many CRs and one space, each paceDelay ms after the previous write returned. A
 //   command line that does not fit the working area (LINK_BUFFER_SIZE with CR LF and a
-//   terminator) gives ERROR_INVALID_PARAMETER and writes nothing. Returns the first write error.
+//   terminator) gives ERROR_INVALID_PARAMETER and writes nothing. Returns the first write error;
+//   the space's is not looked at: the display's rows have all been asked for by then.
 // - ReadAvailable(count): reads, without waiting, what the input queue holds (at most
 //   LINK_BUFFER_SIZE bytes) into rxBuffer and puts a zero byte behind it. count is 0 when nothing
 //   is waiting; rxBuffer is then unchanged. Line errors are cleared and ignored.
@@ -32,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/sys/error.h"
@@ -52,6 +54,10 @@ public:
     std::uint8_t replyTimeout = 5;  // seconds
     std::uint8_t paceDelay = 5;     // milliseconds
     std::array<char, LINK_BUFFER_SIZE + 1> rxBuffer{};
+    // The exchange's memory between its calls: the CR and LF bytes the last reply's final line
+    // still lacked, and whether a command that timed out may still be answered.
+    std::string lineEndDue;
+    bool answerMayBeLate = false;
 
     // Operations
     plat::Error OpenPort(std::string_view portName);
