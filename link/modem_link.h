@@ -23,7 +23,14 @@
 //   is waiting; rxBuffer is then unchanged. Line errors are cleared and ignored.
 // - WaitForInput(timeoutMs, ready): waits, without spinning, until input is waiting or timeoutMs
 //   passed; a vanished device gives an error. A request to end the program made meanwhile (a
-//   signal, Ctrl+C) is thrown (ui::EndRequested) within a fifth of a second.
+//   signal, Ctrl+C) is thrown (ui::EndRequested) within a fifth of a second. WriteCommand takes
+//   such a request between two continuation characters: it writes the space that ends the
+//   display at once, then throws.
+// - SendBeforeClosing(command): writes a CR (it ends a call being dialled), waits at most 250 ms
+//   for an answer to it, then writes command CR LF and waits, at most half a second, for the
+//   modem's answer to begin, so that the line carries the command at the link's speed before
+//   the port is closed and its settings put back. It takes no request to end; failures are
+//   ignored.
 //
 // theLink exists from module load; CloseSession destroys it, and a later session makes a fresh
 // one with CreateLink.
@@ -65,6 +72,7 @@ public:
     plat::Error WriteCommand(std::string_view command, std::uint32_t continuationCount);
     plat::Error ReadAvailable(std::size_t& count);
     plat::Error WaitForInput(std::uint32_t timeoutMs, bool& ready);
+    void SendBeforeClosing(std::string_view command);
     bool IsOpen() const { return portHandle != nullptr; }
     void ClosePort() { portHandle.reset(); }
 

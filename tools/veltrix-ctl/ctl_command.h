@@ -2,7 +2,8 @@
 //
 // Each Run... takes the words after the command name, talks to the modem through a CtlSession and
 // returns the exit status; its result goes to env.out (text, or one JSON object per line with
-// --json), its errors to env.err in one line each.
+// --json), its errors to env.err in one line each. A request to end the program (a signal) is
+// thrown from the next wait as ui::EndRequested; RunCtl turns it into 128 + the signal.
 #pragma once
 
 #include <functional>
@@ -19,10 +20,8 @@ namespace vxctl {
 struct CtlEnvironment {
     std::ostream& out;
     std::ostream& err;
-    // Progress lines are drawn only for a person watching stderr.
+    // Progress lines and the dial's notice are only for a person watching stderr.
     bool errIsTerminal = false;
-    // True once the program was asked to stop (Ctrl+C); polled between exchanges.
-    std::function<bool()> interrupted = [] { return false; };
 };
 
 struct CommandRun {

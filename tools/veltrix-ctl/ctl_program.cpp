@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/sys/version.h"
+#include "platform/ui/end_request.h"
 #include "tools/veltrix-ctl/exit_status.h"
 #include "tools/veltrix-ctl/option_reader.h"
 
@@ -141,7 +142,12 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
         env.err << "veltrix-ctl: " << run.name << ": " << targetError << "\n";
         return status;
     }
-    return command->run(run);
+    try {
+        return command->run(run);
+    } catch (const ui::EndRequested& end) {
+        // The session closed on the way here: echo on, port closed, lock removed.
+        return 128 + end.signal;
+    }
 }
 
 std::string UsageText() {

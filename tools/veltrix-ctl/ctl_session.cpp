@@ -6,6 +6,7 @@
 #include "link/link_error.h"
 #include "link/modem_link.h"
 #include "platform/sys/error.h"
+#include "platform/ui/end_request.h"
 #include "tools/veltrix-ctl/exit_status.h"
 
 namespace vxctl {
@@ -42,6 +43,8 @@ CtlSession::CtlSession(std::string commandName, std::ostream& err)
 }
 
 CtlSession::~CtlSession() {
+    // Ended by a signal: the modem gets its echo back, as at the end of every run.
+    if (ui::endRequested() != 0 && theLink) theLink->SendBeforeClosing("ATE1");
     CloseSession();
     SetLinkErrorReceiver({});
 }

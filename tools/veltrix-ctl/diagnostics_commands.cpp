@@ -73,6 +73,9 @@ int RunTestCall(CommandRun& run) {
         return session.Refuse(EXIT_MODEM_FAILED,
                               "the modem has no secondary line to call its own port on");
     }
+    if (run.env.errIsTerminal) {
+        session.Note("calling " + number + ": an attempt can take 50 s (Ctrl+C ends it)");
+    }
     const bool passed = PlaceTestCall(number, flags.linkDiagnostics);
     const int status = passed ? EXIT_DONE : session.Fail();
     session.CloseCancelled();

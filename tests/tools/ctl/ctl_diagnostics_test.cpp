@@ -1,6 +1,7 @@
 // veltrix-ctl's status, clock, test-call, dump and debug against the simulated modem.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,9 @@
 #include "link/link_error.h"
 #include "link/modem_link.h"
 #include "platform/ui/afx/win_app.h"
+#include "platform/ui/end_request.h"
 #include "tests/tools/ctl/ctl_fixture.h"
+#include "tools/veltrix-ctl/ctl_program.h"
 
 namespace ctltest {
 namespace {
@@ -105,15 +108,31 @@ protected:
     CtlNoNetworkTest() : CtlTest(ColdStart(false)) {}
 };
 
-TEST_F(CtlNoNetworkTest, WatchEndsWhenInterruptedAndStillClosesTheSession) {
-    int polls = 0;
-    const CtlResult r =
-        CtlRaw({"--port", "VXCTL", "status", "--watch"}, false, [&polls] { return ++polls == 5; });
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.out.starts_with("Command:  status\n")) << r.out;
-    const Lines_ sent = CommandsSent();
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "ATI14"), 5);
-    EXPECT_EQ(sent.back(), "ATE1");
+// A signal ends every command within a second, whatever it waits for: the modem gets its echo
+// back (the device's own state says so), the port is closed, the status is 128 + the signal.
+TEST_F(CtlNoNetworkTest, ASignalEndsEveryCommandWithinASecondAndGivesTheEchoBack) {
+    ExpectEverySignalEnds({
+        {"opening", {"show"}, 4000, 1000},
+        {"mid-exchange", {"dump"}, 0, 1500},
+        {"watching", {"status", "--watch"}, 0, 3000},
+    });
+}
+
+TEST_F(CtlTest, ASignalEndsATestCallBeingDialledAndGivesTheEchoBack) {
+    ExpectEverySignalEnds({{"dialling", {"test-call", "5559999"}, 0, 4000}});
+}
+
+// A reader that is gone ends a watch: the failed write is the result, the session still closes.
+TEST_F(CtlNoNetworkTest, AWatchWhoseOutputFailsEndsAndClosesTheSession) {
+    std::ostringstream out;
+    std::ostringstream err;
+    out.setstate(std::ios::badbit);
+    vxctl::CtlEnvironment env{out, err, false};
+    const std::uint64_t start = clock.monotonicMs();
+    vxctl::RunCtl({"--port", "VXCTL", "status", "--watch"}, env);
+    EXPECT_LT(clock.monotonicMs() - start, 3000u);
+    EXPECT_FALSE(modem.isOpen());
+    EXPECT_EQ(CommandsSent().back(), "ATE1");
 }
 
 TEST_F(CtlTest, ClockReadsTheModemsClockAndSetsItFromTheLocalTime) {
