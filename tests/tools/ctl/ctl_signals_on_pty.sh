@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# veltrix-ctl ended from outside, against veltrix-sim on a pseudo-terminal: SIGHUP, SIGTERM,
+# SIGINT and a closed output pipe, while it opens the port, in the middle of an exchange, while it
+# watches the lines and while it dials. Each run must end with 128 + the signal (1 for the pipe),
+# leave no lock file of its own, and leave the modem with its echo on: the device's answer to a
+# plain "AT" afterwards says so.
+#   ctl_signals_on_pty.sh VELTRIX_CTL VELTRIX_SIM VELTRIX_MODEM
+# Every wait is bounded; the simulator is stopped on every way out.
+set -u
+ctl=$1
+sim=$2
+installer=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/vxctl-signals.XXXXXX")
+link=$work/ttyVXSIG$$
+simpid=
+cleanup() {
+    [[ -n $simpid ]] && kill "$simpid" 2>/dev/null && wait "$simpid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+export VELTRIX_REGISTRY=$work/system.reg TZ=UTC
+
+# A fresh simulator with these options; the line set to speed before the program opens it.
+start_sim() {
+    local speed=$1
+    shift
+    if [[ -n $simpid ]]; then kill "$simpid" 2>/dev/null && wait "$simpid" 2>/dev/null; fi
+    "$sim" --link "$link" --no-stdin "$@" </dev/null >"$work/sim.log" 2>&1 &
+    simpid=$!
+    for _ in $(seq 100); do [[ -L $link ]] && break; sleep 0.05; done
+    [[ -L $link ]] || { echo "the simulator did not start:" >&2; cat "$work/sim.log" >&2; exit 1; }
+    stty -F "$link" "$speed" raw -echo || exit 1
+}
+
+# The modem's echo, as its answer to "AT" at the given speed shows it: "on" when the answer
+# repeats the command. What the device still had queued for the ended program (its late
+# replies, a dial's "NO CARRIER") reaches this reader first and never holds "AT".
+echo_state() {
+    stty -F "$link" "$1" raw -echo
+    if (
+        exec 3<>"$link"
+        printf 'AT\r' >&3
+        timeout 6 grep -a -q 'AT' <&3
+    ); then
+        echo on
+    else
+        echo off
+    fi
+}
+
+# Runs the command, ends it after delay seconds with signal (or with its output pipe closed)
+# and judges the end. The remaining arguments are veltrix-ctl's.
+run_and_end() {
+    local what=$1 ending=$2 delay=$3 probeSpeed=$4
+    shift 4
+    local status pid
+    if [[ $ending == pipe ]]; then
+        # The reader is gone before anything is written.
+        timeout 60 "$ctl" "$@" 2>"$work/err" | true
+        status=${PIPESTATUS[0]}
+        want=1
+        grep -q 'cannot write the output' "$work/err" || fail "$what, pipe: $(cat "$work/err")"
+    else
+        timeout 60 "$ctl" "$@" >"$work/out" 2>"$work/err" &
+        pid=$!
+        sleep "$delay"
+        local started=$SECONDS
+        # The program itself, not the timeout wrapper: the wrapper would pass the signal on.
+        kill -s "$ending" "$(pgrep -P "$pid" -x veltrix-ctl || echo "$pid")"
+        wait "$pid"
+        status=$?
+        want=$((128 + $(kill -l "$ending")))
+        ((SECONDS - started <= 2)) || fail "$what, $ending: took $((SECONDS - started)) s to end"
+    fi
+    [[ $status == "$want" ]] || fail "$what, $ending: status $status, not $want: $(cat "$work/err")"
+    [[ -e /run/lock/LCK..${link##*/} || -e /var/lock/LCK..${link##*/} ]] &&
+        fail "$what, $ending: the port's lock is left"
+    local echo
+    echo=$(echo_state "$probeSpeed")
+    [[ $echo == on ]] || fail "$what, $ending: the modem's echo is $echo"
+}
+
+"$sim" --version >/dev/null || exit 1
+start_sim 115200
+"$installer" add --model "Veltrix Server Modem" --port "$link" >/dev/null || fail "install"
+
+for ending in HUP TERM INT; do
+    # Opening: every reply comes 3 s late.
+    start_sim 115200 --fault delay=3000
+    run_and_end opening "$ending" 1 115200 show
+    # In the middle of an exchange: the settings' reply stalls after a few bytes.
+    start_sim 115200 --fault 'stall=&V:20:4000'
+    run_and_end mid-exchange "$ending" 1 115200 show
+    # Watching lines that never come up.
+    start_sim 115200 --no-network
+    run_and_end watching "$ending" 1.5 115200 status --watch
+    # Dialling a number that does not answer.
+    start_sim 115200
+    run_and_end dialling "$ending" 2 115200 test-call 5559999
+done
+# A closed pipe: the result that cannot be written, and a watch that cannot go on.
+start_sim 115200 --no-network
+run_and_end result pipe 0 115200 show
+run_and_end watching pipe 0 115200 status --watch
+# A device fixed at 19200 bit/s on a line left at 38400 by someone else: the echo's command must
+# leave at 19200, before the line's own settings are put back.
+start_sim 38400 --speed 19200 --no-network
+run_and_end "watching at 19200" TERM 14 19200 status --watch
+exit $((failures > 0))
