@@ -43,8 +43,8 @@ grep -q '^#1:                4930123$' "$work/out" || fail "number not read back
 grep -q '^SPID1:$' "$work/out" || fail "SPID not cleared: $(cat "$work/out")"
 
 # A wrong argument: one line, a pointer to --help, status 2.
-timeout 5 "$ctl" set --number1 12ab >"$work/out" 2>"$work/err"
-[[ $? == 2 && $(cat "$work/err") == "veltrix-ctl: set: --number1 takes digits only: '12ab'; try 'veltrix-ctl --help'" ]] ||
+timeout 5 "$ctl" set --number1 12345678901234567 >"$work/out" 2>"$work/err"
+[[ $? == 2 && $(cat "$work/err") == "veltrix-ctl: set: --number1 takes at most 16 characters; try 'veltrix-ctl --help'" ]] ||
     fail "usage: $(cat "$work/err")"
 
 # The dump on standard output, in the file's layout.
