@@ -27,6 +27,10 @@ struct CtlEnvironment {
 struct CommandRun {
     CtlEnvironment& env;
     std::string name;
+    // --modem and --port as given, before or after the command; target is what they name once
+    // ReadArguments has read the command's words.
+    std::string modem;
+    std::string port;
     ModemTarget target;
     bool json = false;
     std::vector<std::string> args;
@@ -35,11 +39,12 @@ struct CommandRun {
     void Print(const Record& record) const;
     // A wrong argument: one line with a pointer to --help, EXIT_USAGE.
     int Usage(const std::string& message) const;
-    // Reads the command's own options (ReadOptions); the words after them go to operands, or are
-    // refused when operands is null. EXIT_DONE, or EXIT_USAGE after the complaint.
+    // Reads the command's own options (ReadOptions), and the program's --modem, --port and
+    // --json among them; the words after them go to operands, or are refused when operands is
+    // null. Then finds the target. EXIT_DONE, or the status after the complaint: EXIT_USAGE for a
+    // wrong argument, FindModemPort's for the target.
     int ReadArguments(const char* shortOptions, const option* longOptions,
-                      const OptionHandler& onOption,
-                      std::vector<std::string>* operands = nullptr) const;
+                      const OptionHandler& onOption, std::vector<std::string>* operands = nullptr);
     // The record every result starts with: the command and the modem it ran on.
     Record Start() const;
 };

@@ -52,7 +52,8 @@ CtlSession::~CtlSession() {
 void CtlSession::Received(std::uint32_t code, std::string_view text) {
     Failure failure;
     failure.code = code;
-    failure.text = OneLine(text);
+    // The message whole: cut, it would end mid-sentence.
+    failure.text = OneLine(text, text.size());
     if (recorder_ != nullptr) {
         failure.command = recorder_->command();
         failure.answer = OneLine(recorder_->answer());
@@ -94,9 +95,15 @@ int CtlSession::Fail() {
         line += port_ + ": " + f.text;
         if (f.code != plat::ERROR_ACCESS_DENIED) line += " (" + plat::errorText(f.code) + ")";
     } else {
-        line += f.command + ": " + f.text;
-        line += f.answer.empty() ? "; the modem did not answer"
-                                 : "; the modem answered \"" + f.answer + "\"";
+        line += f.command + ": ";
+        if (f.answer.empty()) {
+            line += f.text + "; the modem did not answer";
+        } else if (f.code == ERR_NO_RESPONSE) {
+            // It did respond, only not as asked: "failed to respond" would contradict it.
+            line += "the modem answered \"" + f.answer + "\"";
+        } else {
+            line += f.text + "; the modem answered \"" + f.answer + "\"";
+        }
     }
     err_ << line << "\n";
     switch (f.code) {

@@ -77,8 +77,9 @@ int RunTestCall(CommandRun& run) {
         session.Note("calling " + number + ": an attempt can take 50 s (Ctrl+C ends it)");
     }
     const bool passed = PlaceTestCall(number, flags.linkDiagnostics);
-    const int status = passed ? EXIT_DONE : session.Fail();
+    // The echo back first; the call's failure stays the one reported.
     session.CloseCancelled();
+    const int status = passed ? EXIT_DONE : session.Fail();
     Record result = run.Start();
     result.Text("number", "Number", number)
         .Flag("passed", "Result", passed, "Test Pass.", "Test Fail.");

@@ -176,8 +176,18 @@ TEST_F(CtlTest, TestCallGivesItsVerdictInTheExitStatus) {
 
     const CtlResult fail = Ctl({"--json", "test-call", "5559999"});
     EXPECT_EQ(fail.status, 1);
-    EXPECT_TRUE(fail.err.starts_with("veltrix-ctl: test-call: ATD5559999: ")) << fail.err;
+    // What the modem said, whole, and not contradicted.
+    EXPECT_EQ(fail.err, "veltrix-ctl: test-call: ATD5559999: the modem answered \"NO ANSWER\"\n");
     EXPECT_TRUE(fail.out.ends_with("\"number\":\"5559999\",\"passed\":false}\n")) << fail.out;
+}
+
+// The closing "ATE1" failing too does not take the place of the failure that decided the run.
+TEST_F(CtlTest, AFailedTestCallStaysTheFailureWhenTheClosingEchoFailsToo) {
+    modem.faults().errorCommands = {"E1"};
+    const CtlResult r = Ctl({"test-call", "5559999"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "veltrix-ctl: test-call: ATD5559999: the modem answered \"NO ANSWER\"\n");
+    EXPECT_EQ(CommandsSent().back(), "ATE1");
 }
 
 TEST_F(CtlFilesTest, DumpIsByteForByteThePanelsFileForTheSameDevice) {

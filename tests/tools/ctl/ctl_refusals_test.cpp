@@ -21,8 +21,7 @@ using Lines_ = std::vector<std::string>;
 constexpr const char* kTryHelp = "; try 'veltrix-ctl --help'\n";
 constexpr const char* kNoResponse =
     "Modem failed to respond. Make sure it is properly connected and turned on. If it is an "
-    "internal modem or is "
-    "connected, verify that the interrupt for the port is...";
+    "internal modem or is connected, verify that the interrupt for the port is properly set.";
 
 TEST_F(CtlTest, WrongArgumentsGetOneLineAPointerToHelpAndStatusTwo) {
     const struct {
@@ -33,7 +32,13 @@ TEST_F(CtlTest, WrongArgumentsGetOneLineAPointerToHelpAndStatusTwo) {
         {{"frobnicate"}, "veltrix-ctl: unknown command 'frobnicate'"},
         {{"--colour", "show"}, "veltrix-ctl: unknown option '--colour'"},
         {{"--modem"}, "veltrix-ctl: option '--modem' needs a value"},
-        {{"--modem", "X", "--port", "Y", "show"}, "veltrix-ctl: give --modem or --port, not both"},
+        {{"--modem", "X", "--port", "Y", "show"},
+         "veltrix-ctl: show: give --modem or --port, not both"},
+        {{"--modem", "X", "show", "--port", "Y"},
+         "veltrix-ctl: show: give --modem or --port, not both"},
+        // A wrong argument is named before the modem is looked for.
+        {{"--modem", "Nobody's", "set", "--spid1", "01234567890123456"},
+         "veltrix-ctl: set: --spid1 takes at most 16 characters"},
         {{"show", "now"}, "veltrix-ctl: show: unexpected argument 'now'"},
         {{"set", "--number1"}, "veltrix-ctl: set: option '--number1' needs a value"},
         {{"set", "--number1", "555\t1234"},
@@ -61,6 +66,18 @@ TEST_F(CtlTest, WrongArgumentsGetOneLineAPointerToHelpAndStatusTwo) {
     }
     // Refused before the port is opened: the modem heard nothing.
     EXPECT_EQ(CommandsSent(), Lines_{});
+}
+
+TEST_F(CtlTest, TheProgramsOptionsMayFollowTheCommand) {
+    const CtlResult before = CtlRaw({"--json", "--port", "VXCTL", "status"});
+    const CtlResult after = CtlRaw({"status", "--json", "--port=VXCTL"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_TRUE(before.out.starts_with("{\"command\":\"status\"")) << before.out;
+    EXPECT_EQ(after.out, before.out);
+    const CtlResult mixed = CtlRaw({"--port", "VXCTL", "set", "--json", "--number1", "5551234"});
+    EXPECT_EQ(mixed.status, 0) << mixed.err;
+    EXPECT_TRUE(mixed.out.starts_with("{\"command\":\"set\"")) << mixed.out;
 }
 
 TEST_F(CtlTest, HelpAndVersionNeedNoModem) {
@@ -148,8 +165,8 @@ TEST_F(CtlTest, ARefusedWriteIsNamedAndLeavesTheModemAsThePanelsOkDoes) {
         modem.faults().errorCommands = {c.refused};
         const CtlResult r = Ctl({"set", "--spid1", "0155512341"});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "veltrix-ctl: set: " + c.failedCommand + ": " + std::string(kNoResponse) +
-                             "; the modem answered \"ERROR\"\n");
+        EXPECT_EQ(r.err,
+                  "veltrix-ctl: set: " + c.failedCommand + ": the modem answered \"ERROR\"\n");
         EXPECT_EQ(r.out, "");
         Lines_ want = writes;
         want.insert(want.end(), c.after.begin(), c.after.end());
