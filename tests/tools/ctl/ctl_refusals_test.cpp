@@ -10,6 +10,7 @@
 #include "platform/sys/error.h"
 #include "platform/sys/serial.h"
 #include "tests/session/modem_registry.h"
+#include "tests/support/refused_writes.h"
 #include "tests/tools/ctl/ctl_fixture.h"
 #include "tools/veltrix-ctl/ctl_session.h"
 
@@ -134,33 +135,8 @@ TEST_F(CtlTest, SettingsTheModemCannotTakeAreRefusedBeforeAnythingIsWritten) {
 // what was accepted is stored as the panel's OK stores it: with the echo on, unless the modem
 // refuses the echo itself. The status says that not all was done.
 TEST_F(CtlTest, ARefusedWriteIsNamedAndLeavesTheModemAsThePanelsOkDoes) {
-    const Lines_ writes{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "AT+ISW=4", "AT&Z4=5551234"};
-    const struct {
-        const char* refused;
-        std::string failedCommand;
-        Lines_ after;  // the commands after "AT&Z4=5551234"
-        const char* storedSpid1;
-        bool storedEcho;
-    } cases[] = {
-        {"&Z5=",
-         "AT&Z5=0155512341",
-         {"AT&Z5=0155512341", "AT&Z5=0155512341", "AT&Z5=0155512341", "AT+IZ=0", "ATE1&W"},
-         "01 5551234 00",
-         true},
-        {"+IZ",
-         "AT+IZ=0",
-         {"AT&Z5=0155512341", "AT&Z6=5551235", "AT&Z7=01555123500", "AT&W", "AT+IZ=0", "AT+IZ=0",
-          "AT+IZ=0", "ATE1&W"},
-         "0155512341",
-         true},
-        {"E1",
-         "ATE1&W",
-         {"AT&Z5=0155512341", "AT&Z6=5551235", "AT&Z7=01555123500", "AT&W", "AT+IZ=0", "ATE1&W",
-          "ATE1&W", "ATE1&W"},
-         "0155512341",
-         false},
-    };
-    for (const auto& c : cases) {
+    const Lines_ opening{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2"};
+    for (const vxtest::RefusedWrite& c : vxtest::kRefusedWrites) {
         SCOPED_TRACE(c.refused);
         modem.faults().errorCommands = {c.refused};
         const CtlResult r = Ctl({"set", "--spid1", "0155512341"});
@@ -168,7 +144,9 @@ TEST_F(CtlTest, ARefusedWriteIsNamedAndLeavesTheModemAsThePanelsOkDoes) {
         EXPECT_EQ(r.err,
                   "veltrix-ctl: set: " + c.failedCommand + ": the modem answered \"ERROR\"\n");
         EXPECT_EQ(r.out, "");
-        Lines_ want = writes;
+        Lines_ want = opening;
+        want.insert(want.end(), vxtest::kWritesBeforeSpid1.begin(),
+                    vxtest::kWritesBeforeSpid1.end());
         want.insert(want.end(), c.after.begin(), c.after.end());
         EXPECT_EQ(CommandsSent(), want);
         EXPECT_EQ(modem.device().storedProfile().numbers[1], c.storedSpid1);
