@@ -103,6 +103,23 @@ TEST_F(CtlColdStartTest, WatchGivesOneRecordPerChangeUntilBothLinesAreDone) {
     EXPECT_EQ(sent.back(), "ATE1");
 }
 
+// Each reply's CR LF after the next command went out: the watch still ends, on the same last
+// record, with the lines up.
+TEST_F(CtlColdStartTest, WatchEndsOnALineWhoseLineEndsComeLate) {
+    for (const std::uint32_t lateMs : {150u, 500u, 2000u}) {
+        SCOPED_TRACE(lateMs);
+        modem.faults().lateLineEndMs = lateMs;
+        const CtlResult r = Ctl({"--json", "status", "--watch"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const Lines_ records = Lines(r.out);
+        ASSERT_FALSE(records.empty());
+        EXPECT_NE(records.back().find("\"layer1\":{\"text\":\"Active\",\"up\":true}"),
+                  std::string::npos)
+            << records.back();
+        EXPECT_TRUE(records.back().ends_with("\"done\":true}}")) << records.back();
+    }
+}
+
 class CtlNoNetworkTest : public CtlTest {
 protected:
     CtlNoNetworkTest() : CtlTest(ColdStart(false)) {}
@@ -179,6 +196,18 @@ TEST_F(CtlTest, TestCallGivesItsVerdictInTheExitStatus) {
     // What the modem said, whole, and not contradicted.
     EXPECT_EQ(fail.err, "veltrix-ctl: test-call: ATD5559999: the modem answered \"NO ANSWER\"\n");
     EXPECT_TRUE(fail.out.ends_with("\"number\":\"5559999\",\"passed\":false}\n")) << fail.out;
+}
+
+// A person at a terminal learns before the dial that it may take its time; a script does not.
+TEST_F(CtlTest, ADialTellsAPersonThatAnAttemptCanTake50Seconds) {
+    const std::string notice =
+        "veltrix-ctl: test-call: calling 5551236: an attempt can take 50 s (Ctrl+C ends it)\n";
+    const CtlResult person = CtlRaw({"--port", "VXCTL", "test-call", "5551236"}, true);
+    EXPECT_EQ(person.status, 0) << person.err;
+    EXPECT_EQ(person.err, notice);
+    const CtlResult script = CtlRaw({"--port", "VXCTL", "test-call", "5551236"}, false);
+    EXPECT_EQ(script.status, 0) << script.err;
+    EXPECT_EQ(script.err, "");
 }
 
 // The closing "ATE1" failing too does not take the place of the failure that decided the run.
