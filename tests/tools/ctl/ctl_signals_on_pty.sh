@@ -6,31 +6,16 @@
 # plain "AT" afterwards says so.
 #   ctl_signals_on_pty.sh VELTRIX_CTL VELTRIX_SIM VELTRIX_MODEM
 # Every wait is bounded; the simulator is stopped on every way out.
-set -u
 ctl=$1
 sim=$2
 installer=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/vxctl-signals.XXXXXX")
-link=$work/ttyVXSIG$$
-simpid=
-cleanup() {
-    [[ -n $simpid ]] && kill "$simpid" 2>/dev/null && wait "$simpid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-export VELTRIX_REGISTRY=$work/system.reg TZ=UTC
+. "$(dirname "$0")/sim_on_pty.sh"
 
-# A fresh simulator with these options; the line set to speed before the program opens it.
-start_sim() {
+# A fresh simulator with these options, its line set to speed before the program opens it.
+start_at() {
     local speed=$1
     shift
-    if [[ -n $simpid ]]; then kill "$simpid" 2>/dev/null && wait "$simpid" 2>/dev/null; fi
-    "$sim" --link "$link" --no-stdin "$@" </dev/null >"$work/sim.log" 2>&1 &
-    simpid=$!
-    for _ in $(seq 100); do [[ -L $link ]] && break; sleep 0.05; done
-    [[ -L $link ]] || { echo "the simulator did not start:" >&2; cat "$work/sim.log" >&2; exit 1; }
+    start_sim --no-stdin "$@"
     stty -F "$link" "$speed" raw -echo || exit 1
 }
 
@@ -82,30 +67,29 @@ run_and_end() {
     [[ $echo == on ]] || fail "$what, $ending: the modem's echo is $echo"
 }
 
-"$sim" --version >/dev/null || exit 1
-start_sim 115200
+start_at 115200
 "$installer" add --model "Veltrix Server Modem" --port "$link" >/dev/null || fail "install"
 
 for ending in HUP TERM INT; do
     # Opening: every reply comes 3 s late.
-    start_sim 115200 --fault delay=3000
+    start_at 115200 --fault delay=3000
     run_and_end opening "$ending" 1 115200 show
     # In the middle of an exchange: the settings' reply stalls after a few bytes.
-    start_sim 115200 --fault 'stall=&V:20:4000'
+    start_at 115200 --fault 'stall=&V:20:4000'
     run_and_end mid-exchange "$ending" 1 115200 show
     # Watching lines that never come up.
-    start_sim 115200 --no-network
+    start_at 115200 --no-network
     run_and_end watching "$ending" 1.5 115200 status --watch
     # Dialling a number that does not answer.
-    start_sim 115200
+    start_at 115200
     run_and_end dialling "$ending" 2 115200 test-call 5559999
 done
 # A closed pipe: the result that cannot be written, and a watch that cannot go on.
-start_sim 115200 --no-network
+start_at 115200 --no-network
 run_and_end result pipe 0 115200 show
 run_and_end watching pipe 0 115200 status --watch
 # A device fixed at 19200 bit/s on a line left at 38400 by someone else: the echo's command must
 # leave at 19200, before the line's own settings are put back.
-start_sim 38400 --speed 19200 --no-network
+start_at 38400 --speed 19200 --no-network
 run_and_end "watching at 19200" TERM 14 19200 status --watch
 exit $((failures > 0))
