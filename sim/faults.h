@@ -52,8 +52,9 @@ struct Faults {
     // not held.
     std::uint32_t lateLineEndMs = 0;
     // The output held, as by a device busy elsewhere or a host that stopped reading: once the
-    // reply to the first command that begins with stallCommand (as typed after "AT", case
-    // ignored) has sent stallAfterBytes bytes, nothing more goes out for stallMs. The device
+    // reply to the first command since the port was opened that begins with stallCommand (as
+    // typed after "AT", case ignored) has sent stallAfterBytes bytes, nothing more goes out for
+    // stallMs. The device
     // still reads its input meanwhile and answers it afterwards, in order.
     std::string stallCommand;
     std::size_t stallAfterBytes = 0;

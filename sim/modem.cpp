@@ -81,6 +81,7 @@ void Modem::connect(Wire* wire) {
         transmitter_.discard();
     }
     wire_ = wire;
+    stalled_ = false;  // a stall comes once per opening
     transmitter_.connect(wire);
     if (wire != nullptr) speakAfter(0);
 }

@@ -320,6 +320,23 @@ TEST_F(CtlTest, DebugDecodesBothRecordsAndNamesTheFlagBitsSet) {
               (Lines_{"ATE0Q0V1", "AT+ISW?", "AT!DE00B0", "AT!DE00B1", "AT!00E2", "ATE1"}));
 }
 
+// The first record's answer held past the reply time-out: the answer to its second sending is the
+// first record, and the second record is its own, as on a clean line.
+TEST_F(CtlTest, DebugOnAStalledLineGivesWhatTheCleanLineGives) {
+    const CtlResult clean = Ctl({"debug"});
+    ASSERT_EQ(clean.status, 0) << clean.err;
+    for (const std::size_t afterBytes : {0u, 12u, 40u}) {
+        SCOPED_TRACE(afterBytes);
+        modem.faults().stallCommand = "!DE00B0";
+        modem.faults().stallAfterBytes = afterBytes;
+        modem.faults().stallMs = 8000;
+        const CtlResult stalled = Ctl({"debug"});
+        EXPECT_EQ(stalled.status, 0) << stalled.err;
+        EXPECT_EQ(stalled.out, clean.out);
+        modem.faults() = {};
+    }
+}
+
 TEST_F(CtlTest, DebugGoesOnAfterAFailedReadAndSaysWhichFailed) {
     modem.faults().errorCommands = {"!DE00B1"};
     const CtlResult r = Ctl({"--json", "debug"});
