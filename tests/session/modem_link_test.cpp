@@ -92,8 +92,9 @@ public:
     plat::Error read(void* data, std::size_t size, std::size_t& got) override {
         return port_->read(data, size, got);
     }
-    plat::Error waitForInput(std::uint32_t timeoutMs, bool& ready) override {
-        return port_->waitForInput(timeoutMs, ready);
+    plat::Error waitForInput(std::uint32_t timeoutMs, bool& ready,
+                             plat::CallSite caller = plat::CallSite::current()) override {
+        return port_->waitForInput(timeoutMs, ready, caller);
     }
 
 private:

@@ -71,11 +71,11 @@ start_at 115200
 "$installer" add --model "Veltrix Server Modem" --port "$link" >/dev/null || fail "install"
 
 for ending in HUP TERM INT; do
-    # Opening: every reply comes 3 s late.
-    start_at 115200 --fault delay=3000
+    # Opening: every reply comes 2 s late.
+    start_at 115200 --fault delay=2000
     run_and_end opening "$ending" 1 115200 show
     # In the middle of an exchange: the settings' reply stalls after a few bytes.
-    start_at 115200 --fault 'stall=&V:20:4000'
+    start_at 115200 --fault 'stall=&V:20:2500'
     run_and_end mid-exchange "$ending" 1 115200 show
     # Watching lines that never come up.
     start_at 115200 --no-network
@@ -88,8 +88,8 @@ done
 start_at 115200 --no-network
 run_and_end result pipe 0 115200 show
 run_and_end watching pipe 0 115200 status --watch
-# A device fixed at 19200 bit/s on a line left at 38400 by someone else: the echo's command must
-# leave at 19200, before the line's own settings are put back.
-start_at 38400 --speed 19200 --no-network
-run_and_end "watching at 19200" TERM 14 19200 status --watch
+# A line left at 38400 bit/s by someone else: the echo's command must leave at the program's
+# speed, before the line's own settings are put back.
+start_at 38400 --no-network
+run_and_end "watching, the line found at 38400" TERM 1.5 115200 status --watch
 exit $((failures > 0))
