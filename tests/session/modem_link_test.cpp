@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/sys/error.h"
+#include "platform/ui/end_request.h"
 #include "tests/session/link_fixture.h"
 
 namespace linktest {
@@ -110,6 +112,19 @@ TEST_F(ModemLinkTest, OnlyTheClosingSpacesWriteResultIsIgnored) {
     theLink->portHandle = std::make_unique<FailingBytePort>(std::move(theLink->portHandle), '\r');
     EXPECT_EQ(theLink->WriteCommand("AT!00E2", 2), plat::ERROR_WRITE_FAULT);
     EXPECT_EQ(theLink->WriteCommand("AT", 0), 0u);
+}
+
+// Asked to end while a display's CRs go out: the space that ends the display goes at once, so
+// that the modem reads the echo's command that follows as a command.
+TEST_F(ModemLinkTest, AnEndRequestDuringTheContinuationEndsTheDisplayFirst) {
+    const std::size_t first = modem.writes().size();
+    clock.schedule(clock.monotonicMs() + 52, [] { ui::requestEnd(SIGTERM); });
+    EXPECT_THROW(theLink->WriteCommand("AT!9A00", 95), ui::EndRequested);
+    ui::clearEndRequest();
+    std::string bytes;
+    for (std::size_t i = first; i < modem.writes().size(); ++i) bytes += modem.writes()[i].bytes;
+    // The request comes during the eleventh 5 ms pause; that CR still goes, then the space.
+    EXPECT_EQ(bytes, "AT!9A00\r\n" + std::string(11, '\r') + " ");
 }
 
 TEST_F(ModemLinkTest, ReadAvailableTakesAtMostTheReceiveArea) {
