@@ -6,7 +6,6 @@
 // thrown from the next wait as ui::EndRequested; RunCtl turns it into 128 + the signal.
 #pragma once
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
