@@ -1,9 +1,11 @@
 #include "tools/veltrix-modem/modem_tool.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "platform/sys/argument_vector.h"
 #include "platform/sys/hive_file.h"
@@ -30,7 +32,7 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  list     the installed modems, one a line: key, model, COM name and, where the hive\n"
     "           maps one, the device, separated by tabs; control characters show as \\xNN\n"
-    "           and a backslash as \\\\\n"
+    "           and a backslash as \\\\; with none, \"No modems installed.\" on stderr\n"
     "  detect   the machine's serial ports, one a line: the name to give to --port and the\n"
     "           device it is, separated by a tab: the links of /dev/serial/by-id, then the\n"
     "           /dev/ttyS ports the kernel reports as present; no port is opened\n"
@@ -56,7 +58,8 @@ constexpr const char* kUsage =
     "Files:\n"
     "  /etc/veltrix/system.reg       the hive, in regedit's text format; comments in it\n"
     "                                are not kept when it is rewritten\n"
-    "  /etc/veltrix/system.reg.lock  held while add or remove changes the hive\n"
+    "  /etc/veltrix/system.reg.lock  held while add or remove changes the hive (mode\n"
+    "                                0600); a second changer waits for it up to 10 s\n"
     "\n"
     "Exit status: 0 done; 1 the hive could not be read, is malformed (it is then left\n"
     "alone) or could not be written, or the modem to remove is not installed; 2 a wrong\n"
@@ -147,17 +150,27 @@ void print(std::ostream& out, const InstalledModem& m) {
     out << "\n";
 }
 
-// The message of a hive that could not be locked, read or written.
+// The message of a hive (or, for "lock", its lock file) that could not be locked, read or
+// written.
 void hiveError(std::ostream& err, const char* doing, const std::string& path, plat::Error e) {
+    const bool locking = std::string_view(doing) == "lock";
+    const std::string file = locking ? plat::HiveLock::fileFor(path) : path;
     err << "veltrix-modem: ";
     if (e == plat::ERROR_STOPPED_ON_SYMLINK) {
-        err << path
-            << " is a symbolic link and is not replaced; set VELTRIX_REGISTRY to the file itself\n";
+        err << file << " is a symbolic link and is not "
+            << (locking ? "followed; remove it\n"
+                        : "replaced; set VELTRIX_REGISTRY to the file itself\n");
     } else if (e == plat::ERROR_INVALID_SECURITY_DESCR) {
         err << "the folder of " << path << " may be written by group or others; root does not "
             << doing << " the hive there\n";
+    } else if (e == plat::ERROR_TIMEOUT) {
+        err << "another program has held " << file << " for " << plat::HiveLock::kWaitMs / 1000
+            << " s; try again once it has ended\n";
+    } else if (e == plat::ERROR_ACCESS_DENIED && ::geteuid() != 0) {
+        err << "cannot " << doing << " " << file << ": " << plat::errorText(e)
+            << "; installing or removing a modem needs root (sudo)\n";
     } else {
-        err << "cannot " << doing << " " << path << ": " << plat::errorText(e) << "\n";
+        err << "cannot " << doing << " " << file << ": " << plat::errorText(e) << "\n";
     }
 }
 
@@ -197,7 +210,7 @@ int list(const std::string& path, std::ostream& out, std::ostream& err) {
     plat::HiveFile hive;
     if (!load(path, hive, err)) return kExitFailed;
     const std::vector<InstalledModem> modems = ModemInstaller(hive).list();
-    if (modems.empty()) out << "No modems installed.\n";
+    if (modems.empty()) err << "No modems installed.\n";
     for (const InstalledModem& m : modems) print(out, m);
     return kExitOk;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/sys/clock.h"
 #include "platform/sys/text.h"
 #include "tests/platform/sys/as_nobody.h"
 #include "tests/platform/sys/temp_dir.h"
@@ -422,6 +423,80 @@ TEST_F(HiveFileOnDisk, HiveLockIsExclusiveAndNeverFollowsALink) {
     HiveLock lock;
     EXPECT_EQ(lock.acquire(path), ERROR_STOPPED_ON_SYMLINK);
     EXPECT_FALSE(fs::exists(dir_ + "/elsewhere"));
+}
+
+// A lock held by someone else is waited for, in platform time, and only so long: then the
+// acquire fails instead of hanging, and a lock given up meanwhile is taken.
+TEST_F(HiveFileOnDisk, HiveLockWaitsABoundedTimeForAnotherHolder) {
+    const std::string path = dir_ + "/system.reg";
+    {
+        HiveLock first;
+        ASSERT_EQ(first.acquire(path), ERROR_SUCCESS);
+    }
+    const int holder = ::open(HiveLock::fileFor(path).c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+    VirtualClock clock;
+    ClockScope scope(clock);
+    HiveLock waiting;
+    EXPECT_EQ(waiting.acquire(path), ERROR_TIMEOUT);
+    EXPECT_GE(clock.monotonicMs(), HiveLock::kWaitMs);
+    EXPECT_LT(clock.monotonicMs(), HiveLock::kWaitMs + 1000);
+
+    const std::uint64_t start = clock.monotonicMs();
+    clock.schedule(start + 3000, [holder] { ::close(holder); });
+    HiveLock after;
+    EXPECT_EQ(after.acquire(path), ERROR_SUCCESS);
+    EXPECT_GE(clock.monotonicMs(), start + 3000);
+    EXPECT_LT(clock.monotonicMs(), start + 3500);
+}
+
+// The attack: an ordinary user holds the hive's lock (flock needs only a descriptor read-only)
+// and so stalls root's add and remove. The lock file is the hive owner's alone, whatever the
+// umask and whatever stood there before.
+TEST_F(HiveFileOnDisk, HiveLockFileIsTheHiveOwnersAlone) {
+    if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
+    const std::string path = dir_ + "/system.reg";
+    const std::string lockFile = HiveLock::fileFor(path);
+    const unsigned nobody = testing_support::kNobody;
+    const struct {
+        const char* what;
+        bool hiveOfNobody;
+        mode_t oldLockMode;  // 0: no lock file before
+        uid_t owner;
+    } cases[] = {
+        {"new lock, no hive", false, 0, 0},
+        {"lock left 0644 by an older version", false, 0644, 0},
+        {"lock left 0666", false, 0666, 0},
+        {"hive of another owner", true, 0644, nobody},
+    };
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        fs::remove(lockFile);
+        if (c.hiveOfNobody) {
+            std::ofstream(path) << "REGEDIT4\n";
+            ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
+        }
+        if (c.oldLockMode != 0) {
+            std::ofstream(lockFile) << "";
+            ASSERT_EQ(::chmod(lockFile.c_str(), c.oldLockMode), 0);
+        }
+        const mode_t old = ::umask(0);
+        const Error e = HiveLock().acquire(path);
+        ::umask(old);
+        ASSERT_EQ(e, ERROR_SUCCESS);
+        struct stat st {};
+        ASSERT_EQ(::lstat(lockFile.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_gid, c.owner);
+        // Free now: only a descriptor nobody cannot get keeps nobody from holding it.
+        if (!c.hiveOfNobody) {
+            EXPECT_NE(testing_support::runAsNobody("flock -n -s " + lockFile + " true"), 0);
+        }
+    }
 }
 
 }  // namespace
