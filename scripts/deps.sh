@@ -6,7 +6,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev ppp tmux debhelper dpkg-dev lintian man-db groff-base "$@")
+          libncurses-dev ppp tmux debhelper dpkg-dev lintian man-db groff-base nlohmann-json3-dev
+          jq "$@")
 
 missing=()
 for p in "${packages[@]}"; do

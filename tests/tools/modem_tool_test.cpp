@@ -1,7 +1,6 @@
 #include "tools/veltrix-modem/modem_tool.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/file.h>
@@ -370,28 +369,11 @@ TEST_F(ModemToolTest, AnOrdinaryUsersAddIsToldItNeedsRoot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const unsigned nobody = plat::testing_support::kNobody;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-                _exit(99);
+        const auto [status, err] = plat::testing_support::runAsNobody([&] {
             const ToolRun r = run(c.args);
-            const std::string text = r.err;
-            if (::write(pipeFds[1], text.data(), text.size()) < 0) _exit(98);
-            _exit(r.status);
-        }
-        ::close(pipeFds[1]);
-        std::string err;
-        char buf[512];
-        for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) err.append(buf, n);
-        ::close(pipeFds[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), c.status);
+            return plat::testing_support::NobodysRun{r.status, r.err};
+        });
+        EXPECT_EQ(status, c.status);
         EXPECT_EQ(err, c.err);
     }
     EXPECT_NE(hiveText().find("\"Model\"=\"A\""), std::string::npos);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/sys/text.h"
 #include "platform/sys/version.h"
 #include "tools/veltrix-ctl/exit_status.h"
 #include "tools/veltrix-ctl/option_reader.h"
@@ -50,7 +51,7 @@ void CommandRun::Print(const Record& record) const {
 }
 
 int CommandRun::Usage(const std::string& message) const {
-    env.err << "veltrix-ctl: " << name << ": " << message << kTryHelp << "\n";
+    env.err << plat::terminalSafe("veltrix-ctl: " + name + ": " + message) << kTryHelp << "\n";
     return EXIT_USAGE;
 }
 
@@ -107,7 +108,7 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
         },
         rest);
     if (!error.empty()) {
-        env.err << "veltrix-ctl: " << error << kTryHelp << "\n";
+        env.err << plat::terminalSafe("veltrix-ctl: " + error) << kTryHelp << "\n";
         return EXIT_USAGE;
     }
     if (global.help) {
@@ -131,14 +132,15 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
         if (rest.front() == entry.name) command = &entry;
     }
     if (command == nullptr) {
-        env.err << "veltrix-ctl: unknown command '" << rest.front() << "'" << kTryHelp << "\n";
+        env.err << plat::terminalSafe("veltrix-ctl: unknown command '" + rest.front() + "'")
+                << kTryHelp << "\n";
         return EXIT_USAGE;
     }
     CommandRun run{env, command->name, {}, global.json, {rest.begin() + 1, rest.end()}};
     std::string targetError;
     if (const int status = FindModemPort(global.modem, global.port, run.target, targetError);
         status != EXIT_DONE) {
-        env.err << "veltrix-ctl: " << run.name << ": " << targetError << "\n";
+        env.err << plat::terminalSafe("veltrix-ctl: " + run.name + ": " + targetError) << "\n";
         return status;
     }
     return command->run(run);

@@ -161,7 +161,7 @@ int RunShow(CommandRun& run) {
     } else {
         result.Null("clock", "Clock", "none");
     }
-    result.Text("identity", "Identity", IdentityText(reply));
+    result.DeviceText("identity", "Identity", IdentityText(reply));
     session.CloseCancelled();
     run.Print(result);
     return EXIT_DONE;

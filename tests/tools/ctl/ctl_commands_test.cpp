@@ -42,15 +42,21 @@ TEST_F(CtlTest, ShowPrintsTheSettingsTheClockAndTheIdentityAligned) {
 TEST_F(CtlTest, ShowAsJsonIsOneObjectOnOneLine) {
     const CtlResult r = Ctl({"--json", "show"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(
-        r.out,
-        "{\"command\":\"show\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"},"
-        "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
-        "\"spid1\":\"01555123400\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
-        "\"pointToPoint\":false,\"linkDiagnostics\":false,"
-        "\"clock\":{\"time\":\"14:05:00\",\"day\":\"02\",\"month\":\"March\"},"
-        "\"identity\":\"" +
-            std::string(kIdentity) + "\"}\n");
+    EXPECT_EQ(ParsedJson(r.out),
+              nlohmann::ordered_json(
+                  {{"command", "show"},
+                   {"modem", {{"model", ""}, {"port", "VXCTL"}}},
+                   {"switchType", {{"code", 4}, {"name", "NI1: National ISDN 1"}}},
+                   {"number1", "5551234"},
+                   {"spid1", "01555123400"},
+                   {"number2", "5551235"},
+                   {"spid2", "01555123500"},
+                   {"pointToPoint", false},
+                   {"linkDiagnostics", false},
+                   {"clock", {{"time", "14:05:00"}, {"day", "02"}, {"month", "March"}}},
+                   {"identity", kIdentity}}));
+    // Without blanks between tokens: what a compact writer gives.
+    EXPECT_EQ(r.out, ParsedJson(r.out).dump() + "\n");
 }
 
 sim::DeviceConfig WithoutClock() {
@@ -70,7 +76,7 @@ TEST_F(CtlWithoutClockTest, ShowSaysNoClockWithoutAnErrorAndAsksNoMore) {
     const CtlResult r = Ctl({"--json", "show"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("\"clock\":null"), std::string::npos) << r.out;
+    EXPECT_TRUE(ParsedJson(r.out).at("clock").is_null()) << r.out;
     // The probe is refused at every speed; no clock query follows it.
     EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT+IH?", "AT+IH?", "AT+IH?", "AT&V",
                                       "AT!00E2", "ATI3", "ATE1"}));
@@ -97,11 +103,16 @@ TEST_F(CtlTest, SetWritesTheWholeRecordAsApplyThenStoresLikeOk) {
 
     const CtlResult json = Ctl({"--json", "set", "--switch-type", "DSS1"});
     EXPECT_EQ(json.status, 0) << json.err;
-    EXPECT_EQ(json.out,
-              "{\"command\":\"set\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"},"
-              "\"switchType\":{\"code\":128,\"name\":\"DSS1: Euro-ISDN\"},\"number1\":\"5551234\","
-              "\"spid1\":\"\",\"number2\":\"777\",\"spid2\":\"\",\"pointToPoint\":false,"
-              "\"linkDiagnostics\":false}\n");
+    EXPECT_EQ(ParsedJson(json.out),
+              nlohmann::ordered_json({{"command", "set"},
+                                      {"modem", {{"model", ""}, {"port", "VXCTL"}}},
+                                      {"switchType", {{"code", 128}, {"name", "DSS1: Euro-ISDN"}}},
+                                      {"number1", "5551234"},
+                                      {"spid1", ""},
+                                      {"number2", "777"},
+                                      {"spid2", ""},
+                                      {"pointToPoint", false},
+                                      {"linkDiagnostics", false}}));
 }
 
 TEST_F(CtlTest, SetWithLinkDiagnosticsSendsTheClosingCommandOfTheCheckBox) {
@@ -110,7 +121,7 @@ TEST_F(CtlTest, SetWithLinkDiagnosticsSendsTheClosingCommandOfTheCheckBox) {
     const Lines_ sent = CommandsSent();
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ((Lines_{sent.end() - 2, sent.end()}), (Lines_{"ATE1&W", "AT&T9"}));
-    EXPECT_NE(r.out.find("\"linkDiagnostics\":true"), std::string::npos) << r.out;
+    EXPECT_EQ(ParsedJson(r.out).at("linkDiagnostics"), true) << r.out;
 }
 
 TEST_F(CtlTest, PointToPointEmptiesNumberTwoAndTheSpidsAndNeedsNoSpid) {
@@ -150,16 +161,13 @@ TEST_P(SetShowRoundTrip, SetThenShowGivesWhatTheModemHolds) {
                                .spid2 = "01555123500"});
     ClearUnusedFields(expected);
     const std::string name(SWITCH_TYPE_NAMES[static_cast<std::size_t>(expected.switchIndex)]);
-    EXPECT_NE(show.out.find("\"switchType\":{\"code\":" + std::to_string(expected.switchBit()) +
-                            ",\"name\":\"" + name + "\"}"),
-              std::string::npos)
-        << show.out;
-    EXPECT_NE(show.out.find("\"number1\":\"4930123\",\"spid1\":\"" + expected.spid1 +
-                            "\",\"number2\":\"5551235\","
-                            "\"spid2\":\"" +
-                            expected.spid2 + "\""),
-              std::string::npos)
-        << show.out;
+    const nlohmann::ordered_json shown = ParsedJson(show.out);
+    EXPECT_EQ(shown.at("switchType"),
+              nlohmann::ordered_json({{"code", expected.switchBit()}, {"name", name}}));
+    EXPECT_EQ(shown.at("number1"), "4930123");
+    EXPECT_EQ(shown.at("spid1"), expected.spid1);
+    EXPECT_EQ(shown.at("number2"), "5551235");
+    EXPECT_EQ(shown.at("spid2"), expected.spid2);
     // The types without SPIDs write them empty.
     if (SwitchTypeWithoutSpids(code)) {
         EXPECT_EQ(modem.device().activeProfile().numbers[1], "");
