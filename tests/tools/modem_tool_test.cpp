@@ -272,15 +272,16 @@ TEST_F(ModemToolTest, ParallelAddsKeepEveryModem) {
     EXPECT_EQ(models.size(), static_cast<std::size_t>(kAdds)) << listed.out;
 }
 
-// A hand-edited hive may hold anything: list shows control characters, never sends them.
+// A hand-edited hive may hold anything: list shows control characters (C1 and bytes that are
+// not UTF-8 too), never sends them; UTF-8 shows as it is.
 TEST_F(ModemToolTest, ListEscapesControlCharacters) {
     ASSERT_EQ(run({"add", "--model", "placeholder", "--port", "COM1"}).status, kExitOk);
     std::string text = hiveText();
-    text.replace(text.find("placeholder"), 11, "A\x1b[2J\tB\\\\C\x7f");
+    text.replace(text.find("placeholder"), 11, "A\x1b[2J\tB\\\\C\x7f\xC2\x9B\x9B\xFC \xC3\xBC");
     writeHive(text);
     const ToolRun r = run({"list"});
     ASSERT_EQ(r.status, kExitOk) << r.err;
-    EXPECT_EQ(r.out, "0000\tA\\x1b[2J\\x09B\\\\C\\x7f\tCOM1\n");
+    EXPECT_EQ(r.out, "0000\tA\\x1B[2J\\x09B\\\\C\\x7F\\xC2\\x9B\\x9B\\xFC \xC3\xBC\tCOM1\n");
 }
 
 TEST_F(ModemToolTest, KeyNestedTooDeepIsAProblemNotACrash) {

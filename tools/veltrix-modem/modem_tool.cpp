@@ -12,6 +12,7 @@
 #include "platform/sys/registry.h"
 #include "platform/sys/serial.h"
 #include "platform/sys/serial_ports.h"
+#include "platform/sys/text.h"
 #include "platform/sys/version.h"
 #include "tools/veltrix-modem/modem_installer.h"
 
@@ -41,8 +42,9 @@ constexpr const char* kUsage =
     "           other modem uses it\n"
     "\n"
     "Options of add (the value follows as the next argument or after \"=\"):\n"
-    "  -m, --model TEXT  the model name the utility lists: 1 to 255 printable characters,\n"
-    "                    not the name of a modem already installed\n"
+    "  -m, --model TEXT  the model name the utility lists: 1 to 255 bytes of printable\n"
+    "                    UTF-8 without direction overrides, not the name of a modem\n"
+    "                    already installed\n"
     "  -p, --port NAME   COMn, or a device path (/dev/ttyUSB0, a /dev/serial/by-id link; a\n"
     "                    bare name means /dev/NAME), which gets a COM name of its own; add\n"
     "                    warns when the device is missing or not a terminal\n"
@@ -75,7 +77,7 @@ struct Arguments {
 };
 
 int usageError(std::ostream& err, const std::string& what) {
-    err << "veltrix-modem: " << what << "; try --help\n";
+    err << "veltrix-modem: " << plat::terminalSafe(what) << "; try --help\n";
     return kExitUsage;
 }
 
@@ -126,22 +128,12 @@ const option kAddOptions[] = {{"model", required_argument, nullptr, 'm'},
                               {"help", no_argument, nullptr, 'h'},
                               {}};
 
-// Control characters of a hand-edited hive are shown, never sent to the terminal.
+// Control characters of a hand-edited hive are shown, never sent to the terminal; a backslash is
+// doubled, so that a listing's line reads back unambiguously.
 std::string escaped(const std::string& text) {
     std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", u);
-            out += hex;
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    for (const char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return plat::terminalSafe(out);
 }
 
 void print(std::ostream& out, const InstalledModem& m) {
@@ -181,7 +173,7 @@ bool load(const std::string& path, plat::HiveFile& hive, std::ostream& err) {
         return false;
     }
     if (!hive.problems.empty()) {
-        for (const std::string& p : hive.problems) err << p << "\n";
+        for (const std::string& p : hive.problems) err << plat::terminalSafe(p) << "\n";
         err << "veltrix-modem: " << path << " is malformed; fix it first, it was not changed\n";
         return false;
     }
@@ -241,7 +233,7 @@ int add(const Arguments& a, const std::string& path, std::ostream& out, std::ost
     const int status = change(path, err, [&](plat::HiveFile& hive) {
         std::string error;
         if (!ModemInstaller(hive).add(*a.model, *a.port, a.force, installed, error)) {
-            err << "veltrix-modem: " << error << "\n";
+            err << "veltrix-modem: " << plat::terminalSafe(error) << "\n";
             return kExitUsage;
         }
         return kExitOk;
@@ -259,7 +251,7 @@ int remove(const std::string& key, const std::string& path, std::ostream& err) {
     return change(path, err, [&](plat::HiveFile& hive) {
         std::string error;
         if (ModemInstaller(hive).remove(key, error)) return kExitOk;
-        err << "veltrix-modem: " << error << "\n";
+        err << "veltrix-modem: " << plat::terminalSafe(error) << "\n";
         return kExitFailed;
     });
 }

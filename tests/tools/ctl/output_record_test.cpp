@@ -24,13 +24,24 @@ TEST(OutputRecordTest, JsonGivesEveryTextBackAsItWas) {
         {"model in UTF-8", "B\xC3\xBCro-Modem", false, "B\xC3\xBCro-Modem"},
         {"path with quote and backslash", "/tmp/a \"b\"\\c", false, "/tmp/a \"b\"\\c"},
         {"controls", "\x1B]0;x\x07\r\n\t\x7F", false, "\x1B]0;x\x07\r\n\t\x7F"},
-        {"C1 as UTF-8", "\xC2\x9B" "2J", false, "\xC2\x9B" "2J"},
+        {"C1 as UTF-8",
+         "\xC2\x9B"
+         "2J",
+         false,
+         "\xC2\x9B"
+         "2J"},
         {"direction override", "evil\xE2\x80\xAEtxt.exe", false, "evil\xE2\x80\xAEtxt.exe"},
         {"not UTF-8, read as Latin-1", "caf\xE9", false, "caf\xC3\xA9"},
         {"modem byte 0xFC", "B\xFCro", true, "B\xC3\xBCro"},
         {"modem bytes that look like UTF-8", "B\xC3\xBC", true, "B\xC3\x83\xC2\xBC"},
-        {"modem C1 and controls", std::string("\x9B" "2J\x1B[0m\x00", 8), true,
-         std::string("\xC2\x9B" "2J\x1B[0m\x00", 9)},
+        {"modem C1 and controls",
+         std::string("\x9B"
+                     "2J\x1B[0m\x00",
+                     8),
+         true,
+         std::string("\xC2\x9B"
+                     "2J\x1B[0m\x00",
+                     9)},
         {"modem backslash and quote", "5\\\"5", true, "5\\\"5"},
         {"emoji", "\xF0\x9F\x93\x9E", false, "\xF0\x9F\x93\x9E"},
     };
@@ -59,7 +70,10 @@ TEST(OutputRecordTest, JsonGivesEveryTextBackAsItWas) {
 // \xNN, in values, nested records and list summaries alike.
 TEST(OutputRecordTest, TextShowsNoByteThatActsOnTheTerminal) {
     Record clock;
-    clock.DeviceText("day", "Day", "0\x9B").DeviceText("month", "Month", "\x1B" "c");
+    clock.DeviceText("day", "Day", "0\x9B")
+        .DeviceText("month", "Month",
+                    "\x1B"
+                    "c");
     Record flag;
     flag.DeviceText("value", "Value", "4A").Summary("Flag 0:  \x1B[31m");
     Record record;
