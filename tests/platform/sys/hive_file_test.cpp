@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 
 #include "platform/sys/clock.h"
 #include "platform/sys/text.h"
@@ -247,6 +249,73 @@ TEST(FormatHive, StringsUtf16CannotCarryStayQuotedAndRoundTrip) {
     EXPECT_EQ(valueAt(again, "HKEY_LOCAL_MACHINE\\K", "Lines")->data,
               bytes(std::string_view("a\n\xC3\xB4\xC2\x90\xC2\x80\xC2\x80\0", 11)));
     EXPECT_EQ(formatHive(parseHive(formatHive(again), "t")), formatHive(again));
+}
+
+// Generated hives, texts made of what the format must escape or carry otherwise: backslashes,
+// quotes, brackets, "=", ";", line breaks, bytes that are not UTF-8. Written and read back, each
+// is the same hive, and writing it again gives the same text.
+TEST(FormatHive, GeneratedHivesComeBackAsTheyWere) {
+    static const std::string kPieces[] = {
+        "\\", "\"", "\\\"", "\\\\",     "[",    "]",    "=", ";", " ",    "a",     "Z",
+        "0",  "\r", "\n",   "\xC3\xA9", "\xFF", "\x80", "@", "-", "hex:", "dword:"};
+    std::mt19937 random(24);
+    const auto text = [&random](std::size_t most) {
+        std::string t;
+        const std::size_t n = random() % (most + 1);
+        for (std::size_t i = 0; i < n; ++i) t += kPieces[random() % std::size(kPieces)];
+        return t;
+    };
+    const std::function<void(const HiveKey&, const HiveKey&)> same = [&same](const HiveKey& a,
+                                                                             const HiveKey& b) {
+        ASSERT_EQ(a.values().size(), b.values().size());
+        for (std::size_t i = 0; i < a.values().size(); ++i) {
+            EXPECT_EQ(a.values()[i].name, b.values()[i].name);
+            EXPECT_EQ(a.values()[i].type, b.values()[i].type);
+            EXPECT_EQ(a.values()[i].data, b.values()[i].data) << a.values()[i].name;
+        }
+        ASSERT_EQ(a.subkeys().size(), b.subkeys().size());
+        for (const auto& [name, key] : a.subkeys()) {
+            const HiveKey* other = b.find(name);
+            ASSERT_NE(other, nullptr) << name;
+            same(*key, *other);
+        }
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        HiveFile hive;
+        hive.version5 = round % 2 == 0;
+        hive.crlf = round % 3 != 0;
+        for (int k = 0; k < 3; ++k) {
+            std::string path = "HKEY_LOCAL_MACHINE\\K" + std::to_string(k);
+            // Key names hold anything but the separator.
+            std::string name = text(4);
+            std::erase(name, '\\');
+            std::erase(name, '\r');
+            std::erase(name, '\n');
+            if (!name.empty()) path += "\\" + name;
+            HiveKey& key = hive.root.create(path);
+            for (int v = 0; v < 4; ++v) {
+                // A value's name goes on its line as it is: no line break in it.
+                std::string valueName = text(5) + std::to_string(v);
+                std::erase(valueName, '\r');
+                std::erase(valueName, '\n');
+                if (v == 3) {
+                    const std::string data = text(6);
+                    key.setValue(RegValue{valueName, REG_BINARY, {data.begin(), data.end()}});
+                } else {
+                    std::string data = text(8);
+                    // Only UTF-8 carries line breaks through hex(1) in a version 5 hive.
+                    if (!isUtf8(data)) std::erase(data, '\n');
+                    key.setValue(RegValue::string(valueName, data));
+                }
+            }
+        }
+        const std::string written = formatHive(hive);
+        const HiveFile back = parseHive(written, "generated.reg");
+        ASSERT_TRUE(back.problems.empty()) << back.problems.front() << "\n" << written;
+        same(hive.root, back.root);
+        EXPECT_EQ(formatHive(back), written);
+    }
 }
 
 TEST(FormatHive, RoundTripKeepsEveryValue) {
