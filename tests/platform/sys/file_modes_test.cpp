@@ -97,8 +97,8 @@ TEST(FileModes, EveryFileTheProgramsCreateHasItsModeAndOwnerWhateverTheUmask) {
             EXPECT_EQ(st.st_gid, ::getegid());
         }
     }
-    for (const auto& [name, value] : {std::pair{"XDG_STATE_HOME", savedState},
-                                      std::pair{"VELTRIX_WINDIR", savedWindir}}) {
+    for (const auto& [name, value] :
+         {std::pair{"XDG_STATE_HOME", savedState}, std::pair{"VELTRIX_WINDIR", savedWindir}}) {
         if (value)
             setenv(name, value->c_str(), 1);
         else

@@ -12,6 +12,7 @@
 #include "link/link_error.h"
 #include "link/modem_link.h"
 #include "platform/ui/afx/win_app.h"
+#include "tests/session/scripted_modem.h"
 #include "tests/tools/ctl/ctl_fixture.h"
 
 namespace ctltest {
@@ -280,6 +281,38 @@ TEST_F(CtlTest, DebugGoesOnAfterAFailedReadAndSaysWhichFailed) {
     ASSERT_EQ(debug.at("flags").size(), 4u);
     EXPECT_EQ(debug.at("flags")[0].at("flag"), 0);
     EXPECT_TRUE(debug.at("flags")[0].at("value").is_string());
+}
+
+// The clock's fields carry one byte of the modem's as it is: a modem (or a man in the middle)
+// sending ESC or CSI there reaches the terminal only as \xNN, and JSON as its Latin-1 character.
+TEST_F(CtlTest, ClockFieldsOfAHostileModemDoNotActOnTheTerminal) {
+    linktest::ScriptedModem hostile(clock, "VXHOSTILE");
+    hostile.setRule([](const std::string& line, std::uint32_t) {
+        const auto info = [](const std::string& text) {
+            return std::vector<linktest::Chunk>{{2, "\r\n" + text + "\r\n\r\nOK\r\n"}};
+        };
+        if (line == "AT+ISW?") return info("4");
+        if (line == "AT+IH?") return info("\x1B");
+        if (line == "AT+IN?") return info("\x07");
+        if (line == "AT+ID?") return info("\x9B");
+        if (line == "AT+IM?") return info("\r");
+        return std::vector<linktest::Chunk>{{2, "\r\nOK\r\n"}};
+    });
+    const CtlResult text = CtlRaw({"--port", "VXHOSTILE", "clock"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out,
+              "Command:  clock\n"
+              "Modem:    VXHOSTILE\n"
+              "Set:      no\n"
+              "Clock:\n"
+              "  Time:   0\\x1B:0\\x07:00\n"
+              "  Day:    0\\x9B\n"
+              "  Month:  0\\x0D\n");
+    const CtlResult json = CtlRaw({"--port", "VXHOSTILE", "--json", "clock"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(ParsedJson(json.out).at("clock"),
+              nlohmann::ordered_json(
+                  {{"time", "0\x1B:0\x07:00"}, {"day", "0\xC2\x9B"}, {"month", "0\r"}}));
 }
 
 }  // namespace
