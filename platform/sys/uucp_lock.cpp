@@ -43,7 +43,7 @@ struct Entry {
     // by another lock meanwhile and still identifies it.
     UniqueFd stale;
     ino_t inode = 0;
-    pid_t owner = 0;
+    pid_t owner = 0;  // of a stale lock
     // For an entry in use that no live program holds: what stands there, for the note.
     std::string unjudged;
 };
@@ -92,10 +92,9 @@ pid_t ownerOf(const char* text, std::size_t size) {
     return 0;
 }
 
-Entry inUse(pid_t owner, std::string unjudged) {
+Entry inUse(std::string unjudged) {
     Entry e;
     e.kind = Entry::InUse;
-    e.owner = owner;
     e.unjudged = std::move(unjudged);
     return e;
 }
@@ -113,16 +112,16 @@ Entry inspect(const std::string& file) {
     if (!fd) {
         if (errno == ENOENT) return Entry();
         const bool other = ::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-        return inUse(0, other ? notALock(st.st_mode) : "");
+        return inUse(other ? notALock(st.st_mode) : "");
     }
-    if (::fstat(fd.get(), &st) != 0) return inUse(0, "");
-    if (!S_ISREG(st.st_mode)) return inUse(0, notALock(st.st_mode));
+    if (::fstat(fd.get(), &st) != 0) return inUse("");
+    if (!S_ISREG(st.st_mode)) return inUse(notALock(st.st_mode));
     char text[32];
     const ssize_t n = retryOnEintr([&] { return ::read(fd.get(), text, sizeof text); });
     const pid_t owner = n > 0 ? ownerOf(text, static_cast<std::size_t>(n)) : 0;
     // An owner we cannot name may be alive: only a known dead one makes the lock stale.
-    if (owner == 0) return inUse(0, n == 0 ? "is empty" : "names no process it belongs to");
-    if (::kill(owner, 0) == 0 || errno != ESRCH) return inUse(owner, "");
+    if (owner == 0) return inUse(n == 0 ? "is empty" : "names no process it belongs to");
+    if (::kill(owner, 0) == 0 || errno != ESRCH) return inUse("");
     Entry e;
     e.kind = Entry::Stale;
     e.stale = std::move(fd);
@@ -211,6 +210,7 @@ Error UucpLock::acquireName(const std::vector<std::string>& directories, const s
         if (err == 0 && ::fchmod(fd.get(), 0644) != 0) err = errno;
         if (err == 0 && ::close(fd.release()) != 0) err = errno;
         const std::string file = directories[i] + "/" + name;
+        errno = 0;  // what place() leaves tells why it failed
         const Error e = err != 0 ? errorFromErrno(err) : place(temp, file, found[i]);
         const int placeErr = errno;
         ::unlink(temp.c_str());

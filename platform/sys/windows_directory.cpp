@@ -20,7 +20,7 @@ namespace {
 // effective user, and the last one that exists is the effective user's own folder. So nothing
 // another user controls (su without "-" keeps their HOME) can steer where the folder is made or
 // written, and no folder of root's is made under another user's home. The part that does not
-// exist yet is kept as it is.
+// exist yet is kept as it is, but may not lead back up ("..").
 std::string ownPath(const std::string& path) {
     const uid_t me = ::geteuid();
     std::vector<std::string> todo;  // components still to walk, the next one last
@@ -48,11 +48,11 @@ std::string ownPath(const std::string& path) {
         struct stat st {};
         if (::lstat(next.c_str(), &st) != 0) {
             if (errno != ENOENT) return "";
-            // The rest is to be made, below a folder of ours.
+            // The rest is to be made, below a folder of ours: never back up out of it.
             std::string rest = next;
-            while (!todo.empty()) {
-                rest += "/" + todo.back();
-                todo.pop_back();
+            for (; !todo.empty(); todo.pop_back()) {
+                if (todo.back() == "..") return "";
+                if (todo.back() != ".") rest += "/" + todo.back();
             }
             return lastOwner == me ? rest : "";
         }

@@ -136,6 +136,9 @@ TEST_F(Environment, RootFollowsNoLinkOfAnotherUser) {
         {"the folder is the user's link", users + "/a/state", rootsHome + "/.local/state/veltrix"},
         {"a link on the way", users + "/b/link/secret", rootsHome + "/.local/state/veltrix"},
         {"a link of root's own", rootsHome + "/state", dir_ + "/mine/veltrix"},
+        // Through a folder still to be made back up to the user's planted link.
+        {"back up from a new folder", rootsHome + "/new/../../user/a/state",
+         rootsHome + "/.local/state/veltrix"},
     };
     setenv("HOME", rootsHome.c_str(), 1);
     for (const auto& c : cases) {
