@@ -30,6 +30,13 @@ bool lessNoCase(std::string_view a, std::string_view b) {
                                         [](char x, char y) { return upper(x) < upper(y); });
 }
 
+std::string foldCase(std::string_view name) {
+    std::string folded(name.size(), '\0');
+    std::transform(name.begin(), name.end(), folded.begin(),
+                   [](char c) { return static_cast<char>(upper(c)); });
+    return folded;
+}
+
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     const unsigned char u = upper(c);
