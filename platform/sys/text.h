@@ -11,8 +11,9 @@ bool equalsNoCase(char a, char b);
 bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 // Orders as Windows lists registry subkeys: by the upper-cased bytes, so "_" comes after the
-// letters.
+// letters. compareNoCase: below 0, 0 or above 0 as a comes before, with or after b.
 bool lessNoCase(std::string_view a, std::string_view b);
+int compareNoCase(std::string_view a, std::string_view b);
 // The name with its ASCII letters upper-cased: equal for names that equalsNoCase finds equal.
 std::string foldCase(std::string_view name);
 

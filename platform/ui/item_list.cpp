@@ -10,14 +10,13 @@ namespace ui::detail {
 
 bool ItemList::RowLess::operator()(const Row& a, const Row& b) const {
     if (sorted) {
-        if (const int order = a.folded.compare(b.folded); order != 0) return order < 0;
+        if (const int order = plat::compareNoCase(a.text, b.text); order != 0) return order < 0;
     }
     return a.added < b.added;
 }
 
 int ItemList::add(std::string text) {
-    std::string folded = rows_.get_cmp_fn().sorted ? plat::foldCase(text) : std::string();
-    const auto at = rows_.insert(Row{std::move(folded), std::move(text), added_++}).first;
+    const auto at = rows_.insert(Row{std::move(text), added_++}).first;
     const int index = static_cast<int>(rows_.order_of_key(*at));
     if (selection_ >= index) ++selection_;
     return index;

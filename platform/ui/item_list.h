@@ -35,7 +35,6 @@ public:
 
 private:
     struct Row {
-        std::string folded;  // the text upper-cased: sorted rows compare by its bytes
         std::string text;
         std::uint64_t added;  // the count of rows added before it: equal texts keep that order
     };
