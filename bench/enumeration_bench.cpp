@@ -4,7 +4,9 @@
 //   look at it finds it) through the enumeration to the selection dialog on screen with every
 //   model in its list;
 // - `veltrix-modem list` and `veltrix-modem add` as processes on such a hive (the tool next to
-//   this program, or the one $VX_MODEM_TOOL names), wall time and their CPU.
+//   this program, or the one $VX_MODEM_TOOL names), wall time and their CPU;
+// - reading such a hive alone (the file read, parsed and let go), what every one of them does
+//   first.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/hive_file.h"
 #include "platform/sys/registry.h"
 #include "res/resource_ids.h"
 #include "session/sel_modem_dialog.h"
@@ -130,6 +133,25 @@ void BM_ModemSelection(benchmark::State& state) {
 BENCHMARK(BM_ModemSelection)
     ->ArgsProduct({{1000, 10000, 50000}, {kInOrder, kRandom}})
     ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+void BM_HiveRead(benchmark::State& state) {
+    Scratch scratch;
+    WriteHive(scratch.hive(), static_cast<int>(state.range(0)), kRandom);
+    for (auto _ : state) {
+        plat::HiveFile hive;
+        if (plat::loadHiveFile(scratch.hive(), hive) != 0 || !hive.problems.empty()) {
+            state.SkipWithError("the hive could not be read");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_HiveRead)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly();

@@ -104,10 +104,11 @@ def session_rows(t, session):
     t.row("Peak RSS through a whole session", f"{rss:.2f} MB", "", "", "≤ 6 MB", rss <= 6)
 
 
-def size_rows(t, what, times, unit, limit):
+def size_rows(t, what, times, unit, limit, read=None):
     """A row per size after the first, with the time per modem and the growth from the size
     before: met while it grows at most 1.3 times as fast as n log n (a tree's fill; a linear
-    walk grows slower still); the largest also against its limit, when it has one."""
+    walk grows slower still); the largest also against its limit, when it has one. read: the
+    time of reading the hive alone, by size, shown beside."""
     for small, large in zip(SIZES, SIZES[1:]):
         a, b = times.get(small), times.get(large)
         figure = f"{what}, {large:,} modems"
@@ -121,19 +122,22 @@ def size_rows(t, what, times, unit, limit):
             t.row(figure, f"{b:.1f} {unit}" if b is not None else "", "", "", goal, None)
             continue
         met = b / a <= allowed and (not has_limit or b <= limit)
-        t.row(figure, f"{b:.1f} {unit}", f"{1000 * b / large:.2f} µs per modem; {small:,} modems {a:.1f} {unit}",
-              f"{b / a:.1f} × the {small:,}'s", goal, met)
+        beside = f"{1000 * b / large:.2f} µs per modem; {small:,} modems {a:.1f} {unit}"
+        if read and large in read:
+            beside += f"; reading the hive alone {read[large]:.1f} {unit} ({100 * read[large] / b:.0f} %)"
+        t.row(figure, f"{b:.1f} {unit}", beside, f"{b / a:.1f} × the {small:,}'s", goal, met)
 
 
 def enumeration_rows(t, enum):
     ms = lambda b: us(b) / 1000
+    read = {n: ms(enum[f"BM_HiveRead/{n}"]) for n in SIZES if f"BM_HiveRead/{n}" in enum}
     for order, label in ORDERS.items():
         times = {n: ms(enum[f"BM_ModemSelection/{n}/{order}"]) for n in SIZES if f"BM_ModemSelection/{n}/{order}" in enum}
-        size_rows(t, f"Modem selection, {label}", times, "ms", 200)
+        size_rows(t, f"Modem selection, {label}", times, "ms", 200, read)
     size_rows(t, "veltrix-modem list", {n: ms(enum[f"BM_ModemList/{n}"]) for n in SIZES if f"BM_ModemList/{n}" in enum},
-              "ms", 100)
+              "ms", 100, read)
     size_rows(t, "veltrix-modem add", {n: ms(enum[f"BM_ModemAdd/{n}"]) for n in SIZES if f"BM_ModemAdd/{n}" in enum},
-              "ms", None)
+              "ms", None, read)
 
 
 def main():

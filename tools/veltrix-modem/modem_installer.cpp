@@ -14,8 +14,7 @@ namespace veltrix {
 namespace {
 
 std::string textOf(const plat::RegValue& v) {
-    std::string text(v.data.begin(), v.data.end());
-    return text.substr(0, text.find('\0'));
+    return std::string(v.data.begin(), std::find(v.data.begin(), v.data.end(), 0));
 }
 
 std::string stringValue(const plat::HiveKey& key, std::string_view name) {
