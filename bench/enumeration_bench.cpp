@@ -68,10 +68,14 @@ std::string KeyName(int i) {
 // which the registry lists the subkeys, or are shuffled (the same shuffle every run). Written
 // anew, so that the registry reads it again.
 void WriteHive(const std::string& path, int count, Order order) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back(KeyName(i));
     std::vector<int> listed(static_cast<std::size_t>(count));
     std::iota(listed.begin(), listed.end(), 0);
     // Only digits: the registry's order is the names' byte order ("1000" before "10000").
-    std::sort(listed.begin(), listed.end(), [](int a, int b) { return KeyName(a) < KeyName(b); });
+    std::sort(listed.begin(), listed.end(), [&](int a, int b) {
+        return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+    });
     std::vector<int> models(listed.size());
     for (std::size_t rank = 0; rank < listed.size(); ++rank)
         models[static_cast<std::size_t>(listed[rank])] = static_cast<int>(rank);
@@ -85,7 +89,7 @@ void WriteHive(const std::string& path, int count, Order order) {
         char model[16];
         std::snprintf(model, sizeof model, "%05d", models[static_cast<std::size_t>(i)]);
         out << "\r\n[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Class\\Modem\\"
-            << KeyName(i) << "]\r\n"
+            << keys[static_cast<std::size_t>(i)] << "]\r\n"
             << "\"Model\"=\"Veltrix Server Modem " << model << "\"\r\n"
             << "\"AttachedTo\"=\"COM" << i + 1 << "\"\r\n";
     }

@@ -71,9 +71,14 @@ HiveKey* HiveKey::find(std::string_view path) {
 HiveKey& HiveKey::create(std::string_view path) {
     HiveKey* key = this;
     for (std::string_view part = nextPart(path); !part.empty(); part = nextPart(path)) {
-        auto it = key->subkeys_.find(part);
-        if (it == key->subkeys_.end())
-            it = key->subkeys_.emplace(std::string(part), std::make_unique<HiveKey>()).first;
+        Subkeys& subkeys = key->subkeys_;
+        // Files list keys in order: a key after the last one goes at the end without a search.
+        auto it = subkeys.end();
+        if (subkeys.empty() || NameLess()(subkeys.rbegin()->first, part)) {
+            it = subkeys.emplace_hint(it, std::string(part), std::make_unique<HiveKey>());
+        } else if (it = subkeys.find(part); it == subkeys.end()) {
+            it = subkeys.emplace(std::string(part), std::make_unique<HiveKey>()).first;
+        }
         key = it->second.get();
     }
     return *key;

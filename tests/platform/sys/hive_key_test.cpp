@@ -92,5 +92,24 @@ TEST(HiveKeyValues, ManyValuesAreFoundAfterRemovalsAndInACopy) {
     EXPECT_EQ(found(copy, "/dev/ttyVX1"), "/dev/ttyVX1=COM1");
 }
 
+// Keys created in order, out of order and again in another case: one key per name, listed in
+// order, each found again whatever the case.
+TEST(HiveKeySubkeys, CreatedInAnyOrderEachNameIsOneKey) {
+    HiveKey root;
+    for (const char* path : {"K\\b", "K\\d", "K\\a", "k\\B\\x", "K\\c", "K\\D", "K\\e", "\\K\\e\\"})
+        root.create(path).setValue(RegValue::dword("made", 1));
+    const HiveKey* k = root.find("K");
+    ASSERT_NE(k, nullptr);
+    std::vector<std::string> names;
+    for (const auto& [name, key] : k->subkeys()) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(root.find("K\\B\\X"), &root.create("k\\b\\x"));
+    EXPECT_EQ(root.subkeys().size(), 1u);
+    EXPECT_TRUE(root.remove("K\\b"));
+    EXPECT_EQ(root.find("K\\b\\x"), nullptr);
+    EXPECT_FALSE(root.remove("K\\b"));
+    EXPECT_FALSE(root.remove("K\\nothing\\a"));
+}
+
 }  // namespace
 }  // namespace plat
