@@ -25,9 +25,24 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
                       [](char x, char y) { return equalsNoCase(x, y); });
 }
 
-bool lessNoCase(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return upper(x) < upper(y); });
+bool lessNoCase(std::string_view a, std::string_view b) { return compareNoCase(a, b) < 0; }
+
+int compareNoCase(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        // Names that differ mostly differ late (a shared prefix), and in the same case.
+        if (a[i] == b[i]) continue;
+        const int order = upper(a[i]) - upper(b[i]);
+        if (order != 0) return order;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+std::string foldCase(std::string_view name) {
+    std::string folded(name.size(), '\0');
+    std::transform(name.begin(), name.end(), folded.begin(),
+                   [](char c) { return static_cast<char>(upper(c)); });
+    return folded;
 }
 
 int hexDigitValue(char c) {

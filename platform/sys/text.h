@@ -2,6 +2,7 @@
 // Windows compares them; bytes outside ASCII compare as they are. Hexadecimal digits. UTF-16.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace plat {
@@ -10,8 +11,11 @@ bool equalsNoCase(char a, char b);
 bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 // Orders as Windows lists registry subkeys: by the upper-cased bytes, so "_" comes after the
-// letters.
+// letters. compareNoCase: below 0, 0 or above 0 as a comes before, with or after b.
 bool lessNoCase(std::string_view a, std::string_view b);
+int compareNoCase(std::string_view a, std::string_view b);
+// The name with its ASCII letters upper-cased: equal for names that equalsNoCase finds equal.
+std::string foldCase(std::string_view name);
 
 // The value of a hexadecimal digit (0-9, A-F, a-f), -1 for any other character.
 int hexDigitValue(char c);

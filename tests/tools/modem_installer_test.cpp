@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace veltrix {
 namespace {
 
@@ -100,6 +104,53 @@ TEST_F(ModemInstallerTest, ComNameGivenTellsItsMappedDevice) {
     add("by path", "/dev/ttyUSB0");
     EXPECT_EQ(add("by name", "com1").device, "/dev/ttyUSB0");
     EXPECT_EQ(add("unmapped", "COM9").device, "");
+}
+
+// Each modem's device is the last SERIALCOMM value for its COM name, in any case.
+TEST_F(ModemInstallerTest, ListTellsEveryModemTheDeviceOfItsComName) {
+    plat::HiveKey& serialComm = hive.root.create(kSerialCommKey);
+    struct Case {
+        std::string device, com, attachedTo, listed;
+    };
+    std::vector<Case> cases{
+        {"/dev/ttyA", "COM1", "COM1", "/dev/ttyA"},
+        {"/dev/ttyB", "COM2", "cOm2", "/dev/ttyC"},
+        {"/dev/ttyC", "com2", "COM2", "/dev/ttyC"},
+        {"", "", "COM3", ""},
+    };
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        cases.push_back({"/dev/ttyVX" + n, "com" + std::to_string(i + 10),
+                         "COM" + std::to_string(i + 10), "/dev/ttyVX" + n});
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        if (!c.device.empty()) serialComm.setValue(plat::RegValue::string(c.device, c.com));
+        char key[24];
+        std::snprintf(key, sizeof key, "%04zu", i);
+        plat::HiveKey& modem = hive.root.create(std::string(kModemClassKey) + "\\" + key);
+        modem.setValue(plat::RegValue::string("Model", "m" + std::to_string(i)));
+        modem.setValue(plat::RegValue::string("AttachedTo", c.attachedTo));
+    }
+    const std::vector<InstalledModem> listed = installer.list();
+    ASSERT_EQ(listed.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].attachedTo);
+        EXPECT_EQ(listed[i].model, "m" + std::to_string(i));
+        EXPECT_EQ(listed[i].attachedTo, cases[i].attachedTo);
+        EXPECT_EQ(listed[i].device, cases[i].listed);
+    }
+}
+
+// Past 0000 to 9999 the numbers go on with more digits.
+TEST_F(ModemInstallerTest, TenThousandModemsLeaveRoomForMore) {
+    for (int i = 0; i < 10000; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "%04d", i);
+        hive.root.create(std::string(kModemClassKey) + "\\" + key);
+    }
+    EXPECT_EQ(add("one more", "COM1").key, "10000");
+    EXPECT_EQ(add("and another", "COM2").key, "10001");
 }
 
 TEST_F(ModemInstallerTest, BadInputIsRefusedAndChangesNothing) {

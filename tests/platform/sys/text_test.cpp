@@ -23,6 +23,16 @@ TEST(NoCaseTest, EqualityFoldsAsciiLettersOnly) {
     EXPECT_FALSE(equalsNoCase('@', '`'));
 }
 
+TEST(NoCaseTest, FoldedNamesAreEqualExactlyWhenTheNamesAreEqualWithoutCase) {
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const std::string x{'c', static_cast<char>(a)}, y{'C', static_cast<char>(b)};
+            ASSERT_EQ(foldCase(x) == foldCase(y), equalsNoCase(x, y)) << a << " " << b;
+        }
+    EXPECT_EQ(foldCase("/dev/ttyS0"), "/DEV/TTYS0");
+    EXPECT_EQ(foldCase(""), "");
+}
+
 TEST(NoCaseTest, PrefixIsMatchedWithoutCase) {
     EXPECT_TRUE(startsWithNoCase("at+isw?", "AT+"));
     EXPECT_TRUE(startsWithNoCase("AT", ""));
