@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 
 #include <cerrno>
 #include <clocale>
@@ -112,8 +113,14 @@ bool Screen::open(std::string& reason) {
     keypad(stdscr, TRUE);
     set_escdelay(25);
     // Each press as it comes: ncurses holding clicks back to tell a double click would keep the
-    // keys typed meanwhile from us. The backend tells double clicks by their times.
-    mousemask(BUTTON1_PRESSED, nullptr);
+    // keys typed meanwhile from us. The backend tells double clicks by their times. Every press
+    // and release the terminal reports is asked for (other buttons, the wheel): after an event
+    // outside the mask ncurses waits in a blocking read for the next, whatever the time-out. No
+    // clicks: ncurses would merge a press with its release into one.
+    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
+                  BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON4_RELEASED |
+                  BUTTON5_PRESSED | BUTTON5_RELEASED | BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT,
+              nullptr);
     mouseinterval(0);
     colour_ = has_colors() && std::getenv("NO_COLOR") == nullptr;
     if (colour_) {
@@ -199,19 +206,29 @@ bool Screen::read(KeyInput& in, int timeoutMs) {
     wtimeout(stdscr, timeoutMs);
     wint_t c = 0;
     const int r = wget_wch(stdscr, &c);
-    if (r == ERR) return false;
+    if (r == ERR) {
+        // ncurses says ERR for the end of its input too: a closed terminal reports a hang-up.
+        pollfd p{fileno(ttyIn), POLLIN, 0};
+        if (::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) hungUp_ = true;
+        return false;
+    }
     in.isKeyCode = r == KEY_CODE_YES;
     in.code = static_cast<std::uint32_t>(c);
     return true;
 }
 
 bool Screen::mouse(int& col, int& row) {
-    MEVENT ev;
-    if (!open_ || getmouse(&ev) != OK) return false;
-    if (!(ev.bstate & BUTTON1_PRESSED)) return false;
-    col = ev.x;
-    row = ev.y;
-    return true;
+    if (!open_) return false;
+    // A press and its release in one read are two events behind one KEY_MOUSE; getmouse gives
+    // the newest first. The press among them is the click.
+    bool pressed = false;
+    for (MEVENT ev; getmouse(&ev) == OK;) {
+        if (!(ev.bstate & BUTTON1_PRESSED)) continue;
+        pressed = true;
+        col = ev.x;
+        row = ev.y;
+    }
+    return pressed;
 }
 
 void Screen::bindNamedKeys(KeyDecoder& decoder) {

@@ -103,6 +103,7 @@ void TerminalBackend::checkInputWhileBusy() {
         }
         for (const KeyAction& a : decoder_.feed(in)) post(a);
     }
+    if (terminal_.hungUp()) ui::requestEnd(SIGHUP);
 }
 
 bool TerminalBackend::readBefore(KeyInput& in, std::uint64_t dueMs) {
@@ -114,6 +115,12 @@ bool TerminalBackend::readBefore(KeyInput& in, std::uint64_t dueMs) {
                                 ? 0
                                 : static_cast<int>(std::min<std::uint64_t>(dueMs - now, 60'000));
         if (terminal_.read(in, timeout)) return true;
+        // A terminal that went away without a SIGHUP to us (a parent that ignores it) ends the
+        // program as the signal would; waiting on it again would only spin.
+        if (terminal_.hungUp()) {
+            ui::requestEnd(SIGHUP);
+            return false;
+        }
         if (timeout <= 0) return false;
         // The read has waited in real time; a clock that keeps time of its own (a virtual one,
         // which moves only when the program waits) moves on now, up to its next event or dueMs.

@@ -47,7 +47,8 @@ public:
     void waitForInput(std::uint64_t deadlineMs) override;
     // Once the program has taken no input for a second, Ctrl+C asks it to end (SIGINT); before
     // that, and whenever it waits for input, Ctrl+C is a key (Esc). Other keys typed while busy
-    // are posted as they come.
+    // are posted as they come. A terminal that has hung up asks the program to end (SIGHUP),
+    // here and in every wait for input.
     void checkInputWhileBusy() override;
 
 private:

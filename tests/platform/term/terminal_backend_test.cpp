@@ -45,6 +45,8 @@ public:
     int idleReads = 0;
     // The cells of the presses of the left button, in the order of their KEY_MOUSE inputs.
     std::deque<std::pair<int, int>> presses;
+    // Once the script is read, the terminal is gone: every read returns at once with nothing.
+    bool hangsUp = false;
 
     int cols() const override { return cols_; }
     int rows() const override { return rows_; }
@@ -65,6 +67,7 @@ public:
             input.push_back(later.front().key);
             later.pop_front();
         }
+        if (input.empty() && hangsUp) return false;
         if (input.empty()) {
             // A loop that nothing can end any more must not hang the test.
             if (++idleReads > 1000) {
@@ -78,6 +81,7 @@ public:
         input.pop_front();
         return true;
     }
+    bool hungUp() const override { return hangsUp && input.empty(); }
     bool mouse(int& col, int& row) override {
         if (presses.empty()) return false;
         std::tie(col, row) = presses.front();
@@ -378,6 +382,36 @@ TEST_F(TerminalBackendTest, CtrlCIsEscUnlessTheProgramHasBeenBusyForASecond) {
         const std::vector<WPARAM> typed{'7'}, typedThenEsc{'7', VK_ESCAPE};
         EXPECT_EQ(keys, c.endRequested != 0 ? typed : typedThenEsc);
     }
+}
+
+// A terminal that goes away without a SIGHUP reaching the program (a parent that ignores it)
+// ends it as the signal would: in the wait for input, and in a long wait on the modem; the keys
+// typed before it arrive first.
+TEST_F(TerminalBackendTest, ATerminalThatHangsUpAsksTheProgramToEndAsSighupWould) {
+    SetFocus(GetDlgItem(dialog_, IDC_NAME));
+    terminal_.type(U"42");
+    terminal_.hangsUp = true;
+    backend_.waitForInput(UINT64_MAX);  // the keys
+    EXPECT_EQ(ui::endRequested(), 0);
+    const struct {
+        const char* what;
+        std::function<void()> wait;
+    } waits[] = {
+        {"waiting for input", [&] { backend_.waitForInput(UINT64_MAX); }},
+        {"busy on the modem",
+         [&] {
+             clock_.advanceTo(clock_.monotonicMs() + 2000);
+             backend_.checkInputWhileBusy();
+         }},
+    };
+    for (const auto& w : waits) {
+        SCOPED_TRACE(w.what);
+        w.wait();
+        EXPECT_EQ(ui::endRequested(), SIGHUP);
+        ui::clearEndRequest();
+    }
+    dispatchQueued();
+    EXPECT_EQ(GetWindowText(GetDlgItem(dialog_, IDC_NAME)), "42");
 }
 
 TEST_F(TerminalBackendTest, SpaceTypesABlankIntoAnEditAndPressesTheFocusedButton) {

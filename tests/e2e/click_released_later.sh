@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# click_released_later.sh BINDIR
+#
+# Clicks as a hand makes them: the button's release 150 ms after its press, and nothing typed
+# after it. What the click started goes on by itself: the port monitor's polls (X10 reports
+# under TERM=screen, SGR reports under TERM=xterm-256color), the dump to its file, the test call
+# to its result.
+set -euo pipefail
+bin=$1
+source "$(dirname "$0")/panel_session.sh"
+
+open_scratch
+base=$work
+trap '_panel_cleanup; rm -rf "$base"' EXIT
+
+# A fresh simulator whose line is still coming up (the port monitor polls while it shows) and a
+# fresh panel on the sheet.
+fresh_sheet() {
+    local name=$1
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    stop_simulated_modem
+    work=$base/$name
+    mkdir -p "$work"
+    start_simulated_modem "$bin" "$work" --port-state '02 02 00 02 00' || fail "no simulated modem"
+    run_panel "$bin/veltrix-panel" --open
+    await "Select Veltrix Server Modem to configure:"
+    keys Enter
+    await "Numbers and SPIDs"
+}
+click_on() {
+    local col row
+    read -r col row < <(where "$1")
+    [[ -n $col ]] || fail "\"$1\" is not on the screen"
+    click_at "$((col + 2))" "$row" 0.15
+}
+
+for encoding in x10 sgr; do
+    mouse_encoding=$encoding
+    panel_env=
+    [[ $encoding == sgr ]] && panel_env=TERM=xterm-256color
+    fresh_sheet "polls-$encoding"
+    click_on "Port Monitor"
+    await "[Port Monitor]"
+    sleep 0.5
+    polls=$(sent_during "ATI14" 4)
+    ((polls >= 6)) || fail "$encoding: $polls polls in 4 s after a click"
+    keys Escape
+    await_status
+done
+
+mouse_encoding=x10
+panel_env=
+fresh_sheet diagnostics
+keys C-NPage C-NPage C-NPage
+await "[Diagnostics]"
+keys Tab Tab
+keys -l 5551236
+await "5551236_"
+click_on "[ Dump ]"
+deadline=$((SECONDS + 20))
+until [[ -s $work/LINKDIAG.TXT ]]; do
+    ((SECONDS < deadline)) || fail "the dump did not end after a click"
+    sleep 0.1
+done
+click_on "[ Run ]"
+await "Test Pass."
+
+keys Escape
+await_status
+echo "PASS"
