@@ -303,6 +303,40 @@ TEST_F(StoredProfileTest, OkOnUntouchedSettingsChangesNothingForEverySwitchType)
     }
 }
 
+// A SPID longer than an edited field may be, read from the modem and then edited while the clock
+// ticks: the ticks never validate it; Apply, one action, says so in one box.
+TEST_F(StoredProfileTest, ClockTicksNeverValidateAFieldBeingEditedAndApplyOpensOneBox) {
+    sim::Profile profile;
+    profile.numbers[1] = "015551234001234567";  // 18 digits
+    startWithProfile(profile);
+    pickModem();
+    onSheet([](ui::DialogView& sheet) { sheet.selectTab("Date and Time"); });
+    onSheet([](ui::DialogView& sheet) { sheet.click(ID_APPLY_NOW); });
+    onSheet([](ui::DialogView& sheet) { sheet.selectTab("Switch Type and Numbers"); });
+    onSheet([](ui::DialogView& sheet) {
+        sheet.click(IDC_SPID1);
+        sheet.press(VK_BACK);
+    });
+    user.pause(3000);
+    std::string edited;
+    onSheet([&](ui::DialogView& sheet) {
+        edited = sheet.text(IDC_SPID1);
+        sheet.click(ID_APPLY_NOW);
+    });
+    std::string message;
+    user.onMessageBox([&](ui::DialogView& box) {
+        message = box.messageText();
+        box.enter();
+    });
+    onSheet([](ui::DialogView& sheet) { sheet.click(IDCANCEL); });
+
+    EXPECT_EQ(IsdnDllEntry(host), 0);
+
+    EXPECT_EQ(edited, "01555123400123456");
+    EXPECT_EQ(message, "This field holds at most 16 characters.");
+    EXPECT_EQ(count("AT&Z5=01555123400123456"), 0);
+}
+
 // A device that answers everything, its settings with distinct values, and refuses the lines
 // the test names.
 std::vector<linktest::Chunk> Answer(const std::string& line,
