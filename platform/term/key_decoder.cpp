@@ -7,6 +7,9 @@ namespace term {
 namespace {
 
 constexpr char32_t kEsc = 0x1B;
+// The sequences around a bracketed paste: ESC [ 200 ~ opens it, this one closes it.
+constexpr std::string_view kPasteStart = "200";
+constexpr std::u32string_view kPasteEnd = U"\x1b[201~";
 
 KeyAction key(UINT vk, LPARAM mods = 0) { return {KeyAction::Key, vk, mods, 0}; }
 
@@ -123,6 +126,7 @@ std::vector<KeyAction> KeyDecoder::decode(KeyInput in, bool alt) const {
 }
 
 std::vector<KeyAction> KeyDecoder::feed(KeyInput in) {
+    if (pasting_) return feedPaste(in);
     const bool isEscape = !in.isKeyCode && in.code == kEsc;
     switch (prefix_) {
         case Prefix::None:
@@ -161,6 +165,11 @@ std::vector<KeyAction> KeyDecoder::feedCsi(KeyInput in) {
     if (in.isKeyCode || in.code < 0x40 || in.code > 0x7E)
         return decode(in, false);  // not a sequence after all
     const std::string_view params = csi_;
+    if (in.code == U'~' && params == kPasteStart) {
+        pasting_ = true;
+        pasteEnd_ = 0;
+        return {};
+    }
     const std::size_t semicolon = params.find(';');
     const std::string_view first = params.substr(0, semicolon);
     const std::string_view rest =
@@ -170,6 +179,24 @@ std::vector<KeyAction> KeyDecoder::feedCsi(KeyInput in) {
                         : 0;
     if (vk == 0) return {};
     return {key(vk, sequenceModifiers(rest))};
+}
+
+std::vector<KeyAction> KeyDecoder::feedPaste(KeyInput in) {
+    if (!in.isKeyCode && in.code == kPasteEnd[pasteEnd_]) {
+        if (++pasteEnd_ == kPasteEnd.size()) pasting_ = false;
+        return {};
+    }
+    // What looked like the start of the end was text after all (its Esc a control character).
+    std::vector<KeyAction> out;
+    for (std::size_t i = 1; i < pasteEnd_; ++i)
+        out.push_back({KeyAction::Pasted, 0, 0, kPasteEnd[i]});
+    pasteEnd_ = 0;
+    if (in.isKeyCode || in.code < 0x20 || in.code == 0x7F) {
+        if (!in.isKeyCode && in.code == kEsc) pasteEnd_ = 1;
+        return out;
+    }
+    out.push_back({KeyAction::Pasted, 0, 0, in.code});
+    return out;
 }
 
 std::vector<KeyAction> KeyDecoder::escapeTimedOut() {

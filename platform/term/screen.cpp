@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/term/glyphs.h"
@@ -31,9 +33,22 @@ FILE* ttyIn = nullptr;
 FILE* ttyOut = nullptr;
 std::map<std::pair<short, short>, short> pairTable;
 
+// Pasted text comes between ESC [ 200 ~ and ESC [ 201 ~ while this is on, so that it is not
+// taken for keys (its line break for Enter). A plain write: it is also done in a signal handler.
+void bracketedPaste(bool on) {
+    constexpr std::string_view kOn = "\x1b[?2004h", kOff = "\x1b[?2004l";
+    const std::string_view s = on ? kOn : kOff;
+    if (ttyOut != nullptr && ::write(fileno(ttyOut), s.data(), s.size()) < 0) {
+        // Nothing to do: a terminal that takes no writes has nothing to paste either.
+    }
+}
+
 // The terminal goes back to its own state before the signal's default action.
 void restoreAndRaise(int sig) {
-    if (openScreen != nullptr) endwin();
+    if (openScreen != nullptr) {
+        bracketedPaste(false);
+        endwin();
+    }
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
@@ -122,6 +137,7 @@ bool Screen::open(std::string& reason) {
                   BUTTON5_PRESSED | BUTTON5_RELEASED | BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT,
               nullptr);
     mouseinterval(0);
+    bracketedPaste(true);
     colour_ = has_colors() && std::getenv("NO_COLOR") == nullptr;
     if (colour_) {
         start_color();
@@ -143,6 +159,7 @@ void Screen::close() {
     if (!open_) return;
     open_ = false;
     openScreen = nullptr;
+    bracketedPaste(false);
     endwin();
     delscreen(cursesScreen);
     cursesScreen = nullptr;

@@ -137,10 +137,13 @@ void TerminalBackend::post(const KeyAction& action) {
             break;
         case KeyAction::Char:
         case KeyAction::AltChar:
+        case KeyAction::Pasted:
             // The windows take bytes: a character beyond Latin-1 cannot be typed into them.
             if (action.ch > 0xFF) break;
             if (action.kind == KeyAction::Char)
                 ui::postChar(static_cast<char>(action.ch));
+            else if (action.kind == KeyAction::Pasted)
+                ui::postPastedChar(static_cast<char>(action.ch));
             else
                 ui::postAltChar(static_cast<char>(action.ch));
             break;

@@ -62,7 +62,8 @@ private:
 // be. Printable characters, Space included, are characters; the rest are keys.
 void postKey(UINT virtualKey, LPARAM modifiers = 0);  // WM_KEYDOWN, modifiers KEYMOD_*
 void postChar(char ch);                               // WM_CHAR
-void postAltChar(char ch);                            // WM_SYSCHAR: Alt+letter, a mnemonic
+void postPastedChar(char ch);  // WM_CHAR marked CHAR_PASTED: text, it presses no button
+void postAltChar(char ch);     // WM_SYSCHAR: Alt+letter, a mnemonic
 // A click (WM_LBUTTONDOWN then WM_LBUTTONUP) or a double click on a control; item is the row or
 // tab under the pointer for list boxes, combo boxes and tab strips, -1 for the control itself.
 // postSecondClick is the second click of a double click, whose first went as a click: to

@@ -46,6 +46,8 @@ inline constexpr UINT WM_APP = 0x8000;
 inline constexpr LPARAM KEYMOD_SHIFT = 0x1;
 inline constexpr LPARAM KEYMOD_CTRL = 0x2;
 inline constexpr LPARAM KEYMOD_ALT = 0x4;
+// lParam of WM_CHAR: the character is part of pasted text, not a key typed.
+inline constexpr LPARAM CHAR_PASTED = 0x8;
 
 // Virtual key codes the backends send.
 inline constexpr UINT VK_BACK = 0x08;

@@ -5,6 +5,7 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <functional>
@@ -414,14 +415,17 @@ TEST_F(TerminalBackendTest, ATerminalThatHangsUpAsksTheProgramToEndAsSighupWould
     EXPECT_EQ(GetWindowText(GetDlgItem(dialog_, IDC_NAME)), "42");
 }
 
+// The commands a window gets.
+struct CommandRecorder final : ui::WindowHandler {
+    std::vector<WPARAM> commands;
+    LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND) commands.push_back(wParam);
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+};
+
 TEST_F(TerminalBackendTest, SpaceTypesABlankIntoAnEditAndPressesTheFocusedButton) {
-    struct CommandRecorder final : ui::WindowHandler {
-        std::vector<WPARAM> commands;
-        LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
-            if (message == WM_COMMAND) commands.push_back(wParam);
-            return DefWindowProc(hwnd, message, wParam, lParam);
-        }
-    } recorder;
+    CommandRecorder recorder;
     ui::setWindowHandler(dialog_, &recorder);
     SetFocus(GetDlgItem(dialog_, IDC_NAME));
     terminal_.type(U"a b");
@@ -434,6 +438,35 @@ TEST_F(TerminalBackendTest, SpaceTypesABlankIntoAnEditAndPressesTheFocusedButton
     backend_.waitForInput(UINT64_MAX);
     dispatchQueued();
     EXPECT_EQ(recorder.commands, std::vector<WPARAM>{MAKEWPARAM(IDC_GO, BN_CLICKED)});
+    ui::setWindowHandler(dialog_, nullptr);
+}
+
+// A paste (bracketed, as the terminal sends it once asked) is text for the focused box: its line
+// break is no Enter, its blank presses no button.
+TEST_F(TerminalBackendTest, APasteIsTextAndPressesNoButton) {
+    CommandRecorder recorder;
+    ui::setWindowHandler(dialog_, &recorder);
+    struct Case {
+        int focus;
+        std::u32string paste;
+        std::string nameAfter;
+    };
+    const Case cases[] = {
+        {IDC_NAME, U"\x1b[200~555-0100\r\n\x1b[201~", "555-0100"},
+        {IDC_GO, U"\x1b[200~ \r\x1b[201~", "555-0100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        SetFocus(GetDlgItem(dialog_, c.focus));
+        terminal_.type(c.paste);
+        backend_.waitForInput(UINT64_MAX);
+        dispatchQueued();
+        EXPECT_EQ(GetWindowText(GetDlgItem(dialog_, IDC_NAME)), c.nameAfter);
+        EXPECT_EQ(std::count_if(recorder.commands.begin(), recorder.commands.end(),
+                                [](WPARAM w) { return HIWORD(w) == BN_CLICKED; }),
+                  0)
+            << "a button was pressed";
+    }
     ui::setWindowHandler(dialog_, nullptr);
 }
 
