@@ -86,6 +86,14 @@ std::vector<KeyAction> KeyDecoder::decode(KeyInput in, bool alt) const {
                 return {key(VK_HOME)};
             case KEY_END:
                 return {key(VK_END)};
+            case KEY_SLEFT:
+                return {key(VK_LEFT, KEYMOD_SHIFT)};
+            case KEY_SRIGHT:
+                return {key(VK_RIGHT, KEYMOD_SHIFT)};
+            case KEY_SHOME:
+                return {key(VK_HOME, KEYMOD_SHIFT)};
+            case KEY_SEND:
+                return {key(VK_END, KEYMOD_SHIFT)};
             case KEY_PPAGE:
                 return {key(VK_PRIOR)};
             case KEY_NPAGE:
@@ -115,6 +123,8 @@ std::vector<KeyAction> KeyDecoder::decode(KeyInput in, bool alt) const {
         case 0x7F:
         case 0x08:
             return {key(VK_BACK)};
+        case 0x01:
+            return {key('A', KEYMOD_CTRL)};  // select all
         case 0x03:
             return {key(VK_ESCAPE)};  // Ctrl+C: as Esc, since the terminal sends no signal for it
         default:

@@ -133,8 +133,8 @@ void Painter::checkBox(const CellRect& r, const Label& l, bool checked, ControlL
     label(r.col + 4, r.row, l, look.enabled ? Role::Window : Role::Disabled);
 }
 
-void Painter::edit(const CellRect& r, const std::u32string& t, int caret, int limit, bool readOnly,
-                   ControlLook look) {
+void Painter::edit(const CellRect& r, const std::u32string& t, int caret, int selStart, int selEnd,
+                   int limit, bool readOnly, ControlLook look) {
     Clip clip(buffer_, r);
     const CellRect line{r.col, r.row, r.cols, 1};
     const Role role = fieldRole(readOnly, look);
@@ -144,7 +144,15 @@ void Painter::edit(const CellRect& r, const std::u32string& t, int caret, int li
     const int first = editFirstShown(caret, r.cols);
     const std::u32string_view shown =
         std::u32string_view(t).substr(static_cast<std::size_t>(first));
-    int col = buffer_.write(r.col, r.row, shown, role);
+    // The selection, in the part shown, only while the edit has the focus.
+    const auto inShown = [&](int i) {
+        return static_cast<std::size_t>(
+            std::clamp(look.focused ? i - first : 0, 0, static_cast<int>(shown.size())));
+    };
+    const std::size_t from = inShown(selStart), to = std::max(from, inShown(selEnd));
+    int col = buffer_.write(r.col, r.row, shown.substr(0, from), role);
+    col = buffer_.write(col, r.row, shown.substr(from, to - from), Role::FieldSelected);
+    col = buffer_.write(col, r.row, shown.substr(to), role);
     if (greyed || readOnly) return;
     // The room left under the length limit.
     const int left = limit > 0 ? limit - static_cast<int>(t.size()) : r.cols;

@@ -44,9 +44,10 @@ public:
     void text(const CellRect& r, const std::u32string& text, ControlLook look);
     void button(const CellRect& r, const Label& label, bool isDefault, ControlLook look);
     void checkBox(const CellRect& r, const Label& label, bool checked, ControlLook look);
-    // limit 0: none. caret: index into text.
-    void edit(const CellRect& r, const std::u32string& text, int caret, int limit, bool readOnly,
-              ControlLook look);
+    // limit 0: none. caret: index into text; the selection from selStart to selEnd is shown while
+    // the edit has the focus.
+    void edit(const CellRect& r, const std::u32string& text, int caret, int selStart, int selEnd,
+              int limit, bool readOnly, ControlLook look);
     void combo(const CellRect& r, const std::u32string& selected, ControlLook look);
     // The dropped list of a combo box, rows from top.
     void dropList(const CellRect& r, const std::vector<std::u32string>& items, int selected,

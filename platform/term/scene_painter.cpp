@@ -12,7 +12,7 @@ namespace {
 
 Cursor caretOf(const PlacedItem& edit) {
     const std::string text = GetWindowText(edit.hwnd);
-    const int caret = LOWORD(static_cast<std::uintptr_t>(SendMessage(edit.hwnd, EM_GETSEL)));
+    const int caret = static_cast<int>(SendMessage(edit.hwnd, EM_GETCARET));
     const int chars = static_cast<int>(
         decodeText(std::string_view(text).substr(0, static_cast<std::size_t>(std::min<int>(
                                                         caret, static_cast<int>(text.size())))))

@@ -68,6 +68,7 @@ inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
 inline constexpr UINT VK_DELETE = 0x2E;
 inline constexpr UINT VK_F4 = 0x73;
+// A letter's key is its capital's code: 'A'.
 
 // WM_GETDLGCODE results: which keys a control keeps for itself and what kind it is.
 inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
@@ -90,13 +91,17 @@ inline constexpr WPARAM BST_CHECKED = 1;
 
 // Edit notifications and messages.
 inline constexpr WORD EN_CHANGE = 0x0300;
-inline constexpr UINT EM_GETSEL = 0x00B0;     // returns the caret position (LOWORD and HIWORD)
-inline constexpr UINT EM_SETSEL = 0x00B1;     // wParam: caret position (-1: end)
+inline constexpr UINT EM_GETSEL = 0x00B0;  // returns the selection: LOWORD start, HIWORD end
+// wParam: the selection's start (-1: none, the caret stays), lParam: its end, where the caret
+// goes (-1: the end of the text); (0, -1) selects everything.
+inline constexpr UINT EM_SETSEL = 0x00B1;
 inline constexpr UINT EM_LIMITTEXT = 0x00C5;  // wParam: the limit in characters, 0 for none
 inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 inline constexpr UINT EM_SETREADONLY = 0x00CF;  // wParam: TRUE or FALSE
 // The first character shown (horizontal scroll offset) of an auto-scrolling edit.
 inline constexpr UINT EM_GETSCROLLCOL = WM_USER + 0x300;
+// The caret's position: one end of the selection.
+inline constexpr UINT EM_GETCARET = WM_USER + 0x301;
 
 // Static control messages: the icon or bitmap resource id of an SS_ICON/SS_BITMAP picture.
 inline constexpr UINT STM_SETIMAGE = 0x0172;  // wParam: resource id; returns the previous one

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # keys_and_pastes.sh BINDIR
 #
-# veltrix-panel from the keyboard and the clipboard, as in any dialog: Tab into a number and
-# typing replaces it; a copied line pasted (bracketed, as tmux pastes with -p) goes into the box
-# as text and presses no button.
+# veltrix-panel from the keyboard and the clipboard, as in any dialog: Tab into a number selects
+# it and typing replaces it; a copied line pasted (bracketed, as tmux pastes with -p) goes into
+# the box as text and presses no button.
 set -euo pipefail
 bin=$1
 source "$(dirname "$0")/panel_session.sh"
@@ -16,16 +16,22 @@ keys Enter
 await "Numbers and SPIDs"
 await "#1: 5551234"
 
-# A copied line with its line break, pasted into #1: the sheet stays, nothing is stored.
+# Tab into #1 selects its number; a copied line with its line break, pasted there, replaces it:
+# the sheet stays, nothing is stored.
 keys Tab Tab Tab
 await "#1: 5551234_"
 paste $'555-0100\n'
-await "555-0100"
+await "#1: 555-0100_"
 sleep 1
 screen | grep -qF "Numbers and SPIDs" || fail "the paste closed the sheet"
 (($(sent "AT&Z4=") == 0)) || fail "the paste stored the settings"
 
-keys Escape
+# Away and back with the keyboard, a new number typed over the old one, and Enter (OK).
+keys Tab BTab
+keys -l 4441000
+await "#1: 4441000_"
+keys Enter
 await_status
-[[ $(cat "$work/status") == 1 ]] || fail "veltrix-panel ended with status $(cat "$work/status") after Cancel"
+[[ $(cat "$work/status") == 0 ]] || fail "veltrix-panel ended with status $(cat "$work/status") after OK"
+(($(sent "AT&Z4=4441000") == 1)) || fail "OK did not store the number typed over the old one"
 echo "PASS"

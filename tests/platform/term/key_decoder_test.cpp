@@ -44,7 +44,10 @@ TEST(KeyDecoder, TranslatesSingleInputs) {
         {"page down", code(KEY_NPAGE), {key(VK_NEXT)}},
         {"resize", code(KEY_RESIZE), {{KeyAction::Resize, 0, 0, 0}}},
         {"mouse", code(KEY_MOUSE), {{KeyAction::Mouse, 0, 0, 0}}},
-        {"other control character", ch(0x01), {}},
+        {"Ctrl+A", ch(0x01), {key('A', KEYMOD_CTRL)}},
+        {"shift left", code(KEY_SLEFT), {key(VK_LEFT, KEYMOD_SHIFT)}},
+        {"shift end", code(KEY_SEND), {key(VK_END, KEYMOD_SHIFT)}},
+        {"other control character", ch(0x02), {}},
         {"unknown key code", code(KEY_F(9)), {}},
     };
     for (const auto& c : cases) {

@@ -482,7 +482,7 @@ TEST_F(TerminalBackendTest, CursorSitsAtTheCaretOfTheFocusedEdit) {
     const HWND name = GetDlgItem(dialog_, IDC_NAME);
     SetFocus(name);
     SetWindowText(name, "abc");
-    SendMessage(name, EM_SETSEL, 2);
+    SendMessage(name, EM_SETSEL, 2, 2);
     backend_.redraw();
     const term::CellRect edit = placeOf(IDC_NAME).cells;
     EXPECT_EQ(backend_.cursor().row, edit.row);

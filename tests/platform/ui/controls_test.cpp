@@ -137,6 +137,86 @@ TEST_F(ControlsTest, AnEditGivenItsOwnTextKeepsItsCaretAndStaysQuiet) {
     EXPECT_EQ(count(EN_CHANGE), changes + 2);
 }
 
+// The selection of an edit, made with Shift and the caret's keys or Ctrl+A: typing replaces it,
+// Backspace and Delete remove it, a plain caret key drops it; within the length limit.
+TEST_F(ControlsTest, AnEditsSelectionIsReplacedByTypingAndRemovedByBackspaceOrDelete) {
+    struct Input {
+        UINT key;  // 0: the character
+        LPARAM modifiers;
+        char ch;
+    };
+    const Input ctrlA{'A', KEYMOD_CTRL, 0}, shiftLeft{VK_LEFT, KEYMOD_SHIFT, 0},
+        shiftRight{VK_RIGHT, KEYMOD_SHIFT, 0}, shiftHome{VK_HOME, KEYMOD_SHIFT, 0},
+        left{VK_LEFT, 0, 0}, right{VK_RIGHT, 0, 0}, home{VK_HOME, 0, 0}, back{VK_BACK, 0, 0},
+        del{VK_DELETE, 0, 0};
+    const auto ch = [](char c) { return Input{0, 0, c}; };
+    struct Case {
+        const char* what;
+        std::size_t limit;
+        std::vector<Input> inputs;
+        const char* text;
+        LRESULT selection;  // EM_GETSEL after it
+    };
+    const Case cases[] = {
+        {"Ctrl+A, then a new number", 0, {ctrlA, ch('4'), ch('4')}, "44", MAKELPARAM(2, 2)},
+        {"Ctrl+A at the limit, then a key", 7, {ctrlA, ch('9')}, "9", MAKELPARAM(1, 1)},
+        {"Shift+Home, Backspace", 0, {shiftHome, back}, "", 0},
+        {"Home, Shift+Right twice, a key",
+         0,
+         {home, shiftRight, shiftRight, ch('9')},
+         "951234",
+         MAKELPARAM(1, 1)},
+        {"Shift+Left twice, Delete", 0, {shiftLeft, shiftLeft, del}, "55512", MAKELPARAM(5, 5)},
+        {"Shift+Left twice stays selected", 0, {shiftLeft, shiftLeft}, "5551234", MAKELPARAM(5, 7)},
+        {"Left drops it at its start",
+         0,
+         {shiftLeft, shiftLeft, left, ch('x')},
+         "55512x34",
+         MAKELPARAM(6, 6)},
+        {"Right drops it at its end", 0, {ctrlA, right, ch('x')}, "5551234x", MAKELPARAM(8, 8)},
+        {"the limit with nothing selected", 7, {ch('9')}, "5551234", MAKELPARAM(7, 7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HWND edit = make(WC_EDIT, ES_AUTOHSCROLL | WS_TABSTOP, 1007, 80);
+        SendMessage(edit, EM_LIMITTEXT, c.limit);
+        SetWindowText(edit, "5551234");
+        SetFocus(edit);  // the caret at the end
+        for (const Input& in : c.inputs) {
+            if (in.key != 0)
+                postKey(in.key, in.modifiers);
+            else
+                postChar(in.ch);
+        }
+        flush();
+        EXPECT_EQ(GetWindowText(edit), c.text);
+        EXPECT_EQ(SendMessage(edit, EM_GETSEL), c.selection);
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(ControlsTest, EmSetSelSelectsFromItsStartToItsEndWhereTheCaretGoes) {
+    const HWND edit = make(WC_EDIT, ES_AUTOHSCROLL | WS_TABSTOP, 1007, 80);
+    SetWindowText(edit, "5551234");
+    struct Case {
+        WPARAM start;
+        LPARAM end;
+        LRESULT selection;
+        LRESULT caret;
+    };
+    const Case cases[] = {
+        {0, -1, MAKELPARAM(0, 7), 7},
+        {5, 2, MAKELPARAM(2, 5), 2},
+        {static_cast<WPARAM>(-1), 0, MAKELPARAM(2, 2), 2},  // none: the caret stays
+        {3, 99, MAKELPARAM(3, 7), 7},
+    };
+    for (const Case& c : cases) {
+        SendMessage(edit, EM_SETSEL, c.start, c.end);
+        EXPECT_EQ(SendMessage(edit, EM_GETSEL), c.selection);
+        EXPECT_EQ(SendMessage(edit, EM_GETCARET), c.caret);
+    }
+}
+
 TEST_F(ControlsTest, ReadOnlyAndDisabledEditsRefuseInput) {
     const HWND readOnly = make(WC_EDIT, ES_READONLY, 1035);
     const HWND disabled = make(WC_EDIT, WS_DISABLED, 1053);
