@@ -51,20 +51,14 @@ void command(HWND root, int id) {
                 reinterpret_cast<LPARAM>(GetDlgItem(root, id)));
 }
 
-// The focus moved there by the keyboard: an edit's whole text is selected, so typing replaces it.
-void focusByKeyboard(HWND hwnd, const MSG* msg) {
-    SetFocus(hwnd);
-    if (dlgCode(hwnd, msg) & DLGC_HASSETSEL) SendMessage(hwnd, EM_SETSEL, 0, -1);
-}
-
-void moveFocus(HWND root, const MSG* msg, bool backwards) {
+void moveFocus(HWND root, bool backwards) {
     const std::vector<HWND> order = tabOrder(root);
     if (order.empty()) return;
     const auto it = std::find(order.begin(), order.end(), GetFocus());
     std::ptrdiff_t i = it - order.begin();
     const auto n = static_cast<std::ptrdiff_t>(order.size());
     if (it == order.end()) i = backwards ? 0 : n - 1;
-    focusByKeyboard(order[static_cast<std::size_t>((i + (backwards ? n - 1 : 1)) % n)], msg);
+    focusByKeyboard(order[static_cast<std::size_t>((i + (backwards ? n - 1 : 1)) % n)]);
 }
 
 void pressDefault(HWND root, const MSG* msg) {
@@ -102,7 +96,7 @@ void activateMnemonic(HWND root, const MSG* msg) {
         while (target < controls.size() && isLabel(controls[target], msg)) ++target;
         if (target == controls.size() || !enabledInside(controls[target], root)) return;
         const HWND h = controls[target];
-        focusByKeyboard(h, msg);
+        focusByKeyboard(h);
         if (dlgCode(h, msg) & DLGC_BUTTON) SendMessage(h, BM_CLICK);
         return;
     }
@@ -114,7 +108,7 @@ bool handleKey(HWND root, MSG* msg) {
     switch (msg->wParam) {
         case VK_TAB:
             if ((code & DLGC_WANTTAB) || (msg->lParam & KEYMOD_CTRL)) return false;
-            moveFocus(root, msg, (msg->lParam & KEYMOD_SHIFT) != 0);
+            moveFocus(root, (msg->lParam & KEYMOD_SHIFT) != 0);
             return true;
         case VK_RETURN:
             pressDefault(root, msg);
@@ -140,6 +134,11 @@ std::vector<HWND> tabOrder(HWND dialog) {
     for (HWND c : dialogControls(dialog))
         if ((find(c)->style & WS_TABSTOP) && enabledInside(c, dialog)) order.push_back(c);
     return order;
+}
+
+void focusByKeyboard(HWND hwnd) {
+    SetFocus(hwnd);
+    if (SendMessage(hwnd, WM_GETDLGCODE) & DLGC_HASSETSEL) SendMessage(hwnd, EM_SETSEL, 0, -1);
 }
 
 HWND tabStopAfter(HWND root, HWND from) {

@@ -16,6 +16,9 @@ std::vector<HWND> tabOrder(HWND dialog);
 // The tab stop that follows from (hidden, disabled or gone from the tab order) among the controls
 // of root, hidden ones included, round to the start; null when root cannot take input or has none.
 HWND tabStopAfter(HWND root, HWND from);
+// The focus to hwnd as the keyboard moves it: an edit's whole text is selected, so that typing
+// replaces it.
+void focusByKeyboard(HWND hwnd);
 
 }  // namespace ui::detail
 

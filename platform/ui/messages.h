@@ -22,6 +22,9 @@ inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;  // wParam: TRUE when shown
+// To a dialog: wParam the control to focus (lParam TRUE), as the keyboard focuses it: an edit's
+// text selected.
+inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
 inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_GETDLGCODE = 0x0087;  // returns DLGC_* flags
 inline constexpr UINT WM_KEYDOWN = 0x0100;     // wParam: VK_* code, lParam: KEYMOD_* flags

@@ -256,7 +256,11 @@ bool CPropertySheet::applyPages() {
     for (int i = 0; i < GetPageCount(); ++i) {
         CPropertyPage* page = m_pages[static_cast<std::size_t>(i)];
         if (page->m_hWnd != nullptr && !page->OnApply()) {
+            // The page that refused comes to the front, the focus where it put it (the field at
+            // fault), and stays modified whatever its activation does: its changes are still to
+            // be applied.
             enterPage(i, -1);
+            page->SetModified(TRUE);
             return false;
         }
     }

@@ -13,7 +13,8 @@
 // - Apply is enabled while any page is marked modified (CPropertyPage::SetModified).
 // - OK and Apply ask the active page's OnKillActive (a refusal stops there), then call OnApply
 //   of every page that has been shown, in page order. A page that returns FALSE stops the
-//   round, keeps the sheet open and comes to the front (with OnSetActive). A completed Apply
+//   round, keeps the sheet open and comes to the front (with OnSetActive), the focus where it
+//   put it; it stays modified, so Apply stays enabled. A completed Apply
 //   leaves the sheet open and activates the page in front again (OnSetActive), since its
 //   OnKillActive had let it go; OK closes the sheet with IDOK.
 // - Cancel, Esc and the close box call OnReset of every page that has been shown, in page
