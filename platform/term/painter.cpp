@@ -200,8 +200,11 @@ void Painter::listBox(const CellRect& r, const std::vector<std::u32string>& rows
         const CellRect line{r.col, r.row + i, textCols, 1};
         Clip lineClip(buffer_, line);
         buffer_.fill(line, U' ', role);
-        buffer_.write(r.col, r.row + i, expandTabs(rows[static_cast<std::size_t>(index)], stops),
-                      role);
+        const std::u32string text = expandTabs(rows[static_cast<std::size_t>(index)], stops);
+        // The selected row of the focused list shows its end when it is wider than the list:
+        // moving onto a long value reads the rest of it.
+        const int over = marked && look.focused ? std::max(0, textCells(text) - textCols) : 0;
+        buffer_.write(r.col - over, r.row + i, text, role);
     }
     if (!scrolls) return;
     // The thumb: where the shown rows lie among all of them.
@@ -256,8 +259,8 @@ void Painter::bitmap(const CellRect& r, const BitmapView& b) {
 void Painter::tabs(const CellRect& r, const std::vector<std::u32string>& captions, int active,
                    ControlLook look) {
     Clip clip(buffer_, r);
-    const CellRect line{r.col, r.row, r.cols, 1};
-    buffer_.fill(line, glyphs_.horizontal, Role::Frame);
+    // The row beyond the last tab is the dialog's face: a line there would stand alone.
+    buffer_.fill({r.col, r.row, r.cols, 1}, U' ', Role::Window);
     const std::vector<TabSpan> spans = tabSpans(captions, active, r.cols);
     for (std::size_t i = 0; i < captions.size(); ++i) {
         const bool on = static_cast<int>(i) == active;

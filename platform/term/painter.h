@@ -52,7 +52,8 @@ public:
     // The dropped list of a combo box, rows from top.
     void dropList(const CellRect& r, const std::vector<std::u32string>& items, int selected,
                   int top);
-    // stops: tab stops in cells from the row's start.
+    // stops: tab stops in cells from the row's start. The selected row of a focused list, wider
+    // than the list, is shown by its end.
     void listBox(const CellRect& r, const std::vector<std::u32string>& rows,
                  const std::vector<int>& stops, int selected, int top, ControlLook look);
     void progress(const CellRect& r, int percent);

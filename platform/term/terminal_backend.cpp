@@ -106,6 +106,13 @@ void TerminalBackend::checkInputWhileBusy() {
     if (terminal_.hungUp()) ui::requestEnd(SIGHUP);
 }
 
+int TerminalBackend::listRows(HWND list, int byHeight) {
+    for (const PlacedWindow& w : scene_.arrange(buffer_.cols(), buffer_.rows()))
+        for (const PlacedItem& item : w.items)
+            if (item.hwnd == list) return item.cells.rows;
+    return byHeight;
+}
+
 bool TerminalBackend::readBefore(KeyInput& in, std::uint64_t dueMs) {
     plat::Clock& clock = plat::clock();
     for (;;) {

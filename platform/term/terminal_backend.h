@@ -50,6 +50,8 @@ public:
     // are posted as they come. A terminal that has hung up asks the program to end (SIGHUP),
     // here and in every wait for input.
     void checkInputWhileBusy() override;
+    // The rows of its cells in the terminal's layout.
+    int listRows(HWND list, int byHeight) override;
 
 private:
     Terminal& terminal_;

@@ -38,6 +38,12 @@ public:
     // what was typed meanwhile for a request to end the program (requestEnd). Typed keys it
     // reads are posted as usual.
     virtual void checkInputWhileBusy() {}
+    // The rows a list box shows as drawn: byHeight (one row per 8 dialog units of its height)
+    // unless the backend lays it out otherwise. Scrolling keeps the selection among them.
+    virtual int listRows(HWND list, int byHeight) {
+        (void)list;
+        return byHeight;
+    }
 };
 
 // The backend in use (the headless one unless another was installed).

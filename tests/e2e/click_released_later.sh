@@ -10,22 +10,11 @@ bin=$1
 source "$(dirname "$0")/panel_session.sh"
 
 open_scratch
-base=$work
-trap '_panel_cleanup; rm -rf "$base"' EXIT
-
 # A fresh simulator whose line is still coming up (the port monitor polls while it shows) and a
 # fresh panel on the sheet.
 fresh_sheet() {
-    local name=$1
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    stop_simulated_modem
-    work=$base/$name
-    mkdir -p "$work"
-    start_simulated_modem "$bin" "$work" --port-state '02 02 00 02 00' || fail "no simulated modem"
-    run_panel "$bin/veltrix-panel" --open
-    await "Select Veltrix Server Modem to configure:"
-    keys Enter
-    await "Numbers and SPIDs"
+    fresh_run "$1" --port-state '02 02 00 02 00'
+    open_sheet
 }
 click_on() {
     local col row

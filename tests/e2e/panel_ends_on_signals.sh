@@ -11,22 +11,11 @@ bin=$1
 source "$(dirname "$0")/panel_session.sh"
 
 open_scratch
-base=$work
 orphan=  # a panel whose terminal is gone: ended on the way out, should it not end itself
-trap '[[ -z $orphan ]] || kill -9 "$orphan" 2>/dev/null; _panel_cleanup; rm -rf "$base"' EXIT
+trap '[[ -z $orphan ]] || kill -9 "$orphan" 2>/dev/null; _panel_cleanup' EXIT
 lock_of() { echo "/run/lock/LCK..$(basename "$link")"; }
 # The panel's process: the child of the shell the tmux pane runs.
 panel_pid() { pgrep -P "$(tmux -L "$socket" display-message -p -t vx '#{pane_pid}')" -x veltrix-panel; }
-# A fresh simulator (with these options) and a fresh panel in a fresh terminal.
-fresh_run() {
-    local name=$1
-    shift
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    stop_simulated_modem
-    work=$base/$name
-    mkdir -p "$work"
-    start_simulated_modem "$bin" "$work" "$@" || fail "no simulated modem"
-}
 ended_cleanly() {
     local what=$1 status=$2
     await_status

@@ -2,10 +2,15 @@
 #
 # open_scratch: a scratch folder ($work) and the name of a tmux server socket of our own, so no
 #   session of the user is touched; whatever is started is ended on every way out.
+# Several runs in one script: open_scratch sets $base to the scratch folder (removed on the way
+#   out as well); fresh_run NAME [VELTRIX-SIM-OPTION...] ends the terminal and the simulator of
+#   the run before and starts a simulator from $bin in a folder of its own ($work=$base/NAME);
+#   open_sheet runs the panel with --open and picks the modem, up to the sheet's first page.
 # start_modem BINDIR: veltrix-sim from BINDIR on a pseudo-terminal, installed as a modem in a
 #   private registry hive ($VELTRIX_REGISTRY) with the veltrix-modem beside it
 #   (scripts/simulated_modem.sh).
-# run_panel COMMAND...: runs the panel's command line in a detached 80 x 24 tmux session "vx";
+# run_panel COMMAND...: runs the panel's command line in a detached tmux session "vx" of
+#   $panel_cols x $panel_rows (default 80 x 24);
 #   its standard error goes to $work/panel.err and its exit status to $work/status.
 #   $panel_env (words such as TERM=xterm-256color) goes into the panel's environment;
 #   $panel_prefix (shell words such as 'trap "" HUP;') runs before it in the pane's shell, which
@@ -25,15 +30,33 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/simulated_modem.sh"
 _panel_cleanup() {
     tmux -L "$socket" kill-server 2>/dev/null || true
     stop_simulated_modem
-    rm -rf "$work"
+    rm -rf "$work" "$base"
 }
 
 open_scratch() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/vx-e2e.XXXXXX")
+    base=$work
     socket=vx-e2e-$$
     sim=
     trap _panel_cleanup EXIT
     trap 'exit 130' INT TERM
+}
+
+fresh_run() {
+    local name=$1
+    shift
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    stop_simulated_modem
+    work=$base/$name
+    mkdir -p "$work"
+    start_simulated_modem "$bin" "$work" "$@" || fail "no simulated modem"
+}
+
+open_sheet() {
+    run_panel "$bin/veltrix-panel" --open
+    await "Select Veltrix Server Modem to configure:"
+    keys Enter
+    await "Numbers and SPIDs"
 }
 
 start_modem() {
@@ -43,7 +66,7 @@ start_modem() {
 run_panel() {
     local command
     printf -v command '%q ' "$@"
-    tmux -L "$socket" -f /dev/null new-session -d -s vx -x 80 -y 24 \
+    tmux -L "$socket" -f /dev/null new-session -d -s vx -x "${panel_cols:-80}" -y "${panel_rows:-24}" \
         "${panel_prefix:-} env VELTRIX_REGISTRY='$VELTRIX_REGISTRY' VELTRIX_WINDIR='$work' LANG=C.UTF-8 ${panel_env:-} $command 2>'$work/panel.err'; echo \$? >'$work/status'; sleep ${panel_linger:-60}"
 }
 
@@ -98,7 +121,16 @@ await_status() {
 keys() { tmux -L "$socket" send-keys -t vx "$@"; }
 
 where() {
-    screen | awk -v text="$1" '{ i = index($0, text); if (i) { print i - 1, NR - 1; exit } }'
+    # Characters, not bytes, make the column: the screen's lines and boxes are multibyte.
+    local LC_ALL=C.UTF-8 line row=0 before
+    while IFS= read -r line; do
+        if [[ $line == *"$1"* ]]; then
+            before=${line%%"$1"*}
+            echo "${#before} $row"
+            return
+        fi
+        row=$((row + 1))
+    done < <(screen)
 }
 
 # The bytes (in hex) of one report of the left button: press or release at a 0-based cell.

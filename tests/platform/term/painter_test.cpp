@@ -149,6 +149,29 @@ TEST_F(PainterTest, ListExpandsTabsScrollsAndMarksTheSelection) {
     EXPECT_EQ(row(0, 0, 6), U"C:   3");
 }
 
+// A row wider than its list: the selected one of the focused list shows its end, the others
+// their start.
+TEST_F(PainterTest, TheSelectedRowOfAFocusedListWiderThanTheListShowsItsEnd) {
+    const std::vector<std::u32string> rows = {U"SPID: 0123456789", U"TEI: 0123456789"};
+    struct Case {
+        const char* what;
+        int selected;
+        bool focused;
+        std::u32string first, second;
+    };
+    const Case cases[] = {
+        {"the first selected", 0, true, U"0123456789", U"TEI: 01234"},
+        {"the second selected", 1, true, U"SPID: 0123", U"0123456789"},
+        {"without the focus", 0, false, U"SPID: 0123", U"TEI: 01234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        paint.listBox({0, 0, 10, 2}, rows, {}, c.selected, 0, {true, c.focused});
+        EXPECT_EQ(row(0, 0, 10), c.first);
+        EXPECT_EQ(row(1, 0, 10), c.second);
+    }
+}
+
 // The focus of a list shows even without a selection: on its top row, or its first line when empty.
 TEST_F(PainterTest, AFocusedListWithoutASelectionShowsTheFocusOnItsTopRow) {
     const std::vector<std::u32string> rows = {U"A", U"B", U"C", U"D"};
@@ -191,7 +214,7 @@ TEST_F(PainterTest, ProgressFillsInProportion) {
 TEST_F(PainterTest, TabsMarkTheActiveOneAndShiftToShowIt) {
     const std::vector<std::u32string> caps = {U"Switch", U"Port", U"About"};
     paint.tabs({0, 0, 30, 1}, caps, 1, {});
-    EXPECT_EQ(row(0, 0, 20), U" Switch [Port] About");
+    EXPECT_EQ(row(0, 0, 30), U" Switch [Port] About          ") << "nothing after the last tab";
     EXPECT_EQ(buffer.at(8, 0).role, Role::TabActive);
     EXPECT_EQ(buffer.at(2, 0).role, Role::Tab);
     paint.tabs({0, 0, 30, 1}, caps, 1, {true, true});
