@@ -38,6 +38,9 @@ public:
     // what was typed meanwhile for a request to end the program (requestEnd). Typed keys it
     // reads are posted as usual.
     virtual void checkInputWhileBusy() {}
+    // A box is about to ask the user: input typed before it showed, still unread, is dropped, so
+    // that no key meant for what was there before answers it.
+    virtual void discardTypeAhead() {}
     // The rows a list box shows as drawn: byHeight (one row per 8 dialog units of its height)
     // unless the backend lays it out otherwise. Scrolling keeps the selection among them.
     virtual int listRows(HWND list, int byHeight) {

@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
 # keys_and_pastes.sh BINDIR
 #
-# veltrix-panel from the keyboard and the clipboard, as in any dialog: Tab into a number selects
-# it and typing replaces it; a copied line pasted (bracketed, as tmux pastes with -p) goes into
-# the box as text and presses no button.
+# veltrix-panel from the keyboard and the clipboard, as in any dialog: a key typed during a long
+# wait on the modem answers no box; Tab into a number selects it and typing replaces it; a copied
+# line pasted (bracketed, as tmux pastes with -p) goes into the box as text and presses no button.
 set -euo pipefail
 bin=$1
 source "$(dirname "$0")/panel_session.sh"
 
 open_scratch
-start_modem "$bin"
+
+# A modem that keeps silent: while the panel waits on it the busy mark shows; Enter typed
+# meanwhile does not answer the failure box, which stays until it is answered.
+fresh_run silent --fault silent
 run_panel "$bin/veltrix-panel" --open
 await "Select Veltrix Server Modem to configure:"
 keys Enter
-await "Numbers and SPIDs"
+await_command "ATE0Q0V1"
+await "Working"
+keys Enter
+await "tavorin.dll" 30
+screen | grep -qF "Working" && fail "the busy mark stays on the failure box"
+sleep 1
+screen | grep -qF "tavorin.dll" || fail "a key typed during the wait answered the failure box"
+keys Enter
+await_status
+
+fresh_run keys
+open_sheet
 await "#1: 5551234"
 
 # Tab into #1 selects its number; a copied line with its line break, pasted there, replaces it:

@@ -15,8 +15,8 @@
 #   $panel_env (words such as TERM=xterm-256color) goes into the panel's environment;
 #   $panel_prefix (shell words such as 'trap "" HUP;') runs before it in the pane's shell, which
 #   stays $panel_linger seconds (default 60) after it.
-# screen, await TEXT, await_command LINE, await_status, keys KEYS..., fail TEXT: read the
-#   terminal, wait (polling, at most 10 s) for a text on it, for a command line the modem got
+# screen, await TEXT [SECONDS], await_command LINE, await_status, keys KEYS..., fail TEXT: read
+#   the terminal, wait (polling, at most 10 s or SECONDS) for a text on it, for a command line the modem got
 #   or for the panel's end, type, and give up with what was seen.
 # The hand: where TEXT gives the cell "col row" of a text on the screen; click_at COL ROW [GAP]
 #   presses the left button there and releases it GAP seconds later (none: in the same write),
@@ -84,7 +84,7 @@ fail() {
 screen() { tmux -L "$socket" capture-pane -p -t vx; }
 
 await() {
-    local deadline=$((SECONDS + 10))
+    local deadline=$((SECONDS + ${2:-10}))
     while ((SECONDS < deadline)); do
         screen | grep -qF -- "$1" && return 0
         sleep 0.1

@@ -50,9 +50,7 @@ int selectedRowWith(const term::CellBuffer& b, const std::string& text) {
 TEST(ListBoxesOnTerminals, EveryListScrolledToItsEndShowsItsLastRowSelected) {
     plat::VirtualClock clock;
     plat::ClockScope clockScope(clock);
-    const struct Size {
-        int cols, rows;
-    } sizes[] = {{80, 24}, {80, 30}, {80, 40}};
+    const struct Size { int cols, rows; } sizes[] = {{80, 24}, {80, 30}, {80, 40}};
     const struct Key {
         const char* name;
         UINT key;

@@ -165,6 +165,7 @@ ui::DialogTemplate testDialog() {
     term::TerminalBackend fresh(other, term::asciiGlyphs());
     fresh.busyCursorChanged(ui::busyCursorShown());
     fresh.redraw();
+    fresh.waitForInput(plat::clock().monotonicMs());  // as the loop under test has just waited
     for (int r = 0; r < cells.rows(); ++r)
         for (int c = 0; c < cells.cols(); ++c)
             if (!(cells.at(c, r) == fresh.cells().at(c, r)))
@@ -500,6 +501,45 @@ TEST_F(TerminalBackendTest, UpdateWindowPutsTheTextOnTheTerminalAtOnce) {
     UpdateWindow(hint);  // no loop runs: the handler goes on with a long exchange
     EXPECT_GT(terminal_.flushes, flushes);
     EXPECT_GE(find(cells(), "Dial in progress").first, 0) << screenText(cells());
+}
+
+// The busy mark is the sign of work: once the program has waited on a device for a second, and
+// while the busy cursor is on, but never while the program waits for the user (a box opened
+// during the work).
+TEST_F(TerminalBackendTest, BusyMarkShowsDuringWorkAndNeverWhileTheUserIsWaitedFor) {
+    const auto marked = [&] { return find(cells(), "Working").first >= 0; };
+    backend_.waitForInput(clock_.monotonicMs());
+    clock_.advanceTo(clock_.monotonicMs() + 500);
+    backend_.checkInputWhileBusy();
+    EXPECT_FALSE(marked()) << "half a second on the modem";
+    clock_.advanceTo(clock_.monotonicMs() + 1000);
+    backend_.checkInputWhileBusy();
+    EXPECT_TRUE(marked()) << "a second and a half on the modem\n" << screenText(cells());
+    bool markedWhileWaiting = true;
+    terminal_.onRead = [&] {
+        markedWhileWaiting = marked();
+        terminal_.type(U"x");
+    };
+    ui::pushBusyCursor();
+    backend_.waitForInput(UINT64_MAX);
+    EXPECT_FALSE(markedWhileWaiting) << "the mark stayed while the user was waited for";
+    ui::popBusyCursor();
+    EXPECT_FALSE(marked());
+}
+
+// Keys typed while the program was busy, still unread when a box opens, do not answer it.
+TEST_F(TerminalBackendTest, KeysTypedBeforeABoxOpensDoNotAnswerIt) {
+    terminal_.type(U"\r ");
+    ui::postKey(VK_RETURN);
+    std::string screen;
+    terminal_.onRead = [&] {
+        screen = screenText(cells());
+        terminal_.type(U"\r");
+    };
+    EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.", "app.dll", MB_OK), IDOK);
+    EXPECT_NE(screen.find("The modem does not answer."), std::string::npos)
+        << "the box was gone before anyone saw it\n"
+        << screen;
 }
 
 TEST_F(TerminalBackendTest, BusyMarkShowsWhileTheBusyCursorIsOn) {
