@@ -60,6 +60,7 @@ const std::vector<NamedKey>& namedKeys() {
         {"kLFT5", VK_LEFT, KEYMOD_CTRL},  {"kRIT5", VK_RIGHT, KEYMOD_CTRL},
         {"kUP5", VK_UP, KEYMOD_CTRL},     {"kDN5", VK_DOWN, KEYMOD_CTRL},
         {"kPRV3", VK_PRIOR, KEYMOD_ALT},  {"kNXT3", VK_NEXT, KEYMOD_ALT},
+        {"kUP3", VK_UP, KEYMOD_ALT},      {"kDN3", VK_DOWN, KEYMOD_ALT},
     };
     return keys;
 }
@@ -104,6 +105,10 @@ std::vector<KeyAction> KeyDecoder::decode(KeyInput in, bool alt) const {
                 return {key(VK_DELETE)};
             case KEY_ENTER:
                 return {key(VK_RETURN)};
+            case KEY_F(1):
+                return {key(VK_F1)};
+            case KEY_F(4):
+                return {key(VK_F4)};
             case KEY_RESIZE:
                 return {{KeyAction::Resize, 0, 0, 0}};
             case KEY_MOUSE:

@@ -52,13 +52,8 @@ void command(HWND root, int id) {
 }
 
 void moveFocus(HWND root, bool backwards) {
-    const std::vector<HWND> order = tabOrder(root);
-    if (order.empty()) return;
-    const auto it = std::find(order.begin(), order.end(), GetFocus());
-    std::ptrdiff_t i = it - order.begin();
-    const auto n = static_cast<std::ptrdiff_t>(order.size());
-    if (it == order.end()) i = backwards ? 0 : n - 1;
-    focusByKeyboard(order[static_cast<std::size_t>((i + (backwards ? n - 1 : 1)) % n)]);
+    if (const HWND next = GetNextDlgTabItem(root, GetFocus(), backwards ? TRUE : FALSE))
+        focusByKeyboard(next);
 }
 
 void pressDefault(HWND root, const MSG* msg) {
@@ -96,8 +91,10 @@ void activateMnemonic(HWND root, const MSG* msg) {
         while (target < controls.size() && isLabel(controls[target], msg)) ++target;
         if (target == controls.size() || !enabledInside(controls[target], root)) return;
         const HWND h = controls[target];
-        focusByKeyboard(h);
-        if (dlgCode(h, msg) & DLGC_BUTTON) SendMessage(h, BM_CLICK);
+        const LRESULT code = dlgCode(h, msg);
+        // A push button is pressed where the focus is; other controls take the focus.
+        if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) focusByKeyboard(h);
+        if (code & DLGC_BUTTON) SendMessage(h, BM_CLICK);
         return;
     }
 }
@@ -171,4 +168,13 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     }
     DispatchMessage(msg);
     return TRUE;
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+    const std::vector<HWND> order = tabOrder(dialog);
+    if (order.empty()) return nullptr;
+    const auto it = std::find(order.begin(), order.end(), control);
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    const std::ptrdiff_t i = it == order.end() ? (previous ? 0 : n - 1) : it - order.begin();
+    return order[static_cast<std::size_t>((i + (previous ? n - 1 : 1)) % n)];
 }

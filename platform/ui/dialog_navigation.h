@@ -26,3 +26,6 @@ void focusByKeyboard(HWND hwnd);
 // Returns TRUE when the message belonged to the dialog or one of its descendants (it is then
 // handled or dispatched already), FALSE otherwise.
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
+// The tab stop of the dialog after control (before it when previous), round the ends; the first
+// (the last) for a control that is none of them; null when the dialog has none.
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);

@@ -2,8 +2,9 @@
 # keys_and_pastes.sh BINDIR
 #
 # veltrix-panel from the keyboard and the clipboard, as in any dialog: a key typed during a long
-# wait on the modem answers no box; Tab into a number selects it and typing replaces it; a copied
-# line pasted (bracketed, as tmux pastes with -p) goes into the box as text and presses no button.
+# wait on the modem answers no box; the sheet starts on its first control, a drop-down list that
+# F4 and Alt+Down open; Tab into a number selects it and typing replaces it; a copied line pasted
+# (bracketed, as tmux pastes with -p) goes into the box as text and presses no button.
 set -euo pipefail
 bin=$1
 source "$(dirname "$0")/panel_session.sh"
@@ -30,9 +31,18 @@ fresh_run keys
 open_sheet
 await "#1: 5551234"
 
+# The sheet opens with the focus on the switch type list: F4 and Alt+Down drop it, Esc closes
+# it again.
+for drop in F4 M-Down; do
+    keys "$drop"
+    await "DSS1: Euro-ISDN"
+    keys Escape
+    await_gone "DSS1: Euro-ISDN"
+done
+
 # Tab into #1 selects its number; a copied line with its line break, pasted there, replaces it:
-# the sheet stays, nothing is stored.
-keys Tab Tab Tab
+# the sheet stays, nothing is stored. (Point to Point lies between the list and #1.)
+keys Tab Tab
 await "#1: 5551234_"
 paste $'555-0100\n'
 await "#1: 555-0100_"
@@ -44,6 +54,12 @@ screen | grep -qF "Numbers and SPIDs" || fail "the paste closed the sheet"
 keys Tab BTab
 keys -l 4441000
 await "#1: 4441000_"
+
+# Back on the closed list, Right and Left change the type as Down and Up do; then Enter (OK).
+keys BTab BTab Right
+await "NTI: Northern Telecom DMS 100"
+keys Left
+await "NI1: National ISDN 1"
 keys Enter
 await_status
 [[ $(cat "$work/status") == 0 ]] || fail "veltrix-panel ended with status $(cat "$work/status") after OK"

@@ -48,6 +48,8 @@ TEST(KeyDecoder, TranslatesSingleInputs) {
         {"shift left", code(KEY_SLEFT), {key(VK_LEFT, KEYMOD_SHIFT)}},
         {"shift end", code(KEY_SEND), {key(VK_END, KEYMOD_SHIFT)}},
         {"other control character", ch(0x02), {}},
+        {"F1", code(KEY_F(1)), {key(VK_F1)}},
+        {"F4", code(KEY_F(4)), {key(VK_F4)}},
         {"unknown key code", code(KEY_F(9)), {}},
     };
     for (const auto& c : cases) {

@@ -92,6 +92,45 @@ TEST_F(ControlsTest, UnsortedComboKeepsOrderAndUserPickNotifies) {
     EXPECT_EQ(count(CBN_SELCHANGE), 3);
 }
 
+// The keys of a drop-down list: F4, Alt+Down and Alt+Up open and close it; closed, the arrows,
+// Left and Right among them, change its selection.
+TEST_F(ControlsTest, DropDownListKeysOpenItAndMoveItsSelection) {
+    struct Case {
+        const char* what;
+        UINT key;
+        LPARAM modifiers;
+        bool dropped;
+        LRESULT selection;
+    };
+    const Case cases[] = {
+        {"F4", VK_F4, 0, true, 1},
+        {"Alt+Down", VK_DOWN, KEYMOD_ALT, true, 1},
+        {"Alt+Up", VK_UP, KEYMOD_ALT, true, 1},
+        {"Down", VK_DOWN, 0, false, 2},
+        {"Right", VK_RIGHT, 0, false, 2},
+        {"Up", VK_UP, 0, false, 0},
+        {"Left", VK_LEFT, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HWND combo = make(WC_COMBOBOX, CBS_DROPDOWNLIST | WS_TABSTOP);
+        for (const char* t : {"Automatic", "ATT: AT&T ESS 5", "NI1: National ISDN 1"})
+            SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+        SendMessage(combo, CB_SETCURSEL, 1);
+        SetFocus(combo);
+        postKey(c.key, c.modifiers);
+        flush();
+        EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE) != 0, c.dropped);
+        EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), c.selection);
+        if (c.dropped) {
+            postKey(c.key, c.modifiers);  // the same key closes it again
+            flush();
+            EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE));
+        }
+        DestroyWindow(combo);
+    }
+}
+
 TEST_F(ControlsTest, EditLimitRefusesThe31stCharacterOfA30Limit) {
     const HWND edit = make(WC_EDIT, ES_AUTOHSCROLL | WS_TABSTOP, 1036, 71);
     SendMessage(edit, EM_LIMITTEXT, 30);
