@@ -1,6 +1,7 @@
 // IsDialogMessage: the keyboard of a dialog. Keys become commands early: Tab and Shift+Tab move
-// the focus, Enter presses the focused push button or the default one, Esc is Cancel, Alt+letter
-// activates the control its "&" mnemonic names; keys a control wants (WM_GETDLGCODE) go to it.
+// the focus, Enter presses the focused push button or the default one, Esc is Cancel, F1 shows the
+// keys (but in a message box), Alt+letter activates the control its "&" mnemonic names (a push
+// button is pressed where the focus is); keys a control wants (WM_GETDLGCODE) go to it.
 #include "platform/ui/dialog_navigation.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "platform/sys/text.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/control_proc.h"
+#include "platform/ui/key_help.h"
 #include "platform/ui/label.h"
 #include "platform/ui/message_queue.h"
 
@@ -112,6 +114,10 @@ bool handleKey(HWND root, MSG* msg) {
             return true;
         case VK_ESCAPE:
             command(root, IDCANCEL);
+            return true;
+        case VK_F1:
+            // A message box is answered, not explained.
+            if (!find(root)->messageBox) ui::showKeyHelp(root);
             return true;
         default:
             return false;

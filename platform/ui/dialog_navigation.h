@@ -22,7 +22,7 @@ void focusByKeyboard(HWND hwnd);
 
 }  // namespace ui::detail
 
-// The dialog's keyboard navigation (Tab, Shift+Tab, Enter, Esc, Space, arrows, Alt+mnemonic).
+// The dialog's keyboard navigation (Tab, Shift+Tab, Enter, Esc, F1, Space, arrows, Alt+mnemonic).
 // Returns TRUE when the message belonged to the dialog or one of its descendants (it is then
 // handled or dispatched already), FALSE otherwise.
 BOOL IsDialogMessage(HWND dialog, MSG* msg);

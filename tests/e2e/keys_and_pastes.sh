@@ -2,8 +2,8 @@
 # keys_and_pastes.sh BINDIR
 #
 # veltrix-panel from the keyboard and the clipboard, as in any dialog: a key typed during a long
-# wait on the modem answers no box; the sheet starts on its first control, a drop-down list that
-# F4 and Alt+Down open; Tab into a number selects it and typing replaces it; a copied line pasted
+# wait on the modem answers no box; the sheet names its keys in its border and F1 shows them; it
+# starts on its first control, a drop-down list that F4 and Alt+Down open; Tab into a number selects it and typing replaces it; a copied line pasted
 # (bracketed, as tmux pastes with -p) goes into the box as text and presses no button.
 set -euo pipefail
 bin=$1
@@ -30,6 +30,13 @@ await_status
 fresh_run keys
 open_sheet
 await "#1: 5551234"
+
+# The sheet's bottom border names the keys; F1 shows them all in a box.
+await "Enter OK  Esc Cancel  F1 keys"
+keys F1
+await "Alt+letter: the control with that underlined letter"
+keys Enter
+await_gone "Alt+letter: the control with that underlined letter"
 
 # The sheet opens with the focus on the switch type list: F4 and Alt+Down drop it, Esc closes
 # it again.

@@ -188,7 +188,13 @@ protected:
                         reinterpret_cast<LPARAM>(row));
         backend_.redraw();
     }
-    void TearDown() override { DestroyWindow(dialog_); }
+    void TearDown() override {
+        DestroyWindow(dialog_);
+        // Input a test left queued (a second Esc after the one that closed its loop) is its own.
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE)) {
+        }
+    }
     // Runs what the backend queued.
     void dispatchQueued() {
         MSG msg;
@@ -790,6 +796,43 @@ TEST_F(TerminalBackendTest, PropertySheetShowsItsTabsThePageAndItsButtonsOnEight
     EXPECT_NE(onSecond.find("Other"), std::string::npos) << onSecond;
     EXPECT_EQ(onSecond.find("Protocol"), std::string::npos) << "the hidden page is drawn\n"
                                                             << onSecond;
+}
+
+// A terminal user cannot hover to learn the keys: the sheet's bottom border shows them while the
+// program is idle, the busy mark instead while it works; a plain dialog's border stays plain.
+// What a timer of the sheet does when it fires: work done between two waits for input.
+std::function<void()> onSheetTimer;
+void sheetTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    std::exchange(onSheetTimer, nullptr)();
+}
+
+TEST_F(TerminalBackendTest, TheSheetsBottomBorderShowsItsKeysUntilTheProgramWorks) {
+    ui::registerDialog(pageTemplate(9101, "First Page", "Protocol"));
+    TestPage first(9101);
+    CPropertySheet sheet("Test Properties");
+    sheet.AddPage(&first);
+    const std::string hint = "Tab next  Ctrl+PgDn page  Alt+letter  Enter OK  Esc Cancel  F1 keys";
+    std::string idle, busy, dialogBorder;
+    terminal_.onRead = [&] {
+        const auto windows = scene_.arrange(80, 24);
+        const int border = windows.back().frame.bottom() - 1;
+        idle = rowText(cells(), border);
+        onSheetTimer = [&, border] {
+            ui::pushBusyCursor();
+            busy = rowText(cells(), border);
+            ui::popBusyCursor();
+            terminal_.type(U"\x1b\x1b");  // Esc, Esc: Cancel
+        };
+        SetTimer(windows.back().hwnd, 1, 100, sheetTimer);
+    };
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    const term::CellRect dialogFrame = scene_.arrange(80, 24).front().frame;
+    dialogBorder = rowText(cells(), dialogFrame.bottom() - 1);
+    EXPECT_NE(idle.find(hint), std::string::npos) << idle;
+    EXPECT_EQ(busy.find(hint), std::string::npos) << busy;
+    EXPECT_NE(busy.find("Working"), std::string::npos) << busy;
+    EXPECT_EQ(dialogBorder.find("F1 keys"), std::string::npos) << dialogBorder;
 }
 
 }  // namespace

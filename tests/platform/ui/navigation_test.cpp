@@ -1,4 +1,5 @@
 // Keyboard navigation of dialogs (IsDialogMessage), through a modal loop and the scripted user.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -93,6 +94,37 @@ TEST_F(NavigationTest, KeyboardFocusSelectsAnEditsTextAndTypingReplacesIt) {
         EXPECT_EQ(after, c.after);
         EXPECT_SCRIPT_DONE(user);
     }
+}
+
+// F1 shows the keys in a box over the dialog, which stays as it was; in a message box F1 opens
+// nothing more.
+TEST_F(NavigationTest, F1ShowsTheKeysInABoxExceptInAMessageBox) {
+    ScriptedUser user(reportingOptions());
+    std::string caption, text;
+    int focusAfter = 0;
+    long keysBoxes = 0;
+    user.on("Navigation", [](DialogView& d) { d.press(VK_F1); });
+    user.onMessageBox([&](DialogView& box) {
+        caption = box.caption();
+        text = box.messageText();
+        box.press(VK_F1);
+    });
+    user.onMessageBox([&](DialogView& box) {
+        const std::vector<HWND> windows = topLevelWindows();
+        keysBoxes = std::count_if(windows.begin(), windows.end(),
+                                  [](HWND w) { return GetWindowText(w) == "Keys"; });
+        box.enter();
+    });
+    user.on("Navigation", [&](DialogView& d) {
+        focusAfter = focusId();
+        d.escape();
+    });
+    EXPECT_EQ(DialogBox(kNav, host_, nullptr), IDCANCEL);
+    EXPECT_EQ(caption, "Keys");
+    EXPECT_NE(text.find("Esc: Cancel"), std::string::npos) << text;
+    EXPECT_EQ(keysBoxes, 1) << "F1 in the box opened another";
+    EXPECT_EQ(focusAfter, 1007);
+    EXPECT_SCRIPT_DONE(user);
 }
 
 TEST_F(NavigationTest, EnterEscapeAndTheFocusedButton) {
