@@ -3,8 +3,8 @@
 #
 # Clicks as a hand makes them: the button's release 150 ms after its press, and nothing typed
 # after it. What the click started goes on by itself: the port monitor's polls (X10 reports
-# under TERM=screen, SGR reports under TERM=xterm-256color), the dump to its file, the test call
-# to its result.
+# under TERM=screen, SGR reports under TERM=xterm-256color), the clock, the dump to its file, the
+# test call to its result; and the release is no second click.
 set -euo pipefail
 bin=$1
 source "$(dirname "$0")/panel_session.sh"
@@ -40,9 +40,27 @@ done
 mouse_encoding=x10
 panel_env=
 fresh_sheet diagnostics
-keys C-NPage C-NPage C-NPage
+# The clock, once set, goes on ticking after a click.
+keys C-NPage C-NPage
+await "[Date and Time]"
+keys M-a
+await_sent "AT+IM=" 1
+click_on "[Date and Time]"
+clock_shown() { screen | grep -o 'Time: *[0-9:]*' || true; }
+before=$(clock_shown)
+sleep 2.5
+[[ $(clock_shown) != "$before" ]] || fail "the clock stopped after a click ($before)"
+
+# A check box ticked by one click stays ticked: the release is no second click.
+keys C-NPage
 await "[Diagnostics]"
-keys Tab Tab
+for box in "[x]" "[ ]"; do
+    click_on "Enable Link Diagnostics"
+    await "$box Enable Link Diagnostics"
+    sleep 0.6
+    screen | grep -qF "$box Enable Link Diagnostics" || fail "the release of a click toggled the box again"
+done
+click_on "________"  # the empty POTS number
 keys -l 5551236
 await "5551236_"
 click_on "[ Dump ]"
