@@ -1,0 +1,154 @@
+// Every call to veltrix-ctl. The program is named without a folder (found through PATH) and
+// always gets an argument array, never a shell line. The calls run one at a time: each opens
+// the modem's port exclusively, so a second one at the same time would only find it in use.
+
+const cockpit = window.cockpit;
+
+const EXIT_PORT_REFUSED = 3;
+const EXIT_NO_MODEM = 4;
+
+let modemArgs = [];
+let superuser = false;
+let queue = Promise.resolve();
+
+// A failed run: its exit status, its message without the "veltrix-ctl: COMMAND: " prefix, and
+// the record it printed anyway (a failed test call prints its verdict).
+export class CtlError extends Error {
+    constructor(status, message, record) {
+        super(message);
+        this.status = status;
+        this.record = record;
+    }
+
+    get portInUse() {
+        return this.status === EXIT_PORT_REFUSED && this.message.includes("Device already open.");
+    }
+
+    get portNotPermitted() {
+        return this.status === EXIT_PORT_REFUSED && !this.portInUse;
+    }
+
+    get noModem() {
+        return this.status === EXIT_NO_MODEM;
+    }
+}
+
+// The modem of that model, as the selection dialog picks it; null for none.
+export function useModem(model) {
+    modemArgs = model === null ? [] : ["--modem", model];
+}
+
+// From now on the program runs with administrative rights (the port needs them).
+export function useSuperuser() {
+    superuser = true;
+}
+
+function spawnOptions(extra) {
+    return { err: "message", ...(superuser ? { superuser: "require" } : {}), ...extra };
+}
+
+function commandLine(command, args) {
+    return ["veltrix-ctl", ...modemArgs, "--json", command, ...args];
+}
+
+// The last JSON object among the lines of an output; undefined when there is none.
+function lastRecord(output) {
+    const lines = String(output || "").split(/[\r\n]+/).filter(line => line.startsWith("{"));
+    return lines.length ? JSON.parse(lines[lines.length - 1]) : undefined;
+}
+
+// "veltrix-ctl: show: COM1: Device already open. Try later." -> "COM1: Device already open. Try later."
+function messageOf(text, command) {
+    const lines = String(text || "").split(/[\r\n]+/).filter(line => line.startsWith("veltrix-ctl: "));
+    const prefix = "veltrix-ctl: " + command + ": ";
+    return lines.map(line => (line.startsWith(prefix) ? line.slice(prefix.length) : line.slice(13))
+            .replace(/; try 'veltrix-ctl --help'$/, "")).join(" ");
+}
+
+function failure(ex, output, command) {
+    const status = ex.exit_status ?? -1;
+    const message = messageOf(ex.message, command) || ex.message || cockpit.message(ex);
+    let record;
+    try {
+        record = lastRecord(output);
+    } catch {
+        record = undefined;
+    }
+    return new CtlError(status, message, record);
+}
+
+// Runs work() when the calls queued before it have ended; work returns a promise.
+function queued(work) {
+    const result = queue.then(work, work);
+    queue = result.then(() => undefined, () => undefined);
+    return result;
+}
+
+// One run: resolves to its JSON record, rejects with a CtlError.
+export function run(command, args = []) {
+    return queued(() => new Promise((resolve, reject) => {
+        cockpit.spawn(commandLine(command, args), spawnOptions())
+                .then(output => resolve(lastRecord(output)),
+                      (ex, output) => reject(failure(ex, output, command)));
+    }));
+}
+
+// A run that writes its result to a file (-o), on a terminal for the progress lines the
+// program draws there ("\rdump: 40%"): onProgress gets each percentage. Resolves to the file's
+// bytes, rejects with a CtlError. The file is a new one of this run's own in /tmp, removed after
+// it was read: what a terminal carries is not byte for byte what the program wrote.
+export function runToFile(command, args, onProgress) {
+    return queued(() => new Promise((resolve, reject) => {
+        const name = Array.from(window.crypto.getRandomValues(new Uint8Array(12)),
+                                byte => byte.toString(16).padStart(2, "0")).join("");
+        const path = `/tmp/veltrix-${command}-${name}`;
+        let output = "";
+        const proc = cockpit.spawn(commandLine(command, [...args, "-o", path]), spawnOptions({ pty: true, err: undefined }));
+        proc.stream(data => {
+            output += data;
+            for (const match of data.matchAll(/\r\w+: (\d+)%/g))
+                onProgress(Number(match[1]));
+        });
+        proc.then(() => {
+            const file = cockpit.file(path, { binary: true, ...(superuser ? { superuser: "require" } : {}) });
+            file.read()
+                    .then(bytes => resolve(bytes), ex => reject(new CtlError(-1, cockpit.message(ex))))
+                    .always(() => file.replace(null).always(() => file.close()));
+        }, ex => reject(new CtlError(ex.exit_status ?? -1, messageOf(output, command) || cockpit.message(ex))));
+    }));
+}
+
+// A run that prints a record per change until it ends or is stopped: onRecord gets each one.
+// Returns { stop(), ended } where ended resolves when the program has ended, rejects with a
+// CtlError when it failed; stop() ends it (SIGTERM: it closes the session between two polls).
+export function watch(command, args, onRecord) {
+    let proc = null;
+    let stopped = false;
+    const ended = queued(() => new Promise((resolve, reject) => {
+        if (stopped) {
+            resolve();
+            return;
+        }
+        let pending = "";
+        proc = cockpit.spawn(commandLine(command, args), spawnOptions());
+        proc.stream(data => {
+            pending += data;
+            const lines = pending.split("\n");
+            pending = lines.pop();
+            for (const line of lines) {
+                if (line.startsWith("{"))
+                    onRecord(JSON.parse(line));
+            }
+        });
+        proc.then(() => resolve(),
+                  ex => stopped ? resolve() : reject(failure(ex, "", command)));
+    }));
+    return {
+        ended,
+        stop() {
+            stopped = true;
+            if (proc)
+                proc.close("terminated");
+        },
+    };
+}
