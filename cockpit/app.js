@@ -3,7 +3,7 @@
 // its record handed to the views that show it.
 
 import "./theme.js";
-import { byId, showText } from "./dom.js";
+import { byId } from "./dom.js";
 import * as ctl from "./ctl.js";
 import { clearAlert, setRetry, showAlert } from "./alert.js";
 import { modemView } from "./modem_view.js";
@@ -50,7 +50,7 @@ function bindTabs() {
 }
 
 async function readModem(modem) {
-    showText(byId("modem-line"), `${modem.model} on ${modem.port}`);
+    byId("modem-line").textContent = `${modem.model} on ${modem.port}`;
     clearAlert();
     try {
         const record = await ctl.run("show");

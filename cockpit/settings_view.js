@@ -47,7 +47,7 @@ function fill(record) {
 // The field a refusal of set speaks of: the option it names, or SPID1 for the SPID rule.
 function fieldOf(message) {
     for (const id of TEXT_FIELDS) {
-        if (message.includes("--" + id + " "))
+        if (message.includes("--" + id))
             return id;
     }
     if (message.includes("SPIDs are mandatory"))

@@ -98,9 +98,10 @@ class Console:
 
     def _start_modem(self, sim_options, models):
         self._start_sim(sim_options)
+        # Equal models are installed too (--force), as a careless installer leaves them.
         for model in models:
             subprocess.run([os.path.join(BINDIR, "veltrix-modem"), "add", "--model", model, "--port",
-                            self.link], check=True, env=self.env, stdout=subprocess.DEVNULL)
+                            self.link, "--force"], check=True, env=self.env, stdout=subprocess.DEVNULL)
 
     def _start_sim(self, sim_options):
         log = self._log("sim.log")

@@ -24,10 +24,10 @@ WRITES = re.compile(r"^AT(\+ISW=|&Z\d=|&W|\+IZ=|E1&W)")
 
 
 class ConsoleTest(unittest.TestCase):
-    def console(self, **options):
+    def console(self, open_page=True, **options):
         console = Console(self.id().split(".")[-1], **options)
         self.addCleanup(self._close, console)
-        return console.open()
+        return console.open() if open_page else console
 
     def _close(self, console):
         console.close()
@@ -35,7 +35,11 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual(console.console_errors(), [])
 
     def test_opens_on_the_settings_with_the_devices_values(self):
-        c = self.console()
+        c = self.console(open_page=False)
+        # Not the factory settings: the page must show what this device holds.
+        c.ctl("set", "--switch-type", "ATT", "--number1", "5550100", "--spid1", "0155501000", "--number2", "",
+              "--spid2", "", "--link-diagnostics", "on")
+        c.open()
         c.await_state("settings", "ready")
         self.assertFalse(c.element("view-settings").get_attribute("hidden"))
         shown = c.ctl_json("show")
@@ -106,9 +110,11 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual(c.ctl_json("show"), before)
 
     def test_clock_set_from_this_computer(self):
-        c = self.console()
+        c = self.console(open_page=False)
         # The modem's clock nine hours off this computer's (UTC) time.
         c.ctl("clock", "--set", env={"TZ": "Asia/Tokyo"})
+        c.open()
+        c.await_state("settings", "ready")
         c.tab("clock")
         c.await_state("clock", "ready")
         self.assertEqual(c.text("clock-time"), c.ctl_json("clock")["clock"]["time"])
@@ -239,8 +245,7 @@ class ConsoleTest(unittest.TestCase):
         self.assertTrue(any(f["bits"] for f in device["flags"]), "no flag bit set to compare")
 
     def test_port_in_use(self):
-        c = Console(self.id().split(".")[-1])
-        self.addCleanup(self._close, c)
+        c = self.console(open_page=False)
         c.hold_port()
         c.open()
         c.await_state("settings", "error")
@@ -261,22 +266,21 @@ class ConsoleTest(unittest.TestCase):
 
     def test_model_names_shown_as_typed(self):
         special = '<b>&"x'
-        c = self.console(models=("Zeta", special))
+        c = self.console(models=("Zeta", special, special))
         c.await_state("settings", "ready")
-        # Sorted as the selection dialog sorts, its first line preselected.
-        options = Select(c.element("modem-select")).options
-        self.assertEqual([o.get_attribute("textContent") for o in options], [f"{special} (COM1)", "Zeta (COM1)"])
-        self.assertEqual(Select(c.element("modem-select")).first_selected_option.get_attribute("textContent"),
-                         f"{special} (COM1)")
+        # Sorted as the selection dialog sorts; of its first line's model the last one preselected.
+        select = Select(c.element("modem-select"))
+        self.assertEqual([o.get_attribute("textContent") for o in select.options],
+                         [f"{special} (COM1)", f"{special} (COM1)", "Zeta (COM1)"])
+        self.assertEqual(c.value("modem-select"), "1")
         self.assertEqual(c.text("modem-line"), f"{special} on COM1")
         self.assertEqual(c.driver.find_elements(By.CSS_SELECTOR, "header b, #modem-select b"), [])
         self.assertEqual(c.driver.execute_script("return document.getElementById('modem-line').textContent"),
                          f"{special} on COM1")
         c.tab("modem")
-        Select(c.element("modem-select")).select_by_index(1)
+        select.select_by_index(2)
         wait_for(lambda: c.text("modem-line") == "Zeta on COM1", "the other modem chosen")
         c.await_state("settings", "ready")
-
 
 if __name__ == "__main__":
     unittest.main()
