@@ -21,9 +21,9 @@ export function showAlert(error) {
     byId("alert-text").textContent = error.message;
     alert.dataset.kind = notPermitted ? "not-permitted"
         : error.portInUse ? "in-use" : error.noModem ? "no-modem" : "failed";
-    showText(byId("alert-hint"), notPermitted
-        ? "The serial port needs membership of the group dialout: sudo usermod -aG dialout $USER, then log in again. Or use administrative access."
-        : error.portInUse ? "Another program holds the port (minicom, a PPP daemon, ModemManager); stop it first." : "");
+    const note = error.note || (notPermitted ? "Serial ports are for the members of group dialout: sudo usermod -aG dialout $USER, then log in again." : "");
+    showText(byId("alert-hint"), error.portInUse
+        ? "Another program holds the port (minicom, a PPP daemon, ModemManager); stop it first." : note);
     byId("alert-superuser").hidden = !notPermitted;
     alert.hidden = false;
 }

@@ -11,12 +11,14 @@ let modemArgs = [];
 let superuser = false;
 let queue = Promise.resolve();
 
-// A failed run: its exit status, its message without the "veltrix-ctl: COMMAND: " prefix, and
-// the record it printed anyway (a failed test call prints its verdict).
+// A failed run: its exit status, its message without the "veltrix-ctl: COMMAND: " prefix, the
+// notes the system wrote beside it (a refused port's says which group to join), and the record
+// it printed anyway (a failed test call prints its verdict).
 export class CtlError extends Error {
-    constructor(status, message, record) {
+    constructor(status, message, note = "", record = undefined) {
         super(message);
         this.status = status;
+        this.note = note;
         this.record = record;
     }
 
@@ -57,24 +59,31 @@ function lastRecord(output) {
     return lines.length ? JSON.parse(lines[lines.length - 1]) : undefined;
 }
 
-// "veltrix-ctl: show: COM1: Device already open. Try later." -> "COM1: Device already open. Try later."
+// The program's own lines of stderr ("veltrix-ctl: show: COM1: Device already open. Try later."
+// -> "COM1: Device already open. Try later.") and the other lines, the notes.
 function messageOf(text, command) {
-    const lines = String(text || "").split(/[\r\n]+/).filter(line => line.startsWith("veltrix-ctl: "));
+    const lines = String(text || "").split(/[\r\n]+/).filter(line => line);
     const prefix = "veltrix-ctl: " + command + ": ";
-    return lines.map(line => (line.startsWith(prefix) ? line.slice(prefix.length) : line.slice(13))
-            .replace(/; try 'veltrix-ctl --help'$/, "")).join(" ");
+    const own = lines.filter(line => line.startsWith("veltrix-ctl: "));
+    return {
+        message: own.map(line => (line.startsWith(prefix) ? line.slice(prefix.length) : line.slice(13))
+                .replace(/; try 'veltrix-ctl --help'$/, "")).join(" "),
+        note: lines.filter(line => !line.startsWith("veltrix-ctl: ") && !line.startsWith("{")).join(" "),
+    };
 }
 
-function failure(ex, output, command) {
-    const status = ex.exit_status ?? -1;
-    const message = messageOf(ex.message, command) || ex.message || cockpit.message(ex);
+function failure(ex, stderr, output, command) {
+    // The bridge refused to run it at all (no such program, superuser not granted).
+    if (ex.problem)
+        return new CtlError(-1, cockpit.message(ex));
+    const { message, note } = messageOf(stderr, command);
     let record;
     try {
         record = lastRecord(output);
     } catch {
         record = undefined;
     }
-    return new CtlError(status, message, record);
+    return new CtlError(ex.exit_status ?? -1, message || cockpit.message(ex), note, record);
 }
 
 // Runs work() when the calls queued before it have ended; work returns a promise.
@@ -89,7 +98,7 @@ export function run(command, args = []) {
     return queued(() => new Promise((resolve, reject) => {
         cockpit.spawn(commandLine(command, args), spawnOptions())
                 .then(output => resolve(lastRecord(output)),
-                      (ex, output) => reject(failure(ex, output, command)));
+                      (ex, output) => reject(failure(ex, ex.message, output, command)));
     }));
 }
 
@@ -114,7 +123,7 @@ export function runToFile(command, args, onProgress) {
             file.read()
                     .then(bytes => resolve(bytes), ex => reject(new CtlError(-1, cockpit.message(ex))))
                     .always(() => file.replace(null).always(() => file.close()));
-        }, ex => reject(new CtlError(ex.exit_status ?? -1, messageOf(output, command) || cockpit.message(ex))));
+        }, ex => reject(failure(ex, output.replace(/\r\w+: \d+%/g, ""), "", command)));
     }));
 }
 
@@ -141,7 +150,7 @@ export function watch(command, args, onRecord) {
             }
         });
         proc.then(() => resolve(),
-                  ex => stopped ? resolve() : reject(failure(ex, "", command)));
+                  ex => stopped ? resolve() : reject(failure(ex, ex.message, "", command)));
     }));
     return {
         ended,

@@ -12,6 +12,7 @@ cockpit/veltrix), VX_ARTEFACTS (where each test's folder goes), VX_COCKPIT_WS an
 """
 
 import fcntl
+import grp
 import json
 import os
 import re
@@ -64,7 +65,9 @@ def free_port():
 
 
 class Console:
-    def __init__(self, name, sim_options=(), models=(MODEL,)):
+    def __init__(self, name, sim_options=(), models=(MODEL,), groups=None):
+        """groups: None, the console runs as this test's user (root); else as nobody, a member of
+        these groups, with the modem's device given to the group dialout."""
         self.name = name
         self.work = tempfile.mkdtemp(prefix="vx-console.")
         self.artefacts = os.path.join(ARTEFACTS, name)
@@ -73,7 +76,7 @@ class Console:
         self.downloads = os.path.join(self.work, "downloads")
         os.makedirs(self.downloads)
         # Lock files are named after the link: a name of this run's own.
-        self.link = os.path.join(self.work, f"ttyVXC{os.getpid()}")
+        self.link = os.path.join(self.work, "ttyVXC" + re.sub(r"\W", "", os.path.basename(self.work))[-8:])
         self.transcript = os.path.join(self.work, "transcript.log")
         self.env = dict(os.environ, PATH=BINDIR + os.pathsep + os.environ.get("PATH", ""),
                         XDG_DATA_HOME=DATADIR, VELTRIX_REGISTRY=os.path.join(self.work, "system.reg"),
@@ -82,6 +85,7 @@ class Console:
         self.logfiles = []
         self.driver = None
         self.held = None
+        self.groups = groups
         try:
             self._start_modem(sim_options, models)
             self._start_console()
@@ -102,6 +106,8 @@ class Console:
         for model in models:
             subprocess.run([os.path.join(BINDIR, "veltrix-modem"), "add", "--model", model, "--port",
                             self.link, "--force"], check=True, env=self.env, stdout=subprocess.DEVNULL)
+        if self.groups is not None and models:
+            os.chmod(self.env["VELTRIX_REGISTRY"], 0o644)
 
     def _start_sim(self, sim_options):
         log = self._log("sim.log")
@@ -111,6 +117,11 @@ class Console:
             stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=self.env)
         self.processes.append(self.sim)
         wait_for(lambda: os.path.exists(self.link), "the simulator's link")
+        if self.groups is not None:
+            # As udev leaves a serial port: root's, read and written by the group dialout.
+            os.chmod(self.work, 0o755)
+            os.chown(self.link, 0, grp.getgrnam("dialout").gr_gid, follow_symlinks=True)
+            os.chmod(os.path.realpath(self.link), 0o660)
 
     def power_cycle(self, *sim_options):
         """The device switched off and on again with these options, at the same link and state."""
@@ -161,9 +172,13 @@ class Console:
 
     def _start_console(self):
         log = self._log("cockpit-ws.log")
+        user = []
+        if self.groups is not None:
+            user = ["setpriv", "--reuid=nobody", "--regid=nogroup",
+                    f"--groups={','.join(self.groups)}" if self.groups else "--clear-groups"]
         for _ in range(5):
             self.port = free_port()
-            ws = subprocess.Popen([COCKPIT_WS, "--no-tls", "--local-session=cockpit-bridge", "--address",
+            ws = subprocess.Popen([*user, COCKPIT_WS, "--no-tls", "--local-session=cockpit-bridge", "--address",
                                    "127.0.0.1", "--port", str(self.port)],
                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=self.env, cwd=self.work)
             self.processes.append(ws)
@@ -248,6 +263,8 @@ class Console:
     # --- the end ----------------------------------------------------------------------------
 
     def close(self):
+        """Keeps the artefacts and stops everything; fails when a program the page started
+        outlives the browser (it would hold the port and its lock)."""
         self.logs = []
         if self.driver:
             try:
@@ -256,6 +273,11 @@ class Console:
             finally:
                 self.driver.quit()
                 self.driver = None
+        try:
+            wait_for(lambda: not self.ctl_processes(), "the page's programs to end with it")
+            outlived = None
+        except ConsoleError as error:
+            outlived = error
         with open(os.path.join(self.artefacts, "console.log"), "w") as log:
             for entry in self.logs:
                 log.write(f"{entry['level']} {entry['message']}\n")
@@ -275,3 +297,5 @@ class Console:
             if os.path.exists(os.path.join(self.work, name)):
                 shutil.copy(os.path.join(self.work, name), self.artefacts)
         shutil.rmtree(self.work, ignore_errors=True)
+        if outlived:
+            raise outlived

@@ -255,6 +255,30 @@ class ConsoleTest(unittest.TestCase):
         self.assertFalse(c.element("alert-superuser").is_displayed())
         self.assertEqual(c.commands_received(), [])
 
+    def test_member_of_dialout_needs_no_superuser(self):
+        c = self.console(groups=["dialout"])
+        c.await_state("settings", "ready")
+        self.assertEqual(c.value("number1"), c.ctl_json("show")["number1"])
+        self.assertFalse(c.element("alert").is_displayed())
+
+    def test_port_not_permitted_offers_superuser(self):
+        c = self.console(groups=[])
+        c.await_state("settings", "error")
+        wait_for(lambda: c.element("alert").is_displayed(), "the alert")
+        self.assertEqual(c.element("alert").get_attribute("data-kind"), "not-permitted")
+        self.assertEqual(c.text("alert-text"), "COM1: Device Error. (permission denied)")
+        # The system's own note, naming the group the device belongs to.
+        self.assertEqual(c.text("alert-hint"), f"cannot open {c.link}: Permission denied; serial ports are for the "
+                                               "members of group dialout: sudo usermod -aG dialout $USER, then log "
+                                               "in again")
+        self.assertEqual(c.commands_received(), [])
+        # Asked for, administrative access is what the program is run with next: this user has
+        # none, so the console refuses it.
+        c.click("alert-superuser")
+        wait_for(lambda: c.element("alert").is_displayed() and c.text("alert-text") != "COM1: Device Error. (permission denied)",
+                 "the retry's outcome")
+        self.assertEqual(c.text("alert-text"), "Not permitted to perform this action.")
+
     def test_no_modem(self):
         c = self.console(models=())
         c.await_state("modem", "none")
