@@ -6,8 +6,8 @@ against what veltrix-ctl, run by the test itself, reads from the same device. Ru
 """
 
 import re
-import time
 import unittest
+import urllib.request
 from datetime import datetime, timezone
 
 from selenium.webdriver.common.by import By
@@ -278,6 +278,35 @@ class ConsoleTest(unittest.TestCase):
         wait_for(lambda: c.element("alert").is_displayed() and c.text("alert-text") != "COM1: Device Error. (permission denied)",
                  "the retry's outcome")
         self.assertEqual(c.text("alert-text"), "Not permitted to perform this action.")
+
+    def test_light_and_dark_as_the_console_is_set(self):
+        c = self.console()
+        c.await_state("settings", "ready")
+        # Served under the console's content security policy, which the page keeps: no inline
+        # script and no handler attribute anywhere.
+        with urllib.request.urlopen(c.url) as reply:
+            policy = reply.headers["Content-Security-Policy"]
+            page = reply.read().decode()
+        self.assertIn("default-src 'self'", policy)
+        self.assertNotIn("unsafe-inline", policy.split("script-src")[-1] if "script-src" in policy else policy)
+        self.assertEqual(re.findall(r"<script(?![^>]*\bsrc=)[^>]*>", page), [])
+        self.assertEqual(re.findall(r"\son\w+=", page), [])
+        cases = [
+            # the console's style, the system's preference, dark
+            ("auto", "light", False),
+            ("auto", "dark", True),
+            ("dark", "light", True),
+            ("light", "dark", False),
+        ]
+        for style, preference, dark in cases:
+            with self.subTest(style=style, preference=preference):
+                c.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": preference}]})
+                c.driver.execute_script("localStorage.setItem('shell:style', arguments[0])", style)
+                c.open()
+                c.await_state("settings", "ready")
+                background = c.driver.execute_script("return getComputedStyle(document.body).backgroundColor")
+                self.assertEqual(background, "rgb(15, 18, 20)" if dark else "rgb(240, 240, 240)")
 
     def test_no_modem(self):
         c = self.console(models=())
