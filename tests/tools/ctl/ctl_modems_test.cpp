@@ -37,6 +37,8 @@ const ModemsCase kModemsCases[] = {
      R"({"command":"modems","modems":[{"key":"0007","model":"","port":"","selected":true}]})"},
 };
 
+void PrintTo(const ModemsCase& c, std::ostream* os) { *os << c.name; }
+
 class CtlModemsTest : public CtlTest, public testing::WithParamInterface<ModemsCase> {};
 
 TEST_P(CtlModemsTest, ListsAsTheSelectionDialogWithoutOpeningAPort) {
@@ -50,7 +52,9 @@ TEST_P(CtlModemsTest, ListsAsTheSelectionDialogWithoutOpeningAPort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hives, CtlModemsTest, testing::ValuesIn(kModemsCases),
-                         [](const testing::TestParamInfo<ModemsCase>& p) { return std::string(p.param.name); });
+                         [](const testing::TestParamInfo<ModemsCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(CtlTest, ModemsForPeopleIsOneLineEachAndTakesNoModem) {
     sessiontest::ModemRegistry registry;
