@@ -20,7 +20,7 @@ async function read(args, done) {
         const record = await ctl.run("clock", args);
         fill(record.clock);
         showText(byId("clock-status"), done);
-        setState(panel, "ready");
+        setState(panel, args.length ? "set" : "ready");
     } catch (error) {
         showText(byId("clock-status"), error.message);
         byId("clock-set").disabled = false;

@@ -7,9 +7,16 @@ const cockpit = window.cockpit;
 const EXIT_PORT_REFUSED = 3;
 const EXIT_NO_MODEM = 4;
 
+// A watch that was stopped may still be closing the port for a moment after its channel is
+// gone (the bridge does not say when the program has ended): a run that finds the port in use
+// that soon after tries again, for at most this long.
+const RELEASE_MS = 5000;
+const RETRY_MS = 100;
+
 let modemArgs = [];
 let superuser = false;
 let queue = Promise.resolve();
+let stoppedAt = -Infinity;
 
 // A failed run: its exit status, its message without the "veltrix-ctl: COMMAND: " prefix, the
 // notes the system wrote beside it (a refused port's says which group to join), and the record
@@ -93,13 +100,22 @@ function queued(work) {
     return result;
 }
 
+function retriedWhileReleasing(attempt) {
+    return attempt().catch(error => {
+        if (!(error instanceof CtlError && error.portInUse && Date.now() - stoppedAt < RELEASE_MS))
+            throw error;
+        return new Promise(resolve => window.setTimeout(resolve, RETRY_MS))
+                .then(() => retriedWhileReleasing(attempt));
+    });
+}
+
 // One run: resolves to its JSON record, rejects with a CtlError.
 export function run(command, args = []) {
-    return queued(() => new Promise((resolve, reject) => {
+    return queued(() => retriedWhileReleasing(() => new Promise((resolve, reject) => {
         cockpit.spawn(commandLine(command, args), spawnOptions())
                 .then(output => resolve(lastRecord(output)),
                       (ex, output) => reject(failure(ex, ex.message, output, command)));
-    }));
+    })));
 }
 
 // A run that writes its result to a file (-o), on a terminal for the progress lines the
@@ -107,7 +123,7 @@ export function run(command, args = []) {
 // bytes, rejects with a CtlError. The file is a new one of this run's own in /tmp, removed after
 // it was read: what a terminal carries is not byte for byte what the program wrote.
 export function runToFile(command, args, onProgress) {
-    return queued(() => new Promise((resolve, reject) => {
+    return queued(() => retriedWhileReleasing(() => new Promise((resolve, reject) => {
         const name = Array.from(window.crypto.getRandomValues(new Uint8Array(12)),
                                 byte => byte.toString(16).padStart(2, "0")).join("");
         const path = `/tmp/veltrix-${command}-${name}`;
@@ -124,7 +140,7 @@ export function runToFile(command, args, onProgress) {
                     .then(bytes => resolve(bytes), ex => reject(new CtlError(-1, cockpit.message(ex))))
                     .always(() => file.replace(null).always(() => file.close()));
         }, ex => reject(failure(ex, output.replace(/\r\w+: \d+%/g, ""), "", command)));
-    }));
+    })));
 }
 
 // A run that prints a record per change until it ends or is stopped: onRecord gets each one.
@@ -133,7 +149,7 @@ export function runToFile(command, args, onProgress) {
 export function watch(command, args, onRecord) {
     let proc = null;
     let stopped = false;
-    const ended = queued(() => new Promise((resolve, reject) => {
+    const ended = queued(() => retriedWhileReleasing(() => new Promise((resolve, reject) => {
         if (stopped) {
             resolve();
             return;
@@ -151,13 +167,15 @@ export function watch(command, args, onRecord) {
         });
         proc.then(() => resolve(),
                   ex => stopped ? resolve() : reject(failure(ex, ex.message, "", command)));
-    }));
+    })));
     return {
         ended,
         stop() {
             stopped = true;
-            if (proc)
+            if (proc) {
                 proc.close("terminated");
+                stoppedAt = Date.now();
+            }
         },
     };
 }

@@ -119,8 +119,7 @@ class ConsoleTest(unittest.TestCase):
         c.await_state("clock", "ready")
         self.assertEqual(c.text("clock-time"), c.ctl_json("clock")["clock"]["time"])
         c.click("clock-set")
-        c.await_state("clock", "busy")
-        c.await_state("clock", "ready")
+        c.await_state("clock", "set")
         self.assertEqual(c.text("clock-status"), "The modem's clock is set from this computer's time.")
         device = c.ctl_json("clock")["clock"]
         self.assertEqual((c.text("clock-time"), c.text("clock-day"), c.text("clock-month")),
@@ -169,10 +168,23 @@ class ConsoleTest(unittest.TestCase):
         wait_for(lambda: c.commands_received()[-1] == "ATE1", "the session's end")
         self.assertEqual(c.commands_received().count("ATE0Q0V1"), 2, "one show and one watch")
         self.assertFalse(c.ctl_json("status")["line1"]["layer3"]["up"])
-        # Shown again, it starts again.
+        # Shown again, it starts again; left and shown again at once, the new watch waits for
+        # the old one to give the port back.
         c.tab("monitor")
         c.await_state("monitor", "watching")
+        c.element("tab-monitor").send_keys(Keys.ARROW_RIGHT, Keys.ARROW_LEFT)
+        self.assertEqual(c.driver.switch_to.active_element.get_attribute("id"), "tab-monitor")
+        c.await_state("monitor", "watching", "error")
+        self.assertEqual((c.state("monitor"), c.text("monitor-status")), ("watching", ""))
         self.assertEqual(len(c.ctl_processes("status", "--watch")), 1)
+        # Another browser tab hides the console: the watch ends, and starts again once it shows.
+        page = c.driver.current_window_handle
+        c.driver.switch_to.new_window("tab")
+        wait_for(lambda: not c.ctl_processes("status", "--watch"), "the watch to end while hidden")
+        c.driver.close()
+        c.driver.switch_to.window(page)
+        wait_for(lambda: len(c.ctl_processes("status", "--watch")) == 1, "the watch to start again")
+        c.await_state("monitor", "watching")
 
     def test_test_call_passes_with_a_busy_state_while_dialling(self):
         c = self.console()
