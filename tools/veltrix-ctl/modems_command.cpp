@@ -29,7 +29,8 @@ int RunModems(CommandRun& run) {
             .Text("model", "Model", m.model)
             .Text("port", "Port", m.port)
             .Flag("selected", "Selected", &m == selected, "yes", "no")
-            .Summary(m.key + "  " + m.port + "  " + m.model + (&m == selected ? "  (selected)" : ""));
+            .Summary(m.key + "  " + m.port + "  " + m.model +
+                     (&m == selected ? "  (selected)" : ""));
         items.push_back(std::move(item));
     }
     Record result;
