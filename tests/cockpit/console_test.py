@@ -5,7 +5,9 @@ against what veltrix-ctl, run by the test itself, reads from the same device. Ru
     console_test.py ConsoleTest.test_no_modem
 """
 
+import os
 import re
+import subprocess
 import unittest
 import urllib.request
 from datetime import datetime, timezone
@@ -14,7 +16,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
-from console import MODEL, Console, wait_for
+from console import DATADIR, MODEL, Console, wait_for
 
 LIGHTS = ["monitor-layer1", "monitor-line1-layer2", "monitor-line1-layer3", "monitor-line2-layer2",
           "monitor-line2-layer3"]
@@ -33,6 +35,14 @@ class ConsoleTest(unittest.TestCase):
         console.close()
         # Script errors, refused content (the security policy) and failed loads land here.
         self.assertEqual(console.console_errors(), [])
+
+    def test_the_bridge_lists_the_page_in_its_menu(self):
+        # The manifest as the web console reads it: its menu label, found where XDG_DATA_HOME
+        # points (a manifest it cannot read leaves the page out).
+        listed = subprocess.run(["cockpit-bridge", "--packages"], capture_output=True, text=True, timeout=30,
+                                env=dict(os.environ, XDG_DATA_HOME=DATADIR), check=True).stdout
+        rows = [line.split() for line in listed.splitlines() if line.startswith("veltrix ")]
+        self.assertEqual(rows, [["veltrix", "Veltrix", "Server", "Modem", os.path.join(DATADIR, "cockpit", "veltrix")]])
 
     def test_opens_on_the_settings_with_the_devices_values(self):
         c = self.console(open_page=False)
