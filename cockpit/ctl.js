@@ -113,8 +113,13 @@ function retriedWhileReleasing(attempt) {
 export function run(command, args = []) {
     return queued(() => retriedWhileReleasing(() => new Promise((resolve, reject) => {
         cockpit.spawn(commandLine(command, args), spawnOptions())
-                .then(output => resolve(lastRecord(output)),
-                      (ex, output) => reject(failure(ex, ex.message, output, command)));
+                .then(output => {
+                    try {
+                        resolve(lastRecord(output));
+                    } catch (error) {
+                        reject(new CtlError(-1, `${command}: unreadable output (${error.message})`));
+                    }
+                }, (ex, output) => reject(failure(ex, ex.message, output, command)));
     })));
 }
 

@@ -65,9 +65,10 @@ def free_port():
 
 
 class Console:
-    def __init__(self, name, sim_options=(), models=(MODEL,), groups=None):
+    def __init__(self, name, sim_options=(), models=(MODEL,), groups=None, ctl=None):
         """groups: None, the console runs as this test's user (root); else as nobody, a member of
-        these groups, with the modem's device given to the group dialout."""
+        these groups, with the modem's device given to the group dialout. ctl: the text of a
+        program that the console finds as veltrix-ctl instead of the built one."""
         self.name = name
         self.work = tempfile.mkdtemp(prefix="vx-console.")
         self.artefacts = os.path.join(ARTEFACTS, name)
@@ -81,6 +82,13 @@ class Console:
         self.env = dict(os.environ, PATH=BINDIR + os.pathsep + os.environ.get("PATH", ""),
                         XDG_DATA_HOME=DATADIR, VELTRIX_REGISTRY=os.path.join(self.work, "system.reg"),
                         VELTRIX_WINDIR=self.work, TZ="UTC", LANG="C.UTF-8")
+        if ctl is not None:
+            fake = os.path.join(self.work, "fake-bin")
+            os.makedirs(fake)
+            with open(os.path.join(fake, "veltrix-ctl"), "w") as f:
+                f.write(ctl)
+            os.chmod(os.path.join(fake, "veltrix-ctl"), 0o755)
+            self.env["PATH"] = fake + os.pathsep + self.env["PATH"]
         self.processes = []
         self.logfiles = []
         self.driver = None

@@ -330,6 +330,12 @@ class ConsoleTest(unittest.TestCase):
                 background = c.driver.execute_script("return getComputedStyle(document.body).backgroundColor")
                 self.assertEqual(background, "rgb(15, 18, 20)" if dark else "rgb(240, 240, 240)")
 
+    def test_unreadable_output_is_an_error_not_a_wait(self):
+        c = self.console(ctl='#!/bin/sh\necho \'{"command":"modems","modems":[{"key"\'\n')
+        wait_for(lambda: c.element("alert").is_displayed(), "the alert")
+        self.assertTrue(c.text("alert-text").startswith("modems: unreadable output ("), c.text("alert-text"))
+        self.assertEqual(c.element("tab-modem").get_attribute("aria-selected"), "true")
+
     def test_no_modem(self):
         c = self.console(models=())
         c.await_state("modem", "none")
