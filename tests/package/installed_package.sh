@@ -28,6 +28,17 @@ done
 ! grep -qE '\.(h|a)$' "$work/contents" || fail "the package holds headers or archives"
 
 "$top/tests/package/runpath_rules.sh" "$root" >/dev/null || fail "a library path is not relative"
+
+# The web console's page is a package of its own, for this very version of the programs.
+page=$(dirname "$deb")/cockpit-veltrix_$(dpkg-deb -f "$deb" Version)_all.deb
+[[ -f $page ]] || fail "no cockpit-veltrix package beside $deb"
+[[ $(dpkg-deb -f "$page" Depends) == "veltrix (= $(dpkg-deb -f "$deb" Version)), cockpit-bridge" ]] ||
+    fail "cockpit-veltrix depends on: $(dpkg-deb -f "$page" Depends)"
+! grep -q '^/usr/share/cockpit' "$work/contents" || fail "the program package holds the page"
+dpkg -x "$page" "$work/page"
+for file in "$top"/cockpit/*.{html,css,js,json}; do
+    cmp -s "$file" "$work/page/usr/share/cockpit/veltrix/${file##*/}" || fail "the package's ${file##*/} is not the source's"
+done
 if grep -rlF -e "$top" -e /build "$root/usr/bin" "$root/usr/lib" >"$work/paths"; then
     fail "build paths in: $(cat "$work/paths")"
 fi

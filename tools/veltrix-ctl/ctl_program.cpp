@@ -24,9 +24,11 @@ const option kGlobalOptions[] = {
 struct CommandEntry {
     const char* name;
     int (*run)(CommandRun&);
+    bool onModem = true;  // false: the command talks to no modem (--modem and --port refused)
 };
 
-constexpr std::array<CommandEntry, 7> kCommands{{
+constexpr std::array<CommandEntry, 8> kCommands{{
+    {"modems", RunModems, false},
     {"show", RunShow},
     {"set", RunSet},
     {"clock", RunClock},
@@ -137,6 +139,11 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
         return EXIT_USAGE;
     }
     CommandRun run{env, command->name, {}, global.json, {rest.begin() + 1, rest.end()}};
+    if (!command->onModem) {
+        if (!global.modem.empty() || !global.port.empty())
+            return run.Usage("takes no --modem or --port");
+        return command->run(run);
+    }
     std::string targetError;
     if (const int status = FindModemPort(global.modem, global.port, run.target, targetError);
         status != EXIT_DONE) {
@@ -153,6 +160,8 @@ std::string UsageText() {
            "diagnostics without a screen, with the same commands and rules as the panel.\n"
            "\n"
            "Commands:\n"
+           "  modems                    the installed modems as the selection dialog lists\n"
+           "                            them, the one it preselects marked\n"
            "  show                      switch type, numbers, SPIDs, Point to Point, link\n"
            "                            diagnostics, the modem's clock and identity\n"
            "  set [--switch-type NAME|CODE] [--number1 D] [--spid1 D] [--number2 D] [--spid2 D]\n"
