@@ -2,8 +2,7 @@
 #
 # open_site CMAKE BUILDDIR: a scratch folder ($work) with the build installed in it as a package
 #   installs it (cmake --install, prefix $work/usr): its programs first on PATH, its collection
-#   the only one Ansible sees, Ansible's own files kept in $work. Whatever is started is ended on
-#   every way out.
+#   the only one Ansible sees (use_ansible). Whatever is started is ended on every way out.
 # add_modem HOST [VELTRIX-SIM-OPTION...]: a simulated modem on a pseudo-terminal for the
 #   inventory host HOST, installed in a registry hive of that host's own, $work/HOST/system.reg
 #   (scripts/simulated_modem.sh); its link is $work/HOST/link, its transcript
@@ -17,6 +16,7 @@
 # fail TEXT: reports and counts a failure; finish: exits 1 after any.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/simulated_modem.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/ansible_environment.sh"
 plays=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 _site_cleanup() {
@@ -36,11 +36,7 @@ open_site() {
     "$cmake" --install "$build" --prefix "$work/usr" >"$work/install.log" ||
         { cat "$work/install.log" >&2; exit 1; }
     export PATH=$work/usr/bin:$PATH
-    export ANSIBLE_COLLECTIONS_PATH=$work/usr/share/ansible/collections ANSIBLE_HOME=$work/ansible
-    export ANSIBLE_CONFIG=$work/ansible.cfg ANSIBLE_LOCAL_TEMP=$work/ansible/tmp
-    export ANSIBLE_PYTHON_INTERPRETER=/usr/bin/python3 ANSIBLE_NOCOLOR=1 ANSIBLE_FORCE_COLOR=0
-    export ANSIBLE_RETRY_FILES_ENABLED=0 ANSIBLE_LOCALHOST_WARNING=0 LC_ALL=C.UTF-8 TZ=UTC
-    : >"$ANSIBLE_CONFIG"
+    use_ansible "$work" "$work/usr/share/ansible/collections"
 }
 
 add_modem() {

@@ -1,4 +1,3 @@
-#!/usr/bin/python
 # Copyright: 2026 Veltrix Developers; MIT (Expat) licence.
 
 from __future__ import absolute_import, division, print_function
