@@ -18,8 +18,12 @@ write_inventory site
 
 echo "=== first run: changes"
 mark site
-play settings.yml -e expect_changed=true || fail "the first run failed"
+play settings.yml -e expect_changed=true --diff || fail "the first run failed"
 grep -q '^site *: ok=2 *changed=1 .*failed=0' "$work/play.out" || fail "first run's recap"
+for line in '-    "clock_in_step": false,' '+    "clock_in_step": true,' '-    "link_diagnostics": false,' \
+    '+    "link_diagnostics": true,'; do
+    grep -qxF -- "$line" "$work/play.out" || fail "the first run's diff lacks: $line"
+done
 sent=$(commands_since_mark site)
 for command in AT+ISW=128 AT\&Z4=4930123456 AT\&Z5= AT\&Z6=4930123457 AT\&Z7= AT\&W AT+IZ=0 ATE1\&W \
     AT\&T9 AT+IN=; do
