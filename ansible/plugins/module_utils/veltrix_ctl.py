@@ -39,8 +39,9 @@ class VeltrixCtl(object):
         argv = [self.path] + self.target + ['--json', command] + list(arguments)
         rc, out, err = self.module.run_command(argv)
         if rc != 0:
-            lines = [line for line in err.splitlines() if line.strip()]
-            message = lines[0] if lines else 'veltrix-ctl %s ended with status %d' % (command, rc)
+            # One line, as veltrix-ctl says it; several (a refused probe, then its verdict) in turn.
+            lines = [line.strip() for line in err.splitlines() if line.strip()]
+            message = '; '.join(lines) or 'veltrix-ctl %s ended with status %d' % (command, rc)
             self.module.fail_json(msg=message, rc=rc, cmd=argv, stderr=err, **self.context)
         try:
             return json.loads(out)
