@@ -98,7 +98,8 @@ TEST_F(CtlTest, SetWritesTheWholeRecordAsApplyThenStoresLikeOk) {
               "#2:                777\n"
               "SPID2:             01555123500\n"
               "Point to Point:    off\n"
-              "Link diagnostics:  off\n");
+              "Link diagnostics:  off\n"
+              "Changed:           yes\n");
     EXPECT_EQ(modem.device().storedProfile().numbers[2], "777");
 
     const CtlResult json = Ctl({"--json", "set", "--switch-type", "DSS1"});
@@ -112,7 +113,8 @@ TEST_F(CtlTest, SetWritesTheWholeRecordAsApplyThenStoresLikeOk) {
                                       {"number2", "777"},
                                       {"spid2", ""},
                                       {"pointToPoint", false},
-                                      {"linkDiagnostics", false}}));
+                                      {"linkDiagnostics", false},
+                                      {"changed", true}}));
 }
 
 TEST_F(CtlTest, SetWithLinkDiagnosticsSendsTheClosingCommandOfTheCheckBox) {
@@ -130,6 +132,68 @@ TEST_F(CtlTest, PointToPointEmptiesNumberTwoAndTheSpidsAndNeedsNoSpid) {
     const Lines_ sent = CommandsSent();
     EXPECT_EQ((Lines_{sent.begin() + 4, sent.begin() + 9}),
               (Lines_{"AT+ISW=4", "AT&Z4=5551234", "AT&Z5=", "AT&Z6=", "AT&Z7="}));
+}
+
+// What a dry run says it would write and whether that changes what the modem keeps.
+struct DryRunCase {
+    Lines_ change;
+    const char* written;  // the record's members from the switch type to link diagnostics
+    bool changed;
+};
+
+constexpr const char* kFactoryRecord =
+    "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+    "\"spid1\":\"01555123400\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
+    "\"pointToPoint\":false,\"linkDiagnostics\":false";
+
+TEST_F(CtlTest, SetDryRunOnlyReadsAndSaysWhetherTheWriteWouldChangeTheModem) {
+    const DryRunCase cases[] = {
+        {{"--number1", "5551234"}, kFactoryRecord, false},
+        {{"--switch-type", "nI1", "--spid2", "01555123500"}, kFactoryRecord, false},
+        {{"--point-to-point", "off", "--link-diagnostics", "off"}, kFactoryRecord, false},
+        {{"--number1", "5551299"},
+         "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551299\","
+         "\"spid1\":\"01555123400\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
+         "\"pointToPoint\":false,\"linkDiagnostics\":false",
+         true},
+        {{"--spid1", "01555123499"},
+         "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+         "\"spid1\":\"01555123499\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
+         "\"pointToPoint\":false,\"linkDiagnostics\":false",
+         true},
+        // A type without SPIDs empties them; Point to Point empties #2 and the SPIDs.
+        {{"--switch-type", "128"},
+         "\"switchType\":{\"code\":128,\"name\":\"DSS1: Euro-ISDN\"},\"number1\":\"5551234\","
+         "\"spid1\":\"\",\"number2\":\"5551235\",\"spid2\":\"\",\"pointToPoint\":false,"
+         "\"linkDiagnostics\":false",
+         true},
+        {{"--point-to-point", "on"},
+         "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+         "\"spid1\":\"\",\"number2\":\"\",\"spid2\":\"\",\"pointToPoint\":true,"
+         "\"linkDiagnostics\":false",
+         true},
+        {{"--link-diagnostics", "on"},
+         "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+         "\"spid1\":\"01555123400\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
+         "\"pointToPoint\":false,\"linkDiagnostics\":true",
+         true},
+    };
+    const sim::Profile stored = modem.device().storedProfile();
+    const sim::Profile active = modem.device().activeProfile();
+    for (const DryRunCase& c : cases) {
+        Lines_ args{"--json", "set", "--dry-run"};
+        args.insert(args.end(), c.change.begin(), c.change.end());
+        const CtlResult r = Ctl(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "{\"command\":\"set\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"}," +
+                             std::string(c.written) +
+                             ",\"changed\":" + (c.changed ? "true" : "false") + "}\n")
+            << c.change.front();
+        EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATE1"}))
+            << c.change.front();
+    }
+    EXPECT_EQ(modem.device().storedProfile(), stored);
+    EXPECT_EQ(modem.device().activeProfile(), active);
 }
 
 // Every type of the list, given by name, by its short name and by its code.

@@ -130,7 +130,8 @@ TEST_F(CtlTest, ClockReadsTheModemsClockAndSetsItFromTheLocalTime) {
               "Clock:\n"
               "  Time:   14:05:00\n"
               "  Day:    02\n"
-              "  Month:  March\n");
+              "  Month:  March\n"
+              "In step:  yes\n");
     EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT+IH?", "AT+IH?", "AT+IN?", "AT+ID?",
                                       "AT+IM?", "ATE1"}));
 
@@ -145,6 +146,34 @@ TEST_F(CtlTest, ClockReadsTheModemsClockAndSetsItFromTheLocalTime) {
     EXPECT_EQ(setRecord.at("set"), true);
     EXPECT_EQ(setRecord.at("clock"),
               nlohmann::ordered_json({{"time", "15:05:00"}, {"day", "02"}, {"month", "March"}}));
+}
+
+sim::DeviceConfig ClockAnHourBehind() {
+    sim::DeviceConfig config;
+    config.clockStartSet = true;
+    config.clockStart = {3, 2, 13, 5};  // the local time is 14:05 on 2 March
+    return config;
+}
+
+class CtlClockBehindTest : public CtlTest {
+protected:
+    CtlClockBehindTest() : CtlTest(ClockAnHourBehind()) {}
+};
+
+TEST_F(CtlClockBehindTest, ClockSaysWhetherItIsInStepBeforeAndAfterSetting) {
+    const CtlResult read = Ctl({"--json", "clock"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.out.find("\"time\":\"13:05:00\",\"day\":\"02\",\"month\":\"March\"},"
+                            "\"inStep\":false}"),
+              std::string::npos)
+        << read.out;
+
+    const CtlResult set = Ctl({"--json", "clock", "--set"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.out.find("\"time\":\"14:05:00\",\"day\":\"02\",\"month\":\"March\"},"
+                           "\"inStep\":true}"),
+              std::string::npos)
+        << set.out;
 }
 
 TEST_F(CtlTest, TestCallGivesItsVerdictInTheExitStatus) {

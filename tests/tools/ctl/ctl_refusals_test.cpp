@@ -71,14 +71,18 @@ TEST_F(CtlTest, HelpAndVersionNeedNoModem) {
 }
 
 TEST_F(CtlTest, SpidCheckRefusesBeforeAnythingIsWritten) {
-    const CtlResult r = Ctl({"set", "--switch-type", "ATT", "--spid1", ""});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err,
-              "veltrix-ctl: set: SPIDs are mandatory in NI-1, ATT, NT multipoint protocol switch "
-              "type.\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATE1"}));
-    EXPECT_EQ(modem.device().activeProfile().switchType, 4);
+    // A dry run refuses what the write would refuse.
+    for (const Lines_& args : {Lines_{"set", "--switch-type", "ATT", "--spid1", ""},
+                               Lines_{"set", "--dry-run", "--switch-type", "ATT", "--spid1", ""}}) {
+        const CtlResult r = Ctl(args);
+        EXPECT_EQ(r.status, 2) << args[1];
+        EXPECT_EQ(r.err,
+                  "veltrix-ctl: set: SPIDs are mandatory in NI-1, ATT, NT multipoint protocol "
+                  "switch type.\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATE1"}));
+        EXPECT_EQ(modem.device().activeProfile().switchType, 4);
+    }
 }
 
 TEST_F(CtlTest, ACommandTheModemRefusesStopsTheWriteNamesItAndStillSendsIz) {
