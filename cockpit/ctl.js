@@ -66,16 +66,20 @@ function lastRecord(output) {
     return lines.length ? JSON.parse(lines[lines.length - 1]) : undefined;
 }
 
-// The program's own lines of stderr ("veltrix-ctl: show: COM1: Device already open. Try later."
-// -> "COM1: Device already open. Try later.") and the other lines, the notes.
+// The program's first line of stderr is its message ("veltrix-ctl: show: COM1: Device already
+// open. Try later." -> "COM1: Device already open. Try later."); the lines after it, with or
+// without the prefix, are the system's notes (a refused port's says which group to join).
 function messageOf(text, command) {
-    const lines = String(text || "").split(/[\r\n]+/).filter(line => line);
+    const lines = String(text || "").split(/[\r\n]+/).filter(line => line && !line.startsWith("{"));
     const prefix = "veltrix-ctl: " + command + ": ";
-    const own = lines.filter(line => line.startsWith("veltrix-ctl: "));
+    const bare = line => (line.startsWith(prefix) ? line.slice(prefix.length)
+        : line.startsWith("veltrix-ctl: ") ? line.slice(13) : line);
+    const first = lines.findIndex(line => line.startsWith("veltrix-ctl: "));
+    if (first < 0)
+        return { message: "", note: lines.join(" ") };
     return {
-        message: own.map(line => (line.startsWith(prefix) ? line.slice(prefix.length) : line.slice(13))
-                .replace(/; try 'veltrix-ctl --help'$/, "")).join(" "),
-        note: lines.filter(line => !line.startsWith("veltrix-ctl: ") && !line.startsWith("{")).join(" "),
+        message: bare(lines[first]).replace(/; try 'veltrix-ctl --help'$/, ""),
+        note: lines.filter((_, i) => i !== first).map(bare).join(" "),
     };
 }
 

@@ -336,7 +336,8 @@ TEST_F(CtlTest, ClockFieldsOfAHostileModemDoNotActOnTheTerminal) {
               "Clock:\n"
               "  Time:   0\\x1B:0\\x07:00\n"
               "  Day:    0\\x9B\n"
-              "  Month:  0\\x0D\n");
+              "  Month:  0\\x0D\n"
+              "In step:  no\n");
     const CtlResult json = CtlRaw({"--port", "VXHOSTILE", "--json", "clock"});
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(ParsedJson(json.out).at("clock"),
