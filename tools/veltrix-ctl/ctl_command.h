@@ -33,6 +33,8 @@ struct CommandRun {
     ModemTarget target;
     bool json = false;
     std::vector<std::string> args;
+    // false for a command that talks to no modem: --modem and --port are refused.
+    bool onModem = true;
 
     // The result: aligned text for people, one JSON line for programs.
     void Print(const Record& record) const;
@@ -40,14 +42,15 @@ struct CommandRun {
     int Usage(const std::string& message) const;
     // Reads the command's own options (ReadOptions), and the program's --modem, --port and
     // --json among them; the words after them go to operands, or are refused when operands is
-    // null. Then finds the target. EXIT_DONE, or the status after the complaint: EXIT_USAGE for a
-    // wrong argument, FindModemPort's for the target.
+    // null. Then finds the target (for a command on a modem). EXIT_DONE, or the status after the
+    // complaint: EXIT_USAGE for a wrong argument, FindModemPort's for the target.
     int ReadArguments(const char* shortOptions, const option* longOptions,
                       const OptionHandler& onOption, std::vector<std::string>* operands = nullptr);
     // The record every result starts with: the command and the modem it ran on.
     Record Start() const;
 };
 
+int RunModems(CommandRun& run);
 int RunShow(CommandRun& run);
 int RunSet(CommandRun& run);
 int RunClock(CommandRun& run);

@@ -61,6 +61,7 @@ struct SettingsChange {
     std::optional<int> switchIndex;
     std::optional<std::string> number1, spid1, number2, spid2;
     std::optional<int> pointToPoint, linkDiagnostics;
+    bool dryRun = false;
 };
 
 enum : int {
@@ -70,7 +71,8 @@ enum : int {
     kNumber2,
     kSpid2,
     kPointToPoint,
-    kLinkDiagnostics
+    kLinkDiagnostics,
+    kDryRun
 };
 
 const option kSetOptions[] = {
@@ -81,6 +83,7 @@ const option kSetOptions[] = {
     {"spid2", required_argument, nullptr, kSpid2},
     {"point-to-point", required_argument, nullptr, kPointToPoint},
     {"link-diagnostics", required_argument, nullptr, kLinkDiagnostics},
+    {"dry-run", no_argument, nullptr, kDryRun},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -123,6 +126,9 @@ std::string ReadChange(int code, const std::string& value, SettingsChange& chang
             if (!OnOff(value, flag)) return "--link-diagnostics takes on or off";
             change.linkDiagnostics = flag;
             return {};
+        case kDryRun:
+            change.dryRun = true;
+            return {};
         default:
             return "unknown option";
     }
@@ -160,6 +166,23 @@ std::string Apply(const SettingsChange& change, IsdnSettings& record, bool& link
     return {};
 }
 
+// Whether writing the record changes what the modem keeps: Point to Point is never sent to it.
+bool ChangesModem(const IsdnSettings& read, bool readLinkDiagnostics, const IsdnSettings& written,
+                  bool writtenLinkDiagnostics) {
+    return read.switchIndex != written.switchIndex || read.number1 != written.number1 ||
+           read.spid1 != written.spid1 || read.number2 != written.number2 ||
+           read.spid2 != written.spid2 || readLinkDiagnostics != writtenLinkDiagnostics;
+}
+
+int PrintSet(const CommandRun& run, const IsdnSettings& record, bool linkDiagnostics,
+             bool changed) {
+    Record result = run.Start();
+    AddSettings(result, record, linkDiagnostics);
+    result.Flag("changed", "Changed", changed, "yes", "no");
+    run.Print(result);
+    return EXIT_DONE;
+}
+
 }  // namespace
 
 int RunShow(CommandRun& run) {
@@ -185,7 +208,7 @@ int RunShow(CommandRun& run) {
     } else {
         result.Null("clock", "Clock", "none");
     }
-    result.Text("identity", "Identity", IdentityText(reply));
+    result.DeviceText("identity", "Identity", IdentityText(reply));
     session.CloseCancelled();
     run.Print(result);
     return EXIT_DONE;
@@ -205,6 +228,7 @@ int RunSet(CommandRun& run) {
     IsdnSettings record;
     SessionFlags flags;
     if (!ReadSettingsAndFlags(session, record, flags)) return session.Fail();
+    const IsdnSettings read = record;
     bool linkDiagnostics = flags.linkDiagnostics;
     if (const std::string refused = Apply(change, record, linkDiagnostics); !refused.empty()) {
         session.CloseCancelled();
@@ -221,6 +245,11 @@ int RunSet(CommandRun& run) {
         case SettingsCheck::Accepted:
             break;
     }
+    const bool changed = ChangesModem(read, flags.linkDiagnostics, record, linkDiagnostics);
+    if (change.dryRun) {
+        session.CloseCancelled();
+        return PrintSet(run, record, linkDiagnostics, changed);
+    }
     const bool written = WriteIsdnSettings(record) != 0;
     std::optional<int> failed;
     if (!written) failed = session.Fail();
@@ -232,10 +261,7 @@ int RunSet(CommandRun& run) {
     const int stored = session.CloseStored(linkDiagnostics);
     if (failed) return *failed;
     if (stored != EXIT_DONE) return stored;
-    Record result = run.Start();
-    AddSettings(result, record, linkDiagnostics);
-    run.Print(result);
-    return EXIT_DONE;
+    return PrintSet(run, record, linkDiagnostics, changed);
 }
 
 }  // namespace vxctl

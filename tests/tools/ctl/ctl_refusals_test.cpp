@@ -119,13 +119,18 @@ TEST_F(CtlTest, SettingsTheModemCannotTakeAreRefusedBeforeAnythingIsWritten) {
         SCOPED_TRACE(c.err);
         Lines_ args{"set"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const CtlResult r = Ctl(args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, std::string("veltrix-ctl: set: ") + c.err + "\n");
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATE1"}));
-        EXPECT_EQ(modem.device().activeProfile().switchType, 4);
-        EXPECT_TRUE(modem.device().linkDiagnostics());
+        // A dry run refuses what the write would refuse.
+        for (const bool dryRun : {false, true}) {
+            Lines_ run = args;
+            if (dryRun) run.insert(run.begin() + 1, "--dry-run");
+            const CtlResult r = Ctl(run);
+            EXPECT_EQ(r.status, 2) << dryRun;
+            EXPECT_EQ(r.err, std::string("veltrix-ctl: set: ") + c.err + "\n");
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATE1"}));
+            EXPECT_EQ(modem.device().activeProfile().switchType, 4);
+            EXPECT_TRUE(modem.device().linkDiagnostics());
+        }
     }
     // The empty SPID of a type without SPIDs is what the page writes: taken.
     EXPECT_EQ(Ctl({"set", "--switch-type", "DSS1", "--spid1", ""}).status, 0);
@@ -191,9 +196,8 @@ TEST_F(CtlTest, TheModemIsFoundAsTheSelectionDialogFindsIt) {
     registry.install({{"0000", "Veltrix Server Modem", "VXCTL"}});
     const CtlResult only = CtlRaw({"--json", "show"});
     EXPECT_EQ(only.status, 0) << only.err;
-    EXPECT_TRUE(only.out.starts_with(
-        "{\"command\":\"show\",\"modem\":{\"model\":\"Veltrix Server Modem\",\"port\":\"VXCTL\"}"))
-        << only.out;
+    EXPECT_EQ(ParsedJson(only.out).at("modem"),
+              nlohmann::ordered_json({{"model", "Veltrix Server Modem"}, {"port", "VXCTL"}}));
 
     registry.install(
         {{"0000", "Zeta", "VXNONE"}, {"0001", "Alpha", "VXCTL"}, {"0002", "Zeta", "VXCTL"}});
@@ -281,6 +285,29 @@ INSTANTIATE_TEST_SUITE_P(EitherLine, CtlLineMissingTest, ::testing::Values(0, 1)
                              return line.param == 0 ? std::string("WithoutThePrimary")
                                                     : std::string("WithoutTheSecondary");
                          });
+
+// A model added as UTF-8 comes back as the same UTF-8, in JSON and in text, and names the modem
+// again; what a hand-edited hive holds reaches the terminal only escaped.
+TEST_F(CtlTest, ModelNamesStayUtf8AndReachTheTerminalEscaped) {
+    sessiontest::ModemRegistry registry;
+    const std::string model = "B\xC3\xBCro-Modem";
+    registry.install({{"0000", model, "VXCTL"}});
+    const CtlResult json = CtlRaw({"--json", "show"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::string named = ParsedJson(json.out).at("modem").at("model").get<std::string>();
+    EXPECT_EQ(named, model);
+    const CtlResult again = CtlRaw({"--modem", named, "show"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("Modem:             " + model + " on VXCTL\n"), std::string::npos)
+        << again.out;
+
+    registry.install({{"0000", "Evil\x1B]0;owned\x07\x9B", "VXCTL"}, {"0001", model, "VXCTL"}});
+    const CtlResult several = CtlRaw({"show"});
+    EXPECT_EQ(several.status, 2);
+    EXPECT_EQ(several.err,
+              "veltrix-ctl: show: several modems installed (\"Evil\\x1B]0;owned\\x07\\x9B\", \"" +
+                  model + "\"); name one with --modem or give --port\n");
+}
 
 }  // namespace
 }  // namespace ctltest

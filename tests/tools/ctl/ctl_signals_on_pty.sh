@@ -60,8 +60,13 @@ run_and_end() {
         ((SECONDS - started <= 2)) || fail "$what, $ending: took $((SECONDS - started)) s to end"
     fi
     [[ $status == "$want" ]] || fail "$what, $ending: status $status, not $want: $(cat "$work/err")"
-    [[ -e /run/lock/LCK..${link##*/} || -e /var/lock/LCK..${link##*/} ]] &&
-        fail "$what, $ending: the port's lock is left"
+    # Under the link's name and the device's (its basename, and its path below /dev).
+    local device name
+    device=$(readlink -f "$link")
+    for name in "${link##*/}" "${device##*/}" "$(sed 's|^/dev/||; s|/|_|g' <<<"$device")"; do
+        [[ -e /run/lock/LCK..$name || -e /var/lock/LCK..$name ]] &&
+            fail "$what, $ending: the port's lock LCK..$name is left"
+    done
     local echo
     echo=$(echo_state "$probeSpeed")
     [[ $echo == on ]] || fail "$what, $ending: the modem's echo is $echo"
