@@ -18,6 +18,8 @@ const std::string& keyHelpText() {
     return text;
 }
 
-void showKeyHelp(HWND owner) { MessageBox(owner, keyHelpText(), "Keys", MB_OK | MB_ICONINFORMATION); }
+void showKeyHelp(HWND owner) {
+    MessageBox(owner, keyHelpText(), "Keys", MB_OK | MB_ICONINFORMATION);
+}
 
 }  // namespace ui

@@ -392,6 +392,24 @@ TEST_F(TerminalBackendTest, CtrlCIsEscUnlessTheProgramHasBeenBusyForASecond) {
     }
 }
 
+// Esc typed while the program was busy on the modem is Esc at the next wait for input, without
+// waiting for another key to settle it.
+TEST_F(TerminalBackendTest, EscTypedWhileBusyIsEscAtTheNextWait) {
+    backend_.waitForInput(clock_.monotonicMs());
+    clock_.advanceTo(clock_.monotonicMs() + 2000);
+    terminal_.type(U"\x1b");
+    backend_.checkInputWhileBusy();
+    backend_.waitForInput(UINT64_MAX);
+    MSG msg;
+    std::vector<WPARAM> keys;
+    while (PeekMessage(&msg, PM_REMOVE))
+        if (msg.message == WM_KEYDOWN)
+            keys.push_back(msg.wParam);
+        else
+            DispatchMessage(&msg);  // paints: a window left damaged would be offered again
+    EXPECT_EQ(keys, std::vector<WPARAM>{VK_ESCAPE});
+}
+
 // A terminal that goes away without a SIGHUP reaching the program (a parent that ignores it)
 // ends it as the signal would: in the wait for input, and in a long wait on the modem; the keys
 // typed before it arrive first.
