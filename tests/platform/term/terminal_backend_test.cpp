@@ -853,4 +853,33 @@ TEST_F(TerminalBackendTest, TheSheetsBottomBorderShowsItsKeysUntilTheProgramWork
     EXPECT_EQ(dialogBorder.find("F1 keys"), std::string::npos) << dialogBorder;
 }
 
+// A click picks a tab only on the tab itself: past the last tab in the row of tabs, or on the page
+// under a tab, it picks none.
+TEST_F(TerminalBackendTest, AClickInTheTabStripOffItsTabsPicksNoTab) {
+    ui::registerDialog(pageTemplate(9101, "First Page", "Protocol"));
+    ui::registerDialog(pageTemplate(9102, "Second Page", "Other"));
+    TestPage first(9101), second(9102);
+    CPropertySheet sheet("Test Properties");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    std::vector<std::string> onScreen;
+    terminal_.onRead = [&] {
+        const auto windows = scene_.arrange(80, 24);
+        const HWND tabs = GetDlgItem(windows.back().hwnd, IDC_SHEET_TABS);
+        const int secondCol = find(cells(), "Second Page").first;
+        for (const auto& item : windows.back().items) {
+            if (item.hwnd != tabs) continue;
+            terminal_.press(item.cells.right() - 2, item.cells.row);  // past the last tab
+            terminal_.press(secondCol, item.cells.row + 1);           // under the second tab
+        }
+        terminal_.onRead = [&] {
+            onScreen.push_back(screenText(cells()));
+            terminal_.type(U"\x1b\x1b");
+        };
+    };
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    ASSERT_EQ(onScreen.size(), 1u);
+    EXPECT_NE(onScreen[0].find("[First Page]"), std::string::npos) << onScreen[0];
+}
+
 }  // namespace
