@@ -781,13 +781,21 @@ ui::DialogTemplate pageTemplate(int id, const char* caption, const char* group) 
     return t;
 }
 
+// A sheet of the pages "First Page" (a group "Protocol") and "Second Page" ("Other").
+struct TwoPageSheet {
+    TwoPageSheet() {
+        ui::registerDialog(pageTemplate(9101, "First Page", "Protocol"));
+        ui::registerDialog(pageTemplate(9102, "Second Page", "Other"));
+        sheet.AddPage(&first);
+        sheet.AddPage(&second);
+    }
+    TestPage first{9101}, second{9102};
+    CPropertySheet sheet{"Test Properties"};
+};
+
 TEST_F(TerminalBackendTest, PropertySheetShowsItsTabsThePageAndItsButtonsOnEightyByTwentyFour) {
-    ui::registerDialog(pageTemplate(9101, "First Page", "Protocol"));
-    ui::registerDialog(pageTemplate(9102, "Second Page", "Other"));
-    TestPage first(9101), second(9102);
-    CPropertySheet sheet("Test Properties");
-    sheet.AddPage(&first);
-    sheet.AddPage(&second);
+    TwoPageSheet two;
+    CPropertySheet& sheet = two.sheet;
     std::string onFirst, onSecond;
     terminal_.onRead = [&] {
         onFirst = screenText(cells());
@@ -856,12 +864,8 @@ TEST_F(TerminalBackendTest, TheSheetsBottomBorderShowsItsKeysUntilTheProgramWork
 // A click picks a tab only on the tab itself: past the last tab in the row of tabs, or on the page
 // under a tab, it picks none.
 TEST_F(TerminalBackendTest, AClickInTheTabStripOffItsTabsPicksNoTab) {
-    ui::registerDialog(pageTemplate(9101, "First Page", "Protocol"));
-    ui::registerDialog(pageTemplate(9102, "Second Page", "Other"));
-    TestPage first(9101), second(9102);
-    CPropertySheet sheet("Test Properties");
-    sheet.AddPage(&first);
-    sheet.AddPage(&second);
+    TwoPageSheet two;
+    CPropertySheet& sheet = two.sheet;
     std::vector<std::string> onScreen;
     terminal_.onRead = [&] {
         const auto windows = scene_.arrange(80, 24);
