@@ -56,6 +56,10 @@ void TerminalBackend::windowChanged(HWND hwnd) {
 }
 
 void TerminalBackend::paint(HWND hwnd) {
+    // A repaint asked for while nothing changed (a page invalidated on every poll) would draw
+    // the cells it holds again.
+    const bool sameSize = terminal_.cols() == buffer_.cols() && terminal_.rows() == buffer_.rows();
+    if (!stale_ && sameSize && !ui::changedSincePainted(hwnd)) return;
     draw([&](const std::vector<PlacedWindow>& windows) {
         const CellRect screen{0, 0, buffer_.cols(), buffer_.rows()};
         for (const PlacedWindow& w : windows) {

@@ -3,7 +3,8 @@
 // paint() (a damaged window when the loop goes idle, or UpdateWindow at once) draws the cells the
 // window covers into the cell buffer, with whatever overlaps them in front or behind, and writes
 // what changed, so what a handler shows before a long exchange is on the terminal while the
-// exchange runs; the busy mark's changes draw its line. The whole screen is drawn instead when a
+// exchange runs; a window repainted on request while neither it nor anything in it changed is
+// not drawn again. The busy mark's changes draw its line. The whole screen is drawn instead when a
 // window was shown, hidden, restyled, moved or destroyed since the last drawing, or the windows'
 // arrangement changed (a new layout); waitForInput() draws only then, so a screen that nothing
 // changed costs nothing to look at. Drawing only reads the windows. waitForInput() then reads the

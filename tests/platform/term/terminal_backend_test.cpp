@@ -760,6 +760,61 @@ TEST_F(TerminalBackendTest, IdleWaitsDrawNothingUntilSomethingChanges) {
     EXPECT_EQ(terminal_.flushes, flushes + 1);
 }
 
+// A page that asks for its repaint on every poll costs nothing while nothing on it changed; a
+// change is drawn by the repaint asked for, at once where it is asked for at once.
+TEST_F(TerminalBackendTest, RepaintAskedForDrawsOnlyWhatChanged) {
+    const HWND hint = GetDlgItem(dialog_, IDC_HINT), name = GetDlgItem(dialog_, IDC_NAME);
+    runUntilIdle();
+    const int flushes = terminal_.flushes;
+    const auto repaintNow = [&] {
+        RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* shown;  // what the screen shows at once, before the loop runs
+        int drawn;          // the drawings by then, the loop's included
+    } cases[] = {
+        {"the dialog and its controls invalidated",
+         [&] { RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); },
+         nullptr, 0},
+        {"an edit invalidated and updated",
+         [&] {
+             InvalidateRect(name, nullptr, TRUE);
+             UpdateWindow(name);
+         },
+         nullptr, 0},
+        {"a control's text, then the dialog repainted at once",
+         [&] {
+             SetWindowText(name, "changed");
+             repaintNow();
+         },
+         "changed", 1},
+        {"a control shown, then the dialog repainted at once",
+         [&] {
+             ModifyStyle(hint, 0, WS_VISIBLE);
+             repaintNow();
+         },
+         "Hidden hint", 2},
+        {"the same text again, then the dialog repainted at once",
+         [&] {
+             SetWindowText(name, "changed");
+             repaintNow();
+         },
+         nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        if (c.shown) {
+            EXPECT_GE(find(cells(), c.shown).first, 0) << screenText(cells());
+        }
+        runUntilIdle();
+        EXPECT_EQ(terminal_.flushes, flushes + c.drawn);
+        EXPECT_TRUE(sameAsAFullDrawing(cells()));
+    }
+}
+
 // A sheet with two pages of the size of the utility's pages (217 x 158 units).
 class TestPage final : public CPropertyPage {
 public:

@@ -1,7 +1,9 @@
 // Controls and their messages, reached as the system's code and a person reach them.
 #include <algorithm>
 #include <cstdio>
+#include <random>
 
+#include "platform/sys/text.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/control_text.h"
 #include "platform/ui/label.h"
@@ -69,6 +71,42 @@ TEST_F(ControlsTest, SortedRowsPutUnderscoreAfterTheLetters) {
     const std::vector<std::string> expected{"Modem", "modemB", "modem_2", "_Spare"};
     EXPECT_EQ(comboItems(combo), expected);
     EXPECT_EQ(listItems(list), expected);
+}
+
+// Many rows, with names equal but for case, added in order, reversed and shuffled: each add
+// returns where the row went, and the rows end as a stable sort of what was added.
+TEST_F(ControlsTest, SortedComboFilledInAnyOrderGivesEveryRowItsPlace) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s %03d", i % 2 ? "modem" : "MODEM", i / 2);
+        names.push_back(name);
+    }
+    const auto less = [](const std::string& a, const std::string& b) {
+        return plat::lessNoCase(a, b);
+    };
+    struct Fill {
+        const char* order;
+        std::vector<std::string> rows;
+    };
+    std::vector<std::string> reversed(names.rbegin(), names.rend()), shuffled(names);
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    for (const Fill& fill :
+         {Fill{"in order", names}, Fill{"reversed", reversed}, Fill{"shuffled", shuffled}}) {
+        SCOPED_TRACE(fill.order);
+        const HWND combo = make(WC_COMBOBOX, CBS_DROPDOWNLIST | CBS_SORT);
+        std::vector<std::string> model;
+        for (const std::string& row : fill.rows) {
+            const auto at = std::upper_bound(model.begin(), model.end(), row, less);
+            const LRESULT expected = at - model.begin();
+            model.insert(at, row);
+            ASSERT_EQ(SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str())),
+                      expected)
+                << row;
+        }
+        EXPECT_EQ(comboItems(combo), model);
+        DestroyWindow(combo);
+    }
 }
 
 TEST_F(ControlsTest, UnsortedComboKeepsOrderAndUserPickNotifies) {
