@@ -12,14 +12,14 @@ jobs=$(nproc)
 "$top/scripts/format.sh" --check
 
 "$top/scripts/build.sh" "$top/build"
-ctest --test-dir "$top/build" --output-on-failure -j "$jobs" --timeout 300
+ctest --test-dir "$top/build" --output-on-failure -j "$jobs" --timeout 30
 
 # The Debian package, built and checked, then run unpacked.
 "$top/tests/package/installed_package.sh"
 
 "$top/scripts/build.sh" "$top/build-asan" -DVX_SANITIZE=ON -DVX_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs" --timeout 300
+    ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs" --timeout 30
 
 "$top/scripts/build.sh" "$top/build-clang" -DCMAKE_CXX_COMPILER=clang++ -DVX_BENCH=OFF
-ctest --test-dir "$top/build-clang" --output-on-failure -j "$jobs" --timeout 300
+ctest --test-dir "$top/build-clang" --output-on-failure -j "$jobs" --timeout 30

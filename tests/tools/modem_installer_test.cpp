@@ -160,8 +160,24 @@ TEST_F(ModemInstallerTest, BadInputIsRefusedAndChangesNothing) {
         std::string model;
         std::string port;
     } cases[] = {
-        {"", "COM1"},     {std::string(256, 'm'), "COM1"}, {"two\nlines", "COM1"}, {"ok", ""},
-        {"ok", "COM1\r"}, {"ok", "COM123456789"},  // longer than the system's 11 characters
+        {"", "COM1"},
+        {std::string(256, 'm'), "COM1"},
+        {"two\nlines", "COM1"},
+        {"ok", ""},
+        {"ok", "COM1\r"},
+        {"ok", "COM123456789"},  // longer than the system's 11 characters
+        // Names that show as another name, or not at all: not UTF-8, C1, direction overrides.
+        {"B\xFCro", "COM1"},
+        {"csi\xC2\x9B"
+         "2J",
+         "COM1"},
+        {"\xC0\xAF", "COM1"},
+        {"Modem\xE2\x80\xAEtxt", "COM1"},
+        {"\xE2\x81\xA6"
+         "Modem",
+         "COM1"},
+        {"A\xE2\x80\xAA", "COM1"},
+        {"A\xE2\x81\xA9", "COM1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port + " / " + c.model.substr(0, 10));
@@ -171,14 +187,21 @@ TEST_F(ModemInstallerTest, BadInputIsRefusedAndChangesNothing) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(plat::formatHive(hive), before);
     }
-    add(std::string(255, 'm'), "COM2");  // the longest model the system reads
+    add(std::string(255, 'm'), "COM2");             // the longest model the system reads
+    add("B\xC3\xBCro-Modem \xE2\x80\x8F", "COM3");  // UTF-8, a right-to-left mark included
 
     std::string error;
     for (const char* key : {"0009", "", "0000\\..", "..\\Modem"}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(installer.remove(key, error));
     }
-    EXPECT_EQ(installer.list().size(), 2u);
+    EXPECT_EQ(installer.list().size(), 3u);
+
+    // A key below a modem's (a hand-edited hive) is not a modem: remove leaves it and the modem.
+    hive.root.create(std::string(kModemClassKey) + "\\0000\\Init");
+    EXPECT_FALSE(installer.remove("0000\\Init", error));
+    EXPECT_NE(hive.root.find(std::string(kModemClassKey) + "\\0000\\Init"), nullptr);
+    EXPECT_EQ(installer.list().size(), 3u);
 }
 
 }  // namespace

@@ -36,6 +36,16 @@ bool hasControlCharacters(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
+// Shown the same in every listing: strict UTF-8 without controls, and without the direction
+// overrides that would make it read as another name.
+bool isPrintableName(std::string_view text) {
+    bool printable = true;
+    plat::forEachCodePoint(text, [&printable](std::uint32_t cp, std::string_view, bool utf8) {
+        if (!utf8 || plat::isControl(cp) || plat::isDirectionOverride(cp)) printable = false;
+    });
+    return printable;
+}
+
 }  // namespace
 
 std::vector<InstalledModem> ModemInstaller::list() const {
@@ -92,9 +102,9 @@ std::string ModemInstaller::comNameFor(const std::string& devicePath) {
 
 bool ModemInstaller::add(const std::string& model, const std::string& port, bool allowSameModel,
                          InstalledModem& installed, std::string& error) {
-    if (model.empty() || model.size() > kMaxModelLength || hasControlCharacters(model)) {
-        error =
-            "the model must be 1 to " + std::to_string(kMaxModelLength) + " printable characters";
+    if (model.empty() || model.size() > kMaxModelLength || !isPrintableName(model)) {
+        error = "the model must be 1 to " + std::to_string(kMaxModelLength) +
+                " bytes of printable UTF-8 without direction overrides";
         return false;
     }
     if (port.empty() || hasControlCharacters(port)) {
