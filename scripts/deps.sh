@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev ppp tmux debhelper dpkg-dev lintian man-db groff-base "$@")
+          libncurses-dev ppp tmux debhelper dpkg-dev lintian man-db groff-base bash-completion "$@")
 
 missing=()
 for p in "${packages[@]}"; do
