@@ -6,7 +6,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev ppp tmux debhelper dpkg-dev lintian man-db groff-base bash-completion "$@")
+          libncurses-dev ppp tmux debhelper dpkg-dev lintian man-db groff-base bash-completion
+          python3-jsonschema jq "$@")
 
 missing=()
 for p in "${packages[@]}"; do

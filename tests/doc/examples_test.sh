@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# examples_test.sh BINDIR EXAMPLES: the examples the package puts in /usr/share/doc/veltrix, run
+# with the programs of BINDIR against veltrix-sim on a pseudo-terminal, healthy and with its lines
+# in trouble: veltrix-line-check's line and exit status, and every kind of veltrix-ctl --json
+# result valid against veltrix-ctl.schema.json, with no member the schema does not describe.
+# The udev rule is the one README.md shows.
+set -uo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+source "$top/scripts/simulated_modem.sh"
+bin=$(cd "$1" && pwd)
+examples=$(cd "$2" && pwd)
+python=/usr/bin/python3
+"$python" -c 'import jsonschema' 2>/dev/null ||
+    { echo "FAIL: no jsonschema for $python (Debian package python3-jsonschema, installed by scripts/deps.sh)"; exit 1; }
+command -v jq >/dev/null || { echo "FAIL: no jq (Debian package jq, installed by scripts/deps.sh)"; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/vx-examples.XXXXXX")
+trap 'stop_simulated_modem; rm -rf "$work"' EXIT
+export PATH=$bin:$PATH TZ=UTC
+bad=0
+n=0
+fail() { echo "FAIL: $*"; bad=1; }
+
+rule=$(grep -v '^#' "$examples/99-veltrix.rules")
+grep -qxF "    $rule" "$top/README.md" || fail "99-veltrix.rules holds another rule than README.md: $rule"
+
+# simulator [VELTRIX-SIM-OPTION...]: a simulated modem of its own, installed in a hive of its own.
+simulator() {
+    stop_simulated_modem
+    sim=
+    local dir=$work/sim$((++n))
+    mkdir "$dir"
+    start_simulated_modem "$bin" "$dir" "$@"
+}
+
+# check STATUS LINE [VELTRIX-SIM-OPTION...]: veltrix-line-check's verdict on the simulator's lines.
+check() {
+    local status=$1 line=$2 got
+    shift 2
+    simulator "$@" || { fail "no simulator with $*"; return; }
+    got=$("$examples/veltrix-line-check" "Veltrix Server Modem (simulated)" </dev/null)
+    local got_status=$?
+    [[ $got_status == "$status" && $got == "$line" ]] ||
+        fail "with '$*' veltrix-line-check says '$got' (status $got_status), not '$line' ($status)"
+}
+check 0 "OK: both lines up"
+check 1 "WARNING: line 2: Connection Establish, EPID not received. Check SPID" --port-state "04 04 01 04 00"
+check 2 "CRITICAL: line 1: Connection Establish, EPID not received. Check SPID; line 2: Connection Establish, EPID not received. Check SPID" --wrong-spid
+check 2 "CRITICAL: layer 1 Awaiting Activation" --no-network
+got=$(VELTRIX_REGISTRY=$work/none.reg "$examples/veltrix-line-check" </dev/null)
+[[ $? == 3 && $got == "UNKNOWN: veltrix-ctl: status: No Veltrix Server Modem installed." ]] ||
+    fail "without a modem veltrix-line-check says '$got'"
+
+# results COMMAND...: the JSON results of veltrix-ctl COMMAND, appended to $json.
+json=$work/results.json
+results() {
+    timeout 60 veltrix-ctl --json "$@" >>"$json" 2>"$work/err" </dev/null
+    (($? <= 1)) || fail "veltrix-ctl $*: $(cat "$work/err")"
+}
+# Every kind of result, from a healthy modem, from one without a clock, from one whose memory
+# reads fail, and a test call the far end hangs up at once (else it takes most of a minute).
+simulator || fail "no simulator"
+results show
+results set --switch-type DSS1 --number1 4930123
+results clock
+results clock --set
+results status
+results dump
+results dump -o "$work/dump.txt"
+results debug
+simulator --no-clock || fail "no simulator without a clock"
+results show
+simulator --fault error=!DE00B1 --fault error=!00E2 || fail "no simulator with failing reads"
+results debug
+simulator --fault hang-up=100 || fail "no simulator that hangs up at once"
+results test-call 5551236
+[[ $(wc -l <"$json") == 11 ]] || fail "not every command gave a result: $(cut -c1-60 "$json")"
+
+# The schema as it is, and once more with every described object closed to other members.
+"$python" - "$examples/veltrix-ctl.schema.json" "$json" <<'EOF' || bad=1
+import copy, json, sys
+import jsonschema
+
+schema = json.load(open(sys.argv[1]))
+jsonschema.Draft202012Validator.check_schema(schema)
+
+def closed(node):
+    if isinstance(node, dict):
+        if "properties" in node:
+            node["additionalProperties"] = False
+        for value in node.values():
+            closed(value)
+    elif isinstance(node, list):
+        for value in node:
+            closed(value)
+    return node
+
+strict = closed(copy.deepcopy(schema))
+kinds = set()
+for line in open(sys.argv[2]):
+    result = json.loads(line)
+    for name, checked in (("schema", schema), ("closed schema", strict)):
+        errors = list(jsonschema.Draft202012Validator(checked).iter_errors(result))
+        for error in errors:
+            print(f"FAIL: {result['command']} does not fit the {name}: {error.message[:300]}")
+        if errors:
+            sys.exit(1)
+    kinds.add((result["command"], tuple(sorted(k for k, v in result.items() if v is None))))
+print(f"{len(kinds)} kinds of result fit the schema")
+EOF
+
+((bad == 0)) || exit 1
+echo "PASS"
