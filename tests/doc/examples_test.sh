@@ -50,29 +50,36 @@ got=$(VELTRIX_REGISTRY=$work/none.reg "$examples/veltrix-line-check" </dev/null)
 [[ $? == 3 && $got == "UNKNOWN: veltrix-ctl: status: No Veltrix Server Modem installed." ]] ||
     fail "without a modem veltrix-line-check says '$got'"
 
-# results COMMAND...: the JSON results of veltrix-ctl COMMAND, appended to $json.
-json=$work/results.json
+# results SIMULATOR-OPTIONS COMMANDS: the JSON results of the commands (";" between them) from
+# a simulator of its own, in $work/results.N/results.json; in the background, for a modem that
+# does not answer takes its time-outs.
 results() {
-    timeout 60 veltrix-ctl --json "$@" >>"$json" 2>"$work/err" </dev/null
-    (($? <= 1)) || fail "veltrix-ctl $*: $(cat "$work/err")"
+    local options=$1 commands=$2 dir=$work/results.$((++n))
+    mkdir "$dir"
+    (
+        read -ra options <<<"$options"
+        start_simulated_modem "$bin" "$dir" "${options[@]}" || fail "no simulator with ${options[*]}"
+        while read -ra command; do
+            timeout 60 veltrix-ctl --json "${command[@]}" >>"$dir/results.json" 2>"$dir/err" </dev/null
+            (($? <= 1)) || fail "veltrix-ctl ${command[*]}: $(cat "$dir/err")"
+        done <<<"${commands//;/$'\n'}"
+        stop_simulated_modem
+        exit "$bad"
+    ) &
+    groups+=($!)
 }
 # Every kind of result, from a healthy modem, from one without a clock, from one whose memory
 # reads fail, and a test call the far end hangs up at once (else it takes most of a minute).
-simulator || fail "no simulator"
-results show
-results set --switch-type DSS1 --number1 4930123
-results clock
-results clock --set
-results status
-results dump
-results dump -o "$work/dump.txt"
-results debug
-simulator --no-clock || fail "no simulator without a clock"
-results show
-simulator --fault error=!DE00B1 --fault error=!00E2 || fail "no simulator with failing reads"
-results debug
-simulator --fault hang-up=100 || fail "no simulator that hangs up at once"
-results test-call 5551236
+stop_simulated_modem
+sim=
+groups=()
+results "" "show;set --switch-type DSS1 --number1 4930123;clock;clock --set;status;dump;dump -o $work/dump.txt;debug"
+results "--no-clock" "show"
+results "--fault error=!DE00B1 --fault error=!00E2" "debug"
+results "--fault hang-up=100" "test-call 5551236"
+for group in "${groups[@]}"; do wait "$group" || bad=1; done
+json=$work/results.json
+cat "$work"/results.*/results.json >"$json"
 [[ $(wc -l <"$json") == 11 ]] || fail "not every command gave a result: $(cut -c1-60 "$json")"
 
 # The schema as it is, and once more with every described object closed to other members.
