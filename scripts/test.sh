@@ -36,19 +36,47 @@ mkdir -p "$logs"
 failures=()
 began=$SECONDS
 
-# step NAME COMMAND...: runs the command with its output in build-logs/NAME.log, then says in a
-# line how it went and how long it took; on a failure the log's last lines follow.
-step() {
-    local name=$1 start=$SECONDS
-    shift
-    if "$@" >"$logs/$name.log" 2>&1; then
-        echo "$name: passed ($((SECONDS - start)) s)"
+# report NAME STATUS START [head]: says in a line how step NAME went (STATUS 0: passed, with
+# the last line of its log where that begins with PASS) and how long it took; on a failure the
+# last lines of its log follow, or the first ones.
+report() {
+    local name=$1 status=$2 start=$3 end=${4:-tail} last
+    if ((status == 0)); then
+        last=$(tail -1 "$logs/$name.log")
+        [[ $last == PASS* ]] || last=""
+        echo "$name: passed ($((SECONDS - start)) s)${last:+: $last}"
     else
-        echo "$name: FAILED ($((SECONDS - start)) s; build-logs/$name.log ends:)"
-        tail -40 "$logs/$name.log" | sed 's/^/    /'
+        echo "$name: FAILED ($((SECONDS - start)) s; build-logs/$name.log, whose $end is:)"
+        "$end" -40 "$logs/$name.log" | sed 's/^/    /'
         failures+=("$name")
         return 1
     fi
+}
+
+# step NAME COMMAND...: runs the command with its output in build-logs/NAME.log and reports it.
+step() {
+    local name=$1 start=$SECONDS status=0
+    shift
+    "$@" >"$logs/$name.log" 2>&1 || status=$?
+    report "$name" "$status" "$start"
+}
+
+# background NAME COMMAND...: starts a step in the background, at a lower priority: it takes the
+# processors that the tests running meanwhile, which mostly wait on terminals and timers, leave.
+declare -A pids starts
+background() {
+    local name=$1
+    shift
+    starts[$name]=$SECONDS
+    nice -n 10 "$@" >"$logs/$name.log" 2>&1 &
+    pids[$name]=$!
+}
+
+# finish NAME [head]: waits for a step started in the background and reports it.
+finish() {
+    local status=0
+    wait "${pids[$1]}" || status=$?
+    report "$1" "$status" "${starts[$1]}" "${2:-tail}"
 }
 
 # build NAME DIR [CMAKE-OPTION...]: builds DIR, configured with the options.
@@ -76,31 +104,29 @@ tree() {
 # The sources in the project's one style, before anything is built.
 step format "$top/scripts/format.sh" --check || true
 
-# The first tree and the package; the package's second build runs in the background (at a lower
-# priority) while the first tree's tests and the unpacked package's, which mostly wait on
-# terminals and timers, run.
+# The first tree and the package, built twice: the second build, in another folder under
+# another umask, runs while the first tree's tests and the unpacked package's do.
 built=0
 build gcc "$top/build" && built=1
 if step package "$top/scripts/package.sh" "$top/build-deb"; then
-    nice -n 10 "$top/tests/package/reproducible.sh" "$top/build-deb" >"$logs/reproducible.log" 2>&1 &
-    second=$!
+    background reproducible "$top/tests/package/reproducible.sh" "$top/build-deb"
 fi
 ((built)) && tests gcc "$top/build"
-if [[ -n ${second:-} ]]; then
+if [[ -n ${pids[reproducible]:-} ]]; then
     step package.unpacked "$top/tests/package/installed_package.sh" "$top/build-deb"/veltrix_*.deb || true
-    start=$SECONDS
-    if wait "$second"; then
-        echo "reproducible: passed (waited $((SECONDS - start)) s for it; $(tail -1 "$logs/reproducible.log"))"
-    else
-        echo "reproducible: FAILED (build-logs/reproducible.log begins:)"
-        head -60 "$logs/reproducible.log" | sed 's/^/    /'
-        failures+=(reproducible)
-    fi
+    finish reproducible head || true
 fi
 
-# The browser and Ansible tests run in the first tree only.
-tree asan "$top/build-asan" -DVX_SANITIZE=ON -DVX_BENCH=OFF -DVX_CONSOLE_TESTS=OFF
-tree clang "$top/build-clang" -DCMAKE_CXX_COMPILER=clang++ -DVX_BENCH=OFF -DVX_CONSOLE_TESTS=OFF
+# The sanitized tree, then the clang tree, built while the sanitized tree's tests run. The
+# browser and Ansible tests run in the first tree only.
+clang=(-DCMAKE_CXX_COMPILER=clang++ -DVX_BENCH=OFF -DVX_CONSOLE_TESTS=OFF)
+if build asan "$top/build-asan" -DVX_SANITIZE=ON -DVX_BENCH=OFF -DVX_CONSOLE_TESTS=OFF; then
+    background clang.build "$top/scripts/build.sh" "$top/build-clang" "${clang[@]}"
+    tests asan "$top/build-asan"
+    finish clang.build && tests clang "$top/build-clang"
+else
+    tree clang "$top/build-clang" "${clang[@]}"
+fi
 
 elapsed=$((SECONDS - began))
 if ((${#failures[@]})); then

@@ -106,11 +106,16 @@ kinds = set()
 for line in open(sys.argv[2]):
     result = json.loads(line)
     for name, checked in (("schema", schema), ("closed schema", strict)):
-        errors = list(jsonschema.Draft202012Validator(checked).iter_errors(result))
-        for error in errors:
-            print(f"FAIL: {result['command']} does not fit the {name}: {error.message[:300]}")
-        if errors:
+        if jsonschema.Draft202012Validator(checked).is_valid(result):
+            continue
+        if str(result.get("command")) not in schema["$defs"]:
+            print(f"FAIL: the schema has no result of the command {result.get('command')}")
             sys.exit(1)
+        # Said against the command's own branch, where the error has a place.
+        branch = dict(checked, oneOf=[{"$ref": "#/$defs/" + str(result.get("command"))}])
+        error = jsonschema.exceptions.best_match(jsonschema.Draft202012Validator(branch).iter_errors(result))
+        print(f"FAIL: {result.get('command')} does not fit the {name}: {error.json_path}: {error.message[-200:]}")
+        sys.exit(1)
     kinds.add((result["command"], tuple(sorted(k for k, v in result.items() if v is None))))
 print(f"{len(kinds)} kinds of result fit the schema")
 EOF
