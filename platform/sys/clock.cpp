@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string_view>
 
@@ -40,7 +42,7 @@ std::uint64_t RealClock::monotonicMs() {
 
 std::int64_t RealClock::epochMs() { return readNs(CLOCK_REALTIME) / kNsPerMs; }
 
-void RealClock::sleepMs(std::uint32_t ms) {
+void RealClock::sleepMs(std::uint32_t ms, CallSite) {
     const std::int64_t deadline =
         readNs(CLOCK_MONOTONIC) + static_cast<std::int64_t>(ms) * kNsPerMs;
     const std::int64_t wake = deadline - kSpinNs;
@@ -55,7 +57,7 @@ void RealClock::sleepMs(std::uint32_t ms) {
 }
 
 bool RealClock::waitForInput(std::uint64_t deadlineMs,
-                             const std::function<void(std::uint64_t ms)>& wait) {
+                             const std::function<void(std::uint64_t ms)>& wait, CallSite) {
     const std::uint64_t now = monotonicMs();
     wait(deadlineMs == UINT64_MAX ? UINT64_MAX : deadlineMs > now ? deadlineMs - now : 0);
     return true;
@@ -64,11 +66,24 @@ bool RealClock::waitForInput(std::uint64_t deadlineMs,
 VirtualClock::VirtualClock(std::int64_t startEpochMs) : epochBase_(startEpochMs) {}
 
 bool VirtualClock::waitForInput(std::uint64_t deadlineMs,
-                                const std::function<void(std::uint64_t ms)>&) {
+                                const std::function<void(std::uint64_t ms)>&, CallSite caller) {
     const std::uint64_t target = std::min(deadlineMs, nextEventMs());
-    if (target == UINT64_MAX) return false;
-    advanceTo(std::max(target, now_));
-    return true;
+    waitUntil(target, caller);
+    return target != UINT64_MAX;
+}
+
+void VirtualClock::waitUntil(std::uint64_t t, const CallSite& caller) {
+    // Counted first: advanceTo clears the count when time passes or an event runs.
+    ++idleWaits_;
+    if (t != UINT64_MAX) advanceTo(std::max(t, now_));
+    if (idleWaits_ < kSpinWaits) return;
+    // A test that spins here would otherwise only end at its time-out, minutes on.
+    std::fprintf(stderr,
+                 "virtual clock: a spin: %u waits in a row at %llu ms in which nothing happened "
+                 "(no time passed, no event ran, no input came); the last one from %s (%s:%u)\n",
+                 idleWaits_, static_cast<unsigned long long>(now_), caller.function, caller.file,
+                 caller.line);
+    std::abort();
 }
 
 VirtualClock::EventId VirtualClock::schedule(std::uint64_t atMs, std::function<void()> fn) {
@@ -98,9 +113,13 @@ void VirtualClock::advanceTo(std::uint64_t t) {
         // Taken out before it runs, so that it may schedule and cancel freely.
         std::function<void()> fn = std::move(it->second.second);
         events_.erase(it);
+        idleWaits_ = 0;
         fn();
     }
-    if (t > now_) now_ = t;
+    if (t > now_) {
+        now_ = t;
+        idleWaits_ = 0;
+    }
 }
 
 bool VirtualClock::runUntil(std::uint64_t deadlineMs, const std::function<bool()>& ready) {

@@ -94,10 +94,12 @@ Error InProcessPort::read(void* data, std::size_t size, std::size_t& got) {
     std::copy_n(input_.begin(), n, static_cast<unsigned char*>(data));
     input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(n));
     got = n;
+    // Input taken: the looks for it before were a loop at work, not a spin.
+    if (n != 0) clock().inputArrived();
     return ERROR_SUCCESS;
 }
 
-Error InProcessPort::waitForInput(std::uint32_t timeoutMs, bool& ready) {
+Error InProcessPort::waitForInput(std::uint32_t timeoutMs, bool& ready, CallSite caller) {
     Clock& c = clock();
     const std::uint64_t deadline = c.monotonicMs() + timeoutMs;
     // The lock is not held while the clock waits: a virtual clock's events deliver into this port.
@@ -106,11 +108,14 @@ Error InProcessPort::waitForInput(std::uint32_t timeoutMs, bool& ready) {
         return readyLocked();
     };
     while (!arrived()) {
-        c.waitForInput(deadline, [this](std::uint64_t ms) {
-            std::unique_lock lock(mutex_);
-            arrived_.wait_for(lock, std::chrono::milliseconds(ms),
-                              [this] { return readyLocked(); });
-        });
+        c.waitForInput(
+            deadline,
+            [this](std::uint64_t ms) {
+                std::unique_lock lock(mutex_);
+                arrived_.wait_for(lock, std::chrono::milliseconds(ms),
+                                  [this] { return readyLocked(); });
+            },
+            caller);
         if (c.monotonicMs() >= deadline) break;
     }
     std::lock_guard lock(mutex_);

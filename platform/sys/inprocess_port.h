@@ -29,7 +29,8 @@ public:
     Error write(const void* data, std::size_t size, std::size_t& written) override;
     Error clearErrors(std::size_t& inQueue) override;
     Error read(void* data, std::size_t size, std::size_t& got) override;
-    Error waitForInput(std::uint32_t timeoutMs, bool& ready) override;
+    Error waitForInput(std::uint32_t timeoutMs, bool& ready,
+                       CallSite caller = CallSite::current()) override;
 
     // The host's side, handed to the device while the port is open.
     DeviceLink& link() { return *this; }

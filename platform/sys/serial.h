@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys/call_site.h"
 #include "platform/sys/error.h"
 
 namespace plat {
@@ -46,8 +47,9 @@ public:
     // nothing is waiting).
     virtual Error read(void* data, std::size_t size, std::size_t& got) = 0;
     // Waits until input is waiting or timeoutMs passed, without spinning: ready tells which. A
-    // vanished device gives an error.
-    virtual Error waitForInput(std::uint32_t timeoutMs, bool& ready) = 0;
+    // vanished device gives an error. caller names the wait when a virtual clock finds it spins.
+    virtual Error waitForInput(std::uint32_t timeoutMs, bool& ready,
+                               CallSite caller = CallSite::current()) = 0;
 };
 
 // CreateFileA on a port name (read and write, no sharing, existing device): a port held by another

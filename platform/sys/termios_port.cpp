@@ -295,7 +295,7 @@ Error TermiosPort::read(void* data, std::size_t size, std::size_t& got) {
     return ERROR_SUCCESS;
 }
 
-Error TermiosPort::waitForInput(std::uint32_t timeoutMs, bool& ready) {
+Error TermiosPort::waitForInput(std::uint32_t timeoutMs, bool& ready, CallSite) {
     pollfd p{fd_.get(), POLLIN, 0};
     const int wait = timeoutMs > INT_MAX ? INT_MAX : static_cast<int>(timeoutMs);
     // A signal restarts the wait with the whole time-out: the caller's deadline bounds it anyway.

@@ -43,7 +43,8 @@ public:
     Error write(const void* data, std::size_t size, std::size_t& written) override;
     Error clearErrors(std::size_t& inQueue) override;
     Error read(void* data, std::size_t size, std::size_t& got) override;
-    Error waitForInput(std::uint32_t timeoutMs, bool& ready) override;
+    Error waitForInput(std::uint32_t timeoutMs, bool& ready,
+                       CallSite caller = CallSite::current()) override;
 
 private:
     TermiosPort(UniqueFd fd, std::unique_ptr<UucpLock> lock, const termios& original);

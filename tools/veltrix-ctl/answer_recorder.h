@@ -24,8 +24,9 @@ public:
     plat::Error write(const void* data, std::size_t size, std::size_t& written) override;
     plat::Error clearErrors(std::size_t& inQueue) override { return port_->clearErrors(inQueue); }
     plat::Error read(void* data, std::size_t size, std::size_t& got) override;
-    plat::Error waitForInput(std::uint32_t timeoutMs, bool& ready) override {
-        return port_->waitForInput(timeoutMs, ready);
+    plat::Error waitForInput(std::uint32_t timeoutMs, bool& ready,
+                             plat::CallSite caller = plat::CallSite::current()) override {
+        return port_->waitForInput(timeoutMs, ready, caller);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +90,40 @@ TEST_F(InProcessPortTest, WaitWithoutReplyEndsAtTheTimeout) {
     ASSERT_EQ(port->read(&byte, 1, got), ERROR_SUCCESS);
     EXPECT_EQ(got, 0u);
     EXPECT_EQ(byte, 'x');
+}
+
+// A loop that looks again and again at a silent device when its time is up: the process ends at
+// once, naming the look, not this port's own wait on the clock.
+TEST_F(InProcessPortTest, LookingWithoutEndAtASilentDeviceIsASpinNamedAtTheLook) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::unique_ptr<SerialPort> port;
+    ASSERT_EQ(openSerialPort("VXSIM", port), ERROR_SUCCESS);
+    const auto look = [&] {
+        bool ready = false;
+        for (std::uint32_t i = 0; i < VirtualClock::kSpinWaits; ++i) port->waitForInput(0, ready);
+    };
+    EXPECT_DEATH(look(),
+                 "virtual clock: a spin: .*the last one from .*inprocess_port_test\\.cpp:[0-9]+");
+}
+
+// Input that comes and is read between the looks makes a loop at work, however long it goes on.
+TEST_F(InProcessPortTest, LookingWhileInputComesAndIsReadGoesOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::unique_ptr<SerialPort> port;
+    ASSERT_EQ(openSerialPort("VXSIM", port), ERROR_SUCCESS);
+    EXPECT_EXIT(
+        {
+            std::string taken;
+            for (std::uint32_t i = 0; i < 3 * VirtualClock::kSpinWaits; ++i) {
+                bool ready = true;
+                port->waitForInput(0, ready);  // nothing there yet
+                device.link->deliver("x", 1);
+                port->waitForInput(0, ready);
+                if (ready) taken += readAll(*port);
+            }
+            std::exit(taken.size() == 3 * VirtualClock::kSpinWaits ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(InProcessPortTest, PartialReadsKeepTheRestQueued) {
