@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# package.sh [--no-lintian] [OUTDIR]: builds the Debian package from this tree the Debian way
-# (dpkg-buildpackage -us -uc -b, without the tests), checks it with lintian (unless told not to)
-# and leaves the .deb in OUTDIR (default: build-deb/). Prints the package's path last.
+# package.sh [--no-lintian] [OUTDIR]: builds the Debian packages, source and binary, from this
+# tree the Debian way (dpkg-buildpackage -us -uc -F, without the tests), checks them with lintian
+# (unless told not to) and leaves the .deb in OUTDIR (default: build-deb/). Prints the package's
+# path last.
 # VELTRIX_JOBS caps the build's jobs (default: the processors, at most 6).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,7 +24,7 @@ mkdir "$src"
 
 jobs=${VELTRIX_JOBS:-$(nproc)}
 ((jobs > 6)) && jobs=6
-(cd "$src" && DEB_BUILD_OPTIONS="nocheck noautodbgsym" dpkg-buildpackage -us -uc -b -j"$jobs" >"$work/build.log" 2>&1) || {
+(cd "$src" && DEB_BUILD_OPTIONS="nocheck noautodbgsym" dpkg-buildpackage -us -uc -F -j"$jobs" >"$work/build.log" 2>&1) || {
     tail -40 "$work/build.log" >&2
     echo "package: dpkg-buildpackage failed" >&2
     exit 1
@@ -34,7 +35,7 @@ jobs=${VELTRIX_JOBS:-$(nproc)}
 if ((lintian)); then
     check=$work/lintian
     mkdir -p "$check/home"
-    cp "$work"/*.changes "$work"/*.buildinfo "$work"/*.deb "$check"/
+    find "$work" -maxdepth 1 -type f ! -name build.log -exec cp -t "$check" {} +
     as_user=()
     if (($(id -u) == 0)); then
         chmod 755 "$work"
