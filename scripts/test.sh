@@ -23,7 +23,7 @@ shift $((OPTIND - 1))
 (($# == 0)) || { echo "usage: scripts/test.sh [-j N]" >&2; exit 2; }
 [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "test.sh: the job count must be a number above 0, not '$jobs'" >&2; exit 2; }
 export VELTRIX_JOBS=$jobs CMAKE_BUILD_PARALLEL_LEVEL=$jobs
-# Each test's time limit.
+# The time limit of a test that sets none of its own.
 ctest_timeout=(--timeout 30)
 # The sanitizers' settings; only the sanitized tree's programs read them.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
