@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # package.sh [--no-lintian] [OUTDIR]: builds the Debian packages, source and binary, from this
 # tree the Debian way (dpkg-buildpackage -us -uc -F, without the tests), checks them with lintian
-# (unless told not to) and leaves the .deb in OUTDIR (default: build-deb/). Prints the package's
-# path last.
+# (unless told not to) and leaves the .debs in OUTDIR (default: build-deb/): the programs and the
+# web console's page (cockpit-veltrix). Prints both paths, the program package's last.
 # VELTRIX_JOBS caps the build's jobs (default: the processors, at most 6).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,6 +46,6 @@ if ((lintian)); then
     "${as_user[@]}" env -i PATH="$PATH" HOME="$check/home" TMPDIR="$check/home" \
         lintian --fail-on error,warning --tag-display-limit 0 "$check"/*.changes >&2
 fi
-rm -f "$out"/veltrix_*.deb
-cp "$work"/veltrix_*.deb "$out"/
-ls "$out"/veltrix_*.deb
+rm -f "$out"/veltrix_*.deb "$out"/cockpit-veltrix_*.deb
+cp "$work"/veltrix_*.deb "$work"/cockpit-veltrix_*.deb "$out"/
+ls "$out"/cockpit-veltrix_*.deb "$out"/veltrix_*.deb

@@ -6,7 +6,9 @@
 // open(reason) returns false, leaving nothing changed and the reason in words, when there is no
 // terminal to draw on: TERM unset, no /dev/tty, a terminal type terminfo does not know, or one that
 // cannot place the cursor (TERM=dumb). Colours are used when the terminal has them and
-// NO_COLOR is unset; Unicode glyphs when the locale's character set is UTF-8.
+// NO_COLOR is unset; Unicode glyphs when the locale's character set is UTF-8. While open, the
+// terminal marks pastes (bracketed paste) and reports every press and release of the mouse; the
+// end of its input, or a hang-up on it, is hungUp().
 #pragma once
 
 #include <string>
@@ -32,6 +34,7 @@ public:
     void flush(CellBuffer& buffer, int cursorCol, int cursorRow) override;
     void invalidate(CellBuffer& buffer) override;
     bool read(KeyInput& in, int timeoutMs) override;
+    bool hungUp() const override { return hungUp_; }
     bool mouse(int& col, int& row) override;
     // The key codes the terminal gives the named keys.
     void bindNamedKeys(KeyDecoder& decoder);
@@ -41,6 +44,7 @@ private:
     bool colour_ = false;
     bool unicode_ = false;
     bool extended_ = false;  // 256 colours
+    bool hungUp_ = false;
     int pairs_ = 0;
 
     short pairFor(short fg, short bg);
