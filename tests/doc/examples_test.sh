@@ -73,14 +73,14 @@ results() {
 stop_simulated_modem
 sim=
 groups=()
-results "" "show;set --switch-type DSS1 --number1 4930123;clock;clock --set;status;dump;dump -o $work/dump.txt;debug"
+results "" "modems;show;set --switch-type DSS1 --number1 4930123 --dry-run;set --switch-type DSS1 --number1 4930123;clock;clock --set;status;dump;dump -o $work/dump.txt;debug"
 results "--no-clock" "show"
 results "--fault error=!DE00B1 --fault error=!00E2" "debug"
 results "--fault hang-up=100" "test-call 5551236"
 for group in "${groups[@]}"; do wait "$group" || bad=1; done
 json=$work/results.json
 cat "$work"/results.*/results.json >"$json"
-[[ $(wc -l <"$json") == 11 ]] || fail "not every command gave a result: $(cut -c1-60 "$json")"
+[[ $(wc -l <"$json") == 13 ]] || fail "not every command gave a result: $(cut -c1-60 "$json")"
 
 # The schema as it is, and once more with every described object closed to other members.
 "$python" - "$examples/veltrix-ctl.schema.json" "$json" <<'EOF' || bad=1
