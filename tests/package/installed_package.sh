@@ -46,10 +46,12 @@ done
 
 "$top/tests/package/runpath_rules.sh" "$root" >/dev/null || fail "a library path is not relative"
 
-# The web console's page is a package of its own, for this very version of the programs.
-page=$(dirname "$deb")/cockpit-veltrix_$(dpkg-deb -f "$deb" Version)_all.deb
+# The web console's page is a package of its own, for this very version of the programs (a
+# binary-only rebuild of the programs included, which an exact version would refuse).
+version=$(dpkg-deb -f "$deb" Version)
+page=$(dirname "$deb")/cockpit-veltrix_${version}_all.deb
 [[ -f $page ]] || fail "no cockpit-veltrix package beside $deb"
-[[ $(dpkg-deb -f "$page" Depends) == "veltrix (= $(dpkg-deb -f "$deb" Version)), cockpit-bridge" ]] ||
+[[ $(dpkg-deb -f "$page" Depends) == "veltrix (>= $version), veltrix (<< $version.1~), cockpit-bridge" ]] ||
     fail "cockpit-veltrix depends on: $(dpkg-deb -f "$page" Depends)"
 ! grep -q '^/usr/share/cockpit' "$work/contents" || fail "the program package holds the page"
 dpkg -x "$page" "$work/page"
