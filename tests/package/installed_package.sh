@@ -1,42 +1,57 @@
 #!/usr/bin/env bash
-# installed_package.sh: builds the Debian package (scripts/package.sh: dpkg-buildpackage and
-# lintian), unpacks it with dpkg -x into a scratch folder (nothing is installed on the machine)
-# and proves the installed layout: the files where they belong, no build path in any of them,
-# libraries found relative to each file, and the unpacked veltrix-panel --open run in a tmux
-# terminal against the unpacked veltrix-sim up to the modem selection dialog; then a play of the
-# unpacked Ansible collection sets that modem.
+# installed_package.sh [DEB]: builds the Debian package (scripts/package.sh: dpkg-buildpackage and
+# lintian), or takes the one given, unpacks it with dpkg -x into a scratch folder (nothing is
+# installed on the machine) and proves the installed layout: the files where they belong, no
+# build path in any of them, libraries found relative to each file, the unpacked veltrix-panel
+# --open run in a tmux terminal against the unpacked veltrix-sim up to the modem selection
+# dialog; then a play of the unpacked Ansible collection sets that modem, and the package's own
+# tests (debian/tests) run on it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 source "$top/tests/e2e/panel_session.sh"
 open_scratch
-deb=$("$top/scripts/package.sh" "$work/out" | tail -1)
+if (($#)); then
+    deb=$(realpath "$1")
+else
+    deb=$("$top/scripts/package.sh" "$work/out" | tail -1)
+fi
 [[ -f $deb ]] || fail "no package built"
 root=$work/root
 bin=$root/usr/bin
 dpkg -x "$deb" "$root"
 
-# What the package holds: the programs, the private libraries, the manual pages, the copyright,
-# the Ansible collection where Ansible looks by default; never the machine's hive.
+# What the package holds: the programs, the private libraries, the manual pages, the bash
+# completions, the documentation with its examples, the copyright, the Ansible collection where
+# Ansible looks by default; never the machine's hive.
 collection=/usr/share/ansible/collections/ansible_collections/veltrix/isdn
 dpkg -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
 for path in /usr/bin/veltrix-panel /usr/bin/veltrix-sim /usr/bin/veltrix-modem /usr/bin/veltrix-ctl \
     /usr/lib/veltrix/tavorin.so /usr/lib/veltrix/libvx_sys.so /usr/lib/veltrix/libvx_ui.so \
     /usr/lib/veltrix/libvx_term.so /usr/share/man/man1/veltrix-panel.1.gz \
     /usr/share/man/man1/veltrix-sim.1.gz /usr/share/man/man8/veltrix-modem.8.gz /usr/share/man/man1/veltrix-ctl.1.gz \
-    /usr/share/doc/veltrix/copyright "$collection/galaxy.yml" "$collection/meta/runtime.yml" \
+    /usr/share/doc/veltrix/copyright /usr/share/doc/veltrix/README.md.gz \
+    /usr/share/doc/veltrix/examples/99-veltrix.rules /usr/share/doc/veltrix/examples/veltrix-line-check \
+    /usr/share/doc/veltrix/examples/veltrix-ctl.schema.json /usr/share/bash-completion/completions/veltrix \
+    "$collection/galaxy.yml" "$collection/meta/runtime.yml" \
     "$collection/plugins/modules/veltrix_modem.py" "$collection/plugins/modules/veltrix_modem_info.py" \
     "$collection/plugins/module_utils/veltrix_ctl.py"; do
     grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
+done
+for program in veltrix-panel veltrix-ctl veltrix-sim veltrix-modem; do
+    [[ $(readlink "$root/usr/share/bash-completion/completions/$program") == veltrix ]] ||
+        fail "the completion of $program is not linked to the one file"
 done
 ! grep -q '^/etc' "$work/contents" || fail "the package holds files in /etc: $(grep '^/etc' "$work/contents")"
 ! grep -qE '\.(h|a)$' "$work/contents" || fail "the package holds headers or archives"
 
 "$top/tests/package/runpath_rules.sh" "$root" >/dev/null || fail "a library path is not relative"
 
-# The web console's page is a package of its own, for this very version of the programs.
-page=$(dirname "$deb")/cockpit-veltrix_$(dpkg-deb -f "$deb" Version)_all.deb
+# The web console's page is a package of its own, for this very version of the programs (a
+# binary-only rebuild of the programs included, which an exact version would refuse).
+version=$(dpkg-deb -f "$deb" Version)
+page=$(dirname "$deb")/cockpit-veltrix_${version}_all.deb
 [[ -f $page ]] || fail "no cockpit-veltrix package beside $deb"
-[[ $(dpkg-deb -f "$page" Depends) == "veltrix (= $(dpkg-deb -f "$deb" Version)), cockpit-bridge" ]] ||
+[[ $(dpkg-deb -f "$page" Depends) == "veltrix (>= $version), veltrix (<< $version.1~), cockpit-bridge" ]] ||
     fail "cockpit-veltrix depends on: $(dpkg-deb -f "$page" Depends)"
 ! grep -q '^/usr/share/cockpit' "$work/contents" || fail "the program package holds the page"
 dpkg -x "$page" "$work/page"
@@ -83,4 +98,8 @@ printf '[sites]\nsite ansible_connection=local veltrix_registry=%s\n' "$VELTRIX_
 PATH=$bin:$PATH ansible-playbook -c local -i "$work/inventory" "$top/tests/ansible/settings.yml" \
     -e expect_changed=true >"$work/play.out" 2>&1 || fail "the play: $(cat "$work/play.out")"
 grep -q '^site *: ok=2 *changed=1 .*failed=0' "$work/play.out" || fail "the play's recap: $(cat "$work/play.out")"
+stop_simulated_modem
+sim=
+
+"$top/tests/package/package_tests.sh" "$root" || fail "the package's own tests failed"
 echo "PASS: $(basename "$deb"), $(wc -l <"$work/contents") entries"

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # man_pages.sh MANDIR BINDIR: every manual page renders without a warning from man or groff, is
-# titled after its file, and names every option its program's --help lists.
+# titled after its file and names the other pages in SEE ALSO; where its program is built, the
+# options in the page's SYNOPSIS, OPTIONS and COMMANDS are those of the program's --help (short
+# and long, both ways), and --help begins with "Usage: PROGRAM".
 set -euo pipefail
+source "$(dirname "$0")/../support/help_options.sh"
 mandir=$1
 bin=$2
 bad=0
 fail() { echo "FAIL: $*" >&2; bad=1; }
 
-for page in "$mandir"/*.[1-8]; do
+pages=("$mandir"/*.[1-8])
+for page in "${pages[@]}"; do
     name=$(basename "$page")
     program=${name%.*}
     section=${name##*.}
@@ -17,12 +21,27 @@ for page in "$mandir"/*.[1-8]; do
     [[ -z $warnings ]] || fail "$name: groff warns: $warnings"
     title=$(sed -n 's/^\.TH \([^ ]*\) \([^ ]*\) .*/\1 \2/p' "$page")
     [[ $title == "${program^^} $section" ]] || fail "$name: titled '$title'"
-    [[ -x $bin/$program ]] || continue
     # One long line per paragraph, so that no option is cut by hyphenation.
-    text=$(MANWIDTH=1000 man -l "$page" 2>/dev/null | col -b)
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=1000 man -l "$page" 2>/dev/null | col -b)
+    see_also=$(awk '/^[A-Z]/ { on = ($0 == "SEE ALSO"); next } on' <<<"$text")
+    for other in "${pages[@]}"; do
+        [[ $other == "$page" ]] && continue
+        other=$(basename "$other")
+        grep -qF -- "${other%.*}(${other##*.})" <<<"$see_also" || fail "$name: SEE ALSO lacks ${other%.*}(${other##*.})"
+    done
+
+    [[ -x $bin/$program ]] || continue
+    help=$("$bin/$program" --help)
+    [[ $(head -1 <<<"$help") == "Usage: $program"* ]] ||
+        fail "$program --help begins '$(head -1 <<<"$help")', not 'Usage: $program'"
+    page_options=$(awk '/^[A-Z]/ { on = ($0 ~ /^(SYNOPSIS|OPTIONS|COMMANDS)$/); next } on' <<<"$text" | option_words)
+    help_options=$(option_words <<<"$help")
     while read -r option; do
-        grep -qF -- "$option" <<<"$text" || fail "$name: $program --help lists $option, the page does not"
-    done < <("$bin/$program" --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u)
+        [[ -z $option ]] || fail "$name: $program --help lists $option, the page does not"
+    done < <(comm -23 <(echo "$help_options") <(echo "$page_options"))
+    while read -r option; do
+        [[ -z $option ]] || fail "$name: the page lists $option, $program --help does not"
+    done < <(comm -13 <(echo "$help_options") <(echo "$page_options"))
 done
 ((bad == 0)) || exit 1
-echo "PASS"
+echo "PASS: ${#pages[@]} pages"

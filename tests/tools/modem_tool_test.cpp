@@ -157,7 +157,7 @@ TEST_F(ModemToolTest, UsageAndFailures) {
     }
     const ToolRun help = run({"--help"});
     EXPECT_EQ(help.status, kExitOk);
-    EXPECT_EQ(help.out.rfind("usage: veltrix-modem list\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Usage: veltrix-modem list\n", 0), 0u);
 }
 
 TEST_F(ModemToolTest, UnreadableHiveIsAnError) {

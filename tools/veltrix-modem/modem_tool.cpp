@@ -21,7 +21,7 @@ namespace veltrix {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veltrix-modem list\n"
+    "Usage: veltrix-modem list\n"
     "       veltrix-modem detect\n"
     "       veltrix-modem add --model TEXT --port NAME [--force]\n"
     "       veltrix-modem remove KEY\n"

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# completion_test.sh BINDIR FILE: drives the bash completion functions of FILE as
+# bash-completion calls them on a Tab, with the programs of BINDIR on PATH and a registry hive
+# whose models have blanks, quotes, a backslash, a glob, a command substitution and (edited by
+# hand) a control character in their names. Checks what is offered for options, commands and
+# their values, that a model's name is never run or expanded, and that the options and commands
+# offered are those of each program's --help.
+set -uo pipefail
+source "$(dirname "$0")/../support/help_options.sh"
+bin=$(cd "$1" && pwd)
+file=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+loader=/usr/share/bash-completion/bash_completion
+[[ -r $loader ]] || { echo "FAIL: no $loader (Debian package bash-completion, installed by scripts/deps.sh)"; exit 1; }
+source "$loader"
+source "$file"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vx-completion.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+export PATH=$bin:$PATH VELTRIX_REGISTRY=$work/system.reg
+models=("Veltrix Server Modem" 'Lab $(touch pwned) *' 'Back\slash "quoted"')
+veltrix-modem add --model "${models[0]}" --port COM1 >/dev/null 2>&1
+veltrix-modem add --model "${models[1]}" --port "$work/link" >/dev/null 2>&1
+veltrix-modem add --model "${models[2]}" --port COM3 >/dev/null 2>&1
+printf '\n[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Class\\Modem\\0003]\n"Model"="Bell\007ringer"\n"AttachedTo"="COM4"\n' >>system.reg
+ln -s /dev/null link
+touch dumpfile
+[[ $(veltrix-modem list | wc -l) == 4 ]] || { echo "FAIL: the hive was not made:"; veltrix-modem list; exit 1; }
+
+bad=0
+fail() { echo "FAIL: $*"; bad=1; }
+
+# split LINE: the words of LINE in $words as bash splits them for completion: at blanks outside
+# quotes, "=" a word of its own, the last one the word being typed (maybe empty).
+split() {
+    local line=$1 word="" quote="" c i
+    words=()
+    for ((i = 0; i < ${#line}; i++)); do
+        c=${line:i:1}
+        if [[ -n $quote ]]; then
+            word+=$c
+            [[ $c == "$quote" ]] && quote=""
+            continue
+        fi
+        case $c in
+            \" | \') quote=$c; word+=$c ;;
+            \\) word+=$c${line:i+1:1}; ((i++)) ;;
+            " " | =)
+                [[ -n $word ]] && words+=("$word")
+                [[ $c == = ]] && words+=("=")
+                word="" ;;
+            *) word+=$c ;;
+        esac
+    done
+    words+=("$word")
+}
+
+# offered LINE: what a Tab at the end of LINE offers, one a line, sorted.
+offered() {
+    local line=$1 function
+    local -a words
+    split "$line"
+    COMP_WORDS=("${words[@]}")
+    COMP_CWORD=$((${#words[@]} - 1))
+    COMP_LINE=$line
+    COMP_POINT=${#line}
+    COMPREPLY=()
+    function=$(complete -p "${words[0]}" | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
+    "$function" "${words[0]}" "${words[COMP_CWORD]}" "${words[COMP_CWORD - 1]}"
+    ((${#COMPREPLY[@]})) && printf '%s\n' "${COMPREPLY[@]}" | sort
+}
+
+# expect LINE [CANDIDATE...]: a Tab at the end of LINE offers exactly the candidates.
+expect() {
+    local line=$1 got want
+    shift
+    got=$(offered "$line")
+    want=$( (($#)) && printf '%s\n' "$@" | sort)
+    [[ $got == "$want" ]] || fail "'$line' offers [${got//$'\n'/, }], not [${want//$'\n'/, }]"
+}
+
+expect 'veltrix-panel -' --help --open --version -V -h
+expect 'veltrix-panel --o' --open
+expect 'veltrix-ctl ' clock debug dump modems set show status test-call
+expect 'veltrix-ctl --json s' set show status
+expect 'veltrix-ctl --modem ' 'Back\\slash\ \"quoted\"' 'Lab\ \$\(touch\ pwned\)\ \*' 'Veltrix\ Server\ Modem'
+expect 'veltrix-ctl --modem V' 'Veltrix\ Server\ Modem'
+expect 'veltrix-ctl --modem "La' 'Lab $(touch pwned) *'
+expect "veltrix-ctl --modem 'Ba" 'Back\slash "quoted"'
+expect 'veltrix-ctl --modem Back\\s' 'Back\\slash\ \"quoted\"'
+expect 'veltrix-ctl --modem=Ve' 'Veltrix\ Server\ Modem'
+expect 'veltrix-ctl --modem Bell'
+expect 'veltrix-ctl --modem "Veltrix Server Modem" s' set show status
+expect 'veltrix-ctl --modem Veltrix\ Server\ Modem s' set show status
+expect 'veltrix-ctl --port COM' COM1 COM2 COM3 COM4
+expect "veltrix-ctl --port $work/li" "$work/link"
+expect 'veltrix-ctl --port=COM3' COM3
+expect 'veltrix-ctl set --switch-type N' NI1 NTI
+expect 'veltrix-ctl set --point-to-point ' off on
+expect 'veltrix-ctl set --number1 '
+expect 'veltrix-ctl clock -' --set
+expect 'veltrix-ctl dump -o -' -
+expect 'veltrix-ctl dump -o d' dumpfile
+expect 'veltrix-modem ' add detect list remove
+expect 'veltrix-modem remove ' 0000 0001 0002 0003
+expect 'veltrix-modem add --port COM' COM1 COM2 COM3 COM4
+expect 'veltrix-modem add -p COM1' COM1
+expect 'veltrix-modem add --model '
+expect 'veltrix-sim --speed ' 115200 19200 57600
+expect 'veltrix-sim --fault nu' nul-inside nul=
+expect 'veltrix-sim --link d' dumpfile
+# Read back by the shell, each model offered without a quote is the model's name to the letter.
+while IFS= read -r offer; do
+    eval "read_back=($offer)"
+    printf '%s\n' "${models[@]}" | grep -qxF -- "${read_back[0]}" && ((${#read_back[@]} == 1)) ||
+        fail "the shell reads the offer $offer as [${read_back[*]}], no model's name"
+done < <(offered 'veltrix-ctl --modem ')
+[[ ! -e pwned ]] || fail "a model's name was run as a command"
+
+# Every serial port veltrix-modem detect finds is offered for --port.
+ports=$(offered 'veltrix-ctl --port ')
+while IFS=$'\t' read -r name device; do
+    [[ -n $device ]] || continue
+    grep -qxF -- "$name" <<<"$ports" || fail "--port does not offer $name"
+done < <(veltrix-modem detect 2>/dev/null)
+
+# The options and commands offered are those of --help, both ways: a program's own options, then
+# each command's.
+for program in veltrix-panel veltrix-sim veltrix-ctl veltrix-modem; do
+    help=$("$program" --help)
+    commands=$(help_commands <<<"$help")
+    if [[ -n $commands ]]; then
+        got=$(offered "$program ")
+        [[ $got == "$commands" ]] || fail "$program offers the commands [${got//$'\n'/, }], --help lists [${commands//$'\n'/, }]"
+    fi
+    got=$( {
+        offered "$program -"
+        for command in $commands; do offered "$program $command -"; done
+    } | sort -u)
+    want=$(option_words <<<"$help")
+    [[ $got == "$want" ]] || fail "$program offers the options [${got//$'\n'/, }], --help lists [${want//$'\n'/, }]"
+done
+
+((bad == 0)) || exit 1
+echo "PASS"
