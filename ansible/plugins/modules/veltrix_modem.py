@@ -24,7 +24,8 @@ description:
   - Failures end the task as failed with veltrix-ctl's one-line message and its exit status in
     C(rc), which is 1 when the modem refused a command or did not answer, 2 for settings the
     rules refuse (or a wrong value), 3 when the port is in use by another program or not
-    permitted, 4 for no such modem.
+    permitted, 4 for no such modem. The lines veltrix-ctl says after its message are in
+    C(notes).
 options:
   modem:
     description:
@@ -152,6 +153,12 @@ rc:
   returned: failed
   type: int
   sample: 3
+notes:
+  description: The lines veltrix-ctl said after its message, on a failure.
+  returned: failed
+  type: list
+  elements: str
+  sample: []
 stderr:
   description: What veltrix-ctl said on standard error, on a failure.
   returned: failed
