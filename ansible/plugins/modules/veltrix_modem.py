@@ -17,9 +17,9 @@ description:
     C(veltrix-ctl set). A second run with the same options reports no change and sends the
     modem no write.
   - The page's rules are veltrix-ctl's, never this module's. A type without SPIDs empties
-    them; a type with SPIDs on a point-to-point line empties I(number2) and the SPIDs; a type
-    with SPIDs on a multipoint line needs I(spid1). A refused setting fails the task and
-    nothing is written.
+    the SPIDs the modem holds and refuses SPIDs given; a type with SPIDs on a point-to-point
+    line does the same with I(number2) and the SPIDs; a type with SPIDs on a multipoint line
+    needs I(spid1). A refused setting fails the task and nothing is written.
   - Options left out keep the modem's values.
   - Failures end the task as failed with veltrix-ctl's one-line message and its exit status in
     C(rc), which is 1 when the modem refused a command or did not answer, 2 for settings the
@@ -46,12 +46,13 @@ options:
     type: str
   number1:
     description:
-      - The directory number of line 1, digits only, at most 16; an empty text empties it.
+      - The directory number of line 1, as the panel's edit takes it (at most 16 printable
+        characters, separators as typed); an empty text empties it.
       - Quote it in YAML, or leading zeros are lost.
     type: str
   spid1:
     description:
-      - The SPID of line 1, digits only, at most 16; an empty text empties it.
+      - The SPID of line 1, as I(number1); an empty text empties it.
       - Quote it in YAML, or leading zeros are lost.
     type: str
   number2:
@@ -71,6 +72,8 @@ options:
   link_diagnostics:
     description:
       - Whether the modem logs the frames of its D channel (link diagnostics).
+      - The modem has no command that switches them off, so C(false) fails the task while they are
+        on.
     type: bool
   clock:
     description:
