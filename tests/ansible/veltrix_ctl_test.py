@@ -50,22 +50,23 @@ class Runner(unittest.TestCase):
     def test_each_failure_is_veltrix_ctls_message_and_status(self):
         cases = [
             ((3, '', 'veltrix-ctl: show: COM1: Device already open. Try later.\n'),
-             'veltrix-ctl: show: COM1: Device already open. Try later.', 3),
-            # A refused probe, then its verdict: one message, nothing lost.
-            ((1, '', 'veltrix-ctl: clock: AT+IH?: Modem failed to respond.\n'
+             'veltrix-ctl: show: COM1: Device already open. Try later.', [], 3),
+            # A refused probe, then its verdict: the first line is the message, nothing is lost.
+            ((1, '', 'veltrix-ctl: clock: AT+IH?: Modem failed to respond.\n\n'
                      'veltrix-ctl: clock: the modem has no clock\n'),
-             'veltrix-ctl: clock: AT+IH?: Modem failed to respond.; '
-             'veltrix-ctl: clock: the modem has no clock', 1),
-            ((130, '', ''), 'veltrix-ctl clock ended with status 130', 130),
-            ((0, 'Clock: 14:05\n', ''), 'veltrix-ctl clock gave no JSON object', 0),
+             'veltrix-ctl: clock: AT+IH?: Modem failed to respond.',
+             ['veltrix-ctl: clock: the modem has no clock'], 1),
+            ((130, '', ''), 'veltrix-ctl clock ended with status 130', [], 130),
+            ((0, 'Clock: 14:05\n', ''), 'veltrix-ctl clock gave no JSON object', None, 0),
         ]
-        for ending, message, status in cases:
+        for ending, message, notes, status in cases:
             module = RecordingModule({}, ending)
             ctl = veltrix_ctl.VeltrixCtl(module)
             ctl.context.update(changed=True)
             with self.assertRaises(Failed):
                 ctl.run('clock')
             self.assertEqual(module.failure['msg'], message)
+            self.assertEqual(module.failure.get('notes'), notes)
             self.assertEqual(module.failure['rc'], status)
             # What the module found out before goes with the failure.
             self.assertTrue(module.failure['changed'])

@@ -39,10 +39,12 @@ class VeltrixCtl(object):
         argv = [self.path] + self.target + ['--json', command] + list(arguments)
         rc, out, err = self.module.run_command(argv)
         if rc != 0:
-            # One line, as veltrix-ctl says it; several (a refused probe, then its verdict) in turn.
+            # veltrix-ctl's first line is its message; the lines after it are notes (a refused
+            # port's says which group to join, a refused clock probe is followed by its verdict).
             lines = [line.strip() for line in err.splitlines() if line.strip()]
-            message = '; '.join(lines) or 'veltrix-ctl %s ended with status %d' % (command, rc)
-            self.module.fail_json(msg=message, rc=rc, cmd=argv, stderr=err, **self.context)
+            message = lines[0] if lines else 'veltrix-ctl %s ended with status %d' % (command, rc)
+            self.module.fail_json(msg=message, notes=lines[1:], rc=rc, cmd=argv, stderr=err,
+                                  **self.context)
         try:
             return json.loads(out)
         except ValueError:

@@ -17,14 +17,15 @@ description:
     C(veltrix-ctl set). A second run with the same options reports no change and sends the
     modem no write.
   - The page's rules are veltrix-ctl's, never this module's. A type without SPIDs empties
-    them; a type with SPIDs on a point-to-point line empties I(number2) and the SPIDs; a type
-    with SPIDs on a multipoint line needs I(spid1). A refused setting fails the task and
-    nothing is written.
+    the SPIDs the modem holds and refuses SPIDs given; a type with SPIDs on a point-to-point
+    line does the same with I(number2) and the SPIDs; a type with SPIDs on a multipoint line
+    needs I(spid1). A refused setting fails the task and nothing is written.
   - Options left out keep the modem's values.
   - Failures end the task as failed with veltrix-ctl's one-line message and its exit status in
     C(rc), which is 1 when the modem refused a command or did not answer, 2 for settings the
     rules refuse (or a wrong value), 3 when the port is in use by another program or not
-    permitted, 4 for no such modem.
+    permitted, 4 for no such modem. The lines veltrix-ctl says after its message are in
+    C(notes).
 options:
   modem:
     description:
@@ -45,12 +46,13 @@ options:
     type: str
   number1:
     description:
-      - The directory number of line 1, digits only, at most 16; an empty text empties it.
+      - The directory number of line 1, as the panel's edit takes it (at most 16 printable
+        characters, separators as typed); an empty text empties it.
       - Quote it in YAML, or leading zeros are lost.
     type: str
   spid1:
     description:
-      - The SPID of line 1, digits only, at most 16; an empty text empties it.
+      - The SPID of line 1, as I(number1); an empty text empties it.
       - Quote it in YAML, or leading zeros are lost.
     type: str
   number2:
@@ -70,6 +72,8 @@ options:
   link_diagnostics:
     description:
       - Whether the modem logs the frames of its D channel (link diagnostics).
+      - The modem has no command that switches them off, so C(false) fails the task while they are
+        on.
     type: bool
   clock:
     description:
@@ -152,6 +156,12 @@ rc:
   returned: failed
   type: int
   sample: 3
+notes:
+  description: The lines veltrix-ctl said after its message, on a failure.
+  returned: failed
+  type: list
+  elements: str
+  sample: []
 stderr:
   description: What veltrix-ctl said on standard error, on a failure.
   returned: failed
