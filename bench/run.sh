@@ -5,7 +5,7 @@
 # minicom; tmux, Google Benchmark, python3), builds build/ with the benchmarks, then runs the
 # link and enumeration benchmarks (Google Benchmark, JSON kept in the output folder) and the
 # session benchmark (veltrix-panel in a tmux terminal against veltrix-sim), and prints the
-# machine and the table. --quick: short runs, to see that everything works (a few seconds
+# machine and the table, every verdict in it worked out from the figures. --quick: short runs, to see that everything works (a few seconds
 # per figure; the figures are rough).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,13 +19,15 @@ for need in ppp:/usr/sbin/chat dialog:/usr/bin/dialog minicom:/usr/bin/minicom t
 done
 if ((${#missing[@]} > 0)); then
     echo "bench: installing ${missing[*]}" >&2
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" >&2
+    install() { DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" >&2; }
+    install || { apt-get update >&2 && install; }
 fi
 
 build=$top/build
 [[ -f $build/CMakeCache.txt ]] || cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake -S "$top" -B "$build" -DVX_BENCH=ON >/dev/null
-cmake --build "$build" -j 6 --target link_bench enumeration_bench veltrix-panel veltrix-sim veltrix-modem tavorin >&2
+cmake --build "$build" -j 4 --target link_bench enumeration_bench veltrix-panel veltrix-sim veltrix-modem \
+    veltrix-ctl tavorin >&2
 
 out=$(mktemp -d "${TMPDIR:-/tmp}/vx-bench-out.XXXXXX")
 if $quick; then

@@ -8,8 +8,12 @@ veltrix-sim on a pseudo-terminal, as a person would use it, and measures:
   minicom waiting in the same kind of terminal;
 - key to action and click to action: Space, and a mouse click, on Run until the modem has the
   dial command;
-- the dump: from Space on Dump until LINKDIAG.TXT is in place, against its pacing bound (every
-  continuation character the modem received, one pacing delay each);
+- the dump: from a click on Dump until LINKDIAG.TXT is in place, against its wire bound: every
+  continuation character the modem received, one pacing delay each, plus the time the command
+  lines and what the modem must send after the last character of each command take at the
+  line's speed;
+- the Port Monitor with a line down (the network refuses the SPIDs, so it polls for ever),
+  against `veltrix-ctl status --watch` doing the same exchanges on the same kind of line;
 - the peak RSS of the whole session.
 Prints one JSON object. Whatever it started is ended on every way out; --keep leaves the
 scratch folder (transcripts, hive, dump) for a look.
@@ -120,13 +124,14 @@ def wait_for_command(transcript, command, seen, t0, seconds=10):
 
 
 class Simulator:
-    def __init__(self, bindir, work, name):
+    def __init__(self, bindir, work, name, *options):
         # A name of its own: ports are locked by name, and other runs may use ttyVX0.
         self.link = os.path.join(work, f"tty{name}B{os.getpid()}")
         self.transcript = os.path.join(work, f"{name}.log")
         self.proc = subprocess.Popen(
             [os.path.join(bindir, "veltrix-sim"), "--link", self.link, "--state",
-             os.path.join(work, f"{name}.state"), "--transcript", self.transcript, "--no-stdin"],
+             os.path.join(work, f"{name}.state"), "--transcript", self.transcript, "--no-stdin",
+             *options],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(200):
             if os.path.exists(self.link):
@@ -139,21 +144,92 @@ class Simulator:
         self.proc.wait()
 
 
-def session(bindir, work, seconds, results):
-    sim = Simulator(bindir, work, "VX0")
-    term = None
+def open_sheet(bindir, work, sim):
+    """veltrix-panel in a terminal of its own with the simulator's modem installed, on the first
+    page of the sheet."""
+    registry = os.path.join(work, f"{os.path.basename(sim.link)}.reg")
+    env = {"VELTRIX_REGISTRY": registry, "VELTRIX_WINDIR": work, "LANG": "C.UTF-8"}
+    subprocess.run([os.path.join(bindir, "veltrix-modem"), "add", "--model",
+                    "Veltrix Server Modem (simulated)", "--port", sim.link], check=True,
+                   env={**os.environ, **env}, capture_output=True)
+    term = Terminal("panel", os.path.join(bindir, "veltrix-panel"), env)
     try:
-        registry = os.path.join(work, "system.reg")
-        env = {"VELTRIX_REGISTRY": registry, "VELTRIX_WINDIR": work, "LANG": "C.UTF-8"}
-        subprocess.run([os.path.join(bindir, "veltrix-modem"), "add", "--model",
-                        "Veltrix Server Modem (simulated)", "--port", sim.link], check=True,
-                       env={**os.environ, **env}, capture_output=True)
-        term = Terminal("panel", os.path.join(bindir, "veltrix-panel"), env)
         term.await_text("Veltrix Control Panel")
         term.keys("Enter")
         term.await_text("Select Veltrix Server Modem to configure:")
         term.keys("Enter")
         term.await_text("[Switch Type and Numbers]")
+    except Failure:
+        term.close()
+        raise
+    return term
+
+
+def wire_bound_s(lines):
+    """The least time the dump's exchanges take on the wire, from the modem's transcript of
+    them. Each command: its line at the line's speed, then the longer of its pacing (a delay
+    before every continuation character: they come alone, or together when the modem read
+    late) with what the modem sent after the last character it received, and all that the
+    modem sent for the command, at the line's speed."""
+    commands = []  # [line bytes, continuations, bytes sent, bytes sent after the last received]
+    speed = 115200
+    for line in lines:
+        m = re.match(r"\d+ (rx|tx) (\d+) \"(.*)\"$", line)
+        if not m:
+            continue
+        speed = int(m.group(2))
+        size = len(re.sub(r"\\x[0-9a-fA-F]{2}|\\.", "_", m.group(3)))  # an escape is one byte
+        if m.group(1) == "tx":
+            if commands:
+                commands[-1][2] += size
+                commands[-1][3] += size
+        elif re.fullmatch(r"(?:\\r| )+", m.group(3)) and commands:  # CR is written as \r
+            commands[-1][1] += size
+            commands[-1][3] = 0
+        else:
+            commands.append([size, 0, 0, 0])
+    byte_s = 10.0 / speed
+    return sum(line * byte_s + max(paced * PACE_MS / 1000.0 + after * byte_s, sent * byte_s)
+               for line, paced, sent, after in commands)
+
+
+def port_monitor_line_down(bindir, work, seconds, results):
+    """The Port Monitor polling a line that stays down, and veltrix-ctl doing the same."""
+    sim = Simulator(bindir, work, "LD0", "--wrong-spid")
+    term = None
+    try:
+        term = open_sheet(bindir, work, sim)
+        term.keys("C-NPage")
+        term.await_text("[Port Monitor]")
+        term.await_text("EPID not received")
+        time.sleep(1.0)
+        results["port_monitor_line_down_cpu_per_min"] = idle_cpu_per_minute(term.pid, seconds)
+    finally:
+        if term:
+            term.close()
+        sim.close()
+    sim = Simulator(bindir, work, "LD1", "--wrong-spid")
+    ctl = None
+    try:
+        ctl = subprocess.Popen([os.path.join(bindir, "veltrix-ctl"), "--port", sim.link, "status",
+                                "--watch"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        time.sleep(1.0)
+        if ctl.poll() is not None:
+            raise Failure("veltrix-ctl status --watch ended")
+        results["port_status_watch_cpu_per_min"] = idle_cpu_per_minute(ctl.pid, seconds)
+    finally:
+        if ctl:
+            ctl.terminate()
+            ctl.wait()
+        sim.close()
+
+
+def session(bindir, work, seconds, results):
+    sim = Simulator(bindir, work, "VX0")
+    term = None
+    try:
+        term = open_sheet(bindir, work, sim)
         idle = {}
         for i, page in enumerate(PAGES):
             if i > 0:
@@ -199,18 +275,12 @@ def session(bindir, work, seconds, results):
             time.sleep(0.0005)
         wall = time.monotonic() - t0
         lines = transcript_lines(sim.transcript)[before:]
-        # Continuation characters come alone, or together when the modem read late.
-        paced = 0
-        for line in lines:
-            m = re.search(r' rx \d+ "((?:\\r| )+)"$', line)  # the transcript writes CR as \r
-            if m:
-                paced += m.group(1).count("\\r") + m.group(1).count(" ")
         # The modem's side: from the first byte of the dump it received to the last it sent
         # (the transcript's times are milliseconds).
         times = [int(line.split()[0]) for line in lines if re.match(r"\d+ (rx|tx) ", line)]
         results["dump_wall_s"] = wall
         results["dump_modem_side_s"] = (times[-1] - times[0]) / 1000.0 if times else None
-        results["dump_pacing_bound_s"] = paced * PACE_MS / 1000.0
+        results["dump_wire_bound_s"] = wire_bound_s(lines)
         time.sleep(0.5)
         results["peak_rss_mb"] = peak_rss_mb(term.pid)
     finally:
@@ -253,6 +323,7 @@ def main():
     results = {}
     try:
         session(bindir, work, seconds, results)
+        port_monitor_line_down(bindir, work, seconds, results)
         peers(bindir, work, seconds, results)
     except Failure as e:
         print(f"session_bench: {e}", file=sys.stderr)

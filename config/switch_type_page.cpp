@@ -114,9 +114,11 @@ BOOL CSwitype::CheckSettings() {
     switch (CheckIsdnSettings(settings)) {
         case SettingsCheck::NoSwitchType:
             AfxMessageBox(NO_SWITCH_TYPE_TEXT, MB_OK | MB_ICONEXCLAMATION);
+            GotoDlgCtrl(GetDlgItem(IDC_SWITCH_TYPE));
             return FALSE;
         case SettingsCheck::SpidMissing:
             AfxMessageBox(IDS_SPIDS_MANDATORY, MB_OK | MB_ICONEXCLAMATION);
+            GotoDlgCtrl(GetDlgItem(IDC_SPID1));
             return FALSE;
         case SettingsCheck::Accepted:
             break;

@@ -7,8 +7,9 @@
 // an emptied field is lost. Showing the page leaves it not modified; typing or choosing marks it
 // modified.
 //
-// OnApply returns FALSE, shows a message and sends nothing when SPID 1 is missing for a type
-// that needs it, or when no switch type is selected; otherwise it marks the page not modified,
+// OnApply returns FALSE, shows a message, puts the focus in the field at fault (SPID 1, or the
+// switch type) and sends nothing when SPID 1 is missing for a type that needs it, or when no
+// switch type is selected; otherwise it marks the page not modified,
 // writes the record and sends "AT+IZ=0" whatever the writes achieved (their failures are
 // reported by the exchange), and returns TRUE.
 //

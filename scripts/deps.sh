@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests, the terminal front end and the Debian
-# package need.
+# Installs the Debian packages the build, the tests (the web console page's in a headless
+# browser too), the terminal front end and the Debian package need.
 # Quiet and quick when everything is already there. Packages given as arguments are added (the
 # fuzz targets need clang: scripts/fuzz.sh).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev ppp tmux debhelper dpkg-dev lintian man-db groff-base "$@")
+          libncurses-dev ppp tmux debhelper dpkg-dev lintian man-db groff-base nlohmann-json3-dev
+          jq cockpit-ws cockpit-bridge chromium chromium-driver python3-selenium ansible-core "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # package.sh [OUTDIR]: builds the Debian package from this tree the Debian way
 # (dpkg-buildpackage -us -uc -b, without the tests), checks it with lintian and leaves the .deb
-# in OUTDIR (default: build-deb/). Prints the package's path last.
+# in OUTDIR (default: build-deb/) with the web console's page (cockpit-veltrix). Prints both
+# paths, the program package's last.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:-$top/build-deb}" && cd "${1:-$top/build-deb}" && pwd)
@@ -29,6 +30,6 @@ changes=$(ls "$work"/*.changes)
 # No errors and no warnings; a warning that has to stay would be overridden, with its reason, in
 # debian/veltrix.lintian-overrides.
 lintian --fail-on error,warning --tag-display-limit 0 "$changes" >&2
-rm -f "$out"/veltrix_*.deb
-cp "$work"/veltrix_*.deb "$out"/
-ls "$out"/veltrix_*.deb
+rm -f "$out"/veltrix_*.deb "$out"/cockpit-veltrix_*.deb
+cp "$work"/veltrix_*.deb "$work"/cockpit-veltrix_*.deb "$out"/
+ls "$out"/cockpit-veltrix_*.deb "$out"/veltrix_*.deb

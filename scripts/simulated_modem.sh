@@ -7,13 +7,14 @@
 #   error, when it does not start.
 # stop_simulated_modem: ends the simulator, if one was started, and waits for it.
 #
-# The link's name is this script's own: lock files are named after it, and other runs may be
-# using the same name at the same time.
+# The link's name is this script's own and its folder's: lock files are named after it (not
+# after its folder), and other runs, or other modems of this run, may be using the same name at
+# the same time.
 
 start_simulated_modem() {
     local bin=$1 work=$2
     shift 2
-    link=$work/ttyVX$$
+    link=$work/ttyVX$$-${work##*/}
     "$bin/veltrix-sim" --link "$link" --state "$work/modem.state" --transcript "$work/transcript.log" "$@" \
         </dev/null >"$work/sim.log" 2>&1 &
     sim=$!

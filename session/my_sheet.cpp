@@ -47,18 +47,13 @@ void CMySheet::RefreshClockDisplay() {
         return;
     }
     const plat::LocalTime now = plat::localTime(plat::clock().epochSeconds());
-    // A page without its window (the sheet closed, its closing exchange still running) has no
-    // controls to exchange with.
-    CPropertyPage* active = GetActivePage();
-    if (active != nullptr && active->m_hWnd == nullptr) {
-        active = nullptr;
-    }
-    if (active != nullptr) {
-        active->UpdateData(TRUE);
-    }
     SetClockDisplay(plat::formatTime("%H:%M:%S", now), plat::formatTime("%d", now),
                     plat::formatTime("%B", now));
-    if (active != nullptr) {
-        active->UpdateData(FALSE);
+    // Only the clock's own page shows it; its fields are the clock's texts alone, so they go to
+    // its controls without reading them first. Another page in front is left alone: reading it
+    // would validate what the user is typing there, with a message box on every tick. A page
+    // without its window (the sheet closed, its closing exchange still running) has no controls.
+    if (GetActivePage() == &dateTimePage && dateTimePage.m_hWnd != nullptr) {
+        dateTimePage.UpdateData(FALSE);
     }
 }

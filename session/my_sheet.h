@@ -10,8 +10,8 @@
 // - SetClockDisplay(time, day, month): stores the texts into the date and time page's fields, the
 //   month as its name when it is a number 1 to 12 (see config/clock_field.h).
 // - RefreshClockDisplay(): once the date and time page has been applied, shows the computer's
-//   local time ("%H:%M:%S", "%d", the month's name): the active page's controls are read into its
-//   fields, the clock texts are stored, and the active page's fields go back into its controls.
+//   local time ("%H:%M:%S", "%d", the month's name): the clock texts are stored, and go into the
+//   date and time page's controls when that page is in front; no other page is read or written.
 //   Before the first apply it does nothing. Sends nothing to the modem.
 //
 // theSheet exists from the session's creation of it until CloseSession destroys it.

@@ -1,12 +1,15 @@
 #include "platform/sys/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <random>
 
+#include "platform/sys/clock.h"
 #include "platform/sys/fd.h"
 
 namespace plat {
@@ -39,7 +42,9 @@ Error checkExisting(const Target& t, const ReplaceOptions& options, struct stat&
     if (!exists) return errno == ENOENT ? ERROR_SUCCESS : errorFromErrno(errno);
     if (S_ISDIR(old.st_mode)) return ERROR_DIRECTORY;
     if (S_ISLNK(old.st_mode) && options.refuseLink) return ERROR_STOPPED_ON_SYMLINK;
-    // A write-protected file stays, as an open for writing would leave it.
+    // A write-protected file stays, as an open for writing would leave it; its mode holds for
+    // root too, whom access() would let through.
+    if (S_ISREG(old.st_mode) && (old.st_mode & 0222) == 0) return ERROR_ACCESS_DENIED;
     if (S_ISREG(old.st_mode) && ::access(t.path.c_str(), W_OK) != 0) return errorFromErrno(errno);
     return ERROR_SUCCESS;
 }
@@ -59,15 +64,47 @@ int fill(UniqueFd fd, std::string_view text, const ReplaceOptions& options,
     return ::close(fd.release()) == 0 ? 0 : errno;
 }
 
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kSuffixLength = 6;
+// A temporary file younger than this may belong to a replace still under way.
+constexpr std::int64_t kStaleTemporaryMs = 60'000;
+
+// ".<name>.XXXXXX" as createTemporaryFile names them.
+bool isTemporaryOf(std::string_view entry, std::string_view name) {
+    const std::size_t prefix = name.size() + 2;
+    if (entry.size() != prefix + kSuffixLength || entry[0] != '.' ||
+        entry.substr(1, name.size()) != name || entry[prefix - 1] != '.') {
+        return false;
+    }
+    return entry.find_first_not_of(std::string_view(kLetters, sizeof kLetters - 1), prefix) ==
+           std::string_view::npos;
+}
+
+// What a killed writer left: our own temporary files of name, regular and older than a minute.
+// Nothing else in the folder is touched.
+void removeStaleTemporaries(const Target& t) {
+    DIR* dir = ::opendir(t.dir.c_str());
+    if (dir == nullptr) return;
+    const std::int64_t now = clock().epochMs();
+    while (const dirent* e = ::readdir(dir)) {
+        if (!isTemporaryOf(e->d_name, t.name)) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const std::int64_t modifiedMs =
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && now - modifiedMs > kStaleTemporaryMs)
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 UniqueFd createTemporaryFile(const std::string& dir, const std::string& name, unsigned mode,
                              std::string& temp) {
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix(6, 'x');
+        std::string suffix(kSuffixLength, 'x');
         for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
         temp = dir + "/." + name + "." + suffix;
         UniqueFd fd(retryOnEintr([&] {
@@ -89,6 +126,7 @@ ReplaceResult replaceFile(std::string_view path, std::string_view text,
         return {e, false};
     const bool keep = exists && S_ISREG(old.st_mode);
 
+    removeStaleTemporaries(t);
     std::string temp;
     UniqueFd fd = createTemporaryFile(t.dir, t.name, options.newMode, temp);
     // A missing folder on the way, as Win32 tells it.

@@ -5,7 +5,8 @@
 // planted under its name is followed), is flushed to disk, and is renamed over the target. The
 // rename replaces whatever stands at the path (a file, a symbolic link, a FIFO) instead of
 // writing through it. On any failure the target stays exactly as it was and the temporary file
-// is removed.
+// is removed. Temporary files of the target that a killed writer left (ours, older than a
+// minute by the platform clock) are removed at the next replace.
 //
 // Paths may use "\" as the system builds them ("<Windows directory>\LINKDIAG.TXT"): every "\"
 // stands for "/".
@@ -40,8 +41,8 @@ struct ReplaceResult {
 
 // Replaces path with text. The path's last "/" or "\" separates the directory from the file's
 // name; the directory is taken as it is, backslashes in its name included. A directory at the
-// path gives ERROR_DIRECTORY; an existing regular file that the caller may not write gives
-// ERROR_ACCESS_DENIED, as opening it would.
+// path gives ERROR_DIRECTORY; an existing regular file that the caller may not write, or that
+// has no write permission at all (root included), gives ERROR_ACCESS_DENIED.
 ReplaceResult replaceFile(std::string_view path, std::string_view text,
                           const ReplaceOptions& options = {});
 

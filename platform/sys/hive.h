@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -39,7 +40,8 @@ struct RegValue {
 class HiveKey {
 public:
     struct NameLess {
-        bool operator()(const std::string& a, const std::string& b) const;
+        using is_transparent = void;  // finds by a string_view, without a copy
+        bool operator()(std::string_view a, std::string_view b) const;
     };
     using Subkeys = std::map<std::string, std::unique_ptr<HiveKey>, NameLess>;
 
@@ -66,8 +68,19 @@ public:
     bool removeValue(std::string_view name);
 
 private:
+    // Keys with fewer values are searched value by value: most keys hold two or three.
+    static constexpr std::size_t kIndexFrom = 16;
+
     Subkeys subkeys_;
     std::vector<RegValue> values_;
+    // Where each value is in values_, by its name folded to upper case, once the key holds
+    // kIndexFrom values (null before): a key with many (SERIALCOMM, one per device) is read and
+    // looked up in linear time.
+    using ValueIndex = std::unordered_map<std::string, std::size_t>;
+    std::unique_ptr<ValueIndex> valueIndex_;
+
+    // The index of the value of that name in values_, values_.size() for none.
+    std::size_t place(std::string_view name) const;
 };
 
 // Splits a key path at its backslashes, dropping empty parts.

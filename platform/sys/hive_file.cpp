@@ -6,10 +6,14 @@
 #include <unistd.h>
 
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/clock.h"
 
 namespace plat {
 
 namespace {
+
+// How often a held hive lock is tried again.
+constexpr std::uint32_t kPollMs = 100;
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -70,15 +74,31 @@ Error saveHiveFile(const std::string& path, const HiveFile& hive) {
 
 Error HiveLock::acquire(const std::string& hivePath) {
     if (const Error e = prepareFolder(hivePath); e != ERROR_SUCCESS) return e;
-    const std::string file = hivePath + ".lock";
+    const std::string file = fileFor(hivePath);
     UniqueFd fd(retryOnEintr([&] {
-        return ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        return ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     }));
     if (!fd) return errno == ELOOP ? ERROR_STOPPED_ON_SYMLINK : errorFromErrno(errno);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return errorFromErrno(errno);
     if (!S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
-    if (retryOnEintr([&] { return ::flock(fd.get(), LOCK_EX); }) != 0) return errorFromErrno(errno);
+    // flock needs no write access: a lock file others may open is a lock others may hold.
+    if ((st.st_mode & 07777) != 0600 && ::fchmod(fd.get(), 0600) != 0) return errorFromErrno(errno);
+    struct stat hive {};
+    if (::lstat(hivePath.c_str(), &hive) != 0 || !S_ISREG(hive.st_mode)) {
+        hive.st_uid = ::geteuid();
+        hive.st_gid = ::getegid();
+    }
+    if ((st.st_uid != hive.st_uid || st.st_gid != hive.st_gid) &&
+        ::fchown(fd.get(), hive.st_uid, hive.st_gid) != 0) {
+        return errorFromErrno(errno);
+    }
+    const std::uint64_t deadline = clock().monotonicMs() + kWaitMs;
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return errorFromErrno(errno);
+        if (clock().monotonicMs() >= deadline) return ERROR_TIMEOUT;
+        clock().sleepMs(kPollMs);
+    }
     fd_ = std::move(fd);
     return ERROR_SUCCESS;
 }

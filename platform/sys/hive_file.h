@@ -12,6 +12,7 @@
 // Comments and the order of keys in the file are not kept (keys come out alphabetically).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,11 +47,17 @@ Error saveHiveFile(const std::string& path, const HiveFile& hive);
 
 // An exclusive lock on "<hive>.lock" beside the hive, so that programs that change it do so one
 // after the other: take it before loading and hold it until saved. acquire() prepares the folder
-// as saveHiveFile does and waits while another program holds the lock; the lock file must be a
-// regular file (it is never followed as a link). The lock ends with the object; the file stays.
+// as saveHiveFile does; the lock file must be a regular file (it is never followed as a link:
+// ERROR_STOPPED_ON_SYMLINK) and is made mode 0600, owned as the hive is (by the effective user
+// when there is no hive yet), so that nobody who may not change the hive can hold its lock. It
+// waits up to kWaitMs (the platform clock) while another program holds the lock, then fails
+// with ERROR_TIMEOUT. The lock ends with the object; the file stays.
 class HiveLock {
 public:
+    static constexpr std::uint32_t kWaitMs = 10000;
+
     Error acquire(const std::string& hivePath);
+    static std::string fileFor(const std::string& hivePath) { return hivePath + ".lock"; }
 
 private:
     UniqueFd fd_;

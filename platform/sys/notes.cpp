@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/sys/text.h"
+
 namespace plat {
 
 namespace {
@@ -27,8 +29,12 @@ void leaveNote(std::string text) {
     if (b.held) {
         b.notes.push_back(std::move(text));
     } else {
-        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fprintf(stderr, "%s\n", terminalSafe(text).c_str());
     }
+}
+
+HeldNotes::HeldNotes(std::string prefix, std::ostream& out) : HeldNotes(std::move(prefix)) {
+    out_ = &out;
 }
 
 HeldNotes::HeldNotes(std::string prefix) : prefix_(std::move(prefix)) {
@@ -41,8 +47,14 @@ HeldNotes::~HeldNotes() {
     NoteBook& b = book();
     std::lock_guard lock(b.mutex);
     b.held = false;
-    for (const std::string& note : b.notes)
-        std::fprintf(stderr, "%s%s\n", prefix_.c_str(), note.c_str());
+    for (const std::string& note : b.notes) {
+        const std::string line = prefix_ + terminalSafe(note);
+        if (out_ != nullptr) {
+            *out_ << line << "\n";
+        } else {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+    }
     b.notes.clear();
 }
 

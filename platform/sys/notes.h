@@ -5,9 +5,11 @@
 // terminal front end holds the notes while it draws (stderr then goes under the screen, where
 // nobody sees it); the HeldNotes prints what it kept, in order and each once, when it goes,
 // after the terminal is given back. The system's own message boxes stay as they are: a note
-// is said in addition, never instead.
+// is said in addition, never instead. Every note is written terminalSafe (text.h): it may quote
+// a file's or a device's bytes.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 namespace plat {
@@ -16,14 +18,16 @@ void leaveNote(std::string text);
 
 class HeldNotes {
 public:
-    // Each kept note is printed after prefix.
+    // Each kept note is printed after prefix, on stderr or on out.
     explicit HeldNotes(std::string prefix);
+    HeldNotes(std::string prefix, std::ostream& out);
     ~HeldNotes();
     HeldNotes(const HeldNotes&) = delete;
     HeldNotes& operator=(const HeldNotes&) = delete;
 
 private:
     std::string prefix_;
+    std::ostream* out_ = nullptr;
 };
 
 }  // namespace plat

@@ -60,6 +60,14 @@ HiveKey::Subkeys::const_iterator subkeyAt(OpenKey& open, std::uint32_t index) {
     return open.next;
 }
 
+// The subkey the key's enumeration gave last, when it is the one named: a walk that opens each
+// subkey it enumerates finds it without a search.
+const HiveKey* enumerated(const OpenKey& open, std::string_view name) {
+    if (open.nextIndex == 0) return nullptr;
+    const auto last = std::prev(open.next);
+    return equalsNoCase(last->first, name) ? last->second.get() : nullptr;
+}
+
 // Copies a name with its terminator into a caller's buffer of nameSize bytes.
 Error copyName(const std::string& text, char* name, std::uint32_t& nameSize) {
     if (text.size() + 1 > nameSize) return ERROR_MORE_DATA;
@@ -83,7 +91,8 @@ public:
         } else {
             return ERROR_INVALID_HANDLE;
         }
-        const HiveKey* found = base.key->find(subKey);
+        const HiveKey* found = enumerated(base, subKey);
+        if (found == nullptr) found = base.key->find(subKey);
         if (found == nullptr) return ERROR_FILE_NOT_FOUND;
         out = nextHandle_;
         nextHandle_ += 4;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/sys/notes.h"
+#include "platform/sys/serial_ports.h"
 
 namespace plat {
 
@@ -113,6 +114,9 @@ Error TermiosPort::open(const std::string& devicePath,
     struct stat before {};
     if (::stat(devicePath.c_str(), &before) != 0) return openError(errno);
     if (!S_ISCHR(before.st_mode)) return ERROR_INVALID_FUNCTION;
+    // Nor a character device that is no terminal: opening some has effects (a watchdog starts
+    // counting down).
+    if (const Error e = inspectSerialDevice(devicePath); e != ERROR_SUCCESS) return e;
     // Non-blocking so that neither the open (carrier) nor any read waits.
     UniqueFd fd(retryOnEintr(
         [&] { return ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));

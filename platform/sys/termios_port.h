@@ -4,10 +4,11 @@
 // lock files under the device's name and, for a port named through a link, the link's name. A
 // device held by another program gives ERROR_ACCESS_DENIED; one the user may not open
 // (EACCES/EPERM, e.g. not in the dialout group) gives ERROR_PRIVILEGE_NOT_HELD, which is not "in
-// use"; anything but a character device is not opened and, like a device that is not a terminal,
-// gives ERROR_INVALID_FUNCTION. The line is made raw (no echo, no line editing, no CR/LF
-// translation, no signals, CLOCAL|CREAD) and reads never block. Closing puts back the settings
-// the line had at open and ends the exclusive mode, so that the device is as it was found.
+// use"; anything but a terminal (serial_ports.h: inspectSerialDevice) is not opened at all and
+// gives ERROR_INVALID_FUNCTION, as a device that turns out no terminal once open does. The line is
+// made raw (no echo, no line editing, no CR/LF translation, no signals, CLOCAL|CREAD) and reads
+// never block. Closing puts back the settings the line had at open and ends the exclusive mode, so
+// that the device is as it was found.
 //
 // A device that went away (pty master closed, adapter pulled) fails the next clearErrors, read,
 // write or waitForInput with ERROR_DEVICE_NOT_CONNECTED (or the errno's code).

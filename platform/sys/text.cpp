@@ -25,9 +25,24 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
                       [](char x, char y) { return equalsNoCase(x, y); });
 }
 
-bool lessNoCase(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return upper(x) < upper(y); });
+bool lessNoCase(std::string_view a, std::string_view b) { return compareNoCase(a, b) < 0; }
+
+int compareNoCase(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        // Names that differ mostly differ late (a shared prefix), and in the same case.
+        if (a[i] == b[i]) continue;
+        const int order = upper(a[i]) - upper(b[i]);
+        if (order != 0) return order;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+std::string foldCase(std::string_view name) {
+    std::string folded(name.size(), '\0');
+    std::transform(name.begin(), name.end(), folded.begin(),
+                   [](char c) { return static_cast<char>(upper(c)); });
+    return folded;
 }
 
 int hexDigitValue(char c) {
@@ -120,23 +135,64 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
-std::vector<std::uint8_t> utf8ToUtf16le(std::string_view text) {
-    std::vector<std::uint8_t> out;
+void forEachCodePoint(std::string_view text,
+                      const std::function<void(std::uint32_t, std::string_view, bool)>& fn) {
     for (std::size_t i = 0; i < text.size();) {
         std::uint32_t cp = 0;
         std::size_t len = decodeUtf8(text, i, cp);
-        if (len == 0) {
+        const bool utf8 = len != 0;
+        if (!utf8) {
             cp = static_cast<unsigned char>(text[i]);
             len = 1;
         }
+        fn(cp, text.substr(i, len), utf8);
+        i += len;
+    }
+}
+
+std::vector<std::uint8_t> utf8ToUtf16le(std::string_view text) {
+    std::vector<std::uint8_t> out;
+    forEachCodePoint(text, [&out](std::uint32_t cp, std::string_view, bool) {
         if (cp >= 0x10000) {
             appendUtf16(out, 0xD800 + ((cp - 0x10000) >> 10));
             appendUtf16(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
         } else {
             appendUtf16(out, cp);
         }
-        i += len;
-    }
+    });
+    return out;
+}
+
+std::string latin1ToUtf8(std::string_view bytes) {
+    std::string out;
+    for (const char c : bytes) appendUtf8(out, static_cast<unsigned char>(c));
+    return out;
+}
+
+bool isControl(std::uint32_t codePoint) {
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+}
+
+bool isDirectionOverride(std::uint32_t codePoint) {
+    return (codePoint >= 0x202A && codePoint <= 0x202E) ||
+           (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+std::string terminalSafe(std::string_view text) {
+    std::string out;
+    forEachCodePoint(text, [&out](std::uint32_t cp, std::string_view bytes, bool utf8) {
+        if (utf8 && !isControl(cp)) {
+            out += bytes;
+            return;
+        }
+        for (const char c : bytes) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            const auto b = static_cast<unsigned char>(c);
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        }
+    });
     return out;
 }
 

@@ -2,6 +2,7 @@
 // Windows compares them; bytes outside ASCII compare as they are. Hexadecimal digits. UTF-16.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace plat {
@@ -10,8 +11,11 @@ bool equalsNoCase(char a, char b);
 bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 // Orders as Windows lists registry subkeys: by the upper-cased bytes, so "_" comes after the
-// letters.
+// letters. compareNoCase: below 0, 0 or above 0 as a comes before, with or after b.
 bool lessNoCase(std::string_view a, std::string_view b);
+int compareNoCase(std::string_view a, std::string_view b);
+// The name with its ASCII letters upper-cased: equal for names that equalsNoCase finds equal.
+std::string foldCase(std::string_view name);
 
 // The value of a hexadecimal digit (0-9, A-F, a-f), -1 for any other character.
 int hexDigitValue(char c);
@@ -19,6 +23,7 @@ int hexDigitValue(char c);
 }  // namespace plat
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,5 +36,22 @@ bool isUtf8(std::string_view text);
 // UTF-8 to UTF-16LE bytes; bytes that are not strict UTF-8 are taken as Latin-1, so the result is
 // always valid UTF-16.
 std::vector<std::uint8_t> utf8ToUtf16le(std::string_view text);
+// Each byte read as Latin-1 (a modem's 8-bit text), in UTF-8.
+std::string latin1ToUtf8(std::string_view bytes);
+
+// The code points of text, strict UTF-8 decoded; a byte that starts no sequence is itself, read as
+// Latin-1, and flagged. fn(codePoint, bytes of the sequence, isUtf8) for each.
+void forEachCodePoint(std::string_view text,
+                      const std::function<void(std::uint32_t, std::string_view, bool)>& fn);
+// What a terminal acts on instead of showing: C0 controls, DEL and C1 controls (U+0080-U+009F;
+// U+009B is CSI on 8-bit terminals).
+bool isControl(std::uint32_t codePoint);
+// U+202A-U+202E and U+2066-U+2069, which reorder the text around them on the screen.
+bool isDirectionOverride(std::uint32_t codePoint);
+
+// Text made safe to write to a terminal, the one rule for every text a program prints: strict
+// UTF-8 passes as it is, but for controls (isControl), which become \xNN for each of their bytes,
+// as does every byte that is not strict UTF-8.
+std::string terminalSafe(std::string_view text);
 
 }  // namespace plat

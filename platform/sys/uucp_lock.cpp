@@ -1,6 +1,7 @@
 #include "platform/sys/uucp_lock.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -12,15 +13,27 @@
 
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/fd.h"
+#include "platform/sys/notes.h"
 
 namespace plat {
 
 namespace {
 
-std::string lockName(std::string_view devicePath) {
+// The names serial programs give a device's lock: its basename (most of them), and its path
+// below /dev with "/" as "_" (minicom, for a port named by a nested path such as
+// /dev/serial/by-id/...).
+std::vector<std::string> lockNames(std::string_view devicePath) {
     const auto slash = devicePath.rfind('/');
-    return "LCK.." +
-           std::string(slash == std::string_view::npos ? devicePath : devicePath.substr(slash + 1));
+    std::vector<std::string> names{"LCK.." + std::string(slash == std::string_view::npos
+                                                             ? devicePath
+                                                             : devicePath.substr(slash + 1))};
+    constexpr std::string_view kDev = "/dev/";
+    if (devicePath.starts_with(kDev) && slash > kDev.size()) {
+        std::string below(devicePath.substr(kDev.size()));
+        std::replace(below.begin(), below.end(), '/', '_');
+        names.push_back("LCK.." + below);
+    }
+    return names;
 }
 
 // What a lock entry tells of its owner.
@@ -30,7 +43,32 @@ struct Entry {
     // by another lock meanwhile and still identifies it.
     UniqueFd stale;
     ino_t inode = 0;
+    pid_t owner = 0;  // of a stale lock
+    // For an entry in use that no live program holds: what stands there, for the note.
+    std::string unjudged;
 };
+
+// Who may remove the entry at file: its owner, or root.
+std::string removers(const std::string& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || st.st_uid == 0) return "root";
+    const passwd* pw = ::getpwuid(st.st_uid);
+    return (pw != nullptr ? std::string(pw->pw_name) : "user " + std::to_string(st.st_uid)) +
+           " or root";
+}
+
+// Refused for a lock nobody alive holds: the person is told what is there and who can clear it.
+void noteUnjudged(const std::string& file, const std::string& what) {
+    leaveNote(file + " " + what + "; the port stays refused until " + removers(file) +
+              " removes it");
+}
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    return "not a regular file";
+}
 
 // The pid of a lock's content: ASCII digits after blanks, or an old-style binary int; 0 when it
 // names none.
@@ -54,22 +92,42 @@ pid_t ownerOf(const char* text, std::size_t size) {
     return 0;
 }
 
+Entry inUse(std::string unjudged) {
+    Entry e;
+    e.kind = Entry::InUse;
+    e.unjudged = std::move(unjudged);
+    return e;
+}
+
+std::string notALock(mode_t mode) {
+    return std::string("is ") + kindOf(mode) + ", not a lock file";
+}
+
 Entry inspect(const std::string& file) {
     // Non-blocking and never through a link: a FIFO or a link planted here must not hang us.
     UniqueFd fd(retryOnEintr([&] {
         return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     }));
-    if (!fd) return Entry{errno == ENOENT ? Entry::Free : Entry::InUse, UniqueFd(), 0};
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Entry{Entry::InUse, UniqueFd(), 0};
+    if (!fd) {
+        if (errno == ENOENT) return Entry();
+        const bool other = ::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+        return inUse(other ? notALock(st.st_mode) : "");
+    }
+    if (::fstat(fd.get(), &st) != 0) return inUse("");
+    if (!S_ISREG(st.st_mode)) return inUse(notALock(st.st_mode));
     char text[32];
     const ssize_t n = retryOnEintr([&] { return ::read(fd.get(), text, sizeof text); });
     const pid_t owner = n > 0 ? ownerOf(text, static_cast<std::size_t>(n)) : 0;
     // An owner we cannot name may be alive: only a known dead one makes the lock stale.
-    if (owner == 0 || ::kill(owner, 0) == 0 || errno != ESRCH)
-        return Entry{Entry::InUse, UniqueFd(), 0};
-    return Entry{Entry::Stale, std::move(fd), st.st_ino};
+    if (owner == 0) return inUse(n == 0 ? "is empty" : "names no process it belongs to");
+    if (::kill(owner, 0) == 0 || errno != ESRCH) return inUse("");
+    Entry e;
+    e.kind = Entry::Stale;
+    e.stale = std::move(fd);
+    e.inode = st.st_ino;
+    e.owner = owner;
+    return e;
 }
 
 // Puts the temporary lock at file: linked when the name is free, swapped for the stale lock
@@ -117,8 +175,9 @@ Error UucpLock::acquire(const std::vector<std::string>& directories,
                         const std::vector<std::string>& devicePaths) {
     std::vector<std::string> names;
     for (const std::string& d : devicePaths) {
-        const std::string name = lockName(d);
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        for (const std::string& name : lockNames(d)) {
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
     }
     for (const std::string& name : names) {
         if (const Error e = acquireName(directories, name); e != ERROR_SUCCESS) {
@@ -133,7 +192,9 @@ Error UucpLock::acquireName(const std::vector<std::string>& directories, const s
     std::vector<Entry> found;
     for (const std::string& dir : directories) {
         found.push_back(inspect(dir + "/" + name));
-        if (found.back().kind == Entry::InUse) return ERROR_ACCESS_DENIED;
+        if (found.back().kind != Entry::InUse) continue;
+        if (!found.back().unjudged.empty()) noteUnjudged(dir + "/" + name, found.back().unjudged);
+        return ERROR_ACCESS_DENIED;
     }
     char content[16];
     const int len = std::snprintf(content, sizeof content, "%10d\n", static_cast<int>(::getpid()));
@@ -149,8 +210,17 @@ Error UucpLock::acquireName(const std::vector<std::string>& directories, const s
         if (err == 0 && ::fchmod(fd.get(), 0644) != 0) err = errno;
         if (err == 0 && ::close(fd.release()) != 0) err = errno;
         const std::string file = directories[i] + "/" + name;
+        errno = 0;  // what place() leaves tells why it failed
         const Error e = err != 0 ? errorFromErrno(err) : place(temp, file, found[i]);
+        const int placeErr = errno;
         ::unlink(temp.c_str());
+        // A stale lock in a sticky folder (/run/lock) can be taken over by its owner and root
+        // only.
+        if (e != ERROR_SUCCESS && err == 0 && found[i].kind == Entry::Stale &&
+            (placeErr == EPERM || placeErr == EACCES)) {
+            noteUnjudged(
+                file, "is left by process " + std::to_string(found[i].owner) + ", which has ended");
+        }
         if (e != ERROR_SUCCESS) return e;
         paths_.push_back(file);
         return ERROR_SUCCESS;

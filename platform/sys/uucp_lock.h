@@ -1,12 +1,15 @@
-// UUCP lock files (LCK..<device basename> holding the owner's pid), which serial programs on
-// Linux use to keep off each other's ports.
+// UUCP lock files (LCK..<name> holding the owner's pid), which serial programs on Linux use to
+// keep off each other's ports. A device has every name those programs give it: LCK..<basename>,
+// and for a path below /dev with folders, LCK..<that path with "/" as "_"> as minicom names it.
 //
 // acquire() fails with ERROR_ACCESS_DENIED ("in use") unless every name is free or its lock is
 // stale. A lock is stale only when its owner is known and dead: a pid in ASCII ("%10d\n") or, in
 // old-style locks, a binary int, naming no live process. A lock of a live process, an empty or
 // unreadable one, and anything that is not a regular file (a link, a FIFO) is left alone and the
 // port is in use. Lock entries are opened with O_NONBLOCK|O_NOFOLLOW, so nothing planted there
-// can hang or redirect the check.
+// can hang or redirect the check. When no live program holds what refuses the port (a lock that
+// names no process, something that is no lock file, a dead owner's lock we may not take over in a
+// sticky folder), a note (notes.h) names the file, its pid, and who may remove it.
 //
 // A lock is made as a temporary file holding our pid and linked into place, so it appears whole
 // or not at all; a stale lock is swapped for ours atomically (RENAME_EXCHANGE), and when what was
@@ -33,8 +36,8 @@ public:
     UucpLock(const UucpLock&) = delete;
     UucpLock& operator=(const UucpLock&) = delete;
 
-    // Takes the lock of every device path's basename (a port named through a link is locked
-    // under the link's name and the device's), checking every directory and creating each lock
+    // Takes the lock of every name of every device path (a port named through a link is locked
+    // under the link's names and the device's), checking every directory and creating each lock
     // in the first directory that takes it. On failure no lock of ours is left.
     Error acquire(const std::vector<std::string>& directories,
                   const std::vector<std::string>& devicePaths);

@@ -4,28 +4,73 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace plat {
 
 namespace {
 
-// The nearest part of path that exists belongs to the effective user: folders made below it are
-// then the user's own. Not so under another user's home, as after su without "-", where a
-// folder of root's would lock its owner out.
-bool ownedByUs(const std::string& path) {
-    std::string part = path;
-    struct stat st {};
-    while (::stat(part.c_str(), &st) != 0) {
-        if (errno != ENOENT) return false;
-        const std::size_t slash = part.rfind('/');
-        if (slash == std::string::npos || slash == 0) return false;
-        part.resize(slash);
+// path with every symbolic link resolved, looked at one component at a time without following
+// any (lstat): "" unless every component that exists, links included, belongs to root or to the
+// effective user, and the last one that exists is the effective user's own folder. So nothing
+// another user controls (su without "-" keeps their HOME) can steer where the folder is made or
+// written, and no folder of root's is made under another user's home. The part that does not
+// exist yet is kept as it is, but may not lead back up ("..").
+std::string ownPath(const std::string& path) {
+    const uid_t me = ::geteuid();
+    std::vector<std::string> todo;  // components still to walk, the next one last
+    const auto push = [&todo](const std::string& p) {
+        std::vector<std::string> parts;
+        for (std::size_t at = 0; at <= p.size();) {
+            const std::size_t slash = std::min(p.find('/', at), p.size());
+            if (slash > at) parts.push_back(p.substr(at, slash - at));
+            at = slash + 1;
+        }
+        todo.insert(todo.end(), parts.rbegin(), parts.rend());
+    };
+    push(path);
+    std::string at;  // resolved so far; "" is the root folder
+    uid_t lastOwner = 0;
+    for (int links = 0; !todo.empty();) {
+        const std::string part = todo.back();
+        todo.pop_back();
+        if (part == ".") continue;
+        if (part == "..") {
+            at.resize(at.rfind('/') == std::string::npos ? 0 : at.rfind('/'));
+            continue;
+        }
+        const std::string next = at + "/" + part;
+        struct stat st {};
+        if (::lstat(next.c_str(), &st) != 0) {
+            if (errno != ENOENT) return "";
+            // The rest is to be made, below a folder of ours: never back up out of it.
+            std::string rest = next;
+            for (; !todo.empty(); todo.pop_back()) {
+                if (todo.back() == "..") return "";
+                if (todo.back() != ".") rest += "/" + todo.back();
+            }
+            return lastOwner == me ? rest : "";
+        }
+        if (st.st_uid != 0 && st.st_uid != me) return "";
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t n = ::readlink(next.c_str(), target, sizeof target - 1);
+            if (n <= 0 || ++links > 40) return "";
+            const std::string to(target, static_cast<std::size_t>(n));
+            if (to.front() == '/') at.clear();
+            push(to);
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) return "";
+        at = next;
+        lastOwner = st.st_uid;
     }
-    return st.st_uid == ::geteuid();
+    return lastOwner == me ? at : "";
 }
 
 // mkdir -p; true when path is a directory at the end.
@@ -64,8 +109,8 @@ std::string windowsDirectory() {
         bases.push_back(std::string(pw->pw_dir) + "/.local/state");
     }
     for (const std::string& base : bases) {
-        const std::string dir = withoutTrailingSlashes(base) + "/veltrix";
-        if (ownedByUs(dir)) return makeDirectories(dir, 0700) ? dir : "";
+        const std::string dir = ownPath(withoutTrailingSlashes(base) + "/veltrix");
+        if (!dir.empty()) return makeDirectories(dir, 0700) ? dir : "";
     }
     return "";
 }

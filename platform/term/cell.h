@@ -19,8 +19,9 @@ enum class Role : std::uint8_t {
     ButtonDefault,  // the default push button
     ButtonFocus,    // the focused push button
     ButtonDisabled,
-    Field,       // an edit the user can type into
-    FieldFocus,  // the focused edit
+    Field,          // an edit the user can type into
+    FieldFocus,     // the focused edit
+    FieldSelected,  // the selected text of the focused edit
     FieldReadOnly,
     FieldDisabled,
     List,          // a list box's or a dropped list's rows

@@ -1,6 +1,9 @@
 #include "platform/term/control_painter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "platform/term/text.h"
 #include "platform/term/xterm_colour.h"
@@ -52,6 +55,21 @@ std::vector<int> tabStopCells(HWND list, double sx) {
     return stops;
 }
 
+// An edit: its text, caret and selection in characters (the control counts bytes).
+void editControl(Painter& painter, HWND h, const CellRect& r, ControlLook look) {
+    const std::string text = GetWindowText(h);
+    const auto chars = [&](std::uintptr_t bytes) {
+        return static_cast<int>(
+            decodeText(std::string_view(text).substr(0, std::min<std::size_t>(bytes, text.size())))
+                .size());
+    };
+    const auto selection = static_cast<std::uintptr_t>(SendMessage(h, EM_GETSEL));
+    painter.edit(
+        r, decodeText(text), chars(static_cast<std::uintptr_t>(SendMessage(h, EM_GETCARET))),
+        chars(LOWORD(selection)), chars(HIWORD(selection)),
+        static_cast<int>(SendMessage(h, EM_GETLIMITTEXT)), (styleOf(h) & ES_READONLY) != 0, look);
+}
+
 }  // namespace
 
 Label controlLabel(HWND hwnd) {
@@ -89,10 +107,7 @@ void ControlPainter::draw(Painter& painter, const PlacedItem& item, double sx) {
             painter.text(r, controlLabel(h).text, look);
             break;
         case ItemKind::Edit:
-            painter.edit(r, decodeText(GetWindowText(h)),
-                         LOWORD(static_cast<std::uintptr_t>(SendMessage(h, EM_GETSEL))),
-                         static_cast<int>(SendMessage(h, EM_GETLIMITTEXT)),
-                         (styleOf(h) & ES_READONLY) != 0, look);
+            editControl(painter, h, r, look);
             break;
         case ItemKind::Combo:
             painter.combo(r, decodeText(GetWindowText(h)), look);

@@ -7,6 +7,9 @@ namespace term {
 namespace {
 
 constexpr char32_t kEsc = 0x1B;
+// The sequences around a bracketed paste: ESC [ 200 ~ opens it, this one closes it.
+constexpr std::string_view kPasteStart = "200";
+constexpr std::u32string_view kPasteEnd = U"\x1b[201~";
 
 KeyAction key(UINT vk, LPARAM mods = 0) { return {KeyAction::Key, vk, mods, 0}; }
 
@@ -57,6 +60,7 @@ const std::vector<NamedKey>& namedKeys() {
         {"kLFT5", VK_LEFT, KEYMOD_CTRL},  {"kRIT5", VK_RIGHT, KEYMOD_CTRL},
         {"kUP5", VK_UP, KEYMOD_CTRL},     {"kDN5", VK_DOWN, KEYMOD_CTRL},
         {"kPRV3", VK_PRIOR, KEYMOD_ALT},  {"kNXT3", VK_NEXT, KEYMOD_ALT},
+        {"kUP3", VK_UP, KEYMOD_ALT},      {"kDN3", VK_DOWN, KEYMOD_ALT},
     };
     return keys;
 }
@@ -83,6 +87,14 @@ std::vector<KeyAction> KeyDecoder::decode(KeyInput in, bool alt) const {
                 return {key(VK_HOME)};
             case KEY_END:
                 return {key(VK_END)};
+            case KEY_SLEFT:
+                return {key(VK_LEFT, KEYMOD_SHIFT)};
+            case KEY_SRIGHT:
+                return {key(VK_RIGHT, KEYMOD_SHIFT)};
+            case KEY_SHOME:
+                return {key(VK_HOME, KEYMOD_SHIFT)};
+            case KEY_SEND:
+                return {key(VK_END, KEYMOD_SHIFT)};
             case KEY_PPAGE:
                 return {key(VK_PRIOR)};
             case KEY_NPAGE:
@@ -93,6 +105,10 @@ std::vector<KeyAction> KeyDecoder::decode(KeyInput in, bool alt) const {
                 return {key(VK_DELETE)};
             case KEY_ENTER:
                 return {key(VK_RETURN)};
+            case KEY_F(1):
+                return {key(VK_F1)};
+            case KEY_F(4):
+                return {key(VK_F4)};
             case KEY_RESIZE:
                 return {{KeyAction::Resize, 0, 0, 0}};
             case KEY_MOUSE:
@@ -112,6 +128,8 @@ std::vector<KeyAction> KeyDecoder::decode(KeyInput in, bool alt) const {
         case 0x7F:
         case 0x08:
             return {key(VK_BACK)};
+        case 0x01:
+            return {key('A', KEYMOD_CTRL)};  // select all
         case 0x03:
             return {key(VK_ESCAPE)};  // Ctrl+C: as Esc, since the terminal sends no signal for it
         default:
@@ -123,6 +141,7 @@ std::vector<KeyAction> KeyDecoder::decode(KeyInput in, bool alt) const {
 }
 
 std::vector<KeyAction> KeyDecoder::feed(KeyInput in) {
+    if (pasting_) return feedPaste(in);
     const bool isEscape = !in.isKeyCode && in.code == kEsc;
     switch (prefix_) {
         case Prefix::None:
@@ -161,6 +180,11 @@ std::vector<KeyAction> KeyDecoder::feedCsi(KeyInput in) {
     if (in.isKeyCode || in.code < 0x40 || in.code > 0x7E)
         return decode(in, false);  // not a sequence after all
     const std::string_view params = csi_;
+    if (in.code == U'~' && params == kPasteStart) {
+        pasting_ = true;
+        pasteEnd_ = 0;
+        return {};
+    }
     const std::size_t semicolon = params.find(';');
     const std::string_view first = params.substr(0, semicolon);
     const std::string_view rest =
@@ -170,6 +194,24 @@ std::vector<KeyAction> KeyDecoder::feedCsi(KeyInput in) {
                         : 0;
     if (vk == 0) return {};
     return {key(vk, sequenceModifiers(rest))};
+}
+
+std::vector<KeyAction> KeyDecoder::feedPaste(KeyInput in) {
+    if (!in.isKeyCode && in.code == kPasteEnd[pasteEnd_]) {
+        if (++pasteEnd_ == kPasteEnd.size()) pasting_ = false;
+        return {};
+    }
+    // What looked like the start of the end was text after all (its Esc a control character).
+    std::vector<KeyAction> out;
+    for (std::size_t i = 1; i < pasteEnd_; ++i)
+        out.push_back({KeyAction::Pasted, 0, 0, kPasteEnd[i]});
+    pasteEnd_ = 0;
+    if (in.isKeyCode || in.code < 0x20 || in.code == 0x7F) {
+        if (!in.isKeyCode && in.code == kEsc) pasteEnd_ = 1;
+        return out;
+    }
+    out.push_back({KeyAction::Pasted, 0, 0, in.code});
+    return out;
 }
 
 std::vector<KeyAction> KeyDecoder::escapeTimedOut() {

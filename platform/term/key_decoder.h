@@ -7,7 +7,9 @@
 // the terminal database lacks them (TERM=screen), the xterm-style sequences of modified keys come
 // through as characters and are decoded here: ESC [ n ; m ~ (5 PgUp, 6 PgDn, 3 Delete, 1 and 7
 // Home, 4 and 8 End) and ESC [ 1 ; m A..D, H, F (arrows, Home, End), m - 1 being the modifiers (1
-// Shift, 2 Alt, 4 Ctrl); an unknown sequence is dropped whole.
+// Shift, 2 Alt, 4 Ctrl); an unknown sequence is dropped whole. A bracketed paste (ESC [ 200 ~
+// ... ESC [ 201 ~, once the terminal was asked for it) is text: each printable character of it
+// Pasted, line breaks, other control characters and keys dropped.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,7 @@ struct KeyInput {
 };
 
 struct KeyAction {
-    enum Kind { Key, Char, AltChar, Resize, Mouse } kind = Key;
+    enum Kind { Key, Char, AltChar, Pasted, Resize, Mouse } kind = Key;
     UINT virtualKey = 0;
     LPARAM modifiers = 0;
     char32_t ch = 0;
@@ -57,9 +59,12 @@ private:
     std::vector<Binding> bindings_;
     enum class Prefix { None, Escape, Csi } prefix_ = Prefix::None;
     std::string csi_;  // the parameters of a control sequence so far
+    bool pasting_ = false;
+    std::size_t pasteEnd_ = 0;  // how much of the paste's closing sequence came so far
 
     std::vector<KeyAction> decode(KeyInput in, bool alt) const;
     std::vector<KeyAction> feedCsi(KeyInput in);
+    std::vector<KeyAction> feedPaste(KeyInput in);
 };
 
 }  // namespace term

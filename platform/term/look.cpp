@@ -26,6 +26,8 @@ Look lookOf(Role role, bool colour) {
                 return {-1, -1, LookUnderline};
             case Role::FieldFocus:
                 return {-1, -1, LookUnderline | LookReverse};
+            case Role::FieldSelected:
+                return {-1, -1, LookBold};
             case Role::ListSelected:
                 return {-1, -1, LookBold | LookUnderline};
             case Role::TabActive:
@@ -61,6 +63,8 @@ Look lookOf(Role role, bool colour) {
             return {kWhite, kBlack, 0};
         case Role::FieldFocus:
             return {kYellow, kBlack, LookBold};
+        case Role::FieldSelected:
+            return {kBlack, kYellow, 0};
         case Role::FieldReadOnly:
             return {kBlack, kWhite, LookUnderline};
         case Role::List:

@@ -133,8 +133,8 @@ void Painter::checkBox(const CellRect& r, const Label& l, bool checked, ControlL
     label(r.col + 4, r.row, l, look.enabled ? Role::Window : Role::Disabled);
 }
 
-void Painter::edit(const CellRect& r, const std::u32string& t, int caret, int limit, bool readOnly,
-                   ControlLook look) {
+void Painter::edit(const CellRect& r, const std::u32string& t, int caret, int selStart, int selEnd,
+                   int limit, bool readOnly, ControlLook look) {
     Clip clip(buffer_, r);
     const CellRect line{r.col, r.row, r.cols, 1};
     const Role role = fieldRole(readOnly, look);
@@ -144,7 +144,15 @@ void Painter::edit(const CellRect& r, const std::u32string& t, int caret, int li
     const int first = editFirstShown(caret, r.cols);
     const std::u32string_view shown =
         std::u32string_view(t).substr(static_cast<std::size_t>(first));
-    int col = buffer_.write(r.col, r.row, shown, role);
+    // The selection, in the part shown, only while the edit has the focus.
+    const auto inShown = [&](int i) {
+        return static_cast<std::size_t>(
+            std::clamp(look.focused ? i - first : 0, 0, static_cast<int>(shown.size())));
+    };
+    const std::size_t from = inShown(selStart), to = std::max(from, inShown(selEnd));
+    int col = buffer_.write(r.col, r.row, shown.substr(0, from), role);
+    col = buffer_.write(col, r.row, shown.substr(from, to - from), Role::FieldSelected);
+    col = buffer_.write(col, r.row, shown.substr(to), role);
     if (greyed || readOnly) return;
     // The room left under the length limit.
     const int left = limit > 0 ? limit - static_cast<int>(t.size()) : r.cols;
@@ -192,8 +200,11 @@ void Painter::listBox(const CellRect& r, const std::vector<std::u32string>& rows
         const CellRect line{r.col, r.row + i, textCols, 1};
         Clip lineClip(buffer_, line);
         buffer_.fill(line, U' ', role);
-        buffer_.write(r.col, r.row + i, expandTabs(rows[static_cast<std::size_t>(index)], stops),
-                      role);
+        const std::u32string text = expandTabs(rows[static_cast<std::size_t>(index)], stops);
+        // The selected row of the focused list shows its end when it is wider than the list:
+        // moving onto a long value reads the rest of it.
+        const int over = marked && look.focused ? std::max(0, textCells(text) - textCols) : 0;
+        buffer_.write(r.col - over, r.row + i, text, role);
     }
     if (!scrolls) return;
     // The thumb: where the shown rows lie among all of them.
@@ -248,8 +259,8 @@ void Painter::bitmap(const CellRect& r, const BitmapView& b) {
 void Painter::tabs(const CellRect& r, const std::vector<std::u32string>& captions, int active,
                    ControlLook look) {
     Clip clip(buffer_, r);
-    const CellRect line{r.col, r.row, r.cols, 1};
-    buffer_.fill(line, glyphs_.horizontal, Role::Frame);
+    // The row beyond the last tab is the dialog's face: a line there would stand alone.
+    buffer_.fill({r.col, r.row, r.cols, 1}, U' ', Role::Window);
     const std::vector<TabSpan> spans = tabSpans(captions, active, r.cols);
     for (std::size_t i = 0; i < captions.size(); ++i) {
         const bool on = static_cast<int>(i) == active;

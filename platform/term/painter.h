@@ -44,14 +44,16 @@ public:
     void text(const CellRect& r, const std::u32string& text, ControlLook look);
     void button(const CellRect& r, const Label& label, bool isDefault, ControlLook look);
     void checkBox(const CellRect& r, const Label& label, bool checked, ControlLook look);
-    // limit 0: none. caret: index into text.
-    void edit(const CellRect& r, const std::u32string& text, int caret, int limit, bool readOnly,
-              ControlLook look);
+    // limit 0: none. caret: index into text; the selection from selStart to selEnd is shown while
+    // the edit has the focus.
+    void edit(const CellRect& r, const std::u32string& text, int caret, int selStart, int selEnd,
+              int limit, bool readOnly, ControlLook look);
     void combo(const CellRect& r, const std::u32string& selected, ControlLook look);
     // The dropped list of a combo box, rows from top.
     void dropList(const CellRect& r, const std::vector<std::u32string>& items, int selected,
                   int top);
-    // stops: tab stops in cells from the row's start.
+    // stops: tab stops in cells from the row's start. The selected row of a focused list, wider
+    // than the list, is shown by its end.
     void listBox(const CellRect& r, const std::vector<std::u32string>& rows,
                  const std::vector<int>& stops, int selected, int top, ControlLook look);
     void progress(const CellRect& r, int percent);

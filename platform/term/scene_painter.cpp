@@ -12,7 +12,7 @@ namespace {
 
 Cursor caretOf(const PlacedItem& edit) {
     const std::string text = GetWindowText(edit.hwnd);
-    const int caret = LOWORD(static_cast<std::uintptr_t>(SendMessage(edit.hwnd, EM_GETSEL)));
+    const int caret = static_cast<int>(SendMessage(edit.hwnd, EM_GETCARET));
     const int chars = static_cast<int>(
         decodeText(std::string_view(text).substr(0, static_cast<std::size_t>(std::min<int>(
                                                         caret, static_cast<int>(text.size())))))
@@ -26,6 +26,13 @@ Cursor caretOf(const PlacedItem& edit) {
 std::u32string tooSmallNotice(int cols, int rows) {
     return decodeText("Terminal too small (" + std::to_string(cols) + " x " + std::to_string(rows) +
                       "): please enlarge it");
+}
+
+std::u32string keyHint(const PlacedWindow& window) {
+    const bool pages =
+        std::any_of(window.items.begin(), window.items.end(),
+                    [](const PlacedItem& i) { return i.kind == ItemKind::TabStrip; });
+    return pages ? U" Tab next  Ctrl+PgDn page  Alt+letter  Enter OK  Esc Cancel  F1 keys " : U"";
 }
 
 std::u32string busyMark(const Glyphs& glyphs) {
@@ -62,9 +69,16 @@ Cursor ScenePainter::paint(const std::vector<PlacedWindow>& windows, bool busy,
                 if (item.kind == ItemKind::Edit && GetFocus() == item.hwnd) cursor = caretOf(item);
             }
     }
-    if (busy)
-        painter_.notice(busyMarkLine(windows, screen.cols, screen.rows),
-                        busyMark(painter_.glyphs()), Role::Busy);
+    // The bottom border of the window in front: the busy mark while the program works, else the
+    // keys of a sheet when they fit between its corners.
+    const CellRect line = busyMarkLine(windows, screen.cols, screen.rows);
+    if (busy) {
+        painter_.notice(line, busyMark(painter_.glyphs()), Role::Busy);
+    } else if (fits && !windows.empty()) {
+        const std::u32string hint = keyHint(windows.back());
+        if (!hint.empty() && textCells(hint) + 4 <= line.cols)
+            painter_.notice(line, hint, Role::Frame);
+    }
     buffer_.resetClip();
     return cursor;
 }

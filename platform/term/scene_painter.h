@@ -1,7 +1,8 @@
 // Draws the arranged windows into the cell buffer: the desktop, each window bottom first with
-// its border, caption and visible controls, a dropped combo list above everything, and the busy
-// mark while the busy cursor is on. A window that does not fit the terminal is not drawn: the
-// screen says that the terminal is too small instead.
+// its border, caption and visible controls, a dropped combo list above everything, and in the
+// bottom border of the window in front the busy mark while the program works, else its key hint. A
+// window that does not fit the terminal is not drawn: the screen says that the terminal is too
+// small instead.
 //
 // Drawing may be limited to an area: only what overlaps it is drawn, clipped to it, in the same
 // order, so the area ends up as a drawing of the whole screen would leave it.
@@ -42,5 +43,8 @@ CellRect busyMarkLine(const std::vector<PlacedWindow>& windows, int cols, int ro
 std::u32string tooSmallNotice(int cols, int rows);
 // The busy mark.
 std::u32string busyMark(const Glyphs& glyphs);
+// The keys shown in a window's bottom border while the program is idle: a property sheet's (a
+// window with a tab strip); none for other windows.
+std::u32string keyHint(const PlacedWindow& window);
 
 }  // namespace term

@@ -2,6 +2,8 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/term/glyphs.h"
@@ -30,9 +33,22 @@ FILE* ttyIn = nullptr;
 FILE* ttyOut = nullptr;
 std::map<std::pair<short, short>, short> pairTable;
 
+// Pasted text comes between ESC [ 200 ~ and ESC [ 201 ~ while this is on, so that it is not
+// taken for keys (its line break for Enter). A plain write: it is also done in a signal handler.
+void bracketedPaste(bool on) {
+    constexpr std::string_view kOn = "\x1b[?2004h", kOff = "\x1b[?2004l";
+    const std::string_view s = on ? kOn : kOff;
+    if (ttyOut != nullptr && ::write(fileno(ttyOut), s.data(), s.size()) < 0) {
+        // Nothing to do: a terminal that takes no writes has nothing to paste either.
+    }
+}
+
 // The terminal goes back to its own state before the signal's default action.
 void restoreAndRaise(int sig) {
-    if (openScreen != nullptr) endwin();
+    if (openScreen != nullptr) {
+        bracketedPaste(false);
+        endwin();
+    }
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
@@ -112,9 +128,16 @@ bool Screen::open(std::string& reason) {
     keypad(stdscr, TRUE);
     set_escdelay(25);
     // Each press as it comes: ncurses holding clicks back to tell a double click would keep the
-    // keys typed meanwhile from us. The backend tells double clicks by their times.
-    mousemask(BUTTON1_PRESSED, nullptr);
+    // keys typed meanwhile from us. The backend tells double clicks by their times. Every press
+    // and release the terminal reports is asked for (other buttons, the wheel): after an event
+    // outside the mask ncurses waits in a blocking read for the next, whatever the time-out. No
+    // clicks: ncurses would merge a press with its release into one.
+    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
+                  BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON4_RELEASED |
+                  BUTTON5_PRESSED | BUTTON5_RELEASED | BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT,
+              nullptr);
     mouseinterval(0);
+    bracketedPaste(true);
     colour_ = has_colors() && std::getenv("NO_COLOR") == nullptr;
     if (colour_) {
         start_color();
@@ -136,6 +159,7 @@ void Screen::close() {
     if (!open_) return;
     open_ = false;
     openScreen = nullptr;
+    bracketedPaste(false);
     endwin();
     delscreen(cursesScreen);
     cursesScreen = nullptr;
@@ -199,19 +223,29 @@ bool Screen::read(KeyInput& in, int timeoutMs) {
     wtimeout(stdscr, timeoutMs);
     wint_t c = 0;
     const int r = wget_wch(stdscr, &c);
-    if (r == ERR) return false;
+    if (r == ERR) {
+        // ncurses says ERR for the end of its input too: a closed terminal reports a hang-up.
+        pollfd p{fileno(ttyIn), POLLIN, 0};
+        if (::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) hungUp_ = true;
+        return false;
+    }
     in.isKeyCode = r == KEY_CODE_YES;
     in.code = static_cast<std::uint32_t>(c);
     return true;
 }
 
 bool Screen::mouse(int& col, int& row) {
-    MEVENT ev;
-    if (!open_ || getmouse(&ev) != OK) return false;
-    if (!(ev.bstate & BUTTON1_PRESSED)) return false;
-    col = ev.x;
-    row = ev.y;
-    return true;
+    if (!open_) return false;
+    // A press and its release in one read are two events behind one KEY_MOUSE; getmouse gives
+    // the newest first. The press among them is the click.
+    bool pressed = false;
+    for (MEVENT ev; getmouse(&ev) == OK;) {
+        if (!(ev.bstate & BUTTON1_PRESSED)) continue;
+        pressed = true;
+        col = ev.x;
+        row = ev.y;
+    }
+    return pressed;
 }
 
 void Screen::bindNamedKeys(KeyDecoder& decoder) {

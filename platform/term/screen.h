@@ -32,6 +32,7 @@ public:
     void flush(CellBuffer& buffer, int cursorCol, int cursorRow) override;
     void invalidate(CellBuffer& buffer) override;
     bool read(KeyInput& in, int timeoutMs) override;
+    bool hungUp() const override { return hungUp_; }
     bool mouse(int& col, int& row) override;
     // The key codes the terminal gives the named keys.
     void bindNamedKeys(KeyDecoder& decoder);
@@ -41,6 +42,7 @@ private:
     bool colour_ = false;
     bool unicode_ = false;
     bool extended_ = false;  // 256 colours
+    bool hungUp_ = false;
     int pairs_ = 0;
 
     short pairFor(short fg, short bg);

@@ -19,8 +19,11 @@ public:
     virtual void invalidate(CellBuffer& buffer) = 0;
     // Waits at most timeoutMs (-1: no limit) for one input; false when none came.
     virtual bool read(KeyInput& in, int timeoutMs) = 0;
-    // The cell of the press of the left button that the last KEY_MOUSE announced; false for any
-    // other mouse event. Each press is reported as it comes: double clicks are the backend's.
+    // The terminal has gone (end of file or a hang-up on it): no input will ever come.
+    virtual bool hungUp() const = 0;
+    // The cell of the press of the left button that the last KEY_MOUSE announced (the first, when
+    // it announced several events at once); false for any other mouse event. Each press is reported
+    // as it comes: double clicks are the backend's.
     virtual bool mouse(int& col, int& row) = 0;
 };
 

@@ -34,7 +34,7 @@ void TerminalBackend::draw(
     std::vector<PlacedWindow> windows = scene_.arrange(buffer_.cols(), buffer_.rows());
     const CellRect screen{0, 0, buffer_.cols(), buffer_.rows()};
     const CellRect area = stale_ || windows != drawn_ ? screen : areaOf(windows);
-    cursor_ = painter_.paint(windows, busy_, area);
+    cursor_ = painter_.paint(windows, busyMarkShown(), area);
     drawn_ = std::move(windows);
     stale_ = false;
     terminal_.flush(buffer_, cursor_.col, cursor_.row);
@@ -56,6 +56,10 @@ void TerminalBackend::windowChanged(HWND hwnd) {
 }
 
 void TerminalBackend::paint(HWND hwnd) {
+    // A repaint asked for while nothing changed (a page invalidated on every poll) would draw
+    // the cells it holds again.
+    const bool sameSize = terminal_.cols() == buffer_.cols() && terminal_.rows() == buffer_.rows();
+    if (!stale_ && sameSize && !ui::changedSincePainted(hwnd)) return;
     draw([&](const std::vector<PlacedWindow>& windows) {
         const CellRect screen{0, 0, buffer_.cols(), buffer_.rows()};
         for (const PlacedWindow& w : windows) {
@@ -70,15 +74,26 @@ void TerminalBackend::paint(HWND hwnd) {
 
 void TerminalBackend::busyCursorChanged(bool shown) {
     busy_ = shown;
+    drawBusyMark();
+}
+
+void TerminalBackend::drawBusyMark() {
     draw([&](const std::vector<PlacedWindow>& windows) {
         return busyMarkLine(windows, buffer_.cols(), buffer_.rows());
     });
 }
 
 void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
+    // Waiting for the user is no work: the mark goes while the wait lasts (a box opened while
+    // the busy cursor is on waits for the user).
+    const bool marked = busyMarkShown();
+    deviceWait_ = false;
+    waitingInput_ = true;
+    if (marked) drawBusyMark();
     if (stale_) draw(nullptr);
     KeyInput in;
     const bool got = readBefore(in, deadlineMs);
+    waitingInput_ = false;
     lastInputWaitMs_ = plat::clock().monotonicMs();
     if (!got) return;
     // What came in one burst (a key's sequence, Alt+key as Esc and the key, a paste) is taken
@@ -95,6 +110,11 @@ void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
 
 void TerminalBackend::checkInputWhileBusy() {
     if (plat::clock().monotonicMs() - lastInputWaitMs_ < kBusyBeforeInterruptMs) return;
+    if (!deviceWait_) {
+        const bool marked = busyMarkShown();
+        deviceWait_ = true;
+        if (!marked) drawBusyMark();
+    }
     KeyInput in;
     while (terminal_.read(in, 0)) {
         if (!in.isKeyCode && in.code == kCtrlC) {
@@ -103,6 +123,25 @@ void TerminalBackend::checkInputWhileBusy() {
         }
         for (const KeyAction& a : decoder_.feed(in)) post(a);
     }
+    if (terminal_.hungUp()) ui::requestEnd(SIGHUP);
+}
+
+void TerminalBackend::discardTypeAhead() {
+    KeyInput in;
+    while (terminal_.read(in, 0))
+        for (const KeyAction& a : decoder_.feed(in)) {
+            int col = 0, row = 0;
+            if (a.kind == KeyAction::Resize) redraw();
+            if (a.kind == KeyAction::Mouse) terminal_.mouse(col, row);  // the click goes too
+        }
+    decoder_.escapeTimedOut();  // an Esc left pending was typed before the box too
+}
+
+int TerminalBackend::listRows(HWND list, int byHeight) {
+    for (const PlacedWindow& w : scene_.arrange(buffer_.cols(), buffer_.rows()))
+        for (const PlacedItem& item : w.items)
+            if (item.hwnd == list) return item.cells.rows;
+    return byHeight;
 }
 
 bool TerminalBackend::readBefore(KeyInput& in, std::uint64_t dueMs) {
@@ -114,6 +153,12 @@ bool TerminalBackend::readBefore(KeyInput& in, std::uint64_t dueMs) {
                                 ? 0
                                 : static_cast<int>(std::min<std::uint64_t>(dueMs - now, 60'000));
         if (terminal_.read(in, timeout)) return true;
+        // A terminal that went away without a SIGHUP to us (a parent that ignores it) ends the
+        // program as the signal would; waiting on it again would only spin.
+        if (terminal_.hungUp()) {
+            ui::requestEnd(SIGHUP);
+            return false;
+        }
         if (timeout <= 0) return false;
         // The read has waited in real time; a clock that keeps time of its own (a virtual one,
         // which moves only when the program waits) moves on now, up to its next event or dueMs.
@@ -130,10 +175,13 @@ void TerminalBackend::post(const KeyAction& action) {
             break;
         case KeyAction::Char:
         case KeyAction::AltChar:
+        case KeyAction::Pasted:
             // The windows take bytes: a character beyond Latin-1 cannot be typed into them.
             if (action.ch > 0xFF) break;
             if (action.kind == KeyAction::Char)
                 ui::postChar(static_cast<char>(action.ch));
+            else if (action.kind == KeyAction::Pasted)
+                ui::postPastedChar(static_cast<char>(action.ch));
             else
                 ui::postAltChar(static_cast<char>(action.ch));
             break;

@@ -3,7 +3,8 @@
 // paint() (a damaged window when the loop goes idle, or UpdateWindow at once) draws the cells the
 // window covers into the cell buffer, with whatever overlaps them in front or behind, and writes
 // what changed, so what a handler shows before a long exchange is on the terminal while the
-// exchange runs; the busy mark's changes draw its line. The whole screen is drawn instead when a
+// exchange runs; a window repainted on request while neither it nor anything in it changed is
+// not drawn again. The busy mark's changes draw its line. The whole screen is drawn instead when a
 // window was shown, hidden, restyled, moved or destroyed since the last drawing, or the windows'
 // arrangement changed (a new layout); waitForInput() draws only then, so a screen that nothing
 // changed costs nothing to look at. Drawing only reads the windows. waitForInput() then reads the
@@ -45,10 +46,16 @@ public:
     void paint(HWND hwnd) override;
     void busyCursorChanged(bool shown) override;
     void waitForInput(std::uint64_t deadlineMs) override;
+    // What the terminal holds unread is dropped (a resize is still seen).
+    void discardTypeAhead() override;
     // Once the program has taken no input for a second, Ctrl+C asks it to end (SIGINT); before
     // that, and whenever it waits for input, Ctrl+C is a key (Esc). Other keys typed while busy
-    // are posted as they come.
+    // are posted as they come. A terminal that has hung up asks the program to end (SIGHUP),
+    // here and in every wait for input. From that second on the busy mark shows, until the
+    // program waits for input again.
     void checkInputWhileBusy() override;
+    // The rows of its cells in the terminal's layout.
+    int listRows(HWND list, int byHeight) override;
 
 private:
     Terminal& terminal_;
@@ -57,7 +64,9 @@ private:
     ScenePainter painter_;
     KeyDecoder decoder_;
     Cursor cursor_;
-    bool busy_ = false;
+    bool busy_ = false;                  // the busy cursor is on
+    bool deviceWait_ = false;            // the program has waited on a device for a second or more
+    bool waitingInput_ = false;          // in waitForInput: no busy mark on what waits for the user
     std::uint64_t lastInputWaitMs_ = 0;  // when the program last waited for input
     // The last press, while it may still become the first of a double click.
     struct LastClick {
@@ -68,6 +77,9 @@ private:
     std::vector<PlacedWindow> drawn_;  // as last drawn
     bool stale_ = true;                // the screen needs drawing whole
 
+    bool busyMarkShown() const { return (busy_ || deviceWait_) && !waitingInput_; }
+    // Draws the busy mark's line after a change of busyMarkShown().
+    void drawBusyMark();
     // Draws the area that areaOf picks from the arranged windows, or the whole screen (see above).
     void draw(const std::function<CellRect(const std::vector<PlacedWindow>&)>& areaOf);
 

@@ -34,6 +34,10 @@ void postKey(UINT virtualKey, LPARAM modifiers) {
 
 void postChar(char ch) { detail::postInput(nullptr, WM_CHAR, static_cast<unsigned char>(ch), 0); }
 
+void postPastedChar(char ch) {
+    detail::postInput(nullptr, WM_CHAR, static_cast<unsigned char>(ch), CHAR_PASTED);
+}
+
 void postAltChar(char ch) {
     detail::postInput(nullptr, WM_SYSCHAR, static_cast<unsigned char>(ch), KEYMOD_ALT);
 }

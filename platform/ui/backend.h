@@ -38,6 +38,15 @@ public:
     // what was typed meanwhile for a request to end the program (requestEnd). Typed keys it
     // reads are posted as usual.
     virtual void checkInputWhileBusy() {}
+    // A box is about to ask the user: input typed before it showed, still unread, is dropped, so
+    // that no key meant for what was there before answers it.
+    virtual void discardTypeAhead() {}
+    // The rows a list box shows as drawn: byHeight (one row per 8 dialog units of its height)
+    // unless the backend lays it out otherwise. Scrolling keeps the selection among them.
+    virtual int listRows(HWND list, int byHeight) {
+        (void)list;
+        return byHeight;
+    }
 };
 
 // The backend in use (the headless one unless another was installed).
@@ -62,7 +71,8 @@ private:
 // be. Printable characters, Space included, are characters; the rest are keys.
 void postKey(UINT virtualKey, LPARAM modifiers = 0);  // WM_KEYDOWN, modifiers KEYMOD_*
 void postChar(char ch);                               // WM_CHAR
-void postAltChar(char ch);                            // WM_SYSCHAR: Alt+letter, a mnemonic
+void postPastedChar(char ch);  // WM_CHAR marked CHAR_PASTED: text, it presses no button
+void postAltChar(char ch);     // WM_SYSCHAR: Alt+letter, a mnemonic
 // A click (WM_LBUTTONDOWN then WM_LBUTTONUP) or a double click on a control; item is the row or
 // tab under the pointer for list boxes, combo boxes and tab strips, -1 for the control itself.
 // postSecondClick is the second click of a double click, whose first went as a click: to

@@ -29,7 +29,8 @@ LRESULT Button::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_CHAR:
-            if (wParam == ' ' && !group) click(w);
+            // A blank in pasted text is text: it presses nothing.
+            if (wParam == ' ' && !group && !(lParam & CHAR_PASTED)) click(w);
             return 0;
         case BM_CLICK:
             if (!group && IsWindowEnabled(w.handle)) click(w);

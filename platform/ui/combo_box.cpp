@@ -53,12 +53,18 @@ LRESULT ComboBox::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) 
             drop(w, false);
             return 0;
         case WM_KEYDOWN:
-            if (wParam == VK_F4 || (wParam == VK_DOWN && (lParam & KEYMOD_ALT))) {
+            if (wParam == VK_F4 ||
+                ((wParam == VK_DOWN || wParam == VK_UP) && (lParam & KEYMOD_ALT))) {
                 drop(w, !dropped_);
             } else if (dropped_ && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
                 drop(w, false);
             } else {
-                const int next = moveSelection(rows_.selection(), rows_.count(), wParam, 8);
+                // A closed list takes Left and Right as Up and Down.
+                const WPARAM key = dropped_             ? wParam
+                                   : wParam == VK_LEFT  ? VK_UP
+                                   : wParam == VK_RIGHT ? VK_DOWN
+                                                        : wParam;
+                const int next = moveSelection(rows_.selection(), rows_.count(), key, 8);
                 if (next != rows_.selection()) pick(w, next);
             }
             return 0;

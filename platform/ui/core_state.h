@@ -44,5 +44,8 @@ void dropMessagesFor(HWND hwnd);
 INT_PTR runModalAndDestroy(HWND dialog);
 // Queues input (checked when taken); a null hwnd means the focus at that time.
 void postInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Drops the input not yet taken, queued and unread by the backend: a box about to ask the user
+// gets no answer typed before it showed.
+void dropTypeAhead();
 
 }  // namespace ui::detail

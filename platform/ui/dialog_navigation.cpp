@@ -1,6 +1,7 @@
 // IsDialogMessage: the keyboard of a dialog. Keys become commands early: Tab and Shift+Tab move
-// the focus, Enter presses the focused push button or the default one, Esc is Cancel, Alt+letter
-// activates the control its "&" mnemonic names; keys a control wants (WM_GETDLGCODE) go to it.
+// the focus, Enter presses the focused push button or the default one, Esc is Cancel, F1 shows the
+// keys (but in a message box), Alt+letter activates the control its "&" mnemonic names (a push
+// button is pressed where the focus is); keys a control wants (WM_GETDLGCODE) go to it.
 #include "platform/ui/dialog_navigation.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "platform/sys/text.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/control_proc.h"
+#include "platform/ui/key_help.h"
 #include "platform/ui/label.h"
 #include "platform/ui/message_queue.h"
 
@@ -52,13 +54,8 @@ void command(HWND root, int id) {
 }
 
 void moveFocus(HWND root, bool backwards) {
-    const std::vector<HWND> order = tabOrder(root);
-    if (order.empty()) return;
-    const auto it = std::find(order.begin(), order.end(), GetFocus());
-    std::ptrdiff_t i = it - order.begin();
-    const auto n = static_cast<std::ptrdiff_t>(order.size());
-    if (it == order.end()) i = backwards ? 0 : n - 1;
-    SetFocus(order[static_cast<std::size_t>((i + (backwards ? n - 1 : 1)) % n)]);
+    if (const HWND next = GetNextDlgTabItem(root, GetFocus(), backwards ? TRUE : FALSE))
+        focusByKeyboard(next);
 }
 
 void pressDefault(HWND root, const MSG* msg) {
@@ -96,8 +93,10 @@ void activateMnemonic(HWND root, const MSG* msg) {
         while (target < controls.size() && isLabel(controls[target], msg)) ++target;
         if (target == controls.size() || !enabledInside(controls[target], root)) return;
         const HWND h = controls[target];
-        SetFocus(h);
-        if (dlgCode(h, msg) & DLGC_BUTTON) SendMessage(h, BM_CLICK);
+        const LRESULT code = dlgCode(h, msg);
+        // A push button is pressed where the focus is; other controls take the focus.
+        if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) focusByKeyboard(h);
+        if (code & DLGC_BUTTON) SendMessage(h, BM_CLICK);
         return;
     }
 }
@@ -115,6 +114,10 @@ bool handleKey(HWND root, MSG* msg) {
             return true;
         case VK_ESCAPE:
             command(root, IDCANCEL);
+            return true;
+        case VK_F1:
+            // A message box is answered, not explained.
+            if (!find(root)->messageBox) ui::showKeyHelp(root);
             return true;
         default:
             return false;
@@ -134,6 +137,11 @@ std::vector<HWND> tabOrder(HWND dialog) {
     for (HWND c : dialogControls(dialog))
         if ((find(c)->style & WS_TABSTOP) && enabledInside(c, dialog)) order.push_back(c);
     return order;
+}
+
+void focusByKeyboard(HWND hwnd) {
+    SetFocus(hwnd);
+    if (SendMessage(hwnd, WM_GETDLGCODE) & DLGC_HASSETSEL) SendMessage(hwnd, EM_SETSEL, 0, -1);
 }
 
 HWND tabStopAfter(HWND root, HWND from) {
@@ -166,4 +174,13 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     }
     DispatchMessage(msg);
     return TRUE;
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+    const std::vector<HWND> order = tabOrder(dialog);
+    if (order.empty()) return nullptr;
+    const auto it = std::find(order.begin(), order.end(), control);
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    const std::ptrdiff_t i = it == order.end() ? (previous ? 0 : n - 1) : it - order.begin();
+    return order[static_cast<std::size_t>((i + (previous ? n - 1 : 1)) % n)];
 }

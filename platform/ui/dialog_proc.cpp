@@ -1,5 +1,6 @@
 #include "platform/ui/dialog_proc.h"
 
+#include "platform/ui/dialog_navigation.h"
 #include "platform/ui/modal_loop.h"
 
 namespace ui::detail {
@@ -25,6 +26,10 @@ LRESULT DialogProc::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_INITDIALOG:
             return TRUE;
+        case WM_NEXTDLGCTL:
+            if (lParam && IsChild(w.handle, reinterpret_cast<HWND>(wParam)))
+                focusByKeyboard(reinterpret_cast<HWND>(wParam));
+            return 0;
         default:
             return defaultProc(w, message, wParam, lParam);
     }

@@ -13,6 +13,11 @@ std::size_t visibleColumns(const Window& w) {
     return static_cast<std::size_t>(std::max(1, (width - 4) / 4));
 }
 
+// A position of EM_SETSEL: -1 is the end of the text.
+std::size_t position(std::intptr_t value, std::size_t size) {
+    return value < 0 ? size : std::min(static_cast<std::size_t>(value), size);
+}
+
 }  // namespace
 
 LRESULT Edit::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -25,19 +30,17 @@ LRESULT Edit::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
             defaultProc(w, message, wParam, lParam);
             // The caret goes to the start; the same text with the caret there already looks the
             // same.
-            if (caret_ != 0 || scroll_ != 0) invalidate(w.handle);
-            caret_ = 0;
+            if (caret_ != 0 || anchor_ != 0 || scroll_ != 0) invalidate(w.handle);
+            caret_ = anchor_ = 0;
             scroll_ = 0;
             notifyParent(w, EN_CHANGE);
             return TRUE;
         case WM_CHAR:
-            if (wParam >= 0x20 && wParam < 0x7F)
-                insert(w, static_cast<char>(wParam));
-            else if (wParam >= 0x80 && wParam <= 0xFF)
+            if ((wParam >= 0x20 && wParam < 0x7F) || (wParam >= 0x80 && wParam <= 0xFF))
                 insert(w, static_cast<char>(wParam));
             return 0;
         case WM_KEYDOWN:
-            keyDown(w, wParam);
+            keyDown(w, wParam, lParam);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
@@ -48,10 +51,20 @@ LRESULT Edit::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
             moveCaret(w, w.text.size());
             return 0;
         case EM_GETSEL:
-            return MAKELPARAM(static_cast<WORD>(caret_), static_cast<WORD>(caret_));
-        case EM_SETSEL:
-            moveCaret(w, std::min<std::size_t>(static_cast<std::size_t>(wParam), w.text.size()));
+            return MAKELPARAM(static_cast<WORD>(selectionStart()),
+                              static_cast<WORD>(selectionEnd()));
+        case EM_GETCARET:
+            return static_cast<LRESULT>(caret_);
+        case EM_SETSEL: {
+            const auto start = static_cast<std::intptr_t>(wParam);
+            if (start < 0) {  // no selection, the caret where it is
+                moveCaret(w, caret_);
+                return 0;
+            }
+            anchor_ = position(start, w.text.size());
+            moveCaret(w, position(static_cast<std::intptr_t>(lParam), w.text.size()), true);
             return 0;
+        }
         case EM_LIMITTEXT:
             limit_ = static_cast<std::size_t>(wParam);
             return 0;
@@ -68,28 +81,43 @@ LRESULT Edit::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void Edit::keyDown(Window& w, WPARAM key) {
+void Edit::keyDown(Window& w, WPARAM key, LPARAM modifiers) {
+    const bool shift = (modifiers & KEYMOD_SHIFT) != 0;
+    const bool selected = anchor_ != caret_;
     switch (key) {
         case VK_LEFT:
-            if (caret_ > 0) moveCaret(w, caret_ - 1);
+            // Without Shift a selection collapses to its start.
+            if (selected && !shift)
+                moveCaret(w, selectionStart());
+            else
+                moveCaret(w, caret_ > 0 ? caret_ - 1 : 0, shift);
             break;
         case VK_RIGHT:
-            moveCaret(w, std::min(caret_ + 1, w.text.size()));
+            if (selected && !shift)
+                moveCaret(w, selectionEnd());
+            else
+                moveCaret(w, std::min(caret_ + 1, w.text.size()), shift);
             break;
         case VK_HOME:
-            moveCaret(w, 0);
+            moveCaret(w, 0, shift);
             break;
         case VK_END:
-            moveCaret(w, w.text.size());
+            moveCaret(w, w.text.size(), shift);
+            break;
+        case 'A':
+            if (modifiers & KEYMOD_CTRL) {
+                anchor_ = 0;
+                moveCaret(w, w.text.size(), true);
+            }
             break;
         case VK_BACK:
-            if (readOnly(w) || caret_ == 0) break;
+            if (readOnly(w) || eraseSelection(w) || caret_ == 0) break;
             w.text.erase(caret_ - 1, 1);
             moveCaret(w, caret_ - 1);
             changed(w);
             break;
         case VK_DELETE:
-            if (readOnly(w) || caret_ >= w.text.size()) break;
+            if (readOnly(w) || eraseSelection(w) || caret_ >= w.text.size()) break;
             w.text.erase(caret_, 1);
             changed(w);
             break;
@@ -98,8 +126,25 @@ void Edit::keyDown(Window& w, WPARAM key) {
     }
 }
 
+bool Edit::eraseSelection(Window& w) {
+    if (anchor_ == caret_) return false;
+    const std::size_t start = selectionStart();
+    w.text.erase(start, selectionEnd() - start);
+    moveCaret(w, start);
+    changed(w);
+    return true;
+}
+
 void Edit::insert(Window& w, char ch) {
-    if (readOnly(w) || (limit_ != 0 && w.text.size() >= limit_)) return;
+    if (readOnly(w)) return;
+    // What is typed replaces the selection, within the limit once the selection is gone.
+    const std::size_t kept = w.text.size() - (selectionEnd() - selectionStart());
+    if (limit_ != 0 && kept >= limit_) return;
+    if (anchor_ != caret_) {
+        const std::size_t start = selectionStart();
+        w.text.erase(start, selectionEnd() - start);
+        caret_ = start;
+    }
     w.text.insert(caret_, 1, ch);
     moveCaret(w, caret_ + 1);
     changed(w);
@@ -110,8 +155,9 @@ void Edit::changed(Window& w) {
     notifyParent(w, EN_CHANGE);
 }
 
-void Edit::moveCaret(Window& w, std::size_t caret) {
+void Edit::moveCaret(Window& w, std::size_t caret, bool extend) {
     caret_ = caret;
+    if (!extend) anchor_ = caret;
     const std::size_t columns = visibleColumns(w);
     if (caret_ < scroll_) scroll_ = caret_;
     if (caret_ > scroll_ + columns) scroll_ = caret_ - columns;

@@ -1,8 +1,11 @@
-// Single-line edit boxes (class "Edit"): the text, a caret, a horizontal scroll offset that
-// keeps the caret in view (4 dialog units per character), a length limit for the user's input,
-// read-only. EN_CHANGE follows every change of the text, by the user or by WM_SETTEXT; a WM_SETTEXT
-// with the text the edit holds is no change (caret and scrolling stay, no EN_CHANGE). Input past
-// the limit, and any input into a read-only edit, is refused without a change.
+// Single-line edit boxes (class "Edit"): the text, a caret, a selection, a horizontal scroll
+// offset that keeps the caret in view (4 dialog units per character), a length limit for the
+// user's input, read-only. The selection runs from an anchor to the caret: Shift with Left,
+// Right, Home or End moves the caret and keeps the anchor, Ctrl+A selects everything, the plain
+// keys drop the selection; a character typed replaces the selection, Backspace and Delete remove
+// it. EN_CHANGE follows every change of the text, by the user or by WM_SETTEXT; a WM_SETTEXT with
+// the text the edit holds is no change (caret, selection and scrolling stay, no EN_CHANGE). Input
+// past the limit, and any input into a read-only edit, is refused without a change.
 #pragma once
 
 #include <cstddef>
@@ -16,12 +19,18 @@ public:
     LRESULT handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void keyDown(Window& w, WPARAM key);
+    void keyDown(Window& w, WPARAM key, LPARAM modifiers);
     void insert(Window& w, char ch);
+    // Removes the selected text; false when nothing was selected.
+    bool eraseSelection(Window& w);
     void changed(Window& w);
-    void moveCaret(Window& w, std::size_t caret);
+    // The caret to caret; the anchor with it, unless the selection is to be kept and extended.
+    void moveCaret(Window& w, std::size_t caret, bool extend = false);
+    std::size_t selectionStart() const { return anchor_ < caret_ ? anchor_ : caret_; }
+    std::size_t selectionEnd() const { return anchor_ < caret_ ? caret_ : anchor_; }
 
     std::size_t caret_ = 0;
+    std::size_t anchor_ = 0;
     std::size_t scroll_ = 0;
     std::size_t limit_ = 0;  // 0: none
 };

@@ -8,14 +8,16 @@
 
 namespace ui::detail {
 
+bool ItemList::RowLess::operator()(const Row& a, const Row& b) const {
+    if (sorted) {
+        if (const int order = plat::compareNoCase(a.text, b.text); order != 0) return order < 0;
+    }
+    return a.added < b.added;
+}
+
 int ItemList::add(std::string text) {
-    auto at = rows_.end();
-    // Rows that come in order (the usual case: names read from a sorted source) go at the end
-    // without a search.
-    if (sorted_ && !rows_.empty() && plat::lessNoCase(text, rows_.back()))
-        at = std::upper_bound(rows_.begin(), rows_.end(), text, plat::lessNoCase);
-    const int index = static_cast<int>(at - rows_.begin());
-    rows_.insert(at, std::move(text));
+    const auto at = rows_.insert(Row{std::move(text), added_++}).first;
+    const int index = static_cast<int>(rows_.order_of_key(*at));
     if (selection_ >= index) ++selection_;
     return index;
 }

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/ui/backend.h"
+
 namespace ui::detail {
 
 namespace {
 
-// Rows that fit: one row per 8 dialog units.
-int visibleRows(const Window& w) { return std::max(1, (w.rect.bottom - w.rect.top) / 8); }
+// Rows shown: as the backend draws the list, by default one row per 8 dialog units.
+int visibleRows(const Window& w) {
+    return std::max(1, backend().listRows(w.handle, (w.rect.bottom - w.rect.top) / 8));
+}
 
 }  // namespace
 

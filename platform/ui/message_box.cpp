@@ -93,5 +93,6 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
         bx += 54;
     }
     SetFocus(first);
+    dropTypeAhead();
     return static_cast<int>(runModalAndDestroy(box));
 }

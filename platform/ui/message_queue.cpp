@@ -84,6 +84,11 @@ void postInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                                   hwnd ? Queued::Kind::Input : Queued::Kind::KeyInput});
 }
 
+void dropTypeAhead() {
+    backend().discardTypeAhead();
+    std::erase_if(core().queue, [](const Queued& q) { return q.kind != Queued::Kind::Posted; });
+}
+
 }  // namespace ui::detail
 
 using namespace ui::detail;

@@ -22,6 +22,9 @@ inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;  // wParam: TRUE when shown
+// To a dialog: wParam the control to focus (lParam TRUE), as the keyboard focuses it: an edit's
+// text selected.
+inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
 inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_GETDLGCODE = 0x0087;  // returns DLGC_* flags
 inline constexpr UINT WM_KEYDOWN = 0x0100;     // wParam: VK_* code, lParam: KEYMOD_* flags
@@ -46,6 +49,8 @@ inline constexpr UINT WM_APP = 0x8000;
 inline constexpr LPARAM KEYMOD_SHIFT = 0x1;
 inline constexpr LPARAM KEYMOD_CTRL = 0x2;
 inline constexpr LPARAM KEYMOD_ALT = 0x4;
+// lParam of WM_CHAR: the character is part of pasted text, not a key typed.
+inline constexpr LPARAM CHAR_PASTED = 0x8;
 
 // Virtual key codes the backends send.
 inline constexpr UINT VK_BACK = 0x08;
@@ -65,7 +70,9 @@ inline constexpr UINT VK_UP = 0x26;
 inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
 inline constexpr UINT VK_DELETE = 0x2E;
+inline constexpr UINT VK_F1 = 0x70;
 inline constexpr UINT VK_F4 = 0x73;
+// A letter's key is its capital's code: 'A'.
 
 // WM_GETDLGCODE results: which keys a control keeps for itself and what kind it is.
 inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
@@ -88,13 +95,17 @@ inline constexpr WPARAM BST_CHECKED = 1;
 
 // Edit notifications and messages.
 inline constexpr WORD EN_CHANGE = 0x0300;
-inline constexpr UINT EM_GETSEL = 0x00B0;     // returns the caret position (LOWORD and HIWORD)
-inline constexpr UINT EM_SETSEL = 0x00B1;     // wParam: caret position (-1: end)
+inline constexpr UINT EM_GETSEL = 0x00B0;  // returns the selection: LOWORD start, HIWORD end
+// wParam: the selection's start (-1: none, the caret stays), lParam: its end, where the caret
+// goes (-1: the end of the text); (0, -1) selects everything.
+inline constexpr UINT EM_SETSEL = 0x00B1;
 inline constexpr UINT EM_LIMITTEXT = 0x00C5;  // wParam: the limit in characters, 0 for none
 inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 inline constexpr UINT EM_SETREADONLY = 0x00CF;  // wParam: TRUE or FALSE
 // The first character shown (horizontal scroll offset) of an auto-scrolling edit.
 inline constexpr UINT EM_GETSCROLLCOL = WM_USER + 0x300;
+// The caret's position: one end of the selection.
+inline constexpr UINT EM_GETCARET = WM_USER + 0x301;
 
 // Static control messages: the icon or bitmap resource id of an SS_ICON/SS_BITMAP picture.
 inline constexpr UINT STM_SETIMAGE = 0x0172;  // wParam: resource id; returns the previous one

@@ -62,6 +62,13 @@ std::vector<HWND> topLevelWindows() { return windows().topLevel(); }
 
 bool windowsDamaged() { return damagedWindow() != nullptr; }
 
+bool changedSincePainted(HWND hwnd) {
+    const Window* w = find(hwnd);
+    if (!w) return false;
+    if (w->changed) return true;
+    return std::any_of(w->children.begin(), w->children.end(), changedSincePainted);
+}
+
 std::vector<HWND> childWindows(HWND hwnd) {
     const Window* w = find(hwnd);
     return w ? w->children : std::vector<HWND>{};
@@ -93,16 +100,18 @@ LRESULT defaultProc(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
             return static_cast<LRESULT>(w.text.size());
         case WM_PAINT: {
             if (!IsWindowVisible(w.handle)) return 0;
-            // The window is drawn with its descendants: their damage is painted too.
+            backend().paint(w.handle);
+            // The window is drawn with its descendants: their damage and changes are painted.
+            w.changed = false;
             std::vector<HWND> pending(w.children);
             while (!pending.empty()) {
                 Window* c = find(pending.back());
                 pending.pop_back();
                 if (!c) continue;
                 c->damaged = false;
+                c->changed = false;
                 pending.insert(pending.end(), c->children.begin(), c->children.end());
             }
-            backend().paint(w.handle);
             return 0;
         }
         case WM_CLOSE:
@@ -351,7 +360,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 
 BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
     if (!find(hwnd)) return FALSE;
-    invalidate(hwnd);
+    requestPaint(hwnd);
     return TRUE;
 }
 
@@ -369,7 +378,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT*, void*, UINT flags) {
     Window* w = find(hwnd);
     if (!w) return FALSE;
     if (flags & RDW_INVALIDATE) {
-        invalidate(hwnd);
+        requestPaint(hwnd);
         if (flags & RDW_ALLCHILDREN)
             for (HWND c : w->children)
                 RedrawWindow(c, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);

@@ -43,6 +43,9 @@ std::vector<HWND> topLevelWindows();
 std::vector<HWND> childWindows(HWND hwnd);
 // Whether any window waits to be painted.
 bool windowsDamaged();
+// Whether the window or one of its descendants looks different since it was last painted: its
+// state changed. A repaint asked for with InvalidateRect or RedrawWindow alone changes nothing.
+bool changedSincePainted(HWND hwnd);
 // Whether the window is a message box.
 bool isMessageBox(HWND hwnd);
 

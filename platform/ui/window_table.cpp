@@ -70,6 +70,13 @@ std::uint64_t cleanAtCount = UINT64_MAX;
 
 void invalidate(HWND hwnd) {
     if (Window* w = find(hwnd)) {
+        w->changed = true;
+        requestPaint(hwnd);
+    }
+}
+
+void requestPaint(HWND hwnd) {
+    if (Window* w = find(hwnd)) {
         w->damaged = true;
         ++damageCount;
     }

@@ -26,6 +26,7 @@ struct Window {
     std::unique_ptr<ControlProc> proc;
     std::vector<HWND> children;  // creation order
     bool damaged = false;
+    bool changed = false;  // its state changed since it was last painted
     int templateId = 0;
     bool messageBox = false;
     bool dialogEnded = false;
@@ -60,8 +61,10 @@ HWND topLevelOf(HWND hwnd);
 
 // Sends WM_COMMAND (code, the window's id, its handle) to the window's parent.
 void notifyParent(const Window& w, WORD code);
-// Marks the window damaged, to be painted when the loop goes idle.
+// Marks the window damaged, to be painted when the loop goes idle: its state changed.
 void invalidate(HWND hwnd);
+// Marks the window damaged without a change of its own: a repaint asked for.
+void requestPaint(HWND hwnd);
 // The first damaged window, parents before children (a parent's paint covers its children), null
 // when none is. Cheap while nothing was damaged since a look found none: idle loops ask often.
 HWND damagedWindow();

@@ -163,15 +163,37 @@ TEST_F(DiagnosticDumpTest, AnUnreadableLineStatusStillWritesTheFileWithTheLinesH
     EXPECT_EQ(recorder->positions.back(), 100);
 }
 
+// A folder in the file's place, or a write-protected file (refused for root too): the message
+// of a file that cannot be opened, and what is there stays as it was.
 TEST_F(DiagnosticDumpTest, AFileThatCannotBeOpenedShowsItsMessage) {
-    std::filesystem::create_directory(dumpFile());  // not a file that can be opened for writing
-    expectMessageBoxes(1);
-    EXPECT_FALSE(dump());
-    EXPECT_EQ(takeCommandsSent(), DUMP_COMMANDS);  // the file comes only after every reply
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, StringText(IDS_LOG_OPEN));
-    EXPECT_EQ(boxes[0].icon, IDI_EXCLAMATION);
-    EXPECT_TRUE(std::filesystem::is_directory(dumpFile()));
+    const struct {
+        const char* what;
+        bool folder;
+    } cases[] = {{"a folder", true}, {"a write-protected file", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.folder) {
+            std::filesystem::create_directory(dumpFile());
+        } else {
+            WriteWholeFile(dumpFile(), "kept");
+            std::filesystem::permissions(dumpFile(), std::filesystem::perms(0444));
+        }
+        expectMessageBoxes(1);
+        EXPECT_FALSE(dump());
+        EXPECT_EQ(takeCommandsSent(), DUMP_COMMANDS);  // the file comes only after every reply
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, StringText(IDS_LOG_OPEN));
+        EXPECT_EQ(boxes[0].icon, IDI_EXCLAMATION);
+        if (c.folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(dumpFile()));
+        } else {
+            EXPECT_EQ(ReadWholeFile(dumpFile()), "kept");
+            EXPECT_EQ(std::filesystem::status(dumpFile()).permissions(),
+                      std::filesystem::perms(0444));
+        }
+        std::filesystem::remove(dumpFile());
+        boxes.clear();
+    }
 }
 
 // A disk that fills up while the dump is written: the message of a failed write, and the

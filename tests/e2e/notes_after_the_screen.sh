@@ -4,7 +4,8 @@
 # What the panel has to tell besides its dialogs goes to stderr after the terminal is given
 # back, not under the screen where nobody sees it: problems in the registry hive, and a port
 # refused for lack of permission (the dialog still says "Device Error."), with the device, the
-# system's reason and the group to join. The refused port is tried by nobody (needs root).
+# system's reason and the group to join, and a lock file that keeps the port refused although
+# its program has ended. The refused port is tried by nobody (needs root).
 set -euo pipefail
 bin=$1
 source "$(dirname "$0")/panel_session.sh"
@@ -49,4 +50,27 @@ keys Enter
 end_run
 expected="veltrix-panel: cannot open $link: Permission denied; serial ports are for the members of group dialout: sudo usermod -aG dialout \$USER, then log in again"
 grep -qxF "$expected" "$work/panel.err" || fail "the refused port was not told after the screen: $(cat "$work/panel.err")"
+
+# In sticky /run/lock an ordinary user may not replace root's lock of a program that has ended:
+# the port stays refused, and after the screen the panel says which lock, whose, and who may
+# remove it.
+chmod 666 "$device"
+lock=/var/lock/LCK..${link##*/}
+trap 'rm -f "$lock"; _panel_cleanup' EXIT
+sh -c 'exit 0' &
+dead=$!
+wait "$dead"
+printf '%10d\n' "$dead" >"$lock"
+run_panel setpriv --reuid=nobody --regid=nogroup --clear-groups "$bin/veltrix-panel" --open
+await "Veltrix Server Modem (simulated)"
+keys Enter
+await "Device already open. Try later."
+expect_quiet_stderr
+keys Enter
+end_run
+kept=$(cat "$lock")
+rm -f "$lock"
+[[ $kept == "$(printf '%10d' "$dead")" ]] || fail "root's lock was changed: $kept"
+expected="veltrix-panel: $lock is left by process $dead, which has ended; the port stays refused until root removes it"
+grep -qxF "$expected" "$work/panel.err" || fail "the stale lock was not told after the screen: $(cat "$work/panel.err")"
 echo "PASS"

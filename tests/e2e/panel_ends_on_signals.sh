@@ -4,27 +4,18 @@
 # veltrix-panel asked to end from outside, and Ctrl+C at its terminal: SIGTERM and SIGHUP while
 # the sheet shows end it with 128 + the signal, the modem's echo restored with one "ATE1", the
 # port closed and its lock gone; Ctrl+C in the selection dialog is Esc; Ctrl+C while a silent
-# modem is waited for ends it with 130, the same way.
+# modem is waited for ends it with 130, the same way; a terminal that goes away without a SIGHUP
+# ends it with 129.
 set -euo pipefail
 bin=$1
 source "$(dirname "$0")/panel_session.sh"
 
 open_scratch
-base=$work
-trap '_panel_cleanup; rm -rf "$base"' EXIT
+orphan=  # a panel whose terminal is gone: ended on the way out, should it not end itself
+trap '[[ -z $orphan ]] || kill -9 "$orphan" 2>/dev/null; _panel_cleanup' EXIT
 lock_of() { echo "/run/lock/LCK..$(basename "$link")"; }
 # The panel's process: the child of the shell the tmux pane runs.
 panel_pid() { pgrep -P "$(tmux -L "$socket" display-message -p -t vx '#{pane_pid}')" -x veltrix-panel; }
-# A fresh simulator (with these options) and a fresh panel in a fresh terminal.
-fresh_run() {
-    local name=$1
-    shift
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    stop_simulated_modem
-    work=$base/$name
-    mkdir -p "$work"
-    start_simulated_modem "$bin" "$work" "$@" || fail "no simulated modem"
-}
 ended_cleanly() {
     local what=$1 status=$2
     await_status
@@ -45,6 +36,30 @@ for signal in TERM HUP; do
     [[ $(grep -a ' line "' "$work/transcript.log" | tail -1) =~ line\ \"\ *ATE1\"$ ]] ||
         fail "SIG$signal: the last command was not ATE1"
 done
+
+# The terminal closed under a shell that ignores SIGHUP, so that none reaches the panel: the end
+# of its input ends it as SIGHUP would, at the selection and on the sheet.
+panel_prefix='trap "" HUP;'
+panel_linger=0
+for where in selection sheet; do
+    fresh_run "hang-up-$where"
+    run_panel "$bin/veltrix-panel" --open
+    await "Select Veltrix Server Modem to configure:"
+    if [[ $where == sheet ]]; then
+        keys Enter
+        await "[Switch Type and Numbers]"
+    fi
+    orphan=$(panel_pid)
+    tmux -L "$socket" kill-server
+    ended_cleanly "terminal closed at the $where" 129
+    if [[ $where == sheet ]]; then
+        [[ $(grep -a ' line "' "$work/transcript.log" | tail -1) =~ line\ \"\ *ATE1\"$ ]] ||
+            fail "terminal closed: the last command was not ATE1"
+    fi
+    orphan=
+done
+panel_prefix=
+panel_linger=
 
 # Ctrl+C in a dialog is Esc: the selection is cancelled and the panel's window is back.
 fresh_run ctrl-c-dialog

@@ -2,29 +2,61 @@
 #
 # open_scratch: a scratch folder ($work) and the name of a tmux server socket of our own, so no
 #   session of the user is touched; whatever is started is ended on every way out.
+# Several runs in one script: open_scratch sets $base to the scratch folder (removed on the way
+#   out as well); fresh_run NAME [VELTRIX-SIM-OPTION...] ends the terminal and the simulator of
+#   the run before and starts a simulator from $bin in a folder of its own ($work=$base/NAME);
+#   open_sheet runs the panel with --open and picks the modem, up to the sheet's first page.
 # start_modem BINDIR: veltrix-sim from BINDIR on a pseudo-terminal, installed as a modem in a
 #   private registry hive ($VELTRIX_REGISTRY) with the veltrix-modem beside it
 #   (scripts/simulated_modem.sh).
-# run_panel COMMAND...: runs the panel's command line in a detached 80 x 24 tmux session "vx";
+# run_panel COMMAND...: runs the panel's command line in a detached tmux session "vx" of
+#   $panel_cols x $panel_rows (default 80 x 24);
 #   its standard error goes to $work/panel.err and its exit status to $work/status.
-# screen, await TEXT, await_command LINE, await_status, keys KEYS..., fail TEXT: read the
-#   terminal, wait (polling, at most 10 s) for a text on it, for a command line the modem got
+#   $panel_env (words such as TERM=xterm-256color) goes into the panel's environment;
+#   $panel_prefix (shell words such as 'trap "" HUP;') runs before it in the pane's shell, which
+#   stays $panel_linger seconds (default 60) after it.
+# screen, await TEXT [SECONDS], await_command LINE, await_status, keys KEYS..., fail TEXT: read
+#   the terminal, wait (polling, at most 10 s or SECONDS) for a text on it, for a command line the modem got
 #   or for the panel's end, type, and give up with what was seen.
+# The hand: where TEXT gives the cell "col row" of a text on the screen; click_at COL ROW [GAP]
+#   presses the left button there and releases it GAP seconds later (none: in the same write),
+#   as the terminal reports it: X10 encoding, or SGR when $mouse_encoding is sgr; paste TEXT
+#   pastes as the terminal does (bracketed when the program asked for it); sent PREFIX counts the
+#   command lines the modem got that begin with PREFIX, await_sent PREFIX N waits for N of them,
+#   sent_during PREFIX SECONDS counts those that come in the next SECONDS.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/simulated_modem.sh"
 
 _panel_cleanup() {
     tmux -L "$socket" kill-server 2>/dev/null || true
     stop_simulated_modem
-    rm -rf "$work"
+    rm -rf "$work" "$base"
 }
 
 open_scratch() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/vx-e2e.XXXXXX")
+    base=$work
     socket=vx-e2e-$$
     sim=
     trap _panel_cleanup EXIT
     trap 'exit 130' INT TERM
+}
+
+fresh_run() {
+    local name=$1
+    shift
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    stop_simulated_modem
+    work=$base/$name
+    mkdir -p "$work"
+    start_simulated_modem "$bin" "$work" "$@" || fail "no simulated modem"
+}
+
+open_sheet() {
+    run_panel "$bin/veltrix-panel" --open
+    await "Select Veltrix Server Modem to configure:"
+    keys Enter
+    await "Numbers and SPIDs"
 }
 
 start_modem() {
@@ -34,8 +66,8 @@ start_modem() {
 run_panel() {
     local command
     printf -v command '%q ' "$@"
-    tmux -L "$socket" -f /dev/null new-session -d -s vx -x 80 -y 24 \
-        "env VELTRIX_REGISTRY='$VELTRIX_REGISTRY' VELTRIX_WINDIR='$work' LANG=C.UTF-8 $command 2>'$work/panel.err'; echo \$? >'$work/status'; sleep 60"
+    tmux -L "$socket" -f /dev/null new-session -d -s vx -x "${panel_cols:-80}" -y "${panel_rows:-24}" \
+        "${panel_prefix:-} env VELTRIX_REGISTRY='$VELTRIX_REGISTRY' VELTRIX_WINDIR='$work' LANG=C.UTF-8 ${panel_env:-} $command 2>'$work/panel.err'; echo \$? >'$work/status'; sleep ${panel_linger:-60}"
 }
 
 fail() {
@@ -52,7 +84,7 @@ fail() {
 screen() { tmux -L "$socket" capture-pane -p -t vx; }
 
 await() {
-    local deadline=$((SECONDS + 10))
+    local deadline=$((SECONDS + ${2:-10}))
     while ((SECONDS < deadline)); do
         screen | grep -qF -- "$1" && return 0
         sleep 0.1
@@ -87,3 +119,67 @@ await_status() {
 }
 
 keys() { tmux -L "$socket" send-keys -t vx "$@"; }
+
+where() {
+    # Characters, not bytes, make the column: the screen's lines and boxes are multibyte.
+    local LC_ALL=C.UTF-8 line row=0 before
+    while IFS= read -r line; do
+        if [[ $line == *"$1"* ]]; then
+            before=${line%%"$1"*}
+            echo "${#before} $row"
+            return
+        fi
+        row=$((row + 1))
+    done < <(screen)
+}
+
+# The bytes (in hex) of one report of the left button: press or release at a 0-based cell.
+_mouse_report() {
+    local kind=$1 col=$2 row=$3
+    if [[ ${mouse_encoding:-x10} == sgr ]]; then
+        local final=M
+        [[ $kind == release ]] && final=m
+        printf '\e[<0;%d;%d%s' $((col + 1)) $((row + 1)) "$final" | od -An -tx1
+    else
+        local button=20
+        [[ $kind == release ]] && button=23
+        printf '1b 5b 4d %s %x %x' "$button" $((col + 33)) $((row + 33))
+    fi
+}
+
+click_at() {
+    local col=$1 row=$2 gap=${3:-}
+    # shellcheck disable=SC2046 # the report's bytes are words
+    if [[ -n $gap ]]; then
+        keys -H $(_mouse_report press "$col" "$row")
+        sleep "$gap"
+        keys -H $(_mouse_report release "$col" "$row")
+    else
+        keys -H $(_mouse_report press "$col" "$row") $(_mouse_report release "$col" "$row")
+    fi
+}
+
+paste() {
+    tmux -L "$socket" set-buffer -- "$1"
+    tmux -L "$socket" paste-buffer -p -t vx
+}
+
+sent() {
+    grep -a ' line "' "$work/transcript.log" | sed 's/^[0-9]* line " *//' |
+        awk -v p="$1" 'index($0, p) == 1 { n++ } END { print n + 0 }'
+}
+
+await_sent() {
+    local deadline=$((SECONDS + 10))
+    until (($(sent "$1") >= $2)); do
+        ((SECONDS < deadline)) || fail "the modem got \"$1...\" $(sent "$1") times, not $2"
+        sleep 0.1
+    done
+}
+
+sent_during() {
+    local before
+    before=$(sent "$1")
+    sleep "$2"
+    echo $(($(sent "$1") - before))
+}

@@ -19,30 +19,6 @@ slowly() {
         sleep 0.3
     done
 }
-# A press and release of the left button on a cell (0-based column and row), as the terminal
-# reports it (X10 encoding).
-click_at() {
-    local col=$1 row=$2
-    tmux -L "$socket" send-keys -t vx -H 1b 5b 4d 20 "$(printf '%x' $((col + 33)))" "$(printf '%x' $((row + 33)))" \
-        1b 5b 4d 23 "$(printf '%x' $((col + 33)))" "$(printf '%x' $((row + 33)))"
-}
-# The cell of the first character of a text on the screen: "col row".
-where() {
-    screen | awk -v text="$1" '{ i = index($0, text); if (i) { print i - 1, NR - 1; exit } }'
-}
-# How many command lines beginning with a text the modem got; waiting until there are n of them.
-sent() {
-    grep -a ' line "' "$work/transcript.log" | sed 's/^[0-9]* line " *//' |
-        awk -v p="$1" 'index($0, p) == 1 { n++ } END { print n + 0 }'
-}
-await_sent() {
-    local deadline=$((SECONDS + 10))
-    until (($(sent "$1") >= $2)); do
-        ((SECONDS < deadline)) || fail "the modem got \"$1...\" $(sent "$1") times, not $2"
-        sleep 0.1
-    done
-}
-
 open_scratch
 start_simulated_modem "$bin" "$work" --port-state '02 02 00 02 00' --fault delay=120 || fail "no simulated modem"
 run_panel "$bin/veltrix-panel" --open
@@ -106,10 +82,8 @@ await "[Port Monitor]"
 keys M-a
 await_sent "AT+IM=" 3  # the last of the apply: the clock page, shown before, sets the clock
 sleep 0.3
-before=$(sent "ATI14")
-sleep 2
-after=$(sent "ATI14")
-((after - before >= 2)) || fail "the port monitor stopped polling after Apply ($before, then $after)"
+polls=$(sent_during "ATI14" 2)
+((polls >= 2)) || fail "the port monitor stopped polling after Apply ($polls polls in 2 s)"
 
 keys Escape
 await_command "ATE1"

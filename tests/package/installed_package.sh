@@ -3,7 +3,8 @@
 # lintian), unpacks it with dpkg -x into a scratch folder (nothing is installed on the machine)
 # and proves the installed layout: the files where they belong, no build path in any of them,
 # libraries found relative to each file, and the unpacked veltrix-panel --open run in a tmux
-# terminal against the unpacked veltrix-sim up to the modem selection dialog.
+# terminal against the unpacked veltrix-sim up to the modem selection dialog; then a play of the
+# unpacked Ansible collection sets that modem.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 source "$top/tests/e2e/panel_session.sh"
@@ -14,20 +15,34 @@ root=$work/root
 bin=$root/usr/bin
 dpkg -x "$deb" "$root"
 
-# What the package holds: the programs, the private libraries, the manual pages, the copyright;
-# never the machine's hive.
+# What the package holds: the programs, the private libraries, the manual pages, the copyright,
+# the Ansible collection where Ansible looks by default; never the machine's hive.
+collection=/usr/share/ansible/collections/ansible_collections/veltrix/isdn
 dpkg -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
 for path in /usr/bin/veltrix-panel /usr/bin/veltrix-sim /usr/bin/veltrix-modem /usr/bin/veltrix-ctl \
     /usr/lib/veltrix/tavorin.so /usr/lib/veltrix/libvx_sys.so /usr/lib/veltrix/libvx_ui.so \
     /usr/lib/veltrix/libvx_term.so /usr/share/man/man1/veltrix-panel.1.gz \
     /usr/share/man/man1/veltrix-sim.1.gz /usr/share/man/man8/veltrix-modem.8.gz /usr/share/man/man1/veltrix-ctl.1.gz \
-    /usr/share/doc/veltrix/copyright; do
+    /usr/share/doc/veltrix/copyright "$collection/galaxy.yml" "$collection/meta/runtime.yml" \
+    "$collection/plugins/modules/veltrix_modem.py" "$collection/plugins/modules/veltrix_modem_info.py" \
+    "$collection/plugins/module_utils/veltrix_ctl.py"; do
     grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
 done
 ! grep -q '^/etc' "$work/contents" || fail "the package holds files in /etc: $(grep '^/etc' "$work/contents")"
 ! grep -qE '\.(h|a)$' "$work/contents" || fail "the package holds headers or archives"
 
 "$top/tests/package/runpath_rules.sh" "$root" >/dev/null || fail "a library path is not relative"
+
+# The web console's page is a package of its own, for this very version of the programs.
+page=$(dirname "$deb")/cockpit-veltrix_$(dpkg-deb -f "$deb" Version)_all.deb
+[[ -f $page ]] || fail "no cockpit-veltrix package beside $deb"
+[[ $(dpkg-deb -f "$page" Depends) == "veltrix (= $(dpkg-deb -f "$deb" Version)), cockpit-bridge" ]] ||
+    fail "cockpit-veltrix depends on: $(dpkg-deb -f "$page" Depends)"
+! grep -q '^/usr/share/cockpit' "$work/contents" || fail "the program package holds the page"
+dpkg -x "$page" "$work/page"
+for file in "$top"/cockpit/*.{html,css,js,json}; do
+    cmp -s "$file" "$work/page/usr/share/cockpit/veltrix/${file##*/}" || fail "the package's ${file##*/} is not the source's"
+done
 if grep -rlF -e "$top" -e /build "$root/usr/bin" "$root/usr/lib" >"$work/paths"; then
     fail "build paths in: $(cat "$work/paths")"
 fi
@@ -60,4 +75,12 @@ done
 keys Escape
 await_status
 [[ $(cat "$work/status") == 1 ]] || fail "veltrix-panel ended with status $(cat "$work/status") after Cancel"
+
+# The package's collection and programs set the simulated modem in a play.
+source "$top/tests/ansible/ansible_environment.sh"
+use_ansible "$work" "$root/usr/share/ansible/collections"
+printf '[sites]\nsite ansible_connection=local veltrix_registry=%s\n' "$VELTRIX_REGISTRY" >"$work/inventory"
+PATH=$bin:$PATH ansible-playbook -c local -i "$work/inventory" "$top/tests/ansible/settings.yml" \
+    -e expect_changed=true >"$work/play.out" 2>&1 || fail "the play: $(cat "$work/play.out")"
+grep -q '^site *: ok=2 *changed=1 .*failed=0' "$work/play.out" || fail "the play's recap: $(cat "$work/play.out")"
 echo "PASS: $(basename "$deb"), $(wc -l <"$work/contents") entries"

@@ -88,6 +88,79 @@ INSTANTIATE_TEST_SUITE_P(Pages, ApplyFromEveryPageTest,
                                            ApplyCase{"Diagnostics", false, false},
                                            ApplyCase{"About", false, false}));
 
+// What a person sees of the sheet after Apply or OK was refused for the SPID 1 they emptied.
+struct AfterRefusal {
+    std::string tab;
+    bool applyEnabled = false;
+    int focus = 0;
+
+    static AfterRefusal seen(const ui::DialogView& sheet) {
+        return {sheet.activeTabCaption(), sheet.applyEnabled(), GetDlgCtrlID(GetFocus())};
+    }
+    void expectAtTheEmptySpid() const {
+        EXPECT_EQ(tab, "Switch Type and Numbers");
+        EXPECT_TRUE(applyEnabled) << "Apply went dim with the changes unapplied";
+        EXPECT_EQ(focus, IDC_SPID1) << "the focus is not in the field at fault";
+    }
+};
+
+// Apply refused from any page (SPID 1 emptied under a type that needs it): the message once, the
+// first page in front with Apply still enabled and the focus in SPID 1; a SPID typed there
+// straight away, and Apply is accepted.
+TEST_P(ApplyFromEveryPageTest, ARefusedApplyLeavesTheFocusInTheFieldAtFaultAndApplyEnabled) {
+    const ApplyCase& c = GetParam();
+    startModem();
+    pickModem();
+    onSheet([](ui::DialogView& sheet) { sheet.clearText(IDC_SPID1); });
+    onSheet([&](ui::DialogView& sheet) { sheet.selectTab(c.tab); });
+    onSheet([](ui::DialogView& sheet) { sheet.alt('a'); });
+    std::string message;
+    user.onMessageBox([&](ui::DialogView& box) {
+        message = box.messageText();
+        box.enter();
+    });
+    AfterRefusal after;
+    onSheet([&](ui::DialogView& sheet) {
+        after = AfterRefusal::seen(sheet);
+        sheet.typeHere("01555123400");
+    });
+    onSheet([](ui::DialogView& sheet) { sheet.alt('a'); });
+    bool applyAccepted = true;
+    onSheet([&](ui::DialogView& sheet) {
+        applyAccepted = !sheet.applyEnabled();
+        sheet.click(IDCANCEL);
+    });
+
+    EXPECT_EQ(IsdnDllEntry(host), 0);
+
+    EXPECT_EQ(message, " SPIDs are mandatory in NI-1, ATT, NT multipoint protocol switch type. ");
+    after.expectAtTheEmptySpid();
+    EXPECT_EQ(count("AT&Z5=01555123400"), 1) << "the SPID typed after the refusal was applied";
+    EXPECT_TRUE(applyAccepted);
+}
+
+// OK refused the same way keeps the sheet open on the page at fault; OK after the SPID is typed
+// closes it and stores the settings.
+TEST_F(SessionTest, ARefusedOkLeavesTheFocusInTheFieldAtFaultAndOkThenCloses) {
+    startModem();
+    pickModem();
+    onSheet([](ui::DialogView& sheet) { sheet.clearText(IDC_SPID1); });
+    onSheet([](ui::DialogView& sheet) { sheet.selectTab("Diagnostics"); });
+    onSheet([](ui::DialogView& sheet) { sheet.click(IDOK); });
+    user.onMessageBox([](ui::DialogView& box) { box.enter(); });
+    AfterRefusal after;
+    onSheet([&](ui::DialogView& sheet) {
+        after = AfterRefusal::seen(sheet);
+        sheet.typeHere("01555123400");
+        sheet.enter();
+    });
+
+    EXPECT_EQ(IsdnDllEntry(host), 1);
+
+    after.expectAtTheEmptySpid();
+    EXPECT_EQ(count("AT&Z5=01555123400"), 1);
+}
+
 // Once the clock has been set the page follows the computer's clock every second; keys typed
 // meanwhile, on any page, go where the caret is, and nothing turns modified on its own.
 TEST_F(SessionTest, TypingAtAPersonsPaceWhileTheClockTicksKeepsEveryKeyInPlace) {
@@ -303,6 +376,40 @@ TEST_F(StoredProfileTest, OkOnUntouchedSettingsChangesNothingForEverySwitchType)
         EXPECT_EQ(count("AT+ISW=" + std::to_string(c.code)), 1);
         modem.reset();
     }
+}
+
+// A SPID longer than an edited field may be, read from the modem and then edited while the clock
+// ticks: the ticks never validate it; Apply, one action, says so in one box.
+TEST_F(StoredProfileTest, ClockTicksNeverValidateAFieldBeingEditedAndApplyOpensOneBox) {
+    sim::Profile profile;
+    profile.numbers[1] = "015551234001234567";  // 18 digits
+    startWithProfile(profile);
+    pickModem();
+    onSheet([](ui::DialogView& sheet) { sheet.selectTab("Date and Time"); });
+    onSheet([](ui::DialogView& sheet) { sheet.click(ID_APPLY_NOW); });
+    onSheet([](ui::DialogView& sheet) { sheet.selectTab("Switch Type and Numbers"); });
+    onSheet([](ui::DialogView& sheet) {
+        sheet.click(IDC_SPID1);
+        sheet.press(VK_BACK);
+    });
+    user.pause(3000);
+    std::string edited;
+    onSheet([&](ui::DialogView& sheet) {
+        edited = sheet.text(IDC_SPID1);
+        sheet.click(ID_APPLY_NOW);
+    });
+    std::string message;
+    user.onMessageBox([&](ui::DialogView& box) {
+        message = box.messageText();
+        box.enter();
+    });
+    onSheet([](ui::DialogView& sheet) { sheet.click(IDCANCEL); });
+
+    EXPECT_EQ(IsdnDllEntry(host), 0);
+
+    EXPECT_EQ(edited, "01555123400123456");
+    EXPECT_EQ(message, "This field holds at most 16 characters.");
+    EXPECT_EQ(count("AT&Z5=01555123400123456"), 0);
 }
 
 // A device that answers everything, its settings with distinct values, and refuses the lines

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace veltrix {
 namespace {
 
@@ -102,6 +106,53 @@ TEST_F(ModemInstallerTest, ComNameGivenTellsItsMappedDevice) {
     EXPECT_EQ(add("unmapped", "COM9").device, "");
 }
 
+// Each modem's device is the last SERIALCOMM value for its COM name, in any case.
+TEST_F(ModemInstallerTest, ListTellsEveryModemTheDeviceOfItsComName) {
+    plat::HiveKey& serialComm = hive.root.create(kSerialCommKey);
+    struct Case {
+        std::string device, com, attachedTo, listed;
+    };
+    std::vector<Case> cases{
+        {"/dev/ttyA", "COM1", "COM1", "/dev/ttyA"},
+        {"/dev/ttyB", "COM2", "cOm2", "/dev/ttyC"},
+        {"/dev/ttyC", "com2", "COM2", "/dev/ttyC"},
+        {"", "", "COM3", ""},
+    };
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        cases.push_back({"/dev/ttyVX" + n, "com" + std::to_string(i + 10),
+                         "COM" + std::to_string(i + 10), "/dev/ttyVX" + n});
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        if (!c.device.empty()) serialComm.setValue(plat::RegValue::string(c.device, c.com));
+        char key[24];
+        std::snprintf(key, sizeof key, "%04zu", i);
+        plat::HiveKey& modem = hive.root.create(std::string(kModemClassKey) + "\\" + key);
+        modem.setValue(plat::RegValue::string("Model", "m" + std::to_string(i)));
+        modem.setValue(plat::RegValue::string("AttachedTo", c.attachedTo));
+    }
+    const std::vector<InstalledModem> listed = installer.list();
+    ASSERT_EQ(listed.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].attachedTo);
+        EXPECT_EQ(listed[i].model, "m" + std::to_string(i));
+        EXPECT_EQ(listed[i].attachedTo, cases[i].attachedTo);
+        EXPECT_EQ(listed[i].device, cases[i].listed);
+    }
+}
+
+// Past 0000 to 9999 the numbers go on with more digits.
+TEST_F(ModemInstallerTest, TenThousandModemsLeaveRoomForMore) {
+    for (int i = 0; i < 10000; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "%04d", i);
+        hive.root.create(std::string(kModemClassKey) + "\\" + key);
+    }
+    EXPECT_EQ(add("one more", "COM1").key, "10000");
+    EXPECT_EQ(add("and another", "COM2").key, "10001");
+}
+
 TEST_F(ModemInstallerTest, BadInputIsRefusedAndChangesNothing) {
     add("kept", "COM1");
     const std::string before = plat::formatHive(hive);
@@ -109,8 +160,24 @@ TEST_F(ModemInstallerTest, BadInputIsRefusedAndChangesNothing) {
         std::string model;
         std::string port;
     } cases[] = {
-        {"", "COM1"},     {std::string(256, 'm'), "COM1"}, {"two\nlines", "COM1"}, {"ok", ""},
-        {"ok", "COM1\r"}, {"ok", "COM123456789"},  // longer than the system's 11 characters
+        {"", "COM1"},
+        {std::string(256, 'm'), "COM1"},
+        {"two\nlines", "COM1"},
+        {"ok", ""},
+        {"ok", "COM1\r"},
+        {"ok", "COM123456789"},  // longer than the system's 11 characters
+        // Names that show as another name, or not at all: not UTF-8, C1, direction overrides.
+        {"B\xFCro", "COM1"},
+        {"csi\xC2\x9B"
+         "2J",
+         "COM1"},
+        {"\xC0\xAF", "COM1"},
+        {"Modem\xE2\x80\xAEtxt", "COM1"},
+        {"\xE2\x81\xA6"
+         "Modem",
+         "COM1"},
+        {"A\xE2\x80\xAA", "COM1"},
+        {"A\xE2\x81\xA9", "COM1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port + " / " + c.model.substr(0, 10));
@@ -120,14 +187,21 @@ TEST_F(ModemInstallerTest, BadInputIsRefusedAndChangesNothing) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(plat::formatHive(hive), before);
     }
-    add(std::string(255, 'm'), "COM2");  // the longest model the system reads
+    add(std::string(255, 'm'), "COM2");             // the longest model the system reads
+    add("B\xC3\xBCro-Modem \xE2\x80\x8F", "COM3");  // UTF-8, a right-to-left mark included
 
     std::string error;
     for (const char* key : {"0009", "", "0000\\..", "..\\Modem"}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(installer.remove(key, error));
     }
-    EXPECT_EQ(installer.list().size(), 2u);
+    EXPECT_EQ(installer.list().size(), 3u);
+
+    // A key below a modem's (a hand-edited hive) is not a modem: remove leaves it and the modem.
+    hive.root.create(std::string(kModemClassKey) + "\\0000\\Init");
+    EXPECT_FALSE(installer.remove("0000\\Init", error));
+    EXPECT_NE(hive.root.find(std::string(kModemClassKey) + "\\0000\\Init"), nullptr);
+    EXPECT_EQ(installer.list().size(), 3u);
 }
 
 }  // namespace

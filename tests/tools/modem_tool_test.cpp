@@ -1,7 +1,9 @@
 #include "tools/veltrix-modem/modem_tool.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/sys/virtual_clock.h"
+#include "platform/sys/hive_file.h"
 #include "platform/sys/version.h"
 #include "tests/platform/sys/as_nobody.h"
 #include "tests/platform/sys/temp_dir.h"
@@ -83,7 +87,11 @@ TEST_F(ModemToolTest, AddListRemoveRoundTripKeepsOtherContent) {
 
     ASSERT_EQ(run({"remove", "0000"}).status, kExitOk);
     ASSERT_EQ(run({"remove", "0001"}).status, kExitOk);
-    EXPECT_EQ(run({"list"}).out, "No modems installed.\n");
+    // Standard output stays for the modems' lines: a script reading it gets none.
+    r = run({"list"});
+    EXPECT_EQ(r.status, kExitOk);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "No modems installed.\n");
 
     const std::string text = hiveText();
     for (const char* kept :
@@ -264,15 +272,16 @@ TEST_F(ModemToolTest, ParallelAddsKeepEveryModem) {
     EXPECT_EQ(models.size(), static_cast<std::size_t>(kAdds)) << listed.out;
 }
 
-// A hand-edited hive may hold anything: list shows control characters, never sends them.
+// A hand-edited hive may hold anything: list shows control characters (C1 and bytes that are
+// not UTF-8 too), never sends them; UTF-8 shows as it is.
 TEST_F(ModemToolTest, ListEscapesControlCharacters) {
     ASSERT_EQ(run({"add", "--model", "placeholder", "--port", "COM1"}).status, kExitOk);
     std::string text = hiveText();
-    text.replace(text.find("placeholder"), 11, "A\x1b[2J\tB\\\\C\x7f");
+    text.replace(text.find("placeholder"), 11, "A\x1b[2J\tB\\\\C\x7f\xC2\x9B\x9B\xFC \xC3\xBC");
     writeHive(text);
     const ToolRun r = run({"list"});
     ASSERT_EQ(r.status, kExitOk) << r.err;
-    EXPECT_EQ(r.out, "0000\tA\\x1b[2J\\x09B\\\\C\\x7f\tCOM1\n");
+    EXPECT_EQ(r.out, "0000\tA\\x1B[2J\\x09B\\\\C\\x7F\\xC2\\x9B\\x9B\\xFC \xC3\xBC\tCOM1\n");
 }
 
 TEST_F(ModemToolTest, KeyNestedTooDeepIsAProblemNotACrash) {
@@ -312,6 +321,63 @@ TEST_F(ModemToolTest, RootRefusesAHiveFolderOthersMayWrite) {
     EXPECT_EQ(r.status, kExitFailed);
     EXPECT_NE(r.err.find("may be written by group or others"), std::string::npos) << r.err;
     EXPECT_TRUE(std::filesystem::is_empty(temp_ / "etc/veltrix"));
+}
+
+// Each way the hive's lock can fail names the lock file, not the hive.
+TEST_F(ModemToolTest, ALockThatCannotBeTakenIsNamed) {
+    std::filesystem::create_directories(temp_ / "etc/veltrix");
+    const std::string lockFile = plat::HiveLock::fileFor(hive_);
+    std::filesystem::create_symlink(temp_ / "elsewhere", lockFile);
+    ToolRun r = run({"add", "--model", "A", "--port", "COM1"});
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_EQ(r.err, "veltrix-modem: " + lockFile + " is a symbolic link and is not followed; " +
+                         "remove it\n");
+
+    std::filesystem::remove(lockFile);
+    ASSERT_EQ(plat::HiveLock().acquire(hive_), plat::ERROR_SUCCESS);
+    const int holder = ::open(lockFile.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+    plat::VirtualClock clock;
+    plat::ClockScope scope(clock);
+    r = run({"remove", "0000"});
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_EQ(r.err, "veltrix-modem: another program has held " + lockFile +
+                         " for 10 s; try again once it has ended\n");
+    ::close(holder);
+    EXPECT_FALSE(std::filesystem::exists(hive_));
+}
+
+// An ordinary user's add is told that installing a modem is root's; list stays theirs.
+TEST_F(ModemToolTest, AnOrdinaryUsersAddIsToldItNeedsRoot) {
+    if (!plat::testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
+    std::filesystem::create_directories(temp_ / "etc/veltrix");
+    ASSERT_EQ(::chmod(temp_.path().c_str(), 0755), 0);
+    ASSERT_EQ(run({"add", "--model", "A", "--port", "COM1"}).status, kExitOk);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"add", "--model", "B", "--port", "COM2"},
+         kExitFailed,
+         "veltrix-modem: cannot lock " + plat::HiveLock::fileFor(hive_) +
+             ": access denied; installing or removing a modem needs root (sudo)\n"},
+        {{"remove", "0000"},
+         kExitFailed,
+         "veltrix-modem: cannot lock " + plat::HiveLock::fileFor(hive_) +
+             ": access denied; installing or removing a modem needs root (sudo)\n"},
+        {{"list"}, kExitOk, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const auto [status, err] = plat::testing_support::runAsNobody([&] {
+            const ToolRun r = run(c.args);
+            return plat::testing_support::NobodysRun{r.status, r.err};
+        });
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(err, c.err);
+    }
+    EXPECT_NE(hiveText().find("\"Model\"=\"A\""), std::string::npos);
 }
 
 // A port whose device is not there (yet) or is no terminal is installed with a warning.

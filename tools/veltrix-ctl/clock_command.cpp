@@ -1,6 +1,8 @@
 // clock: the modem's clock, read as the session reads it and set as the Date and Time page sets
 // it.
 #include "config/modem_clock.h"
+#include "platform/sys/clock.h"
+#include "tools/veltrix-ctl/clock_step.h"
 #include "tools/veltrix-ctl/ctl_command.h"
 #include "tools/veltrix-ctl/ctl_session.h"
 #include "tools/veltrix-ctl/exit_status.h"
@@ -37,6 +39,8 @@ int RunClock(CommandRun& run) {
     Record result = run.Start();
     result.Flag("set", "Set", set, "from the local time", "no");
     result.Nested("clock", "Clock", ClockRecord(clock));
+    result.Flag("inStep", "In step",
+                ClockInStep(clock, plat::localTime(plat::clock().epochSeconds())), "yes", "no");
     run.Print(result);
     return EXIT_DONE;
 }

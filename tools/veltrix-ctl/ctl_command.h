@@ -45,6 +45,7 @@ struct CommandRun {
     Record Start() const;
 };
 
+int RunModems(CommandRun& run);
 int RunShow(CommandRun& run);
 int RunSet(CommandRun& run);
 int RunClock(CommandRun& run);

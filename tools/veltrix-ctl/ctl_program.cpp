@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/sys/text.h"
 #include "platform/sys/version.h"
 #include "tools/veltrix-ctl/exit_status.h"
 #include "tools/veltrix-ctl/option_reader.h"
@@ -23,9 +24,11 @@ const option kGlobalOptions[] = {
 struct CommandEntry {
     const char* name;
     int (*run)(CommandRun&);
+    bool onModem = true;  // false: the command talks to no modem (--modem and --port refused)
 };
 
-constexpr std::array<CommandEntry, 7> kCommands{{
+constexpr std::array<CommandEntry, 8> kCommands{{
+    {"modems", RunModems, false},
     {"show", RunShow},
     {"set", RunSet},
     {"clock", RunClock},
@@ -50,7 +53,7 @@ void CommandRun::Print(const Record& record) const {
 }
 
 int CommandRun::Usage(const std::string& message) const {
-    env.err << "veltrix-ctl: " << name << ": " << message << kTryHelp << "\n";
+    env.err << plat::terminalSafe("veltrix-ctl: " + name + ": " + message) << kTryHelp << "\n";
     return EXIT_USAGE;
 }
 
@@ -107,7 +110,7 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
         },
         rest);
     if (!error.empty()) {
-        env.err << "veltrix-ctl: " << error << kTryHelp << "\n";
+        env.err << plat::terminalSafe("veltrix-ctl: " + error) << kTryHelp << "\n";
         return EXIT_USAGE;
     }
     if (global.help) {
@@ -131,14 +134,20 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
         if (rest.front() == entry.name) command = &entry;
     }
     if (command == nullptr) {
-        env.err << "veltrix-ctl: unknown command '" << rest.front() << "'" << kTryHelp << "\n";
+        env.err << plat::terminalSafe("veltrix-ctl: unknown command '" + rest.front() + "'")
+                << kTryHelp << "\n";
         return EXIT_USAGE;
     }
     CommandRun run{env, command->name, {}, global.json, {rest.begin() + 1, rest.end()}};
+    if (!command->onModem) {
+        if (!global.modem.empty() || !global.port.empty())
+            return run.Usage("takes no --modem or --port");
+        return command->run(run);
+    }
     std::string targetError;
     if (const int status = FindModemPort(global.modem, global.port, run.target, targetError);
         status != EXIT_DONE) {
-        env.err << "veltrix-ctl: " << run.name << ": " << targetError << "\n";
+        env.err << plat::terminalSafe("veltrix-ctl: " + run.name + ": " + targetError) << "\n";
         return status;
     }
     return command->run(run);
@@ -151,11 +160,14 @@ std::string UsageText() {
            "diagnostics without a screen, with the same commands and rules as the panel.\n"
            "\n"
            "Commands:\n"
+           "  modems                    the installed modems as the selection dialog lists\n"
+           "                            them, the one it preselects marked\n"
            "  show                      switch type, numbers, SPIDs, Point to Point, link\n"
            "                            diagnostics, the modem's clock and identity\n"
            "  set [--switch-type NAME|CODE] [--number1 D] [--spid1 D] [--number2 D] [--spid2 D]\n"
-           "      [--point-to-point on|off] [--link-diagnostics on|off]\n"
-           "                            changes what is given and writes the whole record\n"
+           "      [--point-to-point on|off] [--link-diagnostics on|off] [--dry-run]\n"
+           "                            changes what is given and writes the whole record;\n"
+           "                            --dry-run only reads and shows what it would write\n"
            "  clock [--set]             the modem's clock; --set sets it from the local time\n"
            "  status [--watch]          the Port Monitor's rows; --watch follows them every\n"
            "                            500 ms until both lines are done or Ctrl+C\n"

@@ -6,6 +6,7 @@
 #include "link/link_error.h"
 #include "link/modem_link.h"
 #include "platform/sys/error.h"
+#include "platform/sys/text.h"
 #include "tools/veltrix-ctl/exit_status.h"
 
 namespace vxctl {
@@ -14,7 +15,6 @@ std::string OneLine(std::string_view text, std::size_t limit) {
     std::string line;
     bool blank = true;  // drops leading blanks
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
         if (c == '\0') continue;
         if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
             if (!blank) line += ' ';
@@ -22,13 +22,7 @@ std::string OneLine(std::string_view text, std::size_t limit) {
             continue;
         }
         blank = false;
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            line += escaped;
-        } else {
-            line += c;
-        }
+        line += c;
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     if (line.size() > limit) line = line.substr(0, limit) + "...";
@@ -36,7 +30,9 @@ std::string OneLine(std::string_view text, std::size_t limit) {
 }
 
 CtlSession::CtlSession(std::string commandName, std::ostream& err)
-    : commandName_(std::move(commandName)), err_(err) {
+    : notes_("veltrix-ctl: " + commandName + ": ", err),
+      commandName_(std::move(commandName)),
+      err_(err) {
     SetLinkErrorReceiver(
         [this](std::uint32_t code, std::string_view text) { Received(code, text); });
 }
@@ -95,7 +91,7 @@ int CtlSession::Fail() {
         line += f.answer.empty() ? "; the modem did not answer"
                                  : "; the modem answered \"" + f.answer + "\"";
     }
-    err_ << line << "\n";
+    err_ << plat::terminalSafe(line) << "\n";
     switch (f.code) {
         case plat::ERROR_ACCESS_DENIED:
         case plat::ERROR_PRIVILEGE_NOT_HELD:
@@ -114,7 +110,7 @@ int CtlSession::Refuse(int status, const std::string& message) {
 }
 
 void CtlSession::Note(const std::string& message) {
-    err_ << "veltrix-ctl: " << commandName_ << ": " << message << "\n";
+    err_ << plat::terminalSafe("veltrix-ctl: " + commandName_ + ": " + message) << "\n";
 }
 
 void CtlSession::CloseCancelled() {

@@ -5,7 +5,8 @@
 //
 // While it lives, the exchange's failures come to it instead of message boxes; Fail() turns the
 // last one into one line on stderr ("veltrix-ctl: COMMAND: AT-COMMAND: message; the modem
-// answered "..."") and its exit status. Destroying it closes the session (CloseSession).
+// answered "..."") and its exit status. Destroying it closes the session (CloseSession); the
+// platform's notes of the run follow on stderr, each after "veltrix-ctl: COMMAND: ".
 //
 // - Open(port): opens the port and sends "ATE0Q0V1" and "AT+ISW?"; EXIT_DONE, or the status of
 //   what failed (reported): the port held by another program or not permitted gives
@@ -24,6 +25,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/sys/notes.h"
 #include "tools/veltrix-ctl/answer_recorder.h"
 
 namespace vxctl {
@@ -55,6 +57,9 @@ private:
 
     void Received(std::uint32_t code, std::string_view text);
 
+    // What the platform says beside a failure (a refused port, a stale lock), after the
+    // session's own lines.
+    plat::HeldNotes notes_;
     std::string commandName_;
     std::ostream& err_;
     std::string port_;
@@ -62,8 +67,9 @@ private:
     std::optional<Failure> failure_;
 };
 
-// The modem's text made fit for one line: line ends and runs of blanks become one blank, other
-// control bytes \xNN, at most limit characters (then "...").
+// The modem's text made fit for one line: line ends and runs of blanks become one blank, NULs
+// go, at most limit bytes (then "..."). What is written to a terminal is made terminalSafe
+// there (the messages, Record::Text), and JSON escapes what it must.
 std::string OneLine(std::string_view text, std::size_t limit = 160);
 
 }  // namespace vxctl

@@ -113,7 +113,7 @@ int RunDump(CommandRun& run) {
             return EXIT_DONE;
         }
         result.Number("bytes", "Bytes", static_cast<std::int64_t>(text.size()))
-            .Text("text", "Text", text);
+            .DeviceText("text", "Text", text);
     } else {
         const plat::ReplaceResult saved = plat::replaceFile(path, text);
         if (saved.error != plat::ERROR_SUCCESS) {
@@ -143,7 +143,7 @@ int RunDebug(CommandRun& run) {
             ReadListingFromModem(LineStatusCommand(line), LINE_STATUS_ROWS, DecodeLineStatusRecord,
                                  [&rows](const std::string& row) {
                                      const auto [label, value] = SplitRow(row);
-                                     rows.Text(label, label, value);
+                                     rows.DeviceText(label, label, value);
                                  });
         const std::string key = "line" + std::to_string(line);
         const std::string label = "Line " + std::to_string(line);
@@ -167,7 +167,7 @@ int RunDebug(CommandRun& run) {
                                                for (const std::string& bit : bits)
                                                    summary += "  " + bit;
                                                record.Number("flag", "Flag", flag)
-                                                   .Text("value", "Value", value)
+                                                   .DeviceText("value", "Value", value)
                                                    .Texts("bits", "Bits set", bits)
                                                    .Summary(summary);
                                                flags.push_back(std::move(record));

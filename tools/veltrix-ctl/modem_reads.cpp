@@ -37,19 +37,19 @@ void AddSettings(Record& into, const IsdnSettings& record, bool linkDiagnostics)
     switchType.Number("code", "Code", code).Text("name", "Name", name);
     into.Nested("switchType", "Switch type", switchType,
                 name.empty() ? "none" : std::to_string(code) + " (" + name + ")");
-    into.Text("number1", "#1", record.number1)
-        .Text("spid1", "SPID1", record.spid1)
-        .Text("number2", "#2", record.number2)
-        .Text("spid2", "SPID2", record.spid2)
+    into.DeviceText("number1", "#1", record.number1)
+        .DeviceText("spid1", "SPID1", record.spid1)
+        .DeviceText("number2", "#2", record.number2)
+        .DeviceText("spid2", "SPID2", record.spid2)
         .Flag("pointToPoint", "Point to Point", record.pointToPoint != 0, "on", "off")
         .Flag("linkDiagnostics", "Link diagnostics", linkDiagnostics, "on", "off");
 }
 
 Record ClockRecord(const ModemClockReading& clock) {
     Record record;
-    record.Text("time", "Time", clock.TimeText())
-        .Text("day", "Day", clock.day)
-        .Text("month", "Month", MonthDisplayText(clock.month));
+    record.DeviceText("time", "Time", clock.TimeText())
+        .DeviceText("day", "Day", clock.day)
+        .DeviceText("month", "Month", MonthDisplayText(clock.month));
     return record;
 }
 

@@ -9,43 +9,48 @@
 
 namespace vxctl {
 
+std::vector<InstalledModem> InstalledModems() {
+    CSelModem selection(nullptr);
+    std::vector<InstalledModem> modems;
+    if (selection.EnumerateModems() != 0) {
+        for (const ModemEntry* e = selection.firstEntry.get(); e != nullptr; e = e->next.get()) {
+            modems.push_back({e->keyName, e->model, e->attachedTo});
+        }
+    }
+    return modems;
+}
+
 int FindModemPort(const std::string& model, const std::string& port, ModemTarget& target,
                   std::string& error) {
     if (!port.empty()) {
         target = {"", port};
         return EXIT_DONE;
     }
-    CSelModem selection(nullptr);
-    std::vector<const ModemEntry*> entries;
-    if (selection.EnumerateModems() != 0) {
-        for (const ModemEntry* e = selection.firstEntry.get(); e != nullptr; e = e->next.get()) {
-            entries.push_back(e);
-        }
-    }
+    const std::vector<InstalledModem> entries = InstalledModems();
     if (entries.empty()) {
         error = OneLine(StringText(IDS_NO_MODEM));
         return EXIT_NO_MODEM;
     }
-    const ModemEntry* picked = nullptr;
+    const InstalledModem* picked = nullptr;
     if (!model.empty()) {
-        for (const ModemEntry* e : entries) {
-            if (model == e->model) picked = e;
+        for (const InstalledModem& e : entries) {
+            if (model == e.model) picked = &e;
         }
         if (picked == nullptr) {
             error = "no modem of model \"" + model + "\" installed";
             return EXIT_NO_MODEM;
         }
     } else if (entries.size() == 1) {
-        picked = entries.front();
+        picked = &entries.front();
     } else {
         error = "several modems installed (";
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            error += (i > 0 ? ", \"" : "\"") + std::string(entries[i]->model) + "\"";
+            error += (i > 0 ? ", \"" : "\"") + entries[i].model + "\"";
         }
         error += "); name one with --modem or give --port";
         return EXIT_USAGE;
     }
-    target = {picked->model, picked->attachedTo};
+    target = {picked->model, picked->port};
     return EXIT_DONE;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vxctl {
 
@@ -16,6 +17,16 @@ struct ModemTarget {
     std::string model;  // empty for a port given directly
     std::string port;
 };
+
+// An installed modem as the selection dialog reads it: its key in the hive, model and port.
+struct InstalledModem {
+    std::string key;
+    std::string model;
+    std::string port;
+};
+
+// The installed modems in the order the hive lists them; none when no class key opens.
+std::vector<InstalledModem> InstalledModems();
 
 int FindModemPort(const std::string& model, const std::string& port, ModemTarget& target,
                   std::string& error);

@@ -3,38 +3,43 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/sys/text.h"
+
 namespace vxctl {
 
 std::string JsonString(std::string_view text) {
     std::string json = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
+    plat::forEachCodePoint(text, [&json](std::uint32_t cp, std::string_view bytes, bool utf8) {
+        switch (cp) {
             case '"':
                 json += "\\\"";
-                break;
+                return;
             case '\\':
                 json += "\\\\";
-                break;
+                return;
             case '\n':
                 json += "\\n";
-                break;
+                return;
             case '\r':
                 json += "\\r";
-                break;
+                return;
             case '\t':
                 json += "\\t";
-                break;
+                return;
             default:
-                if (byte < 0x20 || byte >= 0x7F) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-                    json += escaped;
-                } else {
-                    json += c;
-                }
+                break;
         }
-    }
+        // What a terminal or a script's eval would act on goes as an escape; a byte that is not
+        // UTF-8 as the Latin-1 character it would be.
+        if (!utf8 || plat::isControl(cp) || plat::isDirectionOverride(cp) || cp == 0x2028 ||
+            cp == 0x2029) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(cp));
+            json += escaped;
+        } else {
+            json += bytes;
+        }
+    });
     return json + "\"";
 }
 
@@ -51,6 +56,10 @@ Record& Record::Plain(std::string_view key, std::string_view label, std::string 
 
 Record& Record::Text(std::string_view key, std::string_view label, std::string_view value) {
     return Plain(key, label, JsonString(value), std::string(value));
+}
+
+Record& Record::DeviceText(std::string_view key, std::string_view label, std::string_view bytes) {
+    return Plain(key, label, JsonString(plat::latin1ToUtf8(bytes)), std::string(bytes));
 }
 
 Record& Record::Number(std::string_view key, std::string_view label, std::int64_t value) {
@@ -124,13 +133,14 @@ std::string Record::Text(int indent) const {
                 head.resize(margin.size() + width, ' ');
                 head += "  " + member.shown;
             }
-            text += head + "\n";
+            text += plat::terminalSafe(head) + "\n";
             continue;
         }
-        text += head + "\n";
+        text += plat::terminalSafe(head) + "\n";
         for (const Record& record : member.records) {
-            text += record.summary_.empty() ? record.Text(indent + 2)
-                                            : margin + "  " + record.summary_ + "\n";
+            text += record.summary_.empty()
+                        ? record.Text(indent + 2)
+                        : margin + "  " + plat::terminalSafe(record.summary_) + "\n";
         }
     }
     return text;

@@ -4,9 +4,11 @@
 // Every member has a JSON key and a label for people. Text() puts each member on a line of its
 // own, "label:" padded to the longest label of its record (and its value after two blanks), a
 // nested record indented below its label, a list of records one indented block after the other,
-// or one indented line each for records with a summary. Json() is one line without
-// blanks between tokens; texts are escaped as JSON asks, and bytes outside ASCII (the modem's
-// texts are 8-bit) are written as \u00XX, read as Latin-1.
+// or one indented line each for records with a summary; every line is made terminalSafe, so that
+// no byte of a modem's or anyone's text acts on the terminal. Json() is one line without blanks
+// between tokens. Texts (model, port, paths, the program's own words) are UTF-8 and stay so;
+// a DeviceText holds the modem's 8-bit bytes, read as Latin-1. Controls, direction overrides,
+// U+2028 and U+2029 and bytes that are not UTF-8 (read as Latin-1) go as \uXXXX escapes.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,8 @@ namespace vxctl {
 class Record {
 public:
     Record& Text(std::string_view key, std::string_view label, std::string_view value);
+    // Bytes from the modem.
+    Record& DeviceText(std::string_view key, std::string_view label, std::string_view bytes);
     Record& Number(std::string_view key, std::string_view label, std::int64_t value);
     // A truth value, shown to people as whenTrue or whenFalse.
     Record& Flag(std::string_view key, std::string_view label, bool value,

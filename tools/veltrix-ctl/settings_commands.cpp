@@ -61,6 +61,7 @@ struct SettingsChange {
     std::optional<int> switchIndex;
     std::optional<std::string> number1, spid1, number2, spid2;
     std::optional<int> pointToPoint, linkDiagnostics;
+    bool dryRun = false;
 };
 
 enum : int {
@@ -70,7 +71,8 @@ enum : int {
     kNumber2,
     kSpid2,
     kPointToPoint,
-    kLinkDiagnostics
+    kLinkDiagnostics,
+    kDryRun
 };
 
 const option kSetOptions[] = {
@@ -81,6 +83,7 @@ const option kSetOptions[] = {
     {"spid2", required_argument, nullptr, kSpid2},
     {"point-to-point", required_argument, nullptr, kPointToPoint},
     {"link-diagnostics", required_argument, nullptr, kLinkDiagnostics},
+    {"dry-run", no_argument, nullptr, kDryRun},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -119,6 +122,9 @@ std::string ReadChange(int code, const std::string& value, SettingsChange& chang
             if (!OnOff(value, flag)) return "--link-diagnostics takes on or off";
             change.linkDiagnostics = flag;
             return {};
+        case kDryRun:
+            change.dryRun = true;
+            return {};
         default:
             return "unknown option";
     }
@@ -134,6 +140,23 @@ void Apply(const SettingsChange& change, IsdnSettings& record, bool& linkDiagnos
     if (change.linkDiagnostics) linkDiagnostics = *change.linkDiagnostics != 0;
     // As the page leaves them once the type is chosen: what the type has no use for is gone.
     ClearUnusedFields(record);
+}
+
+// Whether writing the record changes what the modem keeps: Point to Point is never sent to it.
+bool ChangesModem(const IsdnSettings& read, bool readLinkDiagnostics, const IsdnSettings& written,
+                  bool writtenLinkDiagnostics) {
+    return read.switchIndex != written.switchIndex || read.number1 != written.number1 ||
+           read.spid1 != written.spid1 || read.number2 != written.number2 ||
+           read.spid2 != written.spid2 || readLinkDiagnostics != writtenLinkDiagnostics;
+}
+
+int PrintSet(const CommandRun& run, const IsdnSettings& record, bool linkDiagnostics,
+             bool changed) {
+    Record result = run.Start();
+    AddSettings(result, record, linkDiagnostics);
+    result.Flag("changed", "Changed", changed, "yes", "no");
+    run.Print(result);
+    return EXIT_DONE;
 }
 
 }  // namespace
@@ -161,7 +184,7 @@ int RunShow(CommandRun& run) {
     } else {
         result.Null("clock", "Clock", "none");
     }
-    result.Text("identity", "Identity", IdentityText(reply));
+    result.DeviceText("identity", "Identity", IdentityText(reply));
     session.CloseCancelled();
     run.Print(result);
     return EXIT_DONE;
@@ -181,6 +204,7 @@ int RunSet(CommandRun& run) {
     IsdnSettings record;
     SessionFlags flags;
     if (!ReadSettingsAndFlags(session, record, flags)) return session.Fail();
+    const IsdnSettings read = record;
     bool linkDiagnostics = flags.linkDiagnostics;
     Apply(change, record, linkDiagnostics);
     switch (CheckIsdnSettings(record)) {
@@ -194,6 +218,11 @@ int RunSet(CommandRun& run) {
         case SettingsCheck::Accepted:
             break;
     }
+    const bool changed = ChangesModem(read, flags.linkDiagnostics, record, linkDiagnostics);
+    if (change.dryRun) {
+        session.CloseCancelled();
+        return PrintSet(run, record, linkDiagnostics, changed);
+    }
     const bool written = WriteIsdnSettings(record) != 0;
     std::optional<int> failed;
     if (!written) failed = session.Fail();
@@ -205,10 +234,7 @@ int RunSet(CommandRun& run) {
         return *failed;
     }
     if (const int status = session.CloseStored(linkDiagnostics); status != EXIT_DONE) return status;
-    Record result = run.Start();
-    AddSettings(result, record, linkDiagnostics);
-    run.Print(result);
-    return EXIT_DONE;
+    return PrintSet(run, record, linkDiagnostics, changed);
 }
 
 }  // namespace vxctl

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 
 #include "platform/sys/text.h"
 
@@ -12,11 +13,13 @@ namespace veltrix {
 
 namespace {
 
+std::string textOf(const plat::RegValue& v) {
+    return std::string(v.data.begin(), std::find(v.data.begin(), v.data.end(), 0));
+}
+
 std::string stringValue(const plat::HiveKey& key, std::string_view name) {
     const plat::RegValue* v = key.value(name);
-    if (v == nullptr) return "";
-    std::string text(v->data.begin(), v->data.end());
-    return text.substr(0, text.find('\0'));
+    return v == nullptr ? "" : textOf(*v);
 }
 
 // n for "COMn" (any case, n from 1), else 0.
@@ -33,38 +36,51 @@ bool hasControlCharacters(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
+// Shown the same in every listing: strict UTF-8 without controls, and without the direction
+// overrides that would make it read as another name.
+bool isPrintableName(std::string_view text) {
+    bool printable = true;
+    plat::forEachCodePoint(text, [&printable](std::uint32_t cp, std::string_view, bool utf8) {
+        if (!utf8 || plat::isControl(cp) || plat::isDirectionOverride(cp)) printable = false;
+    });
+    return printable;
+}
+
 }  // namespace
 
 std::vector<InstalledModem> ModemInstaller::list() const {
     std::vector<InstalledModem> modems;
     const plat::HiveKey* cls = hive_.root.find(kModemClassKey);
     if (cls == nullptr) return modems;
+    const std::unordered_map<std::string, std::string> devices = devicesByComName();
+    modems.reserve(cls->subkeys().size());
     for (const auto& [name, key] : cls->subkeys()) {
         const std::string attachedTo = stringValue(*key, "AttachedTo");
-        modems.push_back(
-            InstalledModem{name, stringValue(*key, "Model"), attachedTo, deviceFor(attachedTo)});
+        const auto device = devices.find(plat::foldCase(attachedTo));
+        modems.push_back(InstalledModem{name, stringValue(*key, "Model"), attachedTo,
+                                        device == devices.end() ? "" : device->second});
     }
     return modems;
 }
 
-std::string ModemInstaller::deviceFor(const std::string& comName) const {
-    const plat::HiveKey* serialComm = hive_.root.find(kSerialCommKey);
-    std::string device;
-    if (serialComm == nullptr) return device;
-    for (const plat::RegValue& v : serialComm->values()) {
-        if (plat::equalsNoCase(stringValue(*serialComm, v.name), comName)) device = v.name;
+std::unordered_map<std::string, std::string> ModemInstaller::devicesByComName() const {
+    std::unordered_map<std::string, std::string> devices;
+    if (const plat::HiveKey* serialComm = hive_.root.find(kSerialCommKey)) {
+        devices.reserve(serialComm->values().size());
+        for (const plat::RegValue& v : serialComm->values())
+            devices.insert_or_assign(plat::foldCase(textOf(v)), v.name);
     }
-    return device;
+    return devices;
 }
 
 std::string ModemInstaller::freeSubkeyName() const {
     const plat::HiveKey* cls = hive_.root.find(kModemClassKey);
-    for (unsigned n = 0; n <= 9999; ++n) {
-        char name[8];
+    // Of the numbers up to the count of subkeys one is free; past 9999 they have more digits.
+    for (unsigned n = 0;; ++n) {
+        char name[16];
         std::snprintf(name, sizeof name, "%04u", n);
         if (cls == nullptr || cls->subkeys().count(name) == 0) return name;
     }
-    return "";
 }
 
 std::string ModemInstaller::comNameFor(const std::string& devicePath) {
@@ -75,8 +91,7 @@ std::string ModemInstaller::comNameFor(const std::string& devicePath) {
     }
     // Numbers already given to a device or named by an installed modem are taken.
     std::set<unsigned> taken;
-    for (const plat::RegValue& v : serialComm.values())
-        taken.insert(comNumber(stringValue(serialComm, v.name)));
+    for (const plat::RegValue& v : serialComm.values()) taken.insert(comNumber(textOf(v)));
     for (const InstalledModem& m : list()) taken.insert(comNumber(m.attachedTo));
     unsigned n = 1;
     while (taken.count(n) != 0) ++n;
@@ -87,9 +102,9 @@ std::string ModemInstaller::comNameFor(const std::string& devicePath) {
 
 bool ModemInstaller::add(const std::string& model, const std::string& port, bool allowSameModel,
                          InstalledModem& installed, std::string& error) {
-    if (model.empty() || model.size() > kMaxModelLength || hasControlCharacters(model)) {
-        error =
-            "the model must be 1 to " + std::to_string(kMaxModelLength) + " printable characters";
+    if (model.empty() || model.size() > kMaxModelLength || !isPrintableName(model)) {
+        error = "the model must be 1 to " + std::to_string(kMaxModelLength) +
+                " bytes of printable UTF-8 without direction overrides";
         return false;
     }
     if (port.empty() || hasControlCharacters(port)) {
@@ -106,10 +121,6 @@ bool ModemInstaller::add(const std::string& model, const std::string& port, bool
         }
     }
     const std::string key = freeSubkeyName();
-    if (key.empty()) {
-        error = "no free modem number is left";
-        return false;
-    }
     // Work on a copy, so that a failure leaves the hive as it was.
     plat::HiveFile changed;
     changed.root = plat::HiveKey(hive_.root);
@@ -119,7 +130,9 @@ bool ModemInstaller::add(const std::string& model, const std::string& port, bool
 
     InstalledModem m{key, model, port, ""};
     if (comNumber(port) != 0) {
-        m.device = deviceFor(port);
+        const auto devices = devicesByComName();
+        const auto device = devices.find(plat::foldCase(port));
+        if (device != devices.end()) m.device = device->second;
     } else {
         m.device = port.find('/') == std::string::npos
                        ? "/dev/" + port
@@ -158,8 +171,7 @@ bool ModemInstaller::remove(const std::string& key, std::string& error) {
     if (!stillUsed && serialComm != nullptr && !com.empty()) {
         std::vector<std::string> devices;
         for (const plat::RegValue& v : serialComm->values()) {
-            if (plat::equalsNoCase(stringValue(*serialComm, v.name), com))
-                devices.push_back(v.name);
+            if (plat::equalsNoCase(textOf(v), com)) devices.push_back(v.name);
         }
         for (const std::string& d : devices) serialComm->removeValue(d);
     }

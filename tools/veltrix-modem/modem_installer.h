@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sys/hive_file.h"
@@ -47,8 +48,9 @@ public:
 
 private:
     std::string comNameFor(const std::string& devicePath);
-    // The device path SERIALCOMM maps comName to (the last such value), or "".
-    std::string deviceFor(const std::string& comName) const;
+    // The device path SERIALCOMM maps each COM name to (the last such value), by the COM name
+    // folded to upper case.
+    std::unordered_map<std::string, std::string> devicesByComName() const;
     std::string freeSubkeyName() const;
 
     plat::HiveFile& hive_;

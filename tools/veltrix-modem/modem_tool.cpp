@@ -1,15 +1,18 @@
 #include "tools/veltrix-modem/modem_tool.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "platform/sys/argument_vector.h"
 #include "platform/sys/hive_file.h"
 #include "platform/sys/registry.h"
 #include "platform/sys/serial.h"
 #include "platform/sys/serial_ports.h"
+#include "platform/sys/text.h"
 #include "platform/sys/version.h"
 #include "tools/veltrix-modem/modem_installer.h"
 
@@ -30,7 +33,7 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  list     the installed modems, one a line: key, model, COM name and, where the hive\n"
     "           maps one, the device, separated by tabs; control characters show as \\xNN\n"
-    "           and a backslash as \\\\\n"
+    "           and a backslash as \\\\; with none, \"No modems installed.\" on stderr\n"
     "  detect   the machine's serial ports, one a line: the name to give to --port and the\n"
     "           device it is, separated by a tab: the links of /dev/serial/by-id, then the\n"
     "           /dev/ttyS ports the kernel reports as present; no port is opened\n"
@@ -39,8 +42,9 @@ constexpr const char* kUsage =
     "           other modem uses it\n"
     "\n"
     "Options of add (the value follows as the next argument or after \"=\"):\n"
-    "  -m, --model TEXT  the model name the utility lists: 1 to 255 printable characters,\n"
-    "                    not the name of a modem already installed\n"
+    "  -m, --model TEXT  the model name the utility lists: 1 to 255 bytes of printable\n"
+    "                    UTF-8 without direction overrides, not the name of a modem\n"
+    "                    already installed\n"
     "  -p, --port NAME   COMn, or a device path (/dev/ttyUSB0, a /dev/serial/by-id link; a\n"
     "                    bare name means /dev/NAME), which gets a COM name of its own; add\n"
     "                    warns when the device is missing or not a terminal\n"
@@ -56,7 +60,8 @@ constexpr const char* kUsage =
     "Files:\n"
     "  /etc/veltrix/system.reg       the hive, in regedit's text format; comments in it\n"
     "                                are not kept when it is rewritten\n"
-    "  /etc/veltrix/system.reg.lock  held while add or remove changes the hive\n"
+    "  /etc/veltrix/system.reg.lock  held while add or remove changes the hive (mode\n"
+    "                                0600); a second changer waits for it up to 10 s\n"
     "\n"
     "Exit status: 0 done; 1 the hive could not be read, is malformed (it is then left\n"
     "alone) or could not be written, or the modem to remove is not installed; 2 a wrong\n"
@@ -72,7 +77,7 @@ struct Arguments {
 };
 
 int usageError(std::ostream& err, const std::string& what) {
-    err << "veltrix-modem: " << what << "; try --help\n";
+    err << "veltrix-modem: " << plat::terminalSafe(what) << "; try --help\n";
     return kExitUsage;
 }
 
@@ -123,22 +128,12 @@ const option kAddOptions[] = {{"model", required_argument, nullptr, 'm'},
                               {"help", no_argument, nullptr, 'h'},
                               {}};
 
-// Control characters of a hand-edited hive are shown, never sent to the terminal.
+// Control characters of a hand-edited hive are shown, never sent to the terminal; a backslash is
+// doubled, so that a listing's line reads back unambiguously.
 std::string escaped(const std::string& text) {
     std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", u);
-            out += hex;
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    for (const char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return plat::terminalSafe(out);
 }
 
 void print(std::ostream& out, const InstalledModem& m) {
@@ -147,17 +142,27 @@ void print(std::ostream& out, const InstalledModem& m) {
     out << "\n";
 }
 
-// The message of a hive that could not be locked, read or written.
+// The message of a hive (or, for "lock", its lock file) that could not be locked, read or
+// written.
 void hiveError(std::ostream& err, const char* doing, const std::string& path, plat::Error e) {
+    const bool locking = std::string_view(doing) == "lock";
+    const std::string file = locking ? plat::HiveLock::fileFor(path) : path;
     err << "veltrix-modem: ";
     if (e == plat::ERROR_STOPPED_ON_SYMLINK) {
-        err << path
-            << " is a symbolic link and is not replaced; set VELTRIX_REGISTRY to the file itself\n";
+        err << file << " is a symbolic link and is not "
+            << (locking ? "followed; remove it\n"
+                        : "replaced; set VELTRIX_REGISTRY to the file itself\n");
     } else if (e == plat::ERROR_INVALID_SECURITY_DESCR) {
         err << "the folder of " << path << " may be written by group or others; root does not "
             << doing << " the hive there\n";
+    } else if (e == plat::ERROR_TIMEOUT) {
+        err << "another program has held " << file << " for " << plat::HiveLock::kWaitMs / 1000
+            << " s; try again once it has ended\n";
+    } else if (e == plat::ERROR_ACCESS_DENIED && ::geteuid() != 0) {
+        err << "cannot " << doing << " " << file << ": " << plat::errorText(e)
+            << "; installing or removing a modem needs root (sudo)\n";
     } else {
-        err << "cannot " << doing << " " << path << ": " << plat::errorText(e) << "\n";
+        err << "cannot " << doing << " " << file << ": " << plat::errorText(e) << "\n";
     }
 }
 
@@ -168,7 +173,7 @@ bool load(const std::string& path, plat::HiveFile& hive, std::ostream& err) {
         return false;
     }
     if (!hive.problems.empty()) {
-        for (const std::string& p : hive.problems) err << p << "\n";
+        for (const std::string& p : hive.problems) err << plat::terminalSafe(p) << "\n";
         err << "veltrix-modem: " << path << " is malformed; fix it first, it was not changed\n";
         return false;
     }
@@ -197,7 +202,7 @@ int list(const std::string& path, std::ostream& out, std::ostream& err) {
     plat::HiveFile hive;
     if (!load(path, hive, err)) return kExitFailed;
     const std::vector<InstalledModem> modems = ModemInstaller(hive).list();
-    if (modems.empty()) out << "No modems installed.\n";
+    if (modems.empty()) err << "No modems installed.\n";
     for (const InstalledModem& m : modems) print(out, m);
     return kExitOk;
 }
@@ -228,7 +233,7 @@ int add(const Arguments& a, const std::string& path, std::ostream& out, std::ost
     const int status = change(path, err, [&](plat::HiveFile& hive) {
         std::string error;
         if (!ModemInstaller(hive).add(*a.model, *a.port, a.force, installed, error)) {
-            err << "veltrix-modem: " << error << "\n";
+            err << "veltrix-modem: " << plat::terminalSafe(error) << "\n";
             return kExitUsage;
         }
         return kExitOk;
@@ -246,7 +251,7 @@ int remove(const std::string& key, const std::string& path, std::ostream& err) {
     return change(path, err, [&](plat::HiveFile& hive) {
         std::string error;
         if (ModemInstaller(hive).remove(key, error)) return kExitOk;
-        err << "veltrix-modem: " << error << "\n";
+        err << "veltrix-modem: " << plat::terminalSafe(error) << "\n";
         return kExitFailed;
     });
 }

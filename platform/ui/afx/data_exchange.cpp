@@ -21,11 +21,10 @@ HWND CDataExchange::PrepareEditCtrl(int id) {
 }
 
 void CDataExchange::Fail() {
-    if (m_hWndLastControl != nullptr) {
-        ::SetFocus(m_hWndLastControl);
-        if (m_bEditLastControl)
-            ::SendMessage(m_hWndLastControl, EM_SETSEL, static_cast<WPARAM>(-1));
-    }
+    // The focus to the control at fault, an edit's text selected to be typed over.
+    if (m_hWndLastControl != nullptr)
+        ::SendMessage(m_pDlgWnd->m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_hWndLastControl),
+                      TRUE);
     AfxThrowUserException();
 }
 

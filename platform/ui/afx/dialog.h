@@ -20,6 +20,8 @@ public:
     virtual INT_PTR DoModal();
     // Ends the modal loop; DoModal returns result.
     void EndDialog(int result);
+    // The focus to one of its controls as the keyboard moves it (an edit's text selected).
+    void GotoDlgCtrl(CWnd* control);
 
     // Message handlers
     // Puts the fields into the controls. TRUE lets the core focus the first control; FALSE

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/afx/modal_run.h"
+#include "platform/ui/dialog_navigation.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/resource.h"
 
@@ -110,7 +111,7 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
 LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         onInitSheet();
-        return TRUE;
+        return FALSE;  // the focus is set: in the page
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }
@@ -208,6 +209,13 @@ void CPropertySheet::onInitSheet() {
     }
     enterPage(m_nActivePage, -1);
     UpdateApplyButton();
+    // The focus starts on the page's first control that takes it, as the keyboard puts it there;
+    // a page with none leaves it on the tab strip.
+    CPropertyPage* page = GetActivePage();
+    const HWND first =
+        page != nullptr ? ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE) : nullptr;
+    const HWND focus = first != nullptr ? first : ::GetDlgItem(m_hWnd, IDC_SHEET_TABS);
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus), TRUE);
 }
 
 bool CPropertySheet::createPageWindow(CPropertyPage& page) {
@@ -256,7 +264,11 @@ bool CPropertySheet::applyPages() {
     for (int i = 0; i < GetPageCount(); ++i) {
         CPropertyPage* page = m_pages[static_cast<std::size_t>(i)];
         if (page->m_hWnd != nullptr && !page->OnApply()) {
+            // The page that refused comes to the front, the focus where it put it (the field at
+            // fault), and stays modified whatever its activation does: its changes are still to
+            // be applied.
             enterPage(i, -1);
+            page->SetModified(TRUE);
             return false;
         }
     }

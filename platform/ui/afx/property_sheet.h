@@ -8,12 +8,14 @@
 //   backwards, SetActivePage) asks the active page's OnKillActive; when it refuses the page
 //   stays. Otherwise the new page is shown and gets OnSetActive; when that refuses, the sheet
 //   goes back to the page it left.
-// - Tab goes from the tab strip through the active page's controls to OK, Cancel and Apply;
-//   Shift+Tab goes back.
+// - The sheet opens with the focus on the first control of its page that takes it (the tab strip
+//   when there is none). Tab goes from the tab strip through the active page's controls to OK,
+//   Cancel and Apply; Shift+Tab goes back.
 // - Apply is enabled while any page is marked modified (CPropertyPage::SetModified).
 // - OK and Apply ask the active page's OnKillActive (a refusal stops there), then call OnApply
 //   of every page that has been shown, in page order. A page that returns FALSE stops the
-//   round, keeps the sheet open and comes to the front (with OnSetActive). A completed Apply
+//   round, keeps the sheet open and comes to the front (with OnSetActive), the focus where it
+//   put it; it stays modified, so Apply stays enabled. A completed Apply
 //   leaves the sheet open and activates the page in front again (OnSetActive), since its
 //   OnKillActive had let it go; OK closes the sheet with IDOK.
 // - Cancel, Esc and the close box call OnReset of every page that has been shown, in page

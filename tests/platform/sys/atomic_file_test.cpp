@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/sys/virtual_clock.h"
 #include "platform/sys/fd.h"
 #include "tests/platform/sys/as_nobody.h"
 #include "tests/platform/sys/file_size_limit.h"
@@ -128,17 +129,16 @@ TEST_F(ReplaceFileTest, WhatCannotBeReplacedIsLeftAlone) {
         std::string path;
         ReplaceOptions options;
         Error expected;
-        bool needsNonRoot;
     } cases[] = {
-        {dir_ + "/folder", {}, ERROR_DIRECTORY, false},
-        {dir_ + "/missing/LINKDIAG.TXT", {}, ERROR_PATH_NOT_FOUND, false},
-        {dir_ + "/link", refuseLink, ERROR_STOPPED_ON_SYMLINK, false},
-        {dir_ + "/readonly", {}, ERROR_ACCESS_DENIED, true},  // root may write it anyway
+        {dir_ + "/folder", {}, ERROR_DIRECTORY},
+        {dir_ + "/missing/LINKDIAG.TXT", {}, ERROR_PATH_NOT_FOUND},
+        {dir_ + "/link", refuseLink, ERROR_STOPPED_ON_SYMLINK},
+        // Write-protected: refused for root too, whom an open for writing would let through.
+        {dir_ + "/readonly", {}, ERROR_ACCESS_DENIED},
     };
     const auto before = names();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        if (c.needsNonRoot && testing_support::runningAsRoot()) continue;
         const ReplaceResult r = replaceFile(c.path, "new", c.options);
         EXPECT_EQ(r.error, c.expected);
         EXPECT_FALSE(r.writeFailed);
@@ -147,6 +147,63 @@ TEST_F(ReplaceFileTest, WhatCannotBeReplacedIsLeftAlone) {
     EXPECT_EQ(testing_support::fileText(dir_ + "/readonly"), "keep");
     EXPECT_TRUE(fs::is_symlink(dir_ + "/link"));
     EXPECT_TRUE(fs::exists(dir_ + "/folder/inside"));
+    EXPECT_EQ(fs::status(dir_ + "/readonly").permissions(), fs::perms(0444));
+}
+
+// A writer killed between making its temporary file and the rename leaves ".<name>.XXXXXX"
+// behind. The next replace removes those that are ours and older than a minute (platform time);
+// nothing else, whatever its name.
+TEST_F(ReplaceFileTest, StaleTemporariesOfAKilledWriterGoAndNothingElse) {
+    const std::int64_t now = RealClock().epochMs();
+    VirtualClock clock(now);
+    ClockScope scope(clock);
+    enum Kind { File, Link, Folder, FileOfNobody };
+    const struct {
+        const char* name;
+        Kind kind;
+        int ageS;
+        bool removed;
+    } cases[] = {
+        {".LINKDIAG.TXT.aZ09xq", File, 120, true},
+        {".LINKDIAG.TXT.young1", File, 30, false},
+        {".LINKDIAG.TXT.short", File, 120, false},
+        {".LINKDIAG.TXT.toolong", File, 120, false},
+        {".LINKDIAG.TXT.ab-123", File, 120, false},
+        {".LINKDIAG.TXT.", File, 120, false},
+        {"LINKDIAG.TXT.abc123", File, 120, false},
+        {".OTHER.TXT.abc123", File, 120, false},
+        {".LINKDIAG.TXT.link12", Link, 120, false},
+        {".LINKDIAG.TXT.fold12", Folder, 120, false},
+        {".LINKDIAG.TXT.nobody", FileOfNobody, 120, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir_ + "/" + c.name;
+        if (c.kind == FileOfNobody && !testing_support::runningAsRoot()) continue;
+        if (c.kind == Link) {
+            ASSERT_EQ(::symlink("LINKDIAG.TXT", path.c_str()), 0);
+        } else if (c.kind == Folder) {
+            ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        } else {
+            std::ofstream(path) << "part of a dump";
+        }
+        if (c.kind == FileOfNobody) {
+            ASSERT_EQ(::lchown(path.c_str(), testing_support::kNobody, testing_support::kNobody),
+                      0);
+        }
+        const timespec when[2] = {{now / 1000 - c.ageS, 0}, {now / 1000 - c.ageS, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), when, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    ASSERT_EQ(replaceFile(file_, "the dump").error, ERROR_SUCCESS);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kind == FileOfNobody && !testing_support::runningAsRoot()) continue;
+        EXPECT_EQ(fs::exists(fs::symlink_status(dir_ + "/" + c.name)), !c.removed);
+    }
+    // Half a minute on, the young one is stale too.
+    clock.sleepMs(31'000);
+    ASSERT_EQ(replaceFile(file_, "the next dump").error, ERROR_SUCCESS);
+    EXPECT_FALSE(fs::exists(dir_ + "/.LINKDIAG.TXT.young1"));
+    EXPECT_TRUE(fs::exists(dir_ + "/.LINKDIAG.TXT.short"));
 }
 
 }  // namespace

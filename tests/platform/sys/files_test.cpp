@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/sys/windows_directory.h"
+#include "tests/platform/sys/as_nobody.h"
 #include "tests/platform/sys/temp_dir.h"
 
 namespace plat {
@@ -108,6 +109,45 @@ TEST_F(Environment, NoFolderIsMadeInAnotherUsersHome) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_FALSE(fs::exists(state + "/veltrix"));
     EXPECT_FALSE(fs::exists(home + "/.local"));
+}
+
+// su without "-": root keeps a user's XDG_STATE_HOME, and the user has planted links in it that
+// lead to root's own folders. No component the user controls is followed; root's own links are.
+TEST_F(Environment, RootFollowsNoLinkOfAnotherUser) {
+    if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
+    const std::string users = dir_ + "/user";
+    const std::string rootsHome = dir_ + "/root";
+    const std::string rootsFolder = dir_ + "/secret";
+    for (const std::string& d : {users, rootsHome, rootsFolder}) fs::create_directory(d);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(users.c_str(), testing_support::kNobody, testing_support::kNobody), 0);
+    std::ofstream(rootsFolder + "/LINKDIAG.TXT") << "root's";
+    const std::string plant = "mkdir -p " + users + "/a/state " + users + "/b && ln -s " +
+                              rootsFolder + " " + users + "/a/state/veltrix && ln -s " + dir_ +
+                              " " + users + "/b/link";
+    ASSERT_EQ(testing_support::runAsNobody(plant), 0);
+    fs::create_directory(dir_ + "/mine");
+    fs::create_symlink(dir_ + "/mine", rootsHome + "/state");
+    const struct {
+        const char* what;
+        std::string state;
+        std::string chosen;
+    } cases[] = {
+        {"the folder is the user's link", users + "/a/state", rootsHome + "/.local/state/veltrix"},
+        {"a link on the way", users + "/b/link/secret", rootsHome + "/.local/state/veltrix"},
+        {"a link of root's own", rootsHome + "/state", dir_ + "/mine/veltrix"},
+        // Through a folder still to be made back up to the user's planted link.
+        {"back up from a new folder", rootsHome + "/new/../../user/a/state",
+         rootsHome + "/.local/state/veltrix"},
+    };
+    setenv("HOME", rootsHome.c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("XDG_STATE_HOME", c.state.c_str(), 1);
+        EXPECT_EQ(windowsDirectory(), c.chosen);
+    }
+    EXPECT_EQ(testing_support::fileText(rootsFolder + "/LINKDIAG.TXT"), "root's");
+    EXPECT_FALSE(fs::exists(rootsFolder + "/veltrix"));
 }
 
 TEST_F(Environment, DirectoryThatCannotBeMadeGivesZero) {

@@ -8,7 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 
+#include "platform/sys/virtual_clock.h"
 #include "platform/sys/text.h"
 #include "tests/platform/sys/as_nobody.h"
 #include "tests/platform/sys/temp_dir.h"
@@ -248,6 +251,73 @@ TEST(FormatHive, StringsUtf16CannotCarryStayQuotedAndRoundTrip) {
     EXPECT_EQ(formatHive(parseHive(formatHive(again), "t")), formatHive(again));
 }
 
+// Generated hives, texts made of what the format must escape or carry otherwise: backslashes,
+// quotes, brackets, "=", ";", line breaks, bytes that are not UTF-8. Written and read back, each
+// is the same hive, and writing it again gives the same text.
+TEST(FormatHive, GeneratedHivesComeBackAsTheyWere) {
+    static const std::string kPieces[] = {
+        "\\", "\"", "\\\"", "\\\\",     "[",    "]",    "=", ";", " ",    "a",     "Z",
+        "0",  "\r", "\n",   "\xC3\xA9", "\xFF", "\x80", "@", "-", "hex:", "dword:"};
+    std::mt19937 random(24);
+    const auto text = [&random](std::size_t most) {
+        std::string t;
+        const std::size_t n = random() % (most + 1);
+        for (std::size_t i = 0; i < n; ++i) t += kPieces[random() % std::size(kPieces)];
+        return t;
+    };
+    const std::function<void(const HiveKey&, const HiveKey&)> same = [&same](const HiveKey& a,
+                                                                             const HiveKey& b) {
+        ASSERT_EQ(a.values().size(), b.values().size());
+        for (std::size_t i = 0; i < a.values().size(); ++i) {
+            EXPECT_EQ(a.values()[i].name, b.values()[i].name);
+            EXPECT_EQ(a.values()[i].type, b.values()[i].type);
+            EXPECT_EQ(a.values()[i].data, b.values()[i].data) << a.values()[i].name;
+        }
+        ASSERT_EQ(a.subkeys().size(), b.subkeys().size());
+        for (const auto& [name, key] : a.subkeys()) {
+            const HiveKey* other = b.find(name);
+            ASSERT_NE(other, nullptr) << name;
+            same(*key, *other);
+        }
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        HiveFile hive;
+        hive.version5 = round % 2 == 0;
+        hive.crlf = round % 3 != 0;
+        for (int k = 0; k < 3; ++k) {
+            std::string path = "HKEY_LOCAL_MACHINE\\K" + std::to_string(k);
+            // Key names hold anything but the separator.
+            std::string name = text(4);
+            std::erase(name, '\\');
+            std::erase(name, '\r');
+            std::erase(name, '\n');
+            if (!name.empty()) path += "\\" + name;
+            HiveKey& key = hive.root.create(path);
+            for (int v = 0; v < 4; ++v) {
+                // A value's name goes on its line as it is: no line break in it.
+                std::string valueName = text(5) + std::to_string(v);
+                std::erase(valueName, '\r');
+                std::erase(valueName, '\n');
+                if (v == 3) {
+                    const std::string data = text(6);
+                    key.setValue(RegValue{valueName, REG_BINARY, {data.begin(), data.end()}});
+                } else {
+                    std::string data = text(8);
+                    // Only UTF-8 carries line breaks through hex(1) in a version 5 hive.
+                    if (!isUtf8(data)) std::erase(data, '\n');
+                    key.setValue(RegValue::string(valueName, data));
+                }
+            }
+        }
+        const std::string written = formatHive(hive);
+        const HiveFile back = parseHive(written, "generated.reg");
+        ASSERT_TRUE(back.problems.empty()) << back.problems.front() << "\n" << written;
+        same(hive.root, back.root);
+        EXPECT_EQ(formatHive(back), written);
+    }
+}
+
 TEST(FormatHive, RoundTripKeepsEveryValue) {
     HiveFile hive = parseHive(kAllTypes, "t.reg");
     // Long binary data wraps onto continuation lines; a string with a line break goes as hex.
@@ -422,6 +492,80 @@ TEST_F(HiveFileOnDisk, HiveLockIsExclusiveAndNeverFollowsALink) {
     HiveLock lock;
     EXPECT_EQ(lock.acquire(path), ERROR_STOPPED_ON_SYMLINK);
     EXPECT_FALSE(fs::exists(dir_ + "/elsewhere"));
+}
+
+// A lock held by someone else is waited for, in platform time, and only so long: then the
+// acquire fails instead of hanging, and a lock given up meanwhile is taken.
+TEST_F(HiveFileOnDisk, HiveLockWaitsABoundedTimeForAnotherHolder) {
+    const std::string path = dir_ + "/system.reg";
+    {
+        HiveLock first;
+        ASSERT_EQ(first.acquire(path), ERROR_SUCCESS);
+    }
+    const int holder = ::open(HiveLock::fileFor(path).c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+    VirtualClock clock;
+    ClockScope scope(clock);
+    HiveLock waiting;
+    EXPECT_EQ(waiting.acquire(path), ERROR_TIMEOUT);
+    EXPECT_GE(clock.monotonicMs(), HiveLock::kWaitMs);
+    EXPECT_LT(clock.monotonicMs(), HiveLock::kWaitMs + 1000);
+
+    const std::uint64_t start = clock.monotonicMs();
+    clock.schedule(start + 3000, [holder] { ::close(holder); });
+    HiveLock after;
+    EXPECT_EQ(after.acquire(path), ERROR_SUCCESS);
+    EXPECT_GE(clock.monotonicMs(), start + 3000);
+    EXPECT_LT(clock.monotonicMs(), start + 3500);
+}
+
+// The attack: an ordinary user holds the hive's lock (flock needs only a descriptor read-only)
+// and so stalls root's add and remove. The lock file is the hive owner's alone, whatever the
+// umask and whatever stood there before.
+TEST_F(HiveFileOnDisk, HiveLockFileIsTheHiveOwnersAlone) {
+    if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
+    const std::string path = dir_ + "/system.reg";
+    const std::string lockFile = HiveLock::fileFor(path);
+    const unsigned nobody = testing_support::kNobody;
+    const struct {
+        const char* what;
+        bool hiveOfNobody;
+        mode_t oldLockMode;  // 0: no lock file before
+        uid_t owner;
+    } cases[] = {
+        {"new lock, no hive", false, 0, 0},
+        {"lock left 0644 by an older version", false, 0644, 0},
+        {"lock left 0666", false, 0666, 0},
+        {"hive of another owner", true, 0644, nobody},
+    };
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        fs::remove(lockFile);
+        if (c.hiveOfNobody) {
+            std::ofstream(path) << "REGEDIT4\n";
+            ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
+        }
+        if (c.oldLockMode != 0) {
+            std::ofstream(lockFile) << "";
+            ASSERT_EQ(::chmod(lockFile.c_str(), c.oldLockMode), 0);
+        }
+        const mode_t old = ::umask(0);
+        const Error e = HiveLock().acquire(path);
+        ::umask(old);
+        ASSERT_EQ(e, ERROR_SUCCESS);
+        struct stat st {};
+        ASSERT_EQ(::lstat(lockFile.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_gid, c.owner);
+        // Free now: only a descriptor nobody cannot get keeps nobody from holding it.
+        if (!c.hiveOfNobody) {
+            EXPECT_NE(testing_support::runAsNobody("flock -n -s " + lockFile + " true"), 0);
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace plat {
@@ -32,6 +33,22 @@ TEST(Notes, HeldUntilTheHoldGoesThenSaidInOrderOnce) {
     ::testing::internal::CaptureStderr();
     { HeldNotes again("prog: "); }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// A note may quote a file's or a device's bytes: they reach the terminal only as \xNN, held or
+// said at once, and a held note goes to the stream given.
+TEST(Notes, BytesThatWouldActOnTheTerminalAreShownEscaped) {
+    ::testing::internal::CaptureStderr();
+    leaveNote("lock \x1B[2J\x9B");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lock \\x1B[2J\\x9B\n");
+    std::ostringstream out;
+    ::testing::internal::CaptureStderr();
+    {
+        HeldNotes hold("prog: ", out);
+        leaveNote("B\xC3\xBCro\r");
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(out.str(), "prog: B\xC3\xBCro\\x0D\n");
 }
 
 }  // namespace

@@ -114,6 +114,44 @@ TEST_F(RegistryTest, SubkeyIndexesInAnyOrderGiveTheirSubkey) {
     regCloseKey(second);
 }
 
+// A subkey opened right after an enumeration gives the subkey of that name, whichever the
+// enumeration gave last.
+TEST_F(RegistryTest, SubkeyOpenedAfterAnEnumerationIsTheOneNamed) {
+    std::string hive;
+    for (const char* k : {"a", "b", "c"})
+        hive += std::string("[HKEY_LOCAL_MACHINE\\K\\") + k + "]\n\"Model\"=\"" + k + "\"\n" +
+                "[HKEY_LOCAL_MACHINE\\K\\" + k + "\\Inner]\n\"Model\"=\"" + k + " inner\"\n";
+    write(hive);
+    const HKey parent = open("K");
+    struct Step {
+        std::uint32_t enumerated;
+        const char* opened;
+        const char* model;
+    } steps[] = {
+        {0, "a", "a"},
+        {0, "b", "b"},
+        {1, "B", "b"},
+        {1, "c", "c"},
+        {2, "C", "c"},
+        {2, "a", "a"},
+        {0, "a\\Inner", "a inner"},
+        {1, "", "<none>"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.enumerated) + " then " + s.opened);
+        char name[16];
+        std::uint32_t size = sizeof name;
+        ASSERT_EQ(regEnumKey(parent, s.enumerated, name, size), ERROR_SUCCESS);
+        HKey sub = 0;
+        ASSERT_EQ(regOpenKey(parent, s.opened, sub), ERROR_SUCCESS);
+        EXPECT_EQ(model(sub), s.model);
+        regCloseKey(sub);
+    }
+    HKey missing = 0;
+    EXPECT_EQ(regOpenKey(parent, "d", missing), ERROR_FILE_NOT_FOUND);
+    regCloseKey(parent);
+}
+
 TEST_F(RegistryTest, NameBufferSizesCountTheTerminator) {
     write(std::string("[HKEY_LOCAL_MACHINE\\K\\Name12345]\n"));
     const HKey k = open("K");

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -324,6 +326,31 @@ TEST_F(PtyTest, ClosedPeerFailsEveryOperationWithoutHanging) {
     EXPECT_NE(port->waitForInput(10000, ready), ERROR_SUCCESS);
     EXPECT_NE(port->write("AT\r\n", 4, n), ERROR_SUCCESS);
     EXPECT_NE(port->clearErrors(n), ERROR_ACCESS_DENIED);
+}
+
+// A character device that is no terminal is not even opened: opening some has effects (a
+// watchdog starts counting down). Private device nodes, watched for every open.
+TEST(TermiosPortOpen, CharacterDevicesThatAreNoTerminalsAreNotOpened) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make device nodes";
+    testing_support::TempDir temp;
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const struct {
+        const char* name;
+        unsigned major, minor;
+    } devices[] = {{"zero", 1, 5}, {"null", 1, 3}, {"random", 1, 8}};
+    for (const auto& d : devices) {
+        SCOPED_TRACE(d.name);
+        const std::string node = temp / d.name;
+        ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0666, makedev(d.major, d.minor)), 0);
+        ASSERT_GE(::inotify_add_watch(watch, node.c_str(), IN_OPEN), 0);
+        std::unique_ptr<SerialPort> port;
+        EXPECT_EQ(TermiosPort::open(node, {temp.path()}, port), ERROR_INVALID_FUNCTION);
+        EXPECT_EQ(port, nullptr);
+        char events[4096];
+        EXPECT_LT(::read(watch, events, sizeof events), 0) << "opened";
+    }
+    ::close(watch);
 }
 
 TEST(TermiosPortOpen, FailuresTable) {

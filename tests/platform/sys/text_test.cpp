@@ -23,6 +23,16 @@ TEST(NoCaseTest, EqualityFoldsAsciiLettersOnly) {
     EXPECT_FALSE(equalsNoCase('@', '`'));
 }
 
+TEST(NoCaseTest, FoldedNamesAreEqualExactlyWhenTheNamesAreEqualWithoutCase) {
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const std::string x{'c', static_cast<char>(a)}, y{'C', static_cast<char>(b)};
+            ASSERT_EQ(foldCase(x) == foldCase(y), equalsNoCase(x, y)) << a << " " << b;
+        }
+    EXPECT_EQ(foldCase("/dev/ttyS0"), "/DEV/TTYS0");
+    EXPECT_EQ(foldCase(""), "");
+}
+
 TEST(NoCaseTest, PrefixIsMatchedWithoutCase) {
     EXPECT_TRUE(startsWithNoCase("at+isw?", "AT+"));
     EXPECT_TRUE(startsWithNoCase("AT", ""));
@@ -52,6 +62,66 @@ TEST(HexDigitTest, DigitsAndLettersOfEitherCaseHaveTheirValue) {
     // The neighbours of the ranges, and a byte whose low bits would read as a digit.
     for (char c : {'/', ':', '@', 'G', '`', 'g', ' ', '\0', '\xB1'})
         EXPECT_EQ(hexDigitValue(c), -1) << int(c);
+}
+
+// One rule for all that reaches a terminal: UTF-8 shows as it is; what a terminal would act on
+// (C0, DEL, C1 in either form) and bytes that are not UTF-8 show as \xNN, one a byte.
+TEST(TerminalSafeTest, OnlyPrintableUtf8PassesAsItIs) {
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"Veltrix Server Modem", "Veltrix Server Modem"},
+        {"B\xC3\xBCro-Modem \xE2\x82\xAC \xF0\x9F\x93\x9E",
+         "B\xC3\xBCro-Modem \xE2\x82\xAC \xF0\x9F\x93\x9E"},
+        {"\x1B]0;owned\x07\x1B[2J", "\\x1B]0;owned\\x07\\x1B[2J"},
+        {"line\r\nnext\ttab", "line\\x0D\\x0Anext\\x09tab"},
+        {std::string("nul\0", 4), "nul\\x00"},
+        {"del\x7F", "del\\x7F"},
+        {"csi\x9B"
+         "2J",
+         "csi\\x9B2J"},  // C1 as a raw byte
+        {"csi\xC2\x9B"
+         "2J",
+         "csi\\xC2\\x9B2J"},                 // C1 as UTF-8
+        {"nbsp\xC2\xA0.", "nbsp\xC2\xA0."},  // just past C1
+        {"latin1 \xFC", "latin1 \\xFC"},
+        {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
+        {"cut \xE2\x82", "cut \\xE2\\x82"},
+        {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
+        {"back\\slash", "back\\slash"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(terminalSafe(c.text), c.shown);
+    }
+}
+
+TEST(TerminalSafeTest, ControlsAndDirectionOverridesAreTheirRanges) {
+    const struct {
+        std::uint32_t first;
+        std::uint32_t last;
+        bool control;
+        bool direction;
+    } ranges[] = {
+        {0x00, 0x1F, true, false},     {0x20, 0x7E, false, false},
+        {0x7F, 0x9F, true, false},     {0xA0, 0x2029, false, false},
+        {0x202A, 0x202E, false, true}, {0x202F, 0x2065, false, false},
+        {0x2066, 0x2069, false, true}, {0x206A, 0x10FFFF, false, false},
+    };
+    for (const auto& r : ranges) {
+        for (const std::uint32_t cp : {r.first, r.last}) {
+            SCOPED_TRACE(cp);
+            EXPECT_EQ(isControl(cp), r.control);
+            EXPECT_EQ(isDirectionOverride(cp), r.direction);
+        }
+    }
+}
+
+TEST(TerminalSafeTest, Latin1BytesBecomeTheirCharacters) {
+    EXPECT_EQ(latin1ToUtf8("B\xFCro"), "B\xC3\xBCro");
+    EXPECT_EQ(latin1ToUtf8("\x9B\xFF\x7F"), "\xC2\x9B\xC3\xBF\x7F");
+    EXPECT_EQ(latin1ToUtf8(""), "");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/sys/uucp_lock.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
+#include "platform/sys/notes.h"
 #include "tests/platform/sys/as_nobody.h"
 #include "tests/platform/sys/temp_dir.h"
 
@@ -69,12 +73,15 @@ TEST_F(UucpLockTest, OnlyALockOfAKnownDeadOwnerIsTakenOver) {
     } cases[] = {
         {"live pid", "         1\n", false},
         {"live pid with program and user", "         1 minicom root\n", false},
+        {"dead pid with program and user", "  " + std::to_string(dead) + " minicom root\n", true},
         {"live binary pid", binaryPid(1), false},
         {"dead pid", std::to_string(dead) + "\n", true},
         {"dead binary pid", binaryPid(dead), true},
         {"empty", "", false},
         {"not a pid", "not a pid\n", false},
         {"zero", "         0\n", false},
+        {"negative", "        -5\n", false},
+        {"over-long", "12345678901\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,24 +171,32 @@ TEST_F(UucpLockTest, RacingTakeoversOfAStaleLockLeaveOneOwner) {
     }
 }
 
-// A port named through a link is locked under the link's name too, as other programs name it.
+// A port named through a link is locked under the link's names too, as other programs name it:
+// its basename, and its path below /dev with "/" as "_" (minicom's name).
 TEST_F(UucpLockTest, EveryNameIsLockedOrNone) {
     const std::vector<std::string> names{"/dev/ttyUSB0", "/dev/serial/by-id/usb-Veltrix-if00"};
+    const std::vector<std::string> files{"LCK..ttyUSB0", "LCK..usb-Veltrix-if00",
+                                         "LCK..serial_by-id_usb-Veltrix-if00"};
     {
         UucpLock lock;
         ASSERT_EQ(lock.acquire({dir_}, names), ERROR_SUCCESS);
-        EXPECT_EQ(testing_support::fileText(dir_ + "/LCK..ttyUSB0"), ours_);
-        EXPECT_EQ(testing_support::fileText(dir_ + "/LCK..usb-Veltrix-if00"), ours_);
+        for (const std::string& f : files)
+            EXPECT_EQ(testing_support::fileText(dir_ + "/" + f), ours_) << f;
+        EXPECT_EQ(lock.paths().size(), files.size());
         UucpLock second;
         EXPECT_EQ(second.acquire({dir_}, {"/dev/serial/by-id/usb-Veltrix-if00"}),
                   ERROR_ACCESS_DENIED);
     }
     EXPECT_TRUE(fs::is_empty(dir_));
-    // Another program holds the link's name: the device's name is not kept either.
-    std::ofstream(dir_ + "/LCK..usb-Veltrix-if00") << "         1\n";
-    UucpLock lock;
-    EXPECT_EQ(lock.acquire({dir_}, names), ERROR_ACCESS_DENIED);
-    EXPECT_FALSE(fs::exists(dir_ + "/LCK..ttyUSB0"));
+    // Another program holds one of the names: none of the others is kept.
+    for (const std::string& held : files) {
+        SCOPED_TRACE(held);
+        std::ofstream(dir_ + "/" + held) << "         1 minicom root\n";
+        UucpLock lock;
+        EXPECT_EQ(lock.acquire({dir_}, names), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+        fs::remove(dir_ + "/" + held);
+    }
 }
 
 TEST_F(UucpLockTest, NoFolderThatTakesALockMeansNoLockFile) {
@@ -212,6 +227,90 @@ TEST_F(UucpLockTest, FifoPlantedByAnotherUserDoesNotHangRoot) {
               0);
     EXPECT_TRUE(fs::is_fifo(file_));
     EXPECT_TRUE(fs::is_symlink(dir_ + "/LCK..ttyVX1"));
+}
+
+// Who may remove a file of ours: root, or we and root.
+std::string ourRemovers() {
+    if (::geteuid() == 0) return "root";
+    const passwd* pw = ::getpwuid(::geteuid());
+    return std::string(pw != nullptr ? pw->pw_name : "?") + " or root";
+}
+
+// A lock that no live program holds still refuses the port, but the person is told what stands
+// there and who may remove it.
+TEST_F(UucpLockTest, ALockNobodyAliveHoldsIsNamedWithWhoMayRemoveIt) {
+    const std::string tail = "; the port stays refused until " + ourRemovers() + " removes it";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        std::string note;
+    } cases[] = {
+        {"empty", [&] { std::ofstream(file_) << ""; }, file_ + " is empty" + tail},
+        {"zero", [&] { std::ofstream(file_) << "         0\n"; },
+         file_ + " names no process it belongs to" + tail},
+        {"negative", [&] { std::ofstream(file_) << "-5\n"; },
+         file_ + " names no process it belongs to" + tail},
+        {"a directory", [&] { fs::create_directory(file_); },
+         file_ + " is a directory, not a lock file" + tail},
+        {"a link", [&] { fs::create_symlink(dir_ + "/gone", file_); },
+         file_ + " is a symbolic link, not a lock file" + tail},
+        {"a live owner", [&] { std::ofstream(file_) << "         1\n"; }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant();
+        std::ostringstream said;
+        {
+            HeldNotes notes("", said);
+            UucpLock lock;
+            EXPECT_EQ(acquire(lock), ERROR_ACCESS_DENIED);
+        }
+        EXPECT_EQ(said.str(), c.note.empty() ? "" : c.note + "\n");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file_)));
+        fs::remove(file_);
+    }
+}
+
+// As nobody: whether acquire took the lock, and the notes it left.
+testing_support::NobodysRun acquireAsNobody(const std::function<Error(UucpLock&)>& acquire) {
+    return testing_support::runAsNobody([&] {
+        std::ostringstream said;
+        bool held = false;
+        {
+            HeldNotes notes("", said);
+            UucpLock lock;
+            held = acquire(lock) == ERROR_SUCCESS;
+        }
+        return testing_support::NobodysRun{held ? 0 : 1, said.str()};
+    });
+}
+
+// In sticky /run/lock an ordinary user may not swap root's stale lock: the port stays refused,
+// and the user is told that the owner has ended and that root may remove the lock.
+TEST_F(UucpLockTest, RootsStaleLockInAStickyFolderIsExplainedToOthers) {
+    if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
+    ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
+    const pid_t dead = deadPid();
+    const std::string rootsLock = "     " + std::to_string(dead) + "\n";
+    std::ofstream(file_) << rootsLock;
+    const auto [status, notes] = acquireAsNobody([&](UucpLock& lock) { return acquire(lock); });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(notes, file_ + " is left by process " + std::to_string(dead) +
+                         ", which has ended; the port stays refused until root removes it\n");
+    EXPECT_EQ(testing_support::fileText(file_), rootsLock);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// A live owner of another user's (kill gives EPERM) is alive, not dead: its lock stays.
+TEST_F(UucpLockTest, AnotherUsersLiveOwnerKeepsItsLock) {
+    if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
+    ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
+    const std::string rootsLock = std::to_string(::getpid()) + "\n";
+    std::ofstream(file_) << rootsLock;
+    const auto [status, notes] = acquireAsNobody([&](UucpLock& lock) { return acquire(lock); });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(notes, "");
+    EXPECT_EQ(testing_support::fileText(file_), rootsLock);
 }
 
 }  // namespace

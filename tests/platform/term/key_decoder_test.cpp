@@ -44,7 +44,12 @@ TEST(KeyDecoder, TranslatesSingleInputs) {
         {"page down", code(KEY_NPAGE), {key(VK_NEXT)}},
         {"resize", code(KEY_RESIZE), {{KeyAction::Resize, 0, 0, 0}}},
         {"mouse", code(KEY_MOUSE), {{KeyAction::Mouse, 0, 0, 0}}},
-        {"other control character", ch(0x01), {}},
+        {"Ctrl+A", ch(0x01), {key('A', KEYMOD_CTRL)}},
+        {"shift left", code(KEY_SLEFT), {key(VK_LEFT, KEYMOD_SHIFT)}},
+        {"shift end", code(KEY_SEND), {key(VK_END, KEYMOD_SHIFT)}},
+        {"other control character", ch(0x02), {}},
+        {"F1", code(KEY_F(1)), {key(VK_F1)}},
+        {"F4", code(KEY_F(4)), {key(VK_F4)}},
         {"unknown key code", code(KEY_F(9)), {}},
     };
     for (const auto& c : cases) {
@@ -162,6 +167,56 @@ TEST(KeyDecoder, EscapeBracketAloneIsAltBracketAndAnInterruptedSequenceIsNotType
     d.feed(ch(U'5'));
     EXPECT_EQ(d.feed(code(KEY_LEFT)), (std::vector<KeyAction>{key(VK_LEFT)}));
     EXPECT_FALSE(d.pending());
+}
+
+// A bracketed paste is text: its printable characters, nothing else, and none of them a key.
+TEST(KeyDecoder, BracketedPasteIsTextWithoutLineBreaksControlsOrKeys) {
+    const KeyAction pasted[] = {{KeyAction::Pasted, 0, 0, U'5'},
+                                {KeyAction::Pasted, 0, 0, U' '},
+                                {KeyAction::Pasted, 0, 0, U'['},
+                                {KeyAction::Pasted, 0, 0, U'2'},
+                                {KeyAction::Pasted, 0, 0, U'x'}};
+    struct Case {
+        const char* what;
+        std::vector<KeyInput> in;
+        std::vector<KeyAction> out;
+    };
+    const auto text = [](std::u32string_view s) {
+        std::vector<KeyInput> in;
+        for (char32_t c : s) in.push_back(ch(c));
+        return in;
+    };
+    const auto join = [](std::vector<std::vector<KeyInput>> parts) {
+        std::vector<KeyInput> in;
+        for (const auto& p : parts) in.insert(in.end(), p.begin(), p.end());
+        return in;
+    };
+    const Case cases[] = {
+        {"a line and its break",
+         text(U"\x1b[200~5 5\r\n\x1b[201~"),
+         {pasted[0], pasted[1], pasted[0]}},
+        {"tabs, Esc and Ctrl+C dropped",
+         text(U"\x1b[200~\t5\x1b\x03 \x1b[201~"),
+         {pasted[0], pasted[1]}},
+        {"an Esc that starts no end: the rest is text",
+         text(U"\x1b[200~\x1b[2x\x1b[201~"),
+         {pasted[2], pasted[3], pasted[4]}},
+        {"key codes dropped",
+         join({text(U"\x1b[200~"), {code(KEY_UP), code(KEY_ENTER)}, text(U"5\x1b[201~")}),
+         {pasted[0]}},
+        {"keys after the paste are keys again",
+         text(U"\x1b[200~5\x1b[201~\r"),
+         {pasted[0], key(VK_RETURN)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyDecoder d;
+        std::vector<KeyAction> out;
+        for (const KeyInput& in : c.in)
+            for (const KeyAction& a : d.feed(in)) out.push_back(a);
+        EXPECT_EQ(out, c.out);
+        EXPECT_FALSE(d.pending());
+    }
 }
 
 }  // namespace

@@ -74,16 +74,42 @@ TEST_F(PainterTest, EditScrollsToTheCaretAndShowsTheRoomUnderItsLimit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        paint.edit({0, 0, 10, 1}, c.text, c.caret, c.limit, false, {});
+        paint.edit({0, 0, 10, 1}, c.text, c.caret, c.caret, c.caret, c.limit, false, {});
         EXPECT_EQ(row(0, 0, 10), c.shown);
         EXPECT_EQ(buffer.at(0, 0).role, Role::Field);
     }
 }
 
+// The selection shows, in the part of the text shown, while the edit has the focus.
+TEST_F(PainterTest, TheSelectionOfTheFocusedEditStandsOut) {
+    struct Case {
+        const char* name;
+        int caret, selStart, selEnd;
+        bool focused;
+        std::u32string roles;  // s: selected, f: the field's own
+    } cases[] = {
+        {"all selected", 7, 0, 7, true, U"sssssssfff"},
+        {"the middle", 2, 2, 5, true, U"ffsssffff"},
+        {"none", 3, 3, 3, true, U"ffffffffff"},
+        {"without the focus", 7, 0, 7, false, U"ffffffffff"},
+        {"scrolled: the part shown", 12, 1, 12, true, U"sssssssssf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u32string text = c.caret > 10 ? U"0123456789AB" : U"5551234";
+        paint.edit({0, 0, 10, 1}, text, c.caret, c.selStart, c.selEnd, 16, false,
+                   {true, c.focused});
+        std::u32string roles;
+        for (int col = 0; col < static_cast<int>(c.roles.size()); ++col)
+            roles += buffer.at(col, 0).role == Role::FieldSelected ? U's' : U'f';
+        EXPECT_EQ(roles, c.roles);
+    }
+}
+
 TEST_F(PainterTest, ReadOnlyAndDisabledEditsLookDifferent) {
-    paint.edit({0, 0, 8, 1}, U"Active", 0, 0, true, {});
-    paint.edit({0, 1, 8, 1}, U"Active", 0, 0, false, {false, false});
-    paint.edit({0, 2, 8, 1}, U"", 0, 0, false, {false, false});
+    paint.edit({0, 0, 8, 1}, U"Active", 0, 0, 0, 0, true, {});
+    paint.edit({0, 1, 8, 1}, U"Active", 0, 0, 0, 0, false, {false, false});
+    paint.edit({0, 2, 8, 1}, U"", 0, 0, 0, 0, false, {false, false});
     EXPECT_EQ(row(0, 0, 8), U"Active  ");
     EXPECT_EQ(buffer.at(0, 0).role, Role::FieldReadOnly);
     EXPECT_EQ(row(1, 0, 8), U"Active..");
@@ -121,6 +147,29 @@ TEST_F(PainterTest, ListExpandsTabsScrollsAndMarksTheSelection) {
     // A top past the end is pulled back.
     paint.listBox({0, 0, 10, 2}, rows, {5}, -1, 9, {});
     EXPECT_EQ(row(0, 0, 6), U"C:   3");
+}
+
+// A row wider than its list: the selected one of the focused list shows its end, the others
+// their start.
+TEST_F(PainterTest, TheSelectedRowOfAFocusedListWiderThanTheListShowsItsEnd) {
+    const std::vector<std::u32string> rows = {U"SPID: 0123456789", U"TEI: 0123456789"};
+    struct Case {
+        const char* what;
+        int selected;
+        bool focused;
+        std::u32string first, second;
+    };
+    const Case cases[] = {
+        {"the first selected", 0, true, U"0123456789", U"TEI: 01234"},
+        {"the second selected", 1, true, U"SPID: 0123", U"0123456789"},
+        {"without the focus", 0, false, U"SPID: 0123", U"TEI: 01234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        paint.listBox({0, 0, 10, 2}, rows, {}, c.selected, 0, {true, c.focused});
+        EXPECT_EQ(row(0, 0, 10), c.first);
+        EXPECT_EQ(row(1, 0, 10), c.second);
+    }
 }
 
 // The focus of a list shows even without a selection: on its top row, or its first line when empty.
@@ -165,7 +214,7 @@ TEST_F(PainterTest, ProgressFillsInProportion) {
 TEST_F(PainterTest, TabsMarkTheActiveOneAndShiftToShowIt) {
     const std::vector<std::u32string> caps = {U"Switch", U"Port", U"About"};
     paint.tabs({0, 0, 30, 1}, caps, 1, {});
-    EXPECT_EQ(row(0, 0, 20), U" Switch [Port] About");
+    EXPECT_EQ(row(0, 0, 30), U" Switch [Port] About          ") << "nothing after the last tab";
     EXPECT_EQ(buffer.at(8, 0).role, Role::TabActive);
     EXPECT_EQ(buffer.at(2, 0).role, Role::Tab);
     paint.tabs({0, 0, 30, 1}, caps, 1, {true, true});
@@ -184,7 +233,7 @@ TEST_F(PainterTest, WindowCentresItsCaptionInTheBorder) {
 
 TEST_F(PainterTest, NothingIsDrawnOutsideTheRectangle) {
     buffer.takeDamage();
-    paint.edit({5, 2, 6, 1}, U"a long text that does not fit", 0, 0, false, {});
+    paint.edit({5, 2, 6, 1}, U"a long text that does not fit", 0, 0, 0, 0, false, {});
     paint.listBox({5, 3, 6, 2}, {U"a very long row", U"x"}, {}, 0, 0, {});
     paint.groupBox({5, 5, 6, 2}, {U"A long title", -1}, {});
     for (const auto& d : buffer.takeDamage()) {

@@ -5,6 +5,7 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <functional>
@@ -45,6 +46,8 @@ public:
     int idleReads = 0;
     // The cells of the presses of the left button, in the order of their KEY_MOUSE inputs.
     std::deque<std::pair<int, int>> presses;
+    // Once the script is read, the terminal is gone: every read returns at once with nothing.
+    bool hangsUp = false;
 
     int cols() const override { return cols_; }
     int rows() const override { return rows_; }
@@ -65,6 +68,7 @@ public:
             input.push_back(later.front().key);
             later.pop_front();
         }
+        if (input.empty() && hangsUp) return false;
         if (input.empty()) {
             // A loop that nothing can end any more must not hang the test.
             if (++idleReads > 1000) {
@@ -78,6 +82,7 @@ public:
         input.pop_front();
         return true;
     }
+    bool hungUp() const override { return hangsUp && input.empty(); }
     bool mouse(int& col, int& row) override {
         if (presses.empty()) return false;
         std::tie(col, row) = presses.front();
@@ -160,6 +165,7 @@ ui::DialogTemplate testDialog() {
     term::TerminalBackend fresh(other, term::asciiGlyphs());
     fresh.busyCursorChanged(ui::busyCursorShown());
     fresh.redraw();
+    fresh.waitForInput(plat::clock().monotonicMs());  // as the loop under test has just waited
     for (int r = 0; r < cells.rows(); ++r)
         for (int c = 0; c < cells.cols(); ++c)
             if (!(cells.at(c, r) == fresh.cells().at(c, r)))
@@ -182,7 +188,13 @@ protected:
                         reinterpret_cast<LPARAM>(row));
         backend_.redraw();
     }
-    void TearDown() override { DestroyWindow(dialog_); }
+    void TearDown() override {
+        DestroyWindow(dialog_);
+        // Input a test left queued (a second Esc after the one that closed its loop) is its own.
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE)) {
+        }
+    }
     // Runs what the backend queued.
     void dispatchQueued() {
         MSG msg;
@@ -380,14 +392,47 @@ TEST_F(TerminalBackendTest, CtrlCIsEscUnlessTheProgramHasBeenBusyForASecond) {
     }
 }
 
+// A terminal that goes away without a SIGHUP reaching the program (a parent that ignores it)
+// ends it as the signal would: in the wait for input, and in a long wait on the modem; the keys
+// typed before it arrive first.
+TEST_F(TerminalBackendTest, ATerminalThatHangsUpAsksTheProgramToEndAsSighupWould) {
+    SetFocus(GetDlgItem(dialog_, IDC_NAME));
+    terminal_.type(U"42");
+    terminal_.hangsUp = true;
+    backend_.waitForInput(UINT64_MAX);  // the keys
+    EXPECT_EQ(ui::endRequested(), 0);
+    const struct {
+        const char* what;
+        std::function<void()> wait;
+    } waits[] = {
+        {"waiting for input", [&] { backend_.waitForInput(UINT64_MAX); }},
+        {"busy on the modem",
+         [&] {
+             clock_.advanceTo(clock_.monotonicMs() + 2000);
+             backend_.checkInputWhileBusy();
+         }},
+    };
+    for (const auto& w : waits) {
+        SCOPED_TRACE(w.what);
+        w.wait();
+        EXPECT_EQ(ui::endRequested(), SIGHUP);
+        ui::clearEndRequest();
+    }
+    dispatchQueued();
+    EXPECT_EQ(GetWindowText(GetDlgItem(dialog_, IDC_NAME)), "42");
+}
+
+// The commands a window gets.
+struct CommandRecorder final : ui::WindowHandler {
+    std::vector<WPARAM> commands;
+    LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND) commands.push_back(wParam);
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+};
+
 TEST_F(TerminalBackendTest, SpaceTypesABlankIntoAnEditAndPressesTheFocusedButton) {
-    struct CommandRecorder final : ui::WindowHandler {
-        std::vector<WPARAM> commands;
-        LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
-            if (message == WM_COMMAND) commands.push_back(wParam);
-            return DefWindowProc(hwnd, message, wParam, lParam);
-        }
-    } recorder;
+    CommandRecorder recorder;
     ui::setWindowHandler(dialog_, &recorder);
     SetFocus(GetDlgItem(dialog_, IDC_NAME));
     terminal_.type(U"a b");
@@ -403,6 +448,35 @@ TEST_F(TerminalBackendTest, SpaceTypesABlankIntoAnEditAndPressesTheFocusedButton
     ui::setWindowHandler(dialog_, nullptr);
 }
 
+// A paste (bracketed, as the terminal sends it once asked) is text for the focused box: its line
+// break is no Enter, its blank presses no button.
+TEST_F(TerminalBackendTest, APasteIsTextAndPressesNoButton) {
+    CommandRecorder recorder;
+    ui::setWindowHandler(dialog_, &recorder);
+    struct Case {
+        int focus;
+        std::u32string paste;
+        std::string nameAfter;
+    };
+    const Case cases[] = {
+        {IDC_NAME, U"\x1b[200~555-0100\r\n\x1b[201~", "555-0100"},
+        {IDC_GO, U"\x1b[200~ \r\x1b[201~", "555-0100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        SetFocus(GetDlgItem(dialog_, c.focus));
+        terminal_.type(c.paste);
+        backend_.waitForInput(UINT64_MAX);
+        dispatchQueued();
+        EXPECT_EQ(GetWindowText(GetDlgItem(dialog_, IDC_NAME)), c.nameAfter);
+        EXPECT_EQ(std::count_if(recorder.commands.begin(), recorder.commands.end(),
+                                [](WPARAM w) { return HIWORD(w) == BN_CLICKED; }),
+                  0)
+            << "a button was pressed";
+    }
+    ui::setWindowHandler(dialog_, nullptr);
+}
+
 TEST_F(TerminalBackendTest, ClickOnALabelOrOutsideReachesNothing) {
     ShowWindow(GetDlgItem(dialog_, IDC_HINT), SW_SHOW);
     const auto windows = scene_.arrange(80, 24);
@@ -415,7 +489,7 @@ TEST_F(TerminalBackendTest, CursorSitsAtTheCaretOfTheFocusedEdit) {
     const HWND name = GetDlgItem(dialog_, IDC_NAME);
     SetFocus(name);
     SetWindowText(name, "abc");
-    SendMessage(name, EM_SETSEL, 2);
+    SendMessage(name, EM_SETSEL, 2, 2);
     backend_.redraw();
     const term::CellRect edit = placeOf(IDC_NAME).cells;
     EXPECT_EQ(backend_.cursor().row, edit.row);
@@ -433,6 +507,45 @@ TEST_F(TerminalBackendTest, UpdateWindowPutsTheTextOnTheTerminalAtOnce) {
     UpdateWindow(hint);  // no loop runs: the handler goes on with a long exchange
     EXPECT_GT(terminal_.flushes, flushes);
     EXPECT_GE(find(cells(), "Dial in progress").first, 0) << screenText(cells());
+}
+
+// The busy mark is the sign of work: once the program has waited on a device for a second, and
+// while the busy cursor is on, but never while the program waits for the user (a box opened
+// during the work).
+TEST_F(TerminalBackendTest, BusyMarkShowsDuringWorkAndNeverWhileTheUserIsWaitedFor) {
+    const auto marked = [&] { return find(cells(), "Working").first >= 0; };
+    backend_.waitForInput(clock_.monotonicMs());
+    clock_.advanceTo(clock_.monotonicMs() + 500);
+    backend_.checkInputWhileBusy();
+    EXPECT_FALSE(marked()) << "half a second on the modem";
+    clock_.advanceTo(clock_.monotonicMs() + 1000);
+    backend_.checkInputWhileBusy();
+    EXPECT_TRUE(marked()) << "a second and a half on the modem\n" << screenText(cells());
+    bool markedWhileWaiting = true;
+    terminal_.onRead = [&] {
+        markedWhileWaiting = marked();
+        terminal_.type(U"x");
+    };
+    ui::pushBusyCursor();
+    backend_.waitForInput(UINT64_MAX);
+    EXPECT_FALSE(markedWhileWaiting) << "the mark stayed while the user was waited for";
+    ui::popBusyCursor();
+    EXPECT_FALSE(marked());
+}
+
+// Keys typed while the program was busy, still unread when a box opens, do not answer it.
+TEST_F(TerminalBackendTest, KeysTypedBeforeABoxOpensDoNotAnswerIt) {
+    terminal_.type(U"\r ");
+    ui::postKey(VK_RETURN);
+    std::string screen;
+    terminal_.onRead = [&] {
+        screen = screenText(cells());
+        terminal_.type(U"\r");
+    };
+    EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.", "app.dll", MB_OK), IDOK);
+    EXPECT_NE(screen.find("The modem does not answer."), std::string::npos)
+        << "the box was gone before anyone saw it\n"
+        << screen;
 }
 
 TEST_F(TerminalBackendTest, BusyMarkShowsWhileTheBusyCursorIsOn) {
@@ -629,6 +742,61 @@ TEST_F(TerminalBackendTest, IdleWaitsDrawNothingUntilSomethingChanges) {
     EXPECT_EQ(terminal_.flushes, flushes + 1);
 }
 
+// A page that asks for its repaint on every poll costs nothing while nothing on it changed; a
+// change is drawn by the repaint asked for, at once where it is asked for at once.
+TEST_F(TerminalBackendTest, RepaintAskedForDrawsOnlyWhatChanged) {
+    const HWND hint = GetDlgItem(dialog_, IDC_HINT), name = GetDlgItem(dialog_, IDC_NAME);
+    runUntilIdle();
+    const int flushes = terminal_.flushes;
+    const auto repaintNow = [&] {
+        RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* shown;  // what the screen shows at once, before the loop runs
+        int drawn;          // the drawings by then, the loop's included
+    } cases[] = {
+        {"the dialog and its controls invalidated",
+         [&] { RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); },
+         nullptr, 0},
+        {"an edit invalidated and updated",
+         [&] {
+             InvalidateRect(name, nullptr, TRUE);
+             UpdateWindow(name);
+         },
+         nullptr, 0},
+        {"a control's text, then the dialog repainted at once",
+         [&] {
+             SetWindowText(name, "changed");
+             repaintNow();
+         },
+         "changed", 1},
+        {"a control shown, then the dialog repainted at once",
+         [&] {
+             ModifyStyle(hint, 0, WS_VISIBLE);
+             repaintNow();
+         },
+         "Hidden hint", 2},
+        {"the same text again, then the dialog repainted at once",
+         [&] {
+             SetWindowText(name, "changed");
+             repaintNow();
+         },
+         nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        if (c.shown) {
+            EXPECT_GE(find(cells(), c.shown).first, 0) << screenText(cells());
+        }
+        runUntilIdle();
+        EXPECT_EQ(terminal_.flushes, flushes + c.drawn);
+        EXPECT_TRUE(sameAsAFullDrawing(cells()));
+    }
+}
+
 // A sheet with two pages of the size of the utility's pages (217 x 158 units).
 class TestPage final : public CPropertyPage {
 public:
@@ -683,6 +851,43 @@ TEST_F(TerminalBackendTest, PropertySheetShowsItsTabsThePageAndItsButtonsOnEight
     EXPECT_NE(onSecond.find("Other"), std::string::npos) << onSecond;
     EXPECT_EQ(onSecond.find("Protocol"), std::string::npos) << "the hidden page is drawn\n"
                                                             << onSecond;
+}
+
+// A terminal user cannot hover to learn the keys: the sheet's bottom border shows them while the
+// program is idle, the busy mark instead while it works; a plain dialog's border stays plain.
+// What a timer of the sheet does when it fires: work done between two waits for input.
+std::function<void()> onSheetTimer;
+void sheetTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    std::exchange(onSheetTimer, nullptr)();
+}
+
+TEST_F(TerminalBackendTest, TheSheetsBottomBorderShowsItsKeysUntilTheProgramWorks) {
+    ui::registerDialog(pageTemplate(9101, "First Page", "Protocol"));
+    TestPage first(9101);
+    CPropertySheet sheet("Test Properties");
+    sheet.AddPage(&first);
+    const std::string hint = "Tab next  Ctrl+PgDn page  Alt+letter  Enter OK  Esc Cancel  F1 keys";
+    std::string idle, busy, dialogBorder;
+    terminal_.onRead = [&] {
+        const auto windows = scene_.arrange(80, 24);
+        const int border = windows.back().frame.bottom() - 1;
+        idle = rowText(cells(), border);
+        onSheetTimer = [&, border] {
+            ui::pushBusyCursor();
+            busy = rowText(cells(), border);
+            ui::popBusyCursor();
+            terminal_.type(U"\x1b\x1b");  // Esc, Esc: Cancel
+        };
+        SetTimer(windows.back().hwnd, 1, 100, sheetTimer);
+    };
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    const term::CellRect dialogFrame = scene_.arrange(80, 24).front().frame;
+    dialogBorder = rowText(cells(), dialogFrame.bottom() - 1);
+    EXPECT_NE(idle.find(hint), std::string::npos) << idle;
+    EXPECT_EQ(busy.find(hint), std::string::npos) << busy;
+    EXPECT_NE(busy.find("Working"), std::string::npos) << busy;
+    EXPECT_EQ(dialogBorder.find("F1 keys"), std::string::npos) << dialogBorder;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Controls and their messages, reached as the system's code and a person reach them.
 #include <algorithm>
 #include <cstdio>
+#include <random>
 
+#include "platform/sys/text.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/control_text.h"
 #include "platform/ui/label.h"
@@ -71,6 +73,42 @@ TEST_F(ControlsTest, SortedRowsPutUnderscoreAfterTheLetters) {
     EXPECT_EQ(listItems(list), expected);
 }
 
+// Many rows, with names equal but for case, added in order, reversed and shuffled: each add
+// returns where the row went, and the rows end as a stable sort of what was added.
+TEST_F(ControlsTest, SortedComboFilledInAnyOrderGivesEveryRowItsPlace) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s %03d", i % 2 ? "modem" : "MODEM", i / 2);
+        names.push_back(name);
+    }
+    const auto less = [](const std::string& a, const std::string& b) {
+        return plat::lessNoCase(a, b);
+    };
+    struct Fill {
+        const char* order;
+        std::vector<std::string> rows;
+    };
+    std::vector<std::string> reversed(names.rbegin(), names.rend()), shuffled(names);
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    for (const Fill& fill :
+         {Fill{"in order", names}, Fill{"reversed", reversed}, Fill{"shuffled", shuffled}}) {
+        SCOPED_TRACE(fill.order);
+        const HWND combo = make(WC_COMBOBOX, CBS_DROPDOWNLIST | CBS_SORT);
+        std::vector<std::string> model;
+        for (const std::string& row : fill.rows) {
+            const auto at = std::upper_bound(model.begin(), model.end(), row, less);
+            const LRESULT expected = at - model.begin();
+            model.insert(at, row);
+            ASSERT_EQ(SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str())),
+                      expected)
+                << row;
+        }
+        EXPECT_EQ(comboItems(combo), model);
+        DestroyWindow(combo);
+    }
+}
+
 TEST_F(ControlsTest, UnsortedComboKeepsOrderAndUserPickNotifies) {
     const HWND combo = make(WC_COMBOBOX, CBS_DROPDOWNLIST);
     for (const char* t : {"Automatic", "ATT: AT&T ESS 5", "NI1: National ISDN 1"})
@@ -90,6 +128,45 @@ TEST_F(ControlsTest, UnsortedComboKeepsOrderAndUserPickNotifies) {
     flush();
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), 0);
     EXPECT_EQ(count(CBN_SELCHANGE), 3);
+}
+
+// The keys of a drop-down list: F4, Alt+Down and Alt+Up open and close it; closed, the arrows,
+// Left and Right among them, change its selection.
+TEST_F(ControlsTest, DropDownListKeysOpenItAndMoveItsSelection) {
+    struct Case {
+        const char* what;
+        UINT key;
+        LPARAM modifiers;
+        bool dropped;
+        LRESULT selection;
+    };
+    const Case cases[] = {
+        {"F4", VK_F4, 0, true, 1},
+        {"Alt+Down", VK_DOWN, KEYMOD_ALT, true, 1},
+        {"Alt+Up", VK_UP, KEYMOD_ALT, true, 1},
+        {"Down", VK_DOWN, 0, false, 2},
+        {"Right", VK_RIGHT, 0, false, 2},
+        {"Up", VK_UP, 0, false, 0},
+        {"Left", VK_LEFT, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HWND combo = make(WC_COMBOBOX, CBS_DROPDOWNLIST | WS_TABSTOP);
+        for (const char* t : {"Automatic", "ATT: AT&T ESS 5", "NI1: National ISDN 1"})
+            SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+        SendMessage(combo, CB_SETCURSEL, 1);
+        SetFocus(combo);
+        postKey(c.key, c.modifiers);
+        flush();
+        EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE) != 0, c.dropped);
+        EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), c.selection);
+        if (c.dropped) {
+            postKey(c.key, c.modifiers);  // the same key closes it again
+            flush();
+            EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE));
+        }
+        DestroyWindow(combo);
+    }
 }
 
 TEST_F(ControlsTest, EditLimitRefusesThe31stCharacterOfA30Limit) {
@@ -135,6 +212,86 @@ TEST_F(ControlsTest, AnEditGivenItsOwnTextKeepsItsCaretAndStaysQuiet) {
     SetWindowText(edit, "42");  // another text: the caret goes to the start, and it notifies
     EXPECT_EQ(SendMessage(edit, EM_GETSEL) & 0xFFFF, 0);
     EXPECT_EQ(count(EN_CHANGE), changes + 2);
+}
+
+// The selection of an edit, made with Shift and the caret's keys or Ctrl+A: typing replaces it,
+// Backspace and Delete remove it, a plain caret key drops it; within the length limit.
+TEST_F(ControlsTest, AnEditsSelectionIsReplacedByTypingAndRemovedByBackspaceOrDelete) {
+    struct Input {
+        UINT key;  // 0: the character
+        LPARAM modifiers;
+        char ch;
+    };
+    const Input ctrlA{'A', KEYMOD_CTRL, 0}, shiftLeft{VK_LEFT, KEYMOD_SHIFT, 0},
+        shiftRight{VK_RIGHT, KEYMOD_SHIFT, 0}, shiftHome{VK_HOME, KEYMOD_SHIFT, 0},
+        left{VK_LEFT, 0, 0}, right{VK_RIGHT, 0, 0}, home{VK_HOME, 0, 0}, back{VK_BACK, 0, 0},
+        del{VK_DELETE, 0, 0};
+    const auto ch = [](char c) { return Input{0, 0, c}; };
+    struct Case {
+        const char* what;
+        std::size_t limit;
+        std::vector<Input> inputs;
+        const char* text;
+        LRESULT selection;  // EM_GETSEL after it
+    };
+    const Case cases[] = {
+        {"Ctrl+A, then a new number", 0, {ctrlA, ch('4'), ch('4')}, "44", MAKELPARAM(2, 2)},
+        {"Ctrl+A at the limit, then a key", 7, {ctrlA, ch('9')}, "9", MAKELPARAM(1, 1)},
+        {"Shift+Home, Backspace", 0, {shiftHome, back}, "", 0},
+        {"Home, Shift+Right twice, a key",
+         0,
+         {home, shiftRight, shiftRight, ch('9')},
+         "951234",
+         MAKELPARAM(1, 1)},
+        {"Shift+Left twice, Delete", 0, {shiftLeft, shiftLeft, del}, "55512", MAKELPARAM(5, 5)},
+        {"Shift+Left twice stays selected", 0, {shiftLeft, shiftLeft}, "5551234", MAKELPARAM(5, 7)},
+        {"Left drops it at its start",
+         0,
+         {shiftLeft, shiftLeft, left, ch('x')},
+         "55512x34",
+         MAKELPARAM(6, 6)},
+        {"Right drops it at its end", 0, {ctrlA, right, ch('x')}, "5551234x", MAKELPARAM(8, 8)},
+        {"the limit with nothing selected", 7, {ch('9')}, "5551234", MAKELPARAM(7, 7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HWND edit = make(WC_EDIT, ES_AUTOHSCROLL | WS_TABSTOP, 1007, 80);
+        SendMessage(edit, EM_LIMITTEXT, c.limit);
+        SetWindowText(edit, "5551234");
+        SetFocus(edit);  // the caret at the end
+        for (const Input& in : c.inputs) {
+            if (in.key != 0)
+                postKey(in.key, in.modifiers);
+            else
+                postChar(in.ch);
+        }
+        flush();
+        EXPECT_EQ(GetWindowText(edit), c.text);
+        EXPECT_EQ(SendMessage(edit, EM_GETSEL), c.selection);
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(ControlsTest, EmSetSelSelectsFromItsStartToItsEndWhereTheCaretGoes) {
+    const HWND edit = make(WC_EDIT, ES_AUTOHSCROLL | WS_TABSTOP, 1007, 80);
+    SetWindowText(edit, "5551234");
+    struct Case {
+        WPARAM start;
+        LPARAM end;
+        LRESULT selection;
+        LRESULT caret;
+    };
+    const Case cases[] = {
+        {0, -1, MAKELPARAM(0, 7), 7},
+        {5, 2, MAKELPARAM(2, 5), 2},
+        {static_cast<WPARAM>(-1), 0, MAKELPARAM(2, 2), 2},  // none: the caret stays
+        {3, 99, MAKELPARAM(3, 7), 7},
+    };
+    for (const Case& c : cases) {
+        SendMessage(edit, EM_SETSEL, c.start, c.end);
+        EXPECT_EQ(SendMessage(edit, EM_GETSEL), c.selection);
+        EXPECT_EQ(SendMessage(edit, EM_GETCARET), c.caret);
+    }
 }
 
 TEST_F(ControlsTest, ReadOnlyAndDisabledEditsRefuseInput) {

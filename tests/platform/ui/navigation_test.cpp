@@ -1,4 +1,8 @@
 // Keyboard navigation of dialogs (IsDialogMessage), through a modal loop and the scripted user.
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include "platform/ui/modal_loop.h"
 #include "tests/platform/ui/scripted_user_check.h"
 #include "tests/platform/ui/ui_fixture.h"
@@ -43,6 +47,83 @@ TEST_F(NavigationTest, TabAndShiftTabSkipHiddenDisabledAndNonStopControls) {
     EXPECT_EQ(DialogBox(kNav, host_, nullptr), IDCANCEL);
     EXPECT_EQ(beforeTab, (std::vector<int>{1007, 1033, IDOK, IDCANCEL, 1007}));
     EXPECT_EQ(beforeShiftTab, (std::vector<int>{1033, 1007, IDCANCEL, IDOK}));
+    EXPECT_SCRIPT_DONE(user);
+}
+
+// The keyboard bringing the focus into an edit (Tab, Shift+Tab, its label's mnemonic) selects its
+// text, so that what is typed replaces it; a click puts the caret at the end.
+TEST_F(NavigationTest, KeyboardFocusSelectsAnEditsTextAndTypingReplacesIt) {
+    struct Case {
+        const char* what;
+        std::function<void(DialogView&)> focus;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"Tab",
+         [](DialogView& d) {
+             SetFocus(d.control(IDCANCEL));
+             d.tab();
+         },
+         "4441000"},
+        {"Shift+Tab",
+         [](DialogView& d) {
+             SetFocus(d.control(1033));
+             d.tab(true);
+         },
+         "4441000"},
+        {"Alt+N",
+         [](DialogView& d) {
+             SetFocus(d.control(IDOK));
+             d.alt('n');
+         },
+         "4441000"},
+        {"a click", [](DialogView& d) { d.click(1007); }, "55512344441000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedUser user(reportingOptions());
+        std::string after;
+        user.on("Navigation", [](DialogView& d) { d.type(1007, "5551234"); });
+        user.on("Navigation", [&](DialogView& d) { c.focus(d); });
+        user.on("Navigation", [](DialogView& d) { d.typeHere("4441000"); });
+        user.on("Navigation", [&](DialogView& d) {
+            after = d.text(1007);
+            d.escape();
+        });
+        EXPECT_EQ(DialogBox(kNav, host_, nullptr), IDCANCEL);
+        EXPECT_EQ(after, c.after);
+        EXPECT_SCRIPT_DONE(user);
+    }
+}
+
+// F1 shows the keys in a box over the dialog, which stays as it was; in a message box F1 opens
+// nothing more.
+TEST_F(NavigationTest, F1ShowsTheKeysInABoxExceptInAMessageBox) {
+    ScriptedUser user(reportingOptions());
+    std::string caption, text;
+    int focusAfter = 0;
+    long keysBoxes = 0;
+    user.on("Navigation", [](DialogView& d) { d.press(VK_F1); });
+    user.onMessageBox([&](DialogView& box) {
+        caption = box.caption();
+        text = box.messageText();
+        box.press(VK_F1);
+    });
+    user.onMessageBox([&](DialogView& box) {
+        const std::vector<HWND> windows = topLevelWindows();
+        keysBoxes = std::count_if(windows.begin(), windows.end(),
+                                  [](HWND w) { return GetWindowText(w) == "Keys"; });
+        box.enter();
+    });
+    user.on("Navigation", [&](DialogView& d) {
+        focusAfter = focusId();
+        d.escape();
+    });
+    EXPECT_EQ(DialogBox(kNav, host_, nullptr), IDCANCEL);
+    EXPECT_EQ(caption, "Keys");
+    EXPECT_NE(text.find("Esc: Cancel"), std::string::npos) << text;
+    EXPECT_EQ(keysBoxes, 1) << "F1 in the box opened another";
+    EXPECT_EQ(focusAfter, 1007);
     EXPECT_SCRIPT_DONE(user);
 }
 

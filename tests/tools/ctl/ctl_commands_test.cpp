@@ -42,15 +42,21 @@ TEST_F(CtlTest, ShowPrintsTheSettingsTheClockAndTheIdentityAligned) {
 TEST_F(CtlTest, ShowAsJsonIsOneObjectOnOneLine) {
     const CtlResult r = Ctl({"--json", "show"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(
-        r.out,
-        "{\"command\":\"show\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"},"
-        "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
-        "\"spid1\":\"01555123400\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
-        "\"pointToPoint\":false,\"linkDiagnostics\":false,"
-        "\"clock\":{\"time\":\"14:05:00\",\"day\":\"02\",\"month\":\"March\"},"
-        "\"identity\":\"" +
-            std::string(kIdentity) + "\"}\n");
+    EXPECT_EQ(ParsedJson(r.out),
+              nlohmann::ordered_json(
+                  {{"command", "show"},
+                   {"modem", {{"model", ""}, {"port", "VXCTL"}}},
+                   {"switchType", {{"code", 4}, {"name", "NI1: National ISDN 1"}}},
+                   {"number1", "5551234"},
+                   {"spid1", "01555123400"},
+                   {"number2", "5551235"},
+                   {"spid2", "01555123500"},
+                   {"pointToPoint", false},
+                   {"linkDiagnostics", false},
+                   {"clock", {{"time", "14:05:00"}, {"day", "02"}, {"month", "March"}}},
+                   {"identity", kIdentity}}));
+    // Without blanks between tokens: what a compact writer gives.
+    EXPECT_EQ(r.out, ParsedJson(r.out).dump() + "\n");
 }
 
 sim::DeviceConfig WithoutClock() {
@@ -70,7 +76,7 @@ TEST_F(CtlWithoutClockTest, ShowSaysNoClockWithoutAnErrorAndAsksNoMore) {
     const CtlResult r = Ctl({"--json", "show"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("\"clock\":null"), std::string::npos) << r.out;
+    EXPECT_TRUE(ParsedJson(r.out).at("clock").is_null()) << r.out;
     // The probe is refused at every speed; no clock query follows it.
     EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT+IH?", "AT+IH?", "AT+IH?", "AT&V",
                                       "AT!00E2", "ATI3", "ATE1"}));
@@ -92,16 +98,23 @@ TEST_F(CtlTest, SetWritesTheWholeRecordAsApplyThenStoresLikeOk) {
               "#2:                777\n"
               "SPID2:             01555123500\n"
               "Point to Point:    off\n"
-              "Link diagnostics:  off\n");
+              "Link diagnostics:  off\n"
+              "Changed:           yes\n");
     EXPECT_EQ(modem.device().storedProfile().numbers[2], "777");
 
     const CtlResult json = Ctl({"--json", "set", "--switch-type", "DSS1"});
     EXPECT_EQ(json.status, 0) << json.err;
-    EXPECT_EQ(json.out,
-              "{\"command\":\"set\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"},"
-              "\"switchType\":{\"code\":128,\"name\":\"DSS1: Euro-ISDN\"},\"number1\":\"5551234\","
-              "\"spid1\":\"\",\"number2\":\"777\",\"spid2\":\"\",\"pointToPoint\":false,"
-              "\"linkDiagnostics\":false}\n");
+    EXPECT_EQ(ParsedJson(json.out),
+              nlohmann::ordered_json({{"command", "set"},
+                                      {"modem", {{"model", ""}, {"port", "VXCTL"}}},
+                                      {"switchType", {{"code", 128}, {"name", "DSS1: Euro-ISDN"}}},
+                                      {"number1", "5551234"},
+                                      {"spid1", ""},
+                                      {"number2", "777"},
+                                      {"spid2", ""},
+                                      {"pointToPoint", false},
+                                      {"linkDiagnostics", false},
+                                      {"changed", true}}));
 }
 
 TEST_F(CtlTest, SetWithLinkDiagnosticsSendsTheClosingCommandOfTheCheckBox) {
@@ -110,7 +123,7 @@ TEST_F(CtlTest, SetWithLinkDiagnosticsSendsTheClosingCommandOfTheCheckBox) {
     const Lines_ sent = CommandsSent();
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ((Lines_{sent.end() - 2, sent.end()}), (Lines_{"ATE1&W", "AT&T9"}));
-    EXPECT_NE(r.out.find("\"linkDiagnostics\":true"), std::string::npos) << r.out;
+    EXPECT_EQ(ParsedJson(r.out).at("linkDiagnostics"), true) << r.out;
 }
 
 TEST_F(CtlTest, PointToPointEmptiesNumberTwoAndTheSpidsAndNeedsNoSpid) {
@@ -119,6 +132,68 @@ TEST_F(CtlTest, PointToPointEmptiesNumberTwoAndTheSpidsAndNeedsNoSpid) {
     const Lines_ sent = CommandsSent();
     EXPECT_EQ((Lines_{sent.begin() + 4, sent.begin() + 9}),
               (Lines_{"AT+ISW=4", "AT&Z4=5551234", "AT&Z5=", "AT&Z6=", "AT&Z7="}));
+}
+
+// What a dry run says it would write and whether that changes what the modem keeps.
+struct DryRunCase {
+    Lines_ change;
+    const char* written;  // the record's members from the switch type to link diagnostics
+    bool changed;
+};
+
+constexpr const char* kFactoryRecord =
+    "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+    "\"spid1\":\"01555123400\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
+    "\"pointToPoint\":false,\"linkDiagnostics\":false";
+
+TEST_F(CtlTest, SetDryRunOnlyReadsAndSaysWhetherTheWriteWouldChangeTheModem) {
+    const DryRunCase cases[] = {
+        {{"--number1", "5551234"}, kFactoryRecord, false},
+        {{"--switch-type", "nI1", "--spid2", "01555123500"}, kFactoryRecord, false},
+        {{"--point-to-point", "off", "--link-diagnostics", "off"}, kFactoryRecord, false},
+        {{"--number1", "5551299"},
+         "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551299\","
+         "\"spid1\":\"01555123400\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
+         "\"pointToPoint\":false,\"linkDiagnostics\":false",
+         true},
+        {{"--spid1", "01555123499"},
+         "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+         "\"spid1\":\"01555123499\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
+         "\"pointToPoint\":false,\"linkDiagnostics\":false",
+         true},
+        // A type without SPIDs empties them; Point to Point empties #2 and the SPIDs.
+        {{"--switch-type", "128"},
+         "\"switchType\":{\"code\":128,\"name\":\"DSS1: Euro-ISDN\"},\"number1\":\"5551234\","
+         "\"spid1\":\"\",\"number2\":\"5551235\",\"spid2\":\"\",\"pointToPoint\":false,"
+         "\"linkDiagnostics\":false",
+         true},
+        {{"--point-to-point", "on"},
+         "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+         "\"spid1\":\"\",\"number2\":\"\",\"spid2\":\"\",\"pointToPoint\":true,"
+         "\"linkDiagnostics\":false",
+         true},
+        {{"--link-diagnostics", "on"},
+         "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+         "\"spid1\":\"01555123400\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
+         "\"pointToPoint\":false,\"linkDiagnostics\":true",
+         true},
+    };
+    const sim::Profile stored = modem.device().storedProfile();
+    const sim::Profile active = modem.device().activeProfile();
+    for (const DryRunCase& c : cases) {
+        Lines_ args{"--json", "set", "--dry-run"};
+        args.insert(args.end(), c.change.begin(), c.change.end());
+        const CtlResult r = Ctl(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "{\"command\":\"set\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"}," +
+                             std::string(c.written) +
+                             ",\"changed\":" + (c.changed ? "true" : "false") + "}\n")
+            << c.change.front();
+        EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATE1"}))
+            << c.change.front();
+    }
+    EXPECT_EQ(modem.device().storedProfile(), stored);
+    EXPECT_EQ(modem.device().activeProfile(), active);
 }
 
 // Every type of the list, given by name, by its short name and by its code.
@@ -150,16 +225,13 @@ TEST_P(SetShowRoundTrip, SetThenShowGivesWhatTheModemHolds) {
                                .spid2 = "01555123500"});
     ClearUnusedFields(expected);
     const std::string name(SWITCH_TYPE_NAMES[static_cast<std::size_t>(expected.switchIndex)]);
-    EXPECT_NE(show.out.find("\"switchType\":{\"code\":" + std::to_string(expected.switchBit()) +
-                            ",\"name\":\"" + name + "\"}"),
-              std::string::npos)
-        << show.out;
-    EXPECT_NE(show.out.find("\"number1\":\"4930123\",\"spid1\":\"" + expected.spid1 +
-                            "\",\"number2\":\"5551235\","
-                            "\"spid2\":\"" +
-                            expected.spid2 + "\""),
-              std::string::npos)
-        << show.out;
+    const nlohmann::ordered_json shown = ParsedJson(show.out);
+    EXPECT_EQ(shown.at("switchType"),
+              nlohmann::ordered_json({{"code", expected.switchBit()}, {"name", name}}));
+    EXPECT_EQ(shown.at("number1"), "4930123");
+    EXPECT_EQ(shown.at("spid1"), expected.spid1);
+    EXPECT_EQ(shown.at("number2"), "5551235");
+    EXPECT_EQ(shown.at("spid2"), expected.spid2);
     // The types without SPIDs write them empty.
     if (SwitchTypeWithoutSpids(code)) {
         EXPECT_EQ(modem.device().activeProfile().numbers[1], "");

@@ -12,6 +12,7 @@
 #include "link/link_error.h"
 #include "link/modem_link.h"
 #include "platform/ui/afx/win_app.h"
+#include "tests/session/scripted_modem.h"
 #include "tests/tools/ctl/ctl_fixture.h"
 
 namespace ctltest {
@@ -59,13 +60,16 @@ TEST_F(CtlTest, StatusPrintsThePortMonitorsRowsWithTheirUpStates) {
     EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATI14", "ATE1"}));
 
     const CtlResult json = Ctl({"--json", "status"});
-    EXPECT_EQ(json.out,
-              "{\"command\":\"status\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"},"
-              "\"layer1\":{\"text\":\"Active\",\"up\":true},"
-              "\"line1\":{\"layer2\":{\"text\":\"Connection Establish\",\"up\":true},"
-              "\"layer3\":{\"text\":\"EPID received\",\"up\":true},\"done\":true},"
-              "\"line2\":{\"layer2\":{\"text\":\"Connection Establish\",\"up\":true},"
-              "\"layer3\":{\"text\":\"EPID received\",\"up\":true},\"done\":true}}\n");
+    const nlohmann::ordered_json line = {
+        {"layer2", {{"text", "Connection Establish"}, {"up", true}}},
+        {"layer3", {{"text", "EPID received"}, {"up", true}}},
+        {"done", true}};
+    EXPECT_EQ(ParsedJson(json.out),
+              nlohmann::ordered_json({{"command", "status"},
+                                      {"modem", {{"model", ""}, {"port", "VXCTL"}}},
+                                      {"layer1", {{"text", "Active"}, {"up", true}}},
+                                      {"line1", line},
+                                      {"line2", line}}));
 }
 
 sim::DeviceConfig ColdStart(bool network = true) {
@@ -87,11 +91,11 @@ TEST_F(CtlColdStartTest, WatchGivesOneRecordPerChangeUntilBothLinesAreDone) {
     const Lines_ records = Lines(r.out);
     ASSERT_GE(records.size(), 3u) << r.out;
     for (std::size_t i = 1; i < records.size(); ++i) EXPECT_NE(records[i], records[i - 1]);
-    EXPECT_NE(records.front().find("\"layer1\":{\"text\":\"Deactivated\",\"up\":false}"),
-              std::string::npos)
-        << records.front();
-    EXPECT_NE(records.back().find("\"done\":true},\"line2\""), std::string::npos) << records.back();
-    EXPECT_TRUE(records.back().ends_with("\"done\":true}}")) << records.back();
+    const nlohmann::ordered_json first = ParsedJson(records.front() + "\n");
+    const nlohmann::ordered_json last = ParsedJson(records.back() + "\n");
+    EXPECT_EQ(first.at("layer1"), nlohmann::ordered_json({{"text", "Deactivated"}, {"up", false}}));
+    EXPECT_EQ(last.at("line1").at("done"), true) << records.back();
+    EXPECT_EQ(last.at("line2").at("done"), true) << records.back();
     // Polled at the page's period: one "ATI14" every half second or so.
     const Lines_ sent = CommandsSent();
     const auto polls = std::count(sent.begin(), sent.end(), "ATI14");
@@ -126,7 +130,8 @@ TEST_F(CtlTest, ClockReadsTheModemsClockAndSetsItFromTheLocalTime) {
               "Clock:\n"
               "  Time:   14:05:00\n"
               "  Day:    02\n"
-              "  Month:  March\n");
+              "  Month:  March\n"
+              "In step:  yes\n");
     EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT+IH?", "AT+IH?", "AT+IN?", "AT+ID?",
                                       "AT+IM?", "ATE1"}));
 
@@ -137,10 +142,37 @@ TEST_F(CtlTest, ClockReadsTheModemsClockAndSetsItFromTheLocalTime) {
     ASSERT_EQ(sent.size(), 12u);
     EXPECT_EQ((Lines_{sent.begin() + 3, sent.begin() + 7}),
               (Lines_{"AT+IN=05", "AT+IH=15", "AT+ID=02", "AT+IM=03"}));
-    EXPECT_NE(
-        set.out.find(
-            "\"set\":true,\"clock\":{\"time\":\"15:05:00\",\"day\":\"02\",\"month\":\"March\"}"),
-        std::string::npos)
+    const nlohmann::ordered_json setRecord = ParsedJson(set.out);
+    EXPECT_EQ(setRecord.at("set"), true);
+    EXPECT_EQ(setRecord.at("clock"),
+              nlohmann::ordered_json({{"time", "15:05:00"}, {"day", "02"}, {"month", "March"}}));
+}
+
+sim::DeviceConfig ClockAnHourBehind() {
+    sim::DeviceConfig config;
+    config.clockStartSet = true;
+    config.clockStart = {3, 2, 13, 5};  // the local time is 14:05 on 2 March
+    return config;
+}
+
+class CtlClockBehindTest : public CtlTest {
+protected:
+    CtlClockBehindTest() : CtlTest(ClockAnHourBehind()) {}
+};
+
+TEST_F(CtlClockBehindTest, ClockSaysWhetherItIsInStepBeforeAndAfterSetting) {
+    const CtlResult read = Ctl({"--json", "clock"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.out.find("\"time\":\"13:05:00\",\"day\":\"02\",\"month\":\"March\"},"
+                            "\"inStep\":false}"),
+              std::string::npos)
+        << read.out;
+
+    const CtlResult set = Ctl({"--json", "clock", "--set"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.out.find("\"time\":\"14:05:00\",\"day\":\"02\",\"month\":\"March\"},"
+                           "\"inStep\":true}"),
+              std::string::npos)
         << set.out;
 }
 
@@ -158,7 +190,9 @@ TEST_F(CtlTest, TestCallGivesItsVerdictInTheExitStatus) {
     const CtlResult fail = Ctl({"--json", "test-call", "5559999"});
     EXPECT_EQ(fail.status, 1);
     EXPECT_TRUE(fail.err.starts_with("veltrix-ctl: test-call: ATD5559999: ")) << fail.err;
-    EXPECT_TRUE(fail.out.ends_with("\"number\":\"5559999\",\"passed\":false}\n")) << fail.out;
+    const nlohmann::ordered_json failed = ParsedJson(fail.out);
+    EXPECT_EQ(failed.at("number"), "5559999");
+    EXPECT_EQ(failed.at("passed"), false);
 }
 
 TEST_F(CtlFilesTest, DumpIsByteForByteThePanelsFileForTheSameDevice) {
@@ -232,13 +266,13 @@ TEST_F(CtlFilesTest, DumpToStandardOutputIsTheFilesTextAndAFailedDumpWritesNothi
 TEST_F(CtlTest, DumpAsJsonCarriesTheWholeTextEscaped) {
     const CtlResult r = Ctl({"--json", "dump"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.out.starts_with(
-        "{\"command\":\"dump\",\"modem\":{\"model\":\"\",\"port\":\"VXCTL\"},\"bytes\":"))
-        << r.out.substr(0, 100);
-    EXPECT_NE(r.out.find(",\"text\":\"Monday, March 02, 1998,  14:05:"), std::string::npos);
-    EXPECT_NE(r.out.find("\\r\\nLine 2 Info:\\r\\nLine SPID:\\t"), std::string::npos);
-    EXPECT_TRUE(r.out.ends_with("\\r\\n\"}\n"));
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+    const nlohmann::ordered_json dump = ParsedJson(r.out);
+    EXPECT_EQ(dump.at("command"), "dump");
+    const std::string text = dump.at("text").get<std::string>();
+    EXPECT_EQ(dump.at("bytes"), text.size());
+    EXPECT_TRUE(text.starts_with("Monday, March 02, 1998,  14:05:")) << text.substr(0, 40);
+    EXPECT_NE(text.find("\r\nLine 2 Info:\r\nLine SPID:\t"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\r\n"));
 }
 
 TEST_F(CtlTest, DebugDecodesBothRecordsAndNamesTheFlagBitsSet) {
@@ -270,9 +304,45 @@ TEST_F(CtlTest, DebugGoesOnAfterAFailedReadAndSaysWhichFailed) {
     ASSERT_EQ(err.size(), 2u) << r.err;
     EXPECT_TRUE(err[0].starts_with("veltrix-ctl: debug: AT!DE00B1: ")) << err[0];
     EXPECT_EQ(err[1], "veltrix-ctl: debug: Error Reading Ram Banked Variables. Try again.");
-    EXPECT_NE(r.out.find("\"line1\":{\"Line SPID\":"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"line2\":null,\"flags\":[{\"flag\":0,\"value\":"), std::string::npos)
-        << r.out;
+    const nlohmann::ordered_json debug = ParsedJson(r.out);
+    EXPECT_EQ(debug.at("line1").begin().key(), "Line SPID") << r.out;
+    EXPECT_TRUE(debug.at("line2").is_null());
+    ASSERT_EQ(debug.at("flags").size(), 4u);
+    EXPECT_EQ(debug.at("flags")[0].at("flag"), 0);
+    EXPECT_TRUE(debug.at("flags")[0].at("value").is_string());
+}
+
+// The clock's fields carry one byte of the modem's as it is: a modem (or a man in the middle)
+// sending ESC or CSI there reaches the terminal only as \xNN, and JSON as its Latin-1 character.
+TEST_F(CtlTest, ClockFieldsOfAHostileModemDoNotActOnTheTerminal) {
+    linktest::ScriptedModem hostile(clock, "VXHOSTILE");
+    hostile.setRule([](const std::string& line, std::uint32_t) {
+        const auto info = [](const std::string& text) {
+            return std::vector<linktest::Chunk>{{2, "\r\n" + text + "\r\n\r\nOK\r\n"}};
+        };
+        if (line == "AT+ISW?") return info("4");
+        if (line == "AT+IH?") return info("\x1B");
+        if (line == "AT+IN?") return info("\x07");
+        if (line == "AT+ID?") return info("\x9B");
+        if (line == "AT+IM?") return info("\r");
+        return std::vector<linktest::Chunk>{{2, "\r\nOK\r\n"}};
+    });
+    const CtlResult text = CtlRaw({"--port", "VXHOSTILE", "clock"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out,
+              "Command:  clock\n"
+              "Modem:    VXHOSTILE\n"
+              "Set:      no\n"
+              "Clock:\n"
+              "  Time:   0\\x1B:0\\x07:00\n"
+              "  Day:    0\\x9B\n"
+              "  Month:  0\\x0D\n"
+              "In step:  no\n");
+    const CtlResult json = CtlRaw({"--port", "VXHOSTILE", "--json", "clock"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(ParsedJson(json.out).at("clock"),
+              nlohmann::ordered_json(
+                  {{"time", "0\x1B:0\x07:00"}, {"day", "0\xC2\x9B"}, {"month", "0\r"}}));
 }
 
 }  // namespace

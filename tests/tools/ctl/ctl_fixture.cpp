@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
+#include <stdexcept>
 
 #include "tools/veltrix-ctl/ctl_program.h"
 
@@ -49,6 +50,12 @@ std::vector<std::string> Lines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+nlohmann::ordered_json ParsedJson(const std::string& output) {
+    if (!output.ends_with("\n") || output.find('\n') != output.size() - 1)
+        throw std::runtime_error("not one line: " + output);
+    return nlohmann::ordered_json::parse(output);
 }
 
 }  // namespace ctltest

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,9 @@ private:
 
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
+
+// The one JSON value on the one line of output (keys in their order); anything else, a second
+// line or a syntax error (nlohmann's parser, strict UTF-8 included), fails the test by throwing.
+nlohmann::ordered_json ParsedJson(const std::string& output);
 
 }  // namespace ctltest

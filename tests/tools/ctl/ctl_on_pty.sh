@@ -32,7 +32,8 @@ timeout 20 "$ctl" show >"$work/out" 2>"$work/err"
 "$installer" add --model "Veltrix Server Modem" --port "$link" >/dev/null || fail "install"
 
 timeout 20 "$ctl" --json show >"$work/out" 2>"$work/err" || fail "show: $(cat "$work/err")"
-grep -q '^{"command":"show","modem":{"model":"Veltrix Server Modem","port":"COM1"},"switchType":{"code":4,"name":"NI1: National ISDN 1"},' "$work/out" ||
+jq -e '.command == "show" and .modem == {"model": "Veltrix Server Modem", "port": "COM1"} and
+       .switchType == {"code": 4, "name": "NI1: National ISDN 1"}' "$work/out" >/dev/null ||
     fail "show: $(cat "$work/out")"
 
 # set, then show reads it back; the stored profile survives in the simulator's state file.
@@ -60,6 +61,20 @@ timeout 20 "$ctl" show >"$work/out" 2>"$work/err"
 [[ $? == 3 && $(cat "$work/err") == "veltrix-ctl: show: COM1: Device already open. Try later." ]] ||
     fail "port in use: $(cat "$work/err")"
 exec {held}<&-
+
+# A lock file that no live program holds (empty) still refuses the port, and says what is there.
+for dir in /var/lock /run/lock; do [[ -d $dir && -w $dir ]] && break; done
+lock=$dir/LCK..${link##*/}
+if [[ -w $dir ]] && : >"$lock"; then
+    timeout 20 "$ctl" show >"$work/out" 2>"$work/err"
+    status=$?
+    rm -f "$lock"
+    remover=root
+    [[ $(id -u) == 0 ]] || remover="$(id -un) or root"
+    expected="veltrix-ctl: show: COM1: Device already open. Try later.
+veltrix-ctl: show: $lock is empty; the port stays refused until $remover removes it"
+    [[ $status == 3 && $(cat "$work/err") == "$expected" ]] || fail "empty lock: $status $(cat "$work/err")"
+fi
 
 timeout 5 "$ctl" --version | grep -qx 'veltrix-ctl [0-9.]*' || fail "--version"
 exit $((failures > 0))

@@ -71,14 +71,18 @@ TEST_F(CtlTest, HelpAndVersionNeedNoModem) {
 }
 
 TEST_F(CtlTest, SpidCheckRefusesBeforeAnythingIsWritten) {
-    const CtlResult r = Ctl({"set", "--switch-type", "ATT", "--spid1", ""});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err,
-              "veltrix-ctl: set: SPIDs are mandatory in NI-1, ATT, NT multipoint protocol switch "
-              "type.\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATE1"}));
-    EXPECT_EQ(modem.device().activeProfile().switchType, 4);
+    // A dry run refuses what the write would refuse.
+    for (const Lines_& args : {Lines_{"set", "--switch-type", "ATT", "--spid1", ""},
+                               Lines_{"set", "--dry-run", "--switch-type", "ATT", "--spid1", ""}}) {
+        const CtlResult r = Ctl(args);
+        EXPECT_EQ(r.status, 2) << args[1];
+        EXPECT_EQ(r.err,
+                  "veltrix-ctl: set: SPIDs are mandatory in NI-1, ATT, NT multipoint protocol "
+                  "switch type.\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATE1"}));
+        EXPECT_EQ(modem.device().activeProfile().switchType, 4);
+    }
 }
 
 TEST_F(CtlTest, ACommandTheModemRefusesStopsTheWriteNamesItAndStillSendsIz) {
@@ -129,9 +133,8 @@ TEST_F(CtlTest, TheModemIsFoundAsTheSelectionDialogFindsIt) {
     registry.install({{"0000", "Veltrix Server Modem", "VXCTL"}});
     const CtlResult only = CtlRaw({"--json", "show"});
     EXPECT_EQ(only.status, 0) << only.err;
-    EXPECT_TRUE(only.out.starts_with(
-        "{\"command\":\"show\",\"modem\":{\"model\":\"Veltrix Server Modem\",\"port\":\"VXCTL\"}"))
-        << only.out;
+    EXPECT_EQ(ParsedJson(only.out).at("modem"),
+              nlohmann::ordered_json({{"model", "Veltrix Server Modem"}, {"port", "VXCTL"}}));
 
     registry.install(
         {{"0000", "Zeta", "VXNONE"}, {"0001", "Alpha", "VXCTL"}, {"0002", "Zeta", "VXCTL"}});
@@ -148,6 +151,29 @@ TEST_F(CtlTest, TheModemIsFoundAsTheSelectionDialogFindsIt) {
     const CtlResult unknown = CtlRaw({"--modem", "Beta", "show"});
     EXPECT_EQ(unknown.status, 4);
     EXPECT_EQ(unknown.err, "veltrix-ctl: show: no modem of model \"Beta\" installed\n");
+}
+
+// A model added as UTF-8 comes back as the same UTF-8, in JSON and in text, and names the modem
+// again; what a hand-edited hive holds reaches the terminal only escaped.
+TEST_F(CtlTest, ModelNamesStayUtf8AndReachTheTerminalEscaped) {
+    sessiontest::ModemRegistry registry;
+    const std::string model = "B\xC3\xBCro-Modem";
+    registry.install({{"0000", model, "VXCTL"}});
+    const CtlResult json = CtlRaw({"--json", "show"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::string named = ParsedJson(json.out).at("modem").at("model").get<std::string>();
+    EXPECT_EQ(named, model);
+    const CtlResult again = CtlRaw({"--modem", named, "show"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("Modem:             " + model + " on VXCTL\n"), std::string::npos)
+        << again.out;
+
+    registry.install({{"0000", "Evil\x1B]0;owned\x07\x9B", "VXCTL"}, {"0001", model, "VXCTL"}});
+    const CtlResult several = CtlRaw({"show"});
+    EXPECT_EQ(several.status, 2);
+    EXPECT_EQ(several.err,
+              "veltrix-ctl: show: several modems installed (\"Evil\\x1B]0;owned\\x07\\x9B\", \"" +
+                  model + "\"); name one with --modem or give --port\n");
 }
 
 }  // namespace

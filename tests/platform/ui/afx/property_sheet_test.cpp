@@ -128,6 +128,30 @@ TEST_F(PropertySheetTest, OpensOnTheFirstPageWithTabsInPageOrder) {
     EXPECT_EQ(beta.m_hWnd, nullptr);
 }
 
+// The focus starts in the page, on its first control (the edit, its text selected), so that a
+// keyboard user starts typing there; Alt+A presses Apply and leaves the focus where it was.
+TEST_F(PropertySheetTest, OpensWithTheFocusOnThePagesFirstControlAndApplyLeavesItThere) {
+    alpha.text = "5551234";
+    HWND edit = nullptr, focusAtStart = nullptr, focusAfterApply = nullptr;
+    LRESULT selection = 0;
+    step([&](ui::DialogView& v) {
+        edit = ::GetDlgItem(alpha.m_hWnd, IDC_EDIT);
+        focusAtStart = ::GetFocus();
+        selection = ::SendMessage(focusAtStart, EM_GETSEL);
+        v.typeHere("7");
+    });
+    step([](ui::DialogView& v) { v.alt('a'); });
+    step([&](ui::DialogView& v) {
+        focusAfterApply = ::GetFocus();
+        v.escape();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(focusAtStart, edit);
+    EXPECT_EQ(selection, MAKELPARAM(0, 7)) << "the edit's text is not selected";
+    EXPECT_EQ(focusAfterApply, focusAtStart);
+    EXPECT_EQ(alpha.text, "7") << "the typing replaced the selected text and Apply took it";
+}
+
 class PropertySheetOnSecondPageTest : public PropertySheetTest {
 protected:
     PropertySheetOnSecondPageTest() : PropertySheetTest(1) {}

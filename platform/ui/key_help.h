@@ -1,0 +1,16 @@
+// The keys of the dialogs, for a person who cannot hover over a control to learn them: F1 in any
+// dialog but a message box shows them in a box.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/window.h"
+
+namespace ui {
+
+// The text of the box, a key and what it does on each line.
+const std::string& keyHelpText();
+// Shows the box over owner and waits until it is closed.
+void showKeyHelp(HWND owner);
+
+}  // namespace ui

@@ -1,0 +1,309 @@
+"""The web console page against the simulated modem, in a real browser.
+
+Console starts, for one test, veltrix-sim on a pseudo-terminal installed as a modem in a private
+registry hive, cockpit-ws with a local session on a free port of 127.0.0.1 (XDG_DATA_HOME at the
+built page, PATH at the built programs, the hive in the environment the bridge hands to every
+program it spawns) and headless Chromium through chromedriver. Every wait polls for a state of
+the page or of the device, never sleeps for a fixed time. close() keeps a screenshot and the
+page's console log in the test's folder of artefacts, then stops everything it started.
+
+Set by the test command: VX_BINDIR (the built programs), VX_DATADIR (the folder holding
+cockpit/veltrix), VX_ARTEFACTS (where each test's folder goes), VX_COCKPIT_WS and VX_CHROMEDRIVER.
+"""
+
+import fcntl
+import grp
+import json
+import os
+import re
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+import urllib.request
+
+from selenium import webdriver
+from selenium.common.exceptions import StaleElementReferenceException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+BINDIR = os.environ.get("VX_BINDIR", "")
+DATADIR = os.environ.get("VX_DATADIR", "")
+ARTEFACTS = os.environ.get("VX_ARTEFACTS", tempfile.gettempdir())
+COCKPIT_WS = os.environ.get("VX_COCKPIT_WS", "/usr/lib/cockpit/cockpit-ws")
+CHROMEDRIVER = os.environ.get("VX_CHROMEDRIVER", "/usr/bin/chromedriver")
+MODEL = "Veltrix Server Modem (simulated)"
+WAIT_SECONDS = 20
+
+
+class ConsoleError(AssertionError):
+    pass
+
+
+def wait_for(condition, what, seconds=WAIT_SECONDS):
+    """condition's first true value, polled until it comes; fails naming what was awaited."""
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            value = condition()
+        except StaleElementReferenceException:
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise ConsoleError(f"waited {seconds} s in vain for {what}")
+        time.sleep(0.05)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Console:
+    def __init__(self, name, sim_options=(), models=(MODEL,), groups=None, ctl=None):
+        """groups: None, the console runs as this test's user (root); else as nobody, a member of
+        these groups, with the modem's device given to the group dialout. ctl: the text of a
+        program that the console finds as veltrix-ctl instead of the built one."""
+        self.name = name
+        self.work = tempfile.mkdtemp(prefix="vx-console.")
+        self.artefacts = os.path.join(ARTEFACTS, name)
+        shutil.rmtree(self.artefacts, ignore_errors=True)
+        os.makedirs(self.artefacts)
+        self.downloads = os.path.join(self.work, "downloads")
+        os.makedirs(self.downloads)
+        # Lock files are named after the link: a name of this run's own.
+        self.link = os.path.join(self.work, "ttyVXC" + re.sub(r"\W", "", os.path.basename(self.work))[-8:])
+        self.transcript = os.path.join(self.work, "transcript.log")
+        self.env = dict(os.environ, PATH=BINDIR + os.pathsep + os.environ.get("PATH", ""),
+                        XDG_DATA_HOME=DATADIR, VELTRIX_REGISTRY=os.path.join(self.work, "system.reg"),
+                        VELTRIX_WINDIR=self.work, TZ="UTC", LANG="C.UTF-8")
+        if ctl is not None:
+            fake = os.path.join(self.work, "fake-bin")
+            os.makedirs(fake)
+            with open(os.path.join(fake, "veltrix-ctl"), "w") as f:
+                f.write(ctl)
+            os.chmod(os.path.join(fake, "veltrix-ctl"), 0o755)
+            self.env["PATH"] = fake + os.pathsep + self.env["PATH"]
+        self.processes = []
+        self.logfiles = []
+        self.driver = None
+        self.held = None
+        self.groups = groups
+        try:
+            self._start_modem(sim_options, models)
+            self._start_console()
+            self._start_browser()
+        except BaseException:
+            self.close()
+            raise
+
+    def _log(self, name):
+        self.logfiles.append(open(os.path.join(self.work, name), "wb"))
+        return self.logfiles[-1]
+
+    # --- the device -----------------------------------------------------------------------
+
+    def _start_modem(self, sim_options, models):
+        self._start_sim(sim_options)
+        # Equal models are installed too (--force), as a careless installer leaves them.
+        for model in models:
+            subprocess.run([os.path.join(BINDIR, "veltrix-modem"), "add", "--model", model, "--port",
+                            self.link, "--force"], check=True, env=self.env, stdout=subprocess.DEVNULL)
+        if self.groups is not None and models:
+            os.chmod(self.env["VELTRIX_REGISTRY"], 0o644)
+
+    def _start_sim(self, sim_options):
+        log = self._log("sim.log")
+        self.sim = subprocess.Popen(
+            [os.path.join(BINDIR, "veltrix-sim"), "--link", self.link, "--state",
+             os.path.join(self.work, "modem.state"), "--transcript", self.transcript, *sim_options],
+            stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=self.env)
+        self.processes.append(self.sim)
+        wait_for(lambda: os.path.exists(self.link), "the simulator's link")
+        if self.groups is not None:
+            # As udev leaves a serial port: root's, read and written by the group dialout.
+            os.chmod(self.work, 0o755)
+            os.chown(self.link, 0, grp.getgrnam("dialout").gr_gid, follow_symlinks=True)
+            os.chmod(os.path.realpath(self.link), 0o660)
+
+    def power_cycle(self, *sim_options):
+        """The device switched off and on again with these options, at the same link and state."""
+        self.sim.terminate()
+        self.sim.wait(10)
+        wait_for(lambda: not os.path.exists(self.link), "the old link to go")
+        self._start_sim(sim_options)
+
+    def ctl(self, *args, check=True, env=None):
+        """veltrix-ctl run by the test, as a person at a terminal would: (status, stdout bytes)."""
+        done = subprocess.run([os.path.join(BINDIR, "veltrix-ctl"), *args], capture_output=True,
+                              env=dict(self.env, **(env or {})), timeout=120)
+        if check and done.returncode != 0:
+            raise ConsoleError(f"veltrix-ctl {' '.join(args)}: {done.returncode} {done.stderr!r}")
+        return done.returncode, done.stdout
+
+    def ctl_json(self, *args):
+        return json.loads(self.ctl("--json", *args)[1])
+
+    def commands_received(self):
+        """The command lines the device has received so far, in order."""
+        with open(self.transcript, "rb") as f:
+            lines = [re.match(rb'\d+ line "(.*)"$', line) for line in f.read().splitlines()]
+        return [m.group(1).decode("latin-1").strip() for m in lines if m]
+
+    def hold_port(self):
+        """Holds the port as another program does (an advisory lock on the device)."""
+        self.held = open(self.link, "rb", buffering=0)
+        fcntl.flock(self.held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+
+    def ctl_processes(self, *words):
+        """The pids of veltrix-ctl runs of this test whose arguments hold these words."""
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    argv = f.read().split(b"\0")
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    environ = f.read().split(b"\0")
+            except OSError:
+                continue
+            ours = ("VELTRIX_REGISTRY=" + self.env["VELTRIX_REGISTRY"]).encode() in environ
+            if ours and argv and argv[0].endswith(b"veltrix-ctl") and all(w.encode() in argv for w in words):
+                found.append(int(pid))
+        return found
+
+    # --- the web console --------------------------------------------------------------------
+
+    def _start_console(self):
+        log = self._log("cockpit-ws.log")
+        user = []
+        if self.groups is not None:
+            user = ["setpriv", "--reuid=nobody", "--regid=nogroup",
+                    f"--groups={','.join(self.groups)}" if self.groups else "--clear-groups"]
+        for _ in range(5):
+            self.port = free_port()
+            ws = subprocess.Popen([*user, COCKPIT_WS, "--no-tls", "--local-session=cockpit-bridge", "--address",
+                                   "127.0.0.1", "--port", str(self.port)],
+                                  stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=self.env, cwd=self.work)
+            self.processes.append(ws)
+            self.url = f"http://127.0.0.1:{self.port}/cockpit/@localhost/veltrix/index.html"
+            if wait_for(lambda: "ended" if ws.poll() is not None else self._answers(),
+                        "cockpit-ws to listen") is True:
+                return
+        raise ConsoleError("cockpit-ws found no free port")
+
+    def _answers(self):
+        try:
+            with urllib.request.urlopen(self.url, timeout=2) as reply:
+                return reply.status == 200
+        except OSError:
+            return False
+
+    def _start_browser(self):
+        options = webdriver.ChromeOptions()
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                         "--window-size=1100,900", f"--user-data-dir={self.work}/chromium",
+                         "--no-first-run", "--disable-extensions", "--disable-background-networking"):
+            options.add_argument(argument)
+        options.add_experimental_option("prefs", {"download.default_directory": self.downloads,
+                                                  "download.prompt_for_download": False})
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        service = Service(CHROMEDRIVER, log_output=os.path.join(self.work, "chromedriver.log"))
+        self.driver = webdriver.Chrome(service=service, options=options)
+
+    def open(self):
+        self.driver.get(self.url)
+        return self
+
+    # --- the page ---------------------------------------------------------------------------
+
+    def element(self, id_):
+        return self.driver.find_element(By.ID, id_)
+
+    def state(self, view):
+        return self.element("view-" + view).get_attribute("data-state")
+
+    def await_state(self, view, *states, seconds=WAIT_SECONDS):
+        return wait_for(lambda: self.state(view) in states and self.state(view),
+                        f"view {view} in state {' or '.join(states)}", seconds)
+
+    def text(self, id_):
+        return self.element(id_).text
+
+    def value(self, id_):
+        return self.element(id_).get_attribute("value")
+
+    def click(self, id_):
+        """A press and, 120 ms later, the release, as a hand clicks."""
+        ActionChains(self.driver, duration=50).move_to_element(self.element(id_)).click_and_hold() \
+            .pause(0.12).release().perform()
+
+    def type_into(self, id_, text):
+        """Focuses the field, selects what it holds and types text over it at a typist's pace."""
+        field = self.element(id_)
+        self.click(id_)
+        field.send_keys(Keys.CONTROL, "a")
+        chain = ActionChains(self.driver, duration=0)
+        if not text:
+            chain.send_keys(Keys.DELETE)
+        for character in text:
+            chain.send_keys(character).pause(0.03)
+        chain.perform()
+
+    def tab(self, name):
+        self.click("tab-" + name)
+        wait_for(lambda: self.element("tab-" + name).get_attribute("aria-selected") == "true", f"tab {name}")
+
+    def download(self, name):
+        path = os.path.join(self.downloads, name)
+        wait_for(lambda: os.path.exists(path) and not any(f.endswith(".crdownload") for f in os.listdir(self.downloads)),
+                 f"the download of {name}")
+        with open(path, "rb") as f:
+            return f.read()
+
+    def console_errors(self):
+        return [e for e in self.logs if e["level"] == "SEVERE"]
+
+    # --- the end ----------------------------------------------------------------------------
+
+    def close(self):
+        """Keeps the artefacts and stops everything; fails when a program the page started
+        outlives the browser (it would hold the port and its lock)."""
+        self.logs = []
+        if self.driver:
+            try:
+                self.driver.save_screenshot(os.path.join(self.artefacts, "screenshot.png"))
+                self.logs = self.driver.get_log("browser")
+            finally:
+                self.driver.quit()
+                self.driver = None
+        try:
+            wait_for(lambda: not self.ctl_processes(), "the page's programs to end with it")
+            outlived = None
+        except ConsoleError as error:
+            outlived = error
+        with open(os.path.join(self.artefacts, "console.log"), "w") as log:
+            for entry in self.logs:
+                log.write(f"{entry['level']} {entry['message']}\n")
+        if self.held:
+            self.held.close()
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        for log in self.logfiles:
+            log.close()
+        for name in ("transcript.log", "sim.log", "cockpit-ws.log"):
+            if os.path.exists(os.path.join(self.work, name)):
+                shutil.copy(os.path.join(self.work, name), self.artefacts)
+        shutil.rmtree(self.work, ignore_errors=True)
+        if outlived:
+            raise outlived
