@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # layout_rules_test.sh: plants one include at a time in an otherwise empty tree and checks that
-# layout_rules.sh refuses exactly the forbidden ones, naming the edge.
+# layout_rules.sh refuses the forbidden ones, naming the edge and the file, and lets the allowed
+# ones pass: a case for every kind of edge and for each pair of folders beside each other.
 set -u
 rules=$(dirname "$0")/layout_rules.sh
 tree=$(mktemp -d)
