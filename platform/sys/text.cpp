@@ -1,6 +1,8 @@
 #include "platform/sys/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace plat {
 
@@ -29,8 +31,15 @@ bool lessNoCase(std::string_view a, std::string_view b) { return compareNoCase(a
 
 int compareNoCase(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        // Names that differ mostly differ late (a shared prefix), and in the same case.
+    std::size_t i = 0;
+    // Names that differ mostly differ late, after a prefix they share in the same case: equal
+    // bytes are skipped eight at a time.
+    for (std::uint64_t x = 0, y = 0; i + 8 <= n; i += 8) {
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) break;
+    }
+    for (; i < n; ++i) {
         if (a[i] == b[i]) continue;
         const int order = upper(a[i]) - upper(b[i]);
         if (order != 0) return order;

@@ -6,7 +6,9 @@
 // open(reason) returns false, leaving nothing changed and the reason in words, when there is no
 // terminal to draw on: TERM unset, no /dev/tty, a terminal type terminfo does not know, or one that
 // cannot place the cursor (TERM=dumb). Colours are used when the terminal has them and
-// NO_COLOR is unset; Unicode glyphs when the locale's character set is UTF-8.
+// NO_COLOR is unset; Unicode glyphs when the locale's character set is UTF-8. While open, the
+// terminal marks pastes (bracketed paste) and reports every press and release of the mouse; the
+// end of its input, or a hang-up on it, is hungUp().
 #pragma once
 
 #include <string>

@@ -92,10 +92,16 @@ void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
     if (marked) drawBusyMark();
     if (stale_) draw(nullptr);
     KeyInput in;
-    const bool got = readBefore(in, deadlineMs);
+    // An Esc read while the program was busy waits only its pause for the key it may prefix.
+    const bool got = readBefore(
+        in, decoder_.pending() ? std::min(deadlineMs, plat::clock().monotonicMs() + kEscapeWaitMs)
+                               : deadlineMs);
     waitingInput_ = false;
     lastInputWaitMs_ = plat::clock().monotonicMs();
-    if (!got) return;
+    if (!got) {
+        for (const KeyAction& a : decoder_.escapeTimedOut()) post(a);
+        return;
+    }
     // What came in one burst (a key's sequence, Alt+key as Esc and the key, a paste) is taken
     // together; an Esc that ends it waits a moment for the key it may prefix.
     for (;;) {

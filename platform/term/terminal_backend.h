@@ -10,7 +10,11 @@
 // changed costs nothing to look at. Drawing only reads the windows. waitForInput() then reads the
 // terminal until the deadline and posts what came: keys and characters (an Esc alone once a
 // short pause has passed on the process's clock), mnemonics, clicks hit-tested onto controls (a
-// click at once; a second press on the same cell within half a second makes it a double click).
+// click at once; a second press on the same cell within half a second makes it a double click;
+// pasted text as text). An Esc left over from a busy time waits only its pause. The bottom border
+// of the window in front carries the busy mark once the program has waited a second on a device
+// or while the busy cursor is on, never while the program waits for input (a box over the work);
+// else a sheet's key hint.
 // Every wait is a read of the terminal with a time-out; under a virtual clock a wait that sees no
 // input advances the clock to its end, so a timer or the Esc's pause comes due instead of the
 // loop asking for ever. A change of the terminal's size lays everything out again; a terminal

@@ -52,6 +52,29 @@ TEST(NoCaseTest, OrderIsByUpperCasedBytesSoUnderscoreFollowsTheLetters) {
     EXPECT_TRUE(lessNoCase("alp", "ALPHA")) << "a prefix comes first";
 }
 
+// Long names: the first difference may lie in the first eight bytes, past them, or only in case.
+TEST(NoCaseTest, LongNamesCompareAtTheirFirstDifferenceWithoutCase) {
+    struct Case {
+        const char *a, *b;
+        int sign;
+    } cases[] = {
+        {"Alpha Server Modem 1", "Zeta Server Modem 1", -1},
+        {"Veltrix Server Modem 00017", "Veltrix Server Modem 00016", 1},
+        {"VELTRIX SERVER MODEM 00017", "veltrix server modem 00017", 0},
+        {"Veltrix Server Modem_", "veltrix server modemZ", 1},
+        {"Veltrix Server Modem", "Veltrix Server Modem 1", -1},
+        {"veltrix server modems", "VELTRIX SERVER MODEM", 1},
+        {"Veltrix\xC4 Server", "Veltrix\xE4 Server", -1},
+    };
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(sign(compareNoCase(c.a, c.b)), c.sign);
+        EXPECT_EQ(sign(compareNoCase(c.b, c.a)), -c.sign);
+        EXPECT_EQ(lessNoCase(c.a, c.b), c.sign < 0);
+    }
+}
+
 TEST(HexDigitTest, DigitsAndLettersOfEitherCaseHaveTheirValue) {
     const std::string digits = "0123456789ABCDEF";
     for (int v = 0; v < 16; ++v) {

@@ -392,6 +392,24 @@ TEST_F(TerminalBackendTest, CtrlCIsEscUnlessTheProgramHasBeenBusyForASecond) {
     }
 }
 
+// Esc typed while the program was busy on the modem is Esc at the next wait for input, without
+// waiting for another key to settle it.
+TEST_F(TerminalBackendTest, EscTypedWhileBusyIsEscAtTheNextWait) {
+    backend_.waitForInput(clock_.monotonicMs());
+    clock_.advanceTo(clock_.monotonicMs() + 2000);
+    terminal_.type(U"\x1b");
+    backend_.checkInputWhileBusy();
+    backend_.waitForInput(UINT64_MAX);
+    MSG msg;
+    std::vector<WPARAM> keys;
+    while (PeekMessage(&msg, PM_REMOVE))
+        if (msg.message == WM_KEYDOWN)
+            keys.push_back(msg.wParam);
+        else
+            DispatchMessage(&msg);  // paints: a window left damaged would be offered again
+    EXPECT_EQ(keys, std::vector<WPARAM>{VK_ESCAPE});
+}
+
 // A terminal that goes away without a SIGHUP reaching the program (a parent that ignores it)
 // ends it as the signal would: in the wait for input, and in a long wait on the modem; the keys
 // typed before it arrive first.
@@ -818,13 +836,21 @@ ui::DialogTemplate pageTemplate(int id, const char* caption, const char* group) 
     return t;
 }
 
+// A sheet of the pages "First Page" (a group "Protocol") and "Second Page" ("Other").
+struct TwoPageSheet {
+    TwoPageSheet() {
+        ui::registerDialog(pageTemplate(9101, "First Page", "Protocol"));
+        ui::registerDialog(pageTemplate(9102, "Second Page", "Other"));
+        sheet.AddPage(&first);
+        sheet.AddPage(&second);
+    }
+    TestPage first{9101}, second{9102};
+    CPropertySheet sheet{"Test Properties"};
+};
+
 TEST_F(TerminalBackendTest, PropertySheetShowsItsTabsThePageAndItsButtonsOnEightyByTwentyFour) {
-    ui::registerDialog(pageTemplate(9101, "First Page", "Protocol"));
-    ui::registerDialog(pageTemplate(9102, "Second Page", "Other"));
-    TestPage first(9101), second(9102);
-    CPropertySheet sheet("Test Properties");
-    sheet.AddPage(&first);
-    sheet.AddPage(&second);
+    TwoPageSheet two;
+    CPropertySheet& sheet = two.sheet;
     std::string onFirst, onSecond;
     terminal_.onRead = [&] {
         onFirst = screenText(cells());
@@ -888,6 +914,31 @@ TEST_F(TerminalBackendTest, TheSheetsBottomBorderShowsItsKeysUntilTheProgramWork
     EXPECT_EQ(busy.find(hint), std::string::npos) << busy;
     EXPECT_NE(busy.find("Working"), std::string::npos) << busy;
     EXPECT_EQ(dialogBorder.find("F1 keys"), std::string::npos) << dialogBorder;
+}
+
+// A click picks a tab only on the tab itself: past the last tab in the row of tabs, or on the page
+// under a tab, it picks none.
+TEST_F(TerminalBackendTest, AClickInTheTabStripOffItsTabsPicksNoTab) {
+    TwoPageSheet two;
+    CPropertySheet& sheet = two.sheet;
+    std::vector<std::string> onScreen;
+    terminal_.onRead = [&] {
+        const auto windows = scene_.arrange(80, 24);
+        const HWND tabs = GetDlgItem(windows.back().hwnd, IDC_SHEET_TABS);
+        const int secondCol = find(cells(), "Second Page").first;
+        for (const auto& item : windows.back().items) {
+            if (item.hwnd != tabs) continue;
+            terminal_.press(item.cells.right() - 2, item.cells.row);  // past the last tab
+            terminal_.press(secondCol, item.cells.row + 1);           // under the second tab
+        }
+        terminal_.onRead = [&] {
+            onScreen.push_back(screenText(cells()));
+            terminal_.type(U"\x1b\x1b");
+        };
+    };
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    ASSERT_EQ(onScreen.size(), 1u);
+    EXPECT_NE(onScreen[0].find("[First Page]"), std::string::npos) << onScreen[0];
 }
 
 }  // namespace
