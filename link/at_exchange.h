@@ -8,8 +8,17 @@
 // whole lines of the modem's unsolicited result codes ("RING", "NO CARRIER"), which belong to no
 // reply. Other bytes that were already waiting before the command become the start of the reply.
 // Once expected has appeared, the exchange also takes the rest of its line, up to the LF, when that
-// follows within 100 ms (a reply's end split across reads must not shift the next reply's fixed
-// positions); bytes arriving after that are left for the next exchange.
+// follows within 100 ms; bytes arriving after that are left for the next exchange. A line end
+// later still must not shift the next reply's fixed positions: the reply is handed over with the
+// CR LF its last line lacks, and the link remembers it, so that exactly those CR and LF bytes
+// are dropped when they open the next reply (its first other byte ends that).
+//
+// After a time-out the modem may still answer the command it was silent to. A command sent again
+// is therefore collected until the line has been quiet for 250 ms and only the last whole answer
+// is kept; and until a command is answered at its first sending, what is waiting before a
+// sending is dropped (a late answer, never the start of the next reply). A memory display
+// ("AT!hhhh" with continuation characters) must open with the row of the address asked for,
+// else the exchange fails with ERR_BAD_RESPONSE, without retry.
 //
 // Returns 1 when expected appeared: reply then holds the collected text. Returns 0 on failure,
 // after exactly one message box (ReportLinkError; with closeOnFailure the session is then closed

@@ -65,12 +65,18 @@ plat::Error ModemLink::WriteCommand(std::string_view command, std::uint32_t cont
         return 0;
     }
     for (std::uint32_t i = 0; i < continuationCount; ++i) {
+        // Asked to end: the display ends now, so that the modem reads the next line as a command.
+        if (ui::endRequested() != 0) {
+            WriteAll(" ", 1);
+            ui::throwIfEndRequested();
+        }
         if (const plat::Error error = WritePaced('\r'); error != 0) {
             return error;
         }
     }
-    // The space ends a memory display.
-    return WritePaced(' ');
+    // The space ends a memory display; every row was asked for already.
+    WritePaced(' ');
+    return 0;
 }
 
 plat::Error ModemLink::ReadAvailable(std::size_t& count) {
@@ -115,6 +121,23 @@ plat::Error ModemLink::WaitForInput(std::uint32_t timeoutMs, bool& ready) {
             return 0;
         }
     }
+}
+
+void ModemLink::SendBeforeClosing(std::string_view command) {
+    constexpr std::uint32_t kAbortWaitMs = 250;
+    constexpr std::uint32_t kAnswerWaitMs = 500;
+    if (!IsOpen()) {
+        return;
+    }
+    // A call being dialled takes the first character as its end, not as part of a command: a
+    // CR alone ends it (its "NO CARRIER" awaited briefly) and is an empty line to a modem in
+    // command mode.
+    bool ready = false;
+    if (WriteAll("\r", 1) != 0 || portHandle->waitForInput(kAbortWaitMs, ready) != 0 ||
+        WriteCommand(command, 0) != 0) {
+        return;
+    }
+    portHandle->waitForInput(kAnswerWaitMs, ready);
 }
 
 plat::Error ModemLink::WriteAll(const void* data, std::size_t size) {

@@ -16,13 +16,21 @@
 // - WriteCommand(command, continuationCount): writes command CR LF; then, when the count is not
 //   zero, that many CRs and one space, each paceDelay ms after the previous write returned. A
 //   command line that does not fit the working area (LINK_BUFFER_SIZE with CR LF and a
-//   terminator) gives ERROR_INVALID_PARAMETER and writes nothing. Returns the first write error.
+//   terminator) gives ERROR_INVALID_PARAMETER and writes nothing. Returns the first write error;
+//   the space's is not looked at: the display's rows have all been asked for by then.
 // - ReadAvailable(count): reads, without waiting, what the input queue holds (at most
 //   LINK_BUFFER_SIZE bytes) into rxBuffer and puts a zero byte behind it. count is 0 when nothing
 //   is waiting; rxBuffer is then unchanged. Line errors are cleared and ignored.
 // - WaitForInput(timeoutMs, ready): waits, without spinning, until input is waiting or timeoutMs
 //   passed; a vanished device gives an error. A request to end the program made meanwhile (a
-//   signal, Ctrl+C) is thrown (ui::EndRequested) within a fifth of a second.
+//   signal, Ctrl+C) is thrown (ui::EndRequested) within a fifth of a second. WriteCommand takes
+//   such a request between two continuation characters: it writes the space that ends the
+//   display at once, then throws.
+// - SendBeforeClosing(command): writes a CR (it ends a call being dialled), waits at most 250 ms
+//   for an answer to it, then writes command CR LF and waits, at most half a second, for the
+//   modem's answer to begin, so that the line carries the command at the link's speed before
+//   the port is closed and its settings put back. It takes no request to end; failures are
+//   ignored.
 //
 // theLink exists from module load; CloseSession destroys it, and a later session makes a fresh
 // one with CreateLink.
@@ -33,6 +41,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/sys/error.h"
@@ -53,6 +62,10 @@ public:
     std::uint8_t replyTimeout = 5;  // seconds
     std::uint8_t paceDelay = 5;     // milliseconds
     std::array<char, LINK_BUFFER_SIZE + 1> rxBuffer{};
+    // The exchange's memory between its calls: the CR and LF bytes the last reply's final line
+    // still lacked, and whether a command that timed out may still be answered.
+    std::string lineEndDue;
+    bool answerMayBeLate = false;
 
     // Operations
     plat::Error OpenPort(std::string_view portName);
@@ -60,6 +73,7 @@ public:
     plat::Error WriteCommand(std::string_view command, std::uint32_t continuationCount);
     plat::Error ReadAvailable(std::size_t& count);
     plat::Error WaitForInput(std::uint32_t timeoutMs, bool& ready);
+    void SendBeforeClosing(std::string_view command);
     bool IsOpen() const { return portHandle != nullptr; }
     void ClosePort() { portHandle.reset(); }
 

@@ -52,10 +52,10 @@ bool ShowModemClock(CMySheet& sheet) {
 }
 
 // The way out of an exception. When the program is to end, the modem gets its echo back in one
-// sending, unanswered: no time is spent waiting for a device that may be gone.
+// sending, its answer awaited briefly: no time is spent on a device that may be gone.
 void EndSession() {
-    if (ui::endRequested() != 0 && theLink && theLink->IsOpen()) {
-        theLink->WriteCommand("ATE1", 0);
+    if (ui::endRequested() != 0 && theLink) {
+        theLink->SendBeforeClosing("ATE1");
     }
     CloseSession();
 }

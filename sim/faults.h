@@ -47,6 +47,18 @@ struct Faults {
     // hands over "OK" in one packet and its CR LF in the next.
     std::size_t tailBytes = 0;
     std::uint32_t tailDelayMs = 0;
+    // The CR LF that ends a reply comes this long after the rest (0: with it), as from a USB
+    // adapter whose latency timer meets a busy host; display rows, which end in a blank, are
+    // not held.
+    std::uint32_t lateLineEndMs = 0;
+    // The output held, as by a device busy elsewhere or a host that stopped reading: once the
+    // reply to the first command since the port was opened that begins with stallCommand (as
+    // typed after "AT", case ignored) has sent stallAfterBytes bytes, nothing more goes out for
+    // stallMs. The device
+    // still reads its input meanwhile and answers it afterwards, in order.
+    std::string stallCommand;
+    std::size_t stallAfterBytes = 0;
+    std::uint32_t stallMs = 0;
     // Memory display rows go out in bursts of this many, as the continuation CRs are answered
     // together (0: each row at once).
     std::size_t displayBurst = 0;

@@ -81,6 +81,7 @@ void Modem::connect(Wire* wire) {
         transmitter_.discard();
     }
     wire_ = wire;
+    stalled_ = false;  // a stall comes once per opening
     transmitter_.connect(wire);
     if (wire != nullptr) speakAfter(0);
 }
@@ -154,7 +155,7 @@ void Modem::endCall() {
 // ---- Input by mode ----
 
 void Modem::commandByte(char c) {
-    if (active_.echo) transmitter_.send(std::string(1, c), scheduler_.nowMs());
+    if (active_.echo) send(std::string(1, c), scheduler_.nowMs());
     if (c == '\n') return;
     if (c == '\b' || c == 0x7F) {
         if (!line_.empty()) line_.pop_back();
@@ -224,17 +225,35 @@ void Modem::answer(std::string text) {
     if (text.empty() || faults_.silent) return;
     text = replyNoise(faults_) + text;
     if (faults_.nulInside) text.insert(text.size() / 2, 1, '\0');
+    std::size_t tailBytes = faults_.tailBytes;
+    std::uint32_t tailDelayMs = faults_.tailDelayMs;
+    if (tailBytes == 0 && faults_.lateLineEndMs != 0 && text.ends_with("\r\n")) {
+        tailBytes = 2;
+        tailDelayMs = faults_.lateLineEndMs;
+    }
     std::string tail;
-    if (faults_.tailBytes != 0 && text.size() > faults_.tailBytes) {
-        tail = text.substr(text.size() - faults_.tailBytes);
-        text.resize(text.size() - faults_.tailBytes);
+    if (tailBytes != 0 && text.size() > tailBytes) {
+        tail = text.substr(text.size() - tailBytes);
+        text.resize(text.size() - tailBytes);
     }
     const std::uint64_t at = scheduler_.nowMs() + config_.responseMs + faults_.replyDelayMs;
     const std::size_t chunk = faults_.chunkSize == 0 ? text.size() : faults_.chunkSize;
     for (std::size_t i = 0; i * chunk < text.size(); ++i)
-        transmitter_.send(text.substr(i * chunk, chunk), at + i * faults_.chunkGapMs);
-    if (!tail.empty())
-        transmitter_.send(std::move(tail), transmitter_.idleAtMs() + faults_.tailDelayMs);
+        send(text.substr(i * chunk, chunk), at + i * faults_.chunkGapMs);
+    if (!tail.empty()) send(std::move(tail), transmitter_.idleAtMs() + tailDelayMs);
+}
+
+void Modem::send(std::string text, std::uint64_t atMs) {
+    if (stallLeft_ && text.size() > *stallLeft_) {
+        // Everything after this point waits, what is queued later too: the line keeps order.
+        const std::size_t before = *stallLeft_;
+        stallLeft_.reset();
+        transmitter_.send(text.substr(0, before), atMs);
+        transmitter_.send(text.substr(before), transmitter_.idleAtMs() + faults_.stallMs);
+        return;
+    }
+    if (stallLeft_) *stallLeft_ -= text.size();
+    transmitter_.send(std::move(text), atMs);
 }
 
 void Modem::sendUnsolicited(Unsolicited::Kind kind, std::uint64_t notBeforeMs) {

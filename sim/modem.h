@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -106,6 +107,8 @@ private:
     void refreshStatus();
     // Replies with faults applied; the line's own result through lineResult().
     void answer(std::string text);
+    // Sends text no earlier than atMs, holding the output where the stall fault says.
+    void send(std::string text, std::uint64_t atMs);
     // The rows held for a display burst, then after.
     void sendBurst(const std::string& after);
     // The unsolicited texts due after the reply to this command line (0: the port's opening).
@@ -142,6 +145,9 @@ private:
     Scheduler::Id dropTimer_ = 0;
     Scheduler::Id farEndTimer_ = 0;
     Scheduler::Id noiseTimer_ = 0;
+    // Bytes of the stalled reply still to go before the output is held; none while not armed.
+    std::optional<std::size_t> stallLeft_;
+    bool stalled_ = false;
     std::string burst_;
     std::size_t burstRows_ = 0;
     bool linkDiagnostics_ = false;

@@ -1,5 +1,6 @@
 #include <charconv>
 
+#include "platform/sys/text.h"
 #include "sim/modem.h"
 #include "sim/profile_store.h"
 #include "sim/status_memory.h"
@@ -33,6 +34,11 @@ void Modem::executeLine(const std::string& line) {
     std::string out;
     std::string final = "OK";
     for (const Command& cmd : parsed.commands) {
+        if (!stalled_ && !faults_.stallCommand.empty() &&
+            plat::startsWithNoCase(cmd.text, faults_.stallCommand)) {
+            stalled_ = true;
+            stallLeft_ = faults_.stallAfterBytes;
+        }
         final = faults_.refuses(cmd.text) ? "ERROR" : execute(cmd, out);
         if (final != "OK") break;
     }

@@ -52,6 +52,20 @@ bool unsolicitedFault(const std::string& name, const std::string& value, Faults&
     return false;
 }
 
+// "CMD:N:MS": hold the output for MS once N bytes of the reply to CMD went out.
+bool stallFault(const std::string& value, Faults& f) {
+    const std::size_t first = value.find(':');
+    const std::size_t second = first == std::string::npos ? first : value.find(':', first + 1);
+    if (first == 0 || second == std::string::npos) return false;
+    std::uint32_t ms = 0;
+    if (!sizeValue(value.substr(first + 1, second - first - 1), f.stallAfterBytes) ||
+        !unsignedValue(value.substr(second + 1), ms) || ms == 0)
+        return false;
+    f.stallCommand = value.substr(0, first);
+    f.stallMs = ms;
+    return true;
+}
+
 // One --fault; the forms are listed in usage().
 bool applyFault(const std::string& fault, Faults& f) {
     const std::size_t eq = fault.find('=');
@@ -75,6 +89,9 @@ bool applyFault(const std::string& fault, Faults& f) {
     if (name == "delay") return unsignedValue(value, f.replyDelayMs);
     if (name == "chunks") return countAndMs(value, f.chunkSize, f.chunkGapMs);
     if (name == "tail") return countAndMs(value, f.tailBytes, f.tailDelayMs);
+    if (name == "late-line-end")
+        return unsignedValue(value, f.lateLineEndMs) && f.lateLineEndMs > 0;
+    if (name == "stall") return stallFault(value, f);
     if (name == "burst") return sizeValue(value, f.displayBurst) && f.displayBurst > 0;
     if (name == "speed-noise")
         return sizeValue(value, f.speedChangeNoise) && f.speedChangeNoise > 0;
@@ -283,6 +300,9 @@ std::string usage() {
            "        nul-inside         one NUL byte in the middle of every reply\n"
            "        chunks=SIZE[:MS]   replies in packets of SIZE bytes, MS apart\n"
            "        tail=N[:MS]        the last N bytes of every reply MS after the rest\n"
+           "        late-line-end=MS   the CR LF that ends a reply MS after the rest\n"
+           "        stall=CMD:N:MS     once N bytes of the reply to CMD went out, no output\n"
+           "                           for MS (once per opening of the link)\n"
            "        burst=N            a memory display's rows N at a time\n"
            "        long               replies padded to more than 8 KiB\n"
            "        delay=MS           every reply MS later\n"

@@ -94,12 +94,25 @@ void makeRaw(termios& t) {
     t.c_cc[VTIME] = 0;
 }
 
+// Waits until the driver has sent what was written, at most about maxMs: tcdrain could wait for
+// ever on a line held by flow control.
+void drainOutput(int fd, int maxMs) {
+    constexpr int kStepMs = 10;
+    for (int waited = 0; waited < maxMs; waited += kStepMs) {
+        int queued = 0;
+        if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
+        ::poll(nullptr, 0, kStepMs);
+    }
+}
+
 }  // namespace
 
 TermiosPort::TermiosPort(UniqueFd fd, std::unique_ptr<UucpLock> lock, const termios& original)
     : fd_(std::move(fd)), lock_(std::move(lock)), original_(original) {}
 
 TermiosPort::~TermiosPort() {
+    // The last command leaves at the speed it was written at, not at the one put back.
+    drainOutput(fd_.get(), kDrainMs);
     // The line as we found it, and open to others again: a port named by mistake (another
     // terminal) must not stay raw or exclusive.
     ::tcsetattr(fd_.get(), TCSANOW, &original_);

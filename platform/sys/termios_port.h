@@ -7,8 +7,9 @@
 // use"; anything but a terminal (serial_ports.h: inspectSerialDevice) is not opened at all and
 // gives ERROR_INVALID_FUNCTION, as a device that turns out no terminal once open does. The line is
 // made raw (no echo, no line editing, no CR/LF translation, no signals, CLOCAL|CREAD) and reads
-// never block. Closing puts back the settings the line had at open and ends the exclusive mode, so
-// that the device is as it was found.
+// never block. Closing waits (up to a second) for the output still queued to leave, then puts back
+// the settings the line had at open and ends the exclusive mode, so that the device is as it was
+// found.
 //
 // A device that went away (pty master closed, adapter pulled) fails the next clearErrors, read,
 // write or waitForInput with ERROR_DEVICE_NOT_CONNECTED (or the errno's code).
@@ -30,8 +31,11 @@ class TermiosPort final : public SerialPort {
 public:
     // How long a write waits for room in the driver's queue before it gives up.
     static constexpr int kWriteStallMs = 5000;
+    // How long closing waits for the output to leave before the settings are put back.
+    static constexpr int kDrainMs = 1000;
 
-    // Puts back the line settings found at open and clears the exclusive mode.
+    // Drains the output (bounded), puts back the line settings found at open and clears the
+    // exclusive mode.
     ~TermiosPort() override;
 
     // Opens devicePath; lockDirectories are where UUCP locks are looked for and made.

@@ -1,7 +1,8 @@
 // The utility's scenarios against a line as rough as a real one: every scenario (the session's
 // start, the settings page, the port monitor, the dump, the debug view) runs as a whole session
 // on each line (clean, split tails, small packets with the display's CRs answered in bursts,
-// unsolicited RING, garbage after a speed fall-back, NUL bytes), from a cold start so that the
+// unsolicited RING, garbage after a speed fall-back, NUL bytes, line ends late by 50 ms to 2 s,
+// the output stalled for less or more than the reply time-out), from a cold start so that the
 // port monitor polls. What the user sees (the page's values, the port monitor's texts and
 // lights, the dump file, the debug lists, the messages) must be what the clean line shows, and
 // the clean line must show the device's true values.
@@ -31,12 +32,28 @@ namespace scenariotest {
 namespace {
 
 enum class Scenario { SessionStart, SettingsPage, PortMonitor, Dump, DebugView };
-enum class Line { Clean, SplitTails, SmallPackets, UnsolicitedRing, GarbageAfterFallBack, Nul };
+enum class Line {
+    Clean,
+    SplitTails,
+    SmallPackets,
+    UnsolicitedRing,
+    GarbageAfterFallBack,
+    Nul,
+    LateLineEnd50,
+    LateLineEnd150,
+    LateLineEnd500,
+    LateLineEnd2000,
+    ShortStall,
+    StallPastTheTimeOut,
+};
 
 constexpr Scenario kScenarios[] = {Scenario::SessionStart, Scenario::SettingsPage,
                                    Scenario::PortMonitor, Scenario::Dump, Scenario::DebugView};
-constexpr Line kLines[] = {Line::Clean,           Line::SplitTails,           Line::SmallPackets,
-                           Line::UnsolicitedRing, Line::GarbageAfterFallBack, Line::Nul};
+constexpr Line kLines[] = {
+    Line::Clean,           Line::SplitTails,           Line::SmallPackets,
+    Line::UnsolicitedRing, Line::GarbageAfterFallBack, Line::Nul,
+    Line::LateLineEnd50,   Line::LateLineEnd150,       Line::LateLineEnd500,
+    Line::LateLineEnd2000, Line::ShortStall,           Line::StallPastTheTimeOut};
 
 const char* Name(Scenario s) {
     static constexpr const char* names[] = {"SessionStart", "SettingsPage", "PortMonitor", "Dump",
@@ -46,7 +63,10 @@ const char* Name(Scenario s) {
 
 const char* Name(Line l) {
     static constexpr const char* names[] = {
-        "Clean", "SplitTails", "SmallPackets", "UnsolicitedRing", "GarbageAfterFallBack", "Nul"};
+        "Clean",           "SplitTails",           "SmallPackets",
+        "UnsolicitedRing", "GarbageAfterFallBack", "Nul",
+        "LateLineEnd50",   "LateLineEnd150",       "LateLineEnd500",
+        "LateLineEnd2000", "ShortStall",           "StallPastTheTimeOut"};
     return names[static_cast<int>(l)];
 }
 
@@ -72,8 +92,34 @@ sim::DeviceConfig LineDevice(Line line) {
     return config;
 }
 
-sim::Faults LineFaults(Line line) {
+// The command whose reply a stall holds: one the scenario sends early on.
+const char* StalledCommand(Scenario scenario) {
+    switch (scenario) {
+        case Scenario::SessionStart:
+            return "+IH?";
+        case Scenario::SettingsPage:
+            return "&Z5";
+        case Scenario::PortMonitor:
+            return "I14";
+        case Scenario::Dump:
+            return "I8";
+        case Scenario::DebugView:
+            return "!DE00B0";
+    }
+    return "";
+}
+
+sim::Faults LineFaults(Line line, Scenario scenario) {
     sim::Faults f;
+    // The CR LF of every reply this long after the rest: within the exchange's wait for it, and
+    // after the next command went out.
+    const auto lateLineEnd = [&f](std::uint32_t ms) { f.lateLineEndMs = ms; };
+    // The output held a dozen bytes into the reply, shorter or longer than the reply time-out.
+    const auto stall = [&f, scenario](std::uint32_t ms) {
+        f.stallCommand = StalledCommand(scenario);
+        f.stallAfterBytes = 12;
+        f.stallMs = ms;
+    };
     switch (line) {
         case Line::Clean:
             break;
@@ -100,6 +146,24 @@ sim::Faults LineFaults(Line line) {
             f.nulInside = true;
             for (std::uint32_t n = 2; n < 400; n += 5)
                 f.unsolicited.push_back({sim::Unsolicited::Kind::lineBreak, n, 3});
+            break;
+        case Line::LateLineEnd50:
+            lateLineEnd(50);
+            break;
+        case Line::LateLineEnd150:
+            lateLineEnd(150);
+            break;
+        case Line::LateLineEnd500:
+            lateLineEnd(500);
+            break;
+        case Line::LateLineEnd2000:
+            lateLineEnd(2000);
+            break;
+        case Line::ShortStall:
+            stall(2000);
+            break;
+        case Line::StallPastTheTimeOut:
+            stall(8000);
             break;
     }
     return f;
@@ -163,7 +227,7 @@ Seen LineScenarioTest::run(Scenario scenario, Line line) {
     clock.advanceTo(clock.monotonicMs() +
                     static_cast<std::uint64_t>((epoch / 60000 + 1) * 60000 + 9000 - epoch));
     startModem(LineDevice(line));
-    modem->faults() = LineFaults(line);
+    modem->faults() = LineFaults(line, scenario);
     pickModem();
     // Every scenario starts on the port monitor until the lines are up and its polling stops.
     showPage("Port Monitor");
@@ -255,9 +319,10 @@ Seen LineScenarioTest::run(Scenario scenario, Line line) {
     return seen;
 }
 
-// The speed each line ends the session at: its own.
+// The speed each line ends the session at: its own, or the one the exchange fell back to.
 std::string LineSpeed(Line line) {
-    return line == Line::GarbageAfterFallBack ? "speed=57600" : "speed=115200";
+    return line == Line::GarbageAfterFallBack || line == Line::StallPastTheTimeOut ? "speed=57600"
+                                                                                   : "speed=115200";
 }
 
 bool Has(const Seen& seen, const std::string& value) {

@@ -49,7 +49,10 @@ TEST_F(ExchangeTest, RefusedCommandFallsBackThroughAllSpeedsThenShowsMessage5Onc
     EXPECT_EQ(theLink->paceDelay, 30);
 
     // The lowered speed stays: the next exchange starts at 19200 with 30 ms pacing.
-    modem.setRule(AnswerOkAt(19200));
+    modem.setRule([](const std::string&, std::uint32_t speed) {
+        return speed == 19200 ? std::vector<Chunk>{{2, "\r\n00E2: 28 00 00 04 \r\nOK\r\n"}}
+                              : std::vector<Chunk>{};
+    });
     EXPECT_EQ(SendAtCommand("AT!00E2", "OK", reply, 1, false), 1);
     ASSERT_EQ(modem.heard().size(), 4u);
     EXPECT_EQ(modem.heard()[3].speed, 19200u);
@@ -174,15 +177,40 @@ TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppearsAndItsLine)
          {{2, "\r\nOK"}, {20, "\r\n\r\nRING\r\n"}},
          "\r\nOK\r\n",
          "\r\nOK\r\n"},
-        {"a line end long after the OK opens the next reply",
+        {"a line end long after the OK is this reply's, not the next one's",
          "OK",
          {{2, "\r\nOK"}, {500, "\r\n"}},
-         "\r\nOK",
+         "\r\nOK\r\n",
+         "\r\nOK\r\n"},
+        {"an LF long after the OK's CR",
+         "OK",
+         {{2, "\r\nOK\r"}, {2000, "\n"}},
+         "\r\nOK\r\n",
+         "\r\nOK\r\n"},
+        {"a late line end split, with a NUL in it",
+         "OK",
+         {{2, "\r\nOK"}, {150, std::string("\r\0", 2)}, {400, "\n"}},
+         "\r\nOK\r\n",
+         "\r\nOK\r\n"},
+        {"a late line end is dropped only once",
+         "OK",
+         {{2, "\r\nOK"}, {150, "\r\n\r\n"}},
+         "\r\nOK\r\n",
          "\r\n\r\nOK\r\n"},
-        {"expected ending in CR LF found at the end of the text",
+        {"expected ending in CR LF found at the end of the text, its line end never sent",
          "OK\r\n",
          {{2, "\r\nOK"}},
-         "\r\nOK",
+         "\r\nOK\r\n",
+         "OK\r\n"},
+        {"a line end never sent is not taken from text that follows",
+         "OK",
+         {{2, "\r\nOK"}, {300, "RING\r\n"}},
+         "\r\nOK\r\n",
+         "RING\r\n\r\nOK\r\n"},
+        {"8-bit bytes ahead of the reply go, those inside it stay",
+         "OK",
+         {{2, "\x80\xfe\r\nB\xfcro \xe9\r\n\r\nOK\r\n"}},
+         "\r\nB\xfcro \xe9\r\n\r\nOK\r\n",
          "\r\nOK\r\n"},
         {"NUL ahead of the reply",
          "OK",
@@ -385,6 +413,102 @@ TEST_F(ExchangeTest, BytesWaitingBeforeTheCommandOpenTheReply) {
     EXPECT_EQ(SendAtCommand("ATI3", "OK", reply, 0, false), 1);
 
     EXPECT_EQ(reply, "\r\nVeltrix Server Modem\r\n\r\nOK\r\n");
+}
+
+// Line 1's and line 2's records: the same address in two banks.
+const std::string kLine1Record = "\r\nDE00: 0B 30 31 35 35 35 31 32 \r\nDE08: 33 34 \r\nOK\r\n";
+const std::string kLine2Record = "\r\nDE00: 0C 30 31 35 35 35 31 32 \r\nDE08: 33 35 \r\nOK\r\n";
+
+// A modem that was only slow answers the command it timed out on as well as the one sent again,
+// one answer right after the other; the exchange takes one of them and the next command its own.
+TEST_F(ExchangeTest, ALateAnswerAfterATimeOutIsNeitherThisReplyNorTheNext) {
+    const struct {
+        const char* name;
+        std::vector<Chunk> first;  // to the first sending, after its time-out
+        std::vector<Chunk> again;  // to the second sending
+    } cases[] = {
+        {"both answers whole, back to back", {{8000, kLine1Record}}, {{2010, kLine1Record}}},
+        {"the first answer's tail, then the second",
+         {{2, kLine1Record.substr(0, 12)}, {8000, kLine1Record.substr(12)}},
+         {{2010, kLine1Record}}},
+        {"the second answer alone", {}, {{2, kLine1Record}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateLink();
+        ASSERT_EQ(theLink->OpenPort(kPortName), 0u);
+        int sendings = 0;
+        modem.setRule([&](const std::string& line, std::uint32_t) {
+            if (line == "AT!DE00B1") return std::vector<Chunk>{{2, kLine2Record}};
+            return ++sendings == 1 ? c.first : c.again;
+        });
+        std::string reply;
+        EXPECT_EQ(SendAtCommand("AT!DE00B0", "OK", reply, 2, false), 1);
+        EXPECT_EQ(reply, kLine1Record);
+        EXPECT_EQ(SendAtCommand("AT!DE00B1", "OK", reply, 2, false), 1);
+        EXPECT_EQ(reply, kLine2Record);
+        clock.advanceTo(clock.monotonicMs() + 20000);
+    }
+}
+
+// Once a command timed out, what waits before the next sending is a late answer, not the start
+// of the next reply; once a command is answered at its first sending, waiting bytes count again.
+TEST_F(ExchangeTest, WhatWaitsAfterATimeOutIsDroppedBeforeTheNextSending) {
+    int sendings = 0;
+    modem.setRule([&](const std::string& line, std::uint32_t) {
+        if (line == "AT!DE00B1") return std::vector<Chunk>{{2, kLine2Record}};
+        if (line == "ATI3") return std::vector<Chunk>{{2, "\r\nOK\r\n"}};
+        return ++sendings == 1 ? std::vector<Chunk>{{9000, kLine1Record}}
+                               : std::vector<Chunk>{{2, kLine1Record}};
+    });
+    std::string reply;
+    EXPECT_EQ(SendAtCommand("AT!DE00B0", "OK", reply, 2, false), 1);
+    EXPECT_EQ(reply, kLine1Record);
+    // The answer to the first sending arrives while nothing is asked.
+    clock.advanceTo(clock.monotonicMs() + 5000);
+    EXPECT_EQ(SendAtCommand("AT!DE00B1", "OK", reply, 2, false), 1);
+    EXPECT_EQ(reply, kLine2Record);
+    // In step again: bytes waiting before the command open its reply.
+    modem.sendAt(clock.monotonicMs() + 1, "\r\nRINGING\r\n");
+    clock.advanceTo(clock.monotonicMs() + 10);
+    EXPECT_EQ(SendAtCommand("ATI3", "OK", reply, 0, false), 1);
+    EXPECT_EQ(reply, "\r\nRINGING\r\n\r\nOK\r\n");
+}
+
+// A display's reply must open with the row asked for; another row (a late answer to another
+// display, or its tail) fails the exchange with message 3 instead of showing wrong values.
+TEST_F(ExchangeTest, ADisplayAnsweredFromAnotherAddressFailsWithMessage3) {
+    const struct {
+        const char* command;
+        const char* answer;
+        int want;
+    } cases[] = {
+        {"AT!DE00B0", "\r\nDE08: 33 34 \r\nOK\r\n", 0},
+        {"AT!DE00B0", "31 32 \r\nDE08: 33 34 \r\nOK\r\n", 0},
+        {"AT!9A00", "\r\nB300: 00 \r\nOK\r\n", 0},
+        {"AT!00E2", "\r\nOK\r\n", 0},
+        {"AT!00e2", "\r\n00E2: 28 00 00 04 \r\nOK\r\n", 1},
+        {"AT!9A00", "\r\n9A00: 00 \r\nOK\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " answered " + c.answer);
+        boxes.clear();
+        if (c.want == 0) expectMessageBoxes(1);
+        modem.setRule(AnswerAlways({{2, c.answer}}));
+        std::string reply;
+        EXPECT_EQ(SendAtCommand(c.command, "OK", reply, 1, false), c.want);
+        EXPECT_EQ(reply, c.want == 1 ? c.answer : "");
+        ASSERT_EQ(boxes.size(), c.want == 0 ? 1u : 0u);
+        if (c.want == 0) {
+            EXPECT_EQ(boxes[0].text, StringText(IDS_BAD_RESPONSE));
+        }
+        // Sent once: a wrong answer is no time-out.
+        clock.advanceTo(clock.monotonicMs() + 1000);
+    }
+    // The same text without continuation characters is no display.
+    modem.setRule(AnswerAlways({{2, "\r\nDE08: 33 34 \r\nOK\r\n"}}));
+    std::string reply;
+    EXPECT_EQ(SendAtCommand("AT!DE00B0", "OK", reply, 0, false), 1);
 }
 
 TEST_F(ExchangeTest, ExchangeAfterTheSessionEndedFailsWithDeviceError) {

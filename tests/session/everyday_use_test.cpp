@@ -529,7 +529,7 @@ namespace sessiontest {
 namespace {
 
 // The program is asked to end (its terminal closed, a kill, Ctrl+C in a long wait): the
-// session ends at once, its port closed, with one unanswered "ATE1" for the modem's echo.
+// session ends at once, its port closed, with one "ATE1" for the modem's echo.
 class EndRequestTest : public ScriptedDeviceTest {
 protected:
     void TearDown() override {
@@ -606,9 +606,11 @@ TEST_F(EndRequestTest, WhileTheModemKeepsSilent) {
 
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(device.isOpen());
-    // Taken within a fifth of a second, with no fall-back to another speed.
-    EXPECT_LE(clock.monotonicMs(), requestMs + 200);
+    // Taken within a fifth of a second, with no fall-back to another speed; the echo's command
+    // after the CR that would end a dial, its answer awaited half a second at most.
     EXPECT_EQ(linesHeard(), (std::vector<std::string>{"ATE0Q0V1", "ATE1"}));
+    EXPECT_LE(device.heard().back().atMs, requestMs + 200 + 250);
+    EXPECT_LE(clock.monotonicMs(), requestMs + 1000);
     for (const linktest::HeardLine& heard : device.heard()) EXPECT_EQ(heard.speed, 115200u);
 }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/sys/error.h"
+#include "platform/ui/end_request.h"
 #include "tests/session/link_fixture.h"
 
 namespace linktest {
@@ -71,6 +74,57 @@ TEST_F(ModemLinkTest, ContinuationCharactersFollowTheLineAtThePacingDelay) {
         EXPECT_EQ(bytes, c.wantBytes);
         EXPECT_EQ(w.size() - first, c.count == 0 ? 1 : c.count + 2);
     }
+}
+
+// A port whose writes of one byte fail from a chosen byte on.
+class FailingBytePort final : public plat::SerialPort {
+public:
+    FailingBytePort(std::unique_ptr<plat::SerialPort> port, char failing)
+        : port_(std::move(port)), failing_(failing) {}
+    plat::Error getState(plat::CommState& s) override { return port_->getState(s); }
+    plat::Error setState(const plat::CommState& s) override { return port_->setState(s); }
+    plat::Error write(const void* data, std::size_t size, std::size_t& written) override {
+        if (size == 1 && *static_cast<const char*>(data) == failing_) {
+            written = 0;
+            return plat::ERROR_WRITE_FAULT;
+        }
+        return port_->write(data, size, written);
+    }
+    plat::Error clearErrors(std::size_t& inQueue) override { return port_->clearErrors(inQueue); }
+    plat::Error read(void* data, std::size_t size, std::size_t& got) override {
+        return port_->read(data, size, got);
+    }
+    plat::Error waitForInput(std::uint32_t timeoutMs, bool& ready,
+                             plat::CallSite caller = plat::CallSite::current()) override {
+        return port_->waitForInput(timeoutMs, ready, caller);
+    }
+
+private:
+    std::unique_ptr<plat::SerialPort> port_;
+    char failing_;
+};
+
+// The space that ends a display is written, its result not looked at; a continuation CR that
+// cannot be written fails the command.
+TEST_F(ModemLinkTest, OnlyTheClosingSpacesWriteResultIsIgnored) {
+    theLink->portHandle = std::make_unique<FailingBytePort>(std::move(theLink->portHandle), ' ');
+    EXPECT_EQ(theLink->WriteCommand("AT!00E2", 2), 0u);
+    theLink->portHandle = std::make_unique<FailingBytePort>(std::move(theLink->portHandle), '\r');
+    EXPECT_EQ(theLink->WriteCommand("AT!00E2", 2), plat::ERROR_WRITE_FAULT);
+    EXPECT_EQ(theLink->WriteCommand("AT", 0), 0u);
+}
+
+// Asked to end while a display's CRs go out: the space that ends the display goes at once, so
+// that the modem reads the echo's command that follows as a command.
+TEST_F(ModemLinkTest, AnEndRequestDuringTheContinuationEndsTheDisplayFirst) {
+    const std::size_t first = modem.writes().size();
+    clock.schedule(clock.monotonicMs() + 52, [] { ui::requestEnd(SIGTERM); });
+    EXPECT_THROW(theLink->WriteCommand("AT!9A00", 95), ui::EndRequested);
+    ui::clearEndRequest();
+    std::string bytes;
+    for (std::size_t i = first; i < modem.writes().size(); ++i) bytes += modem.writes()[i].bytes;
+    // The request comes during the eleventh 5 ms pause; that CR still goes, then the space.
+    EXPECT_EQ(bytes, "AT!9A00\r\n" + std::string(11, '\r') + " ");
 }
 
 TEST_F(ModemLinkTest, ReadAvailableTakesAtMostTheReceiveArea) {

@@ -17,6 +17,7 @@
 #include "sim/status_memory.h"
 #include "tests/session/scripted_modem.h"
 #include "tests/session/session_fixture.h"
+#include "tests/support/refused_writes.h"
 
 namespace sessiontest {
 namespace {
@@ -97,6 +98,38 @@ TEST_F(SessionTest, DeviceWithoutIsdnCommandsEndsAfterMessage5) {
     EXPECT_EQ(boxes[0].text, StringText(IDS_NO_RESPONSE));
     EXPECT_EQ(commandsSent(),
               (std::vector<std::string>{"ATE0Q0V1", "AT+ISW?", "AT+ISW?", "AT+ISW?"}));
+}
+
+// A write the modem refuses during the page's apply on OK: reported, the rest of the record not
+// written, "AT+IZ=0" still sent, and the closing "ATE1&W" stores what was taken with the echo
+// on, as veltrix-ctl's set leaves it too (tests/support/refused_writes.h).
+TEST_F(SessionTest, ARefusedWriteOnOkLeavesTheModemAsSetDoes) {
+    for (const vxtest::RefusedWrite& c : vxtest::kRefusedWrites) {
+        SCOPED_TRACE(c.refused);
+        boxes.clear();
+        startModem();
+        modem->faults().errorCommands = {c.refused};
+        pickModem();
+        onSheet([](ui::DialogView& sheet) {
+            sheet.clearText(IDC_SPID1);
+            sheet.type(IDC_SPID1, "0155512341");
+            sheet.click(IDOK);
+        });
+        expectMessageBoxes(1);
+
+        EXPECT_EQ(IsdnDllEntry(host), c.closingStored ? 1 : 0);
+
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, StringText(IDS_NO_RESPONSE));
+        const std::vector<std::string> sent = commandsSent();
+        const auto from = std::find(sent.begin(), sent.end(), vxtest::kWritesBeforeSpid1.front());
+        std::vector<std::string> want = vxtest::kWritesBeforeSpid1;
+        want.insert(want.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(std::vector<std::string>(from, sent.end()), want);
+        EXPECT_EQ(modem->device().storedProfile().numbers[1], c.storedSpid1);
+        EXPECT_EQ(modem->device().storedProfile().echo, c.storedEcho);
+        modem.reset();
+    }
 }
 
 // A device that knows no clock commands and follows the host's speed, as a real one does.

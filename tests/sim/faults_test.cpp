@@ -115,6 +115,43 @@ TEST_F(FaultsTest, HoldsTheTailOfEveryReplyBack) {
     EXPECT_EQ(modem_.transcript().entries().size(), 2u);
 }
 
+TEST_F(FaultsTest, StallsTheChosenReplyOnceAndAnswersWhatCameMeanwhileAfterIt) {
+    modem_.faults().stallCommand = "!00e2";
+    modem_.faults().stallAfterBytes = 9;
+    modem_.faults().stallMs = 8000;
+    EXPECT_EQ(command("AT"), "\r\nOK\r\n");
+    host_->send("AT!00E2\r\n\r ");
+    const std::uint64_t sent = now();
+    // The first nine bytes, then nothing while the output is held.
+    EXPECT_EQ(host_->readFor(7000), "\r\n00E2: 2");
+    host_->send("ATI14\r\n");
+    const std::string rest = host_->readUntil("01\r\n\r\nOK\r\n");
+    EXPECT_GE(now() - sent, 8000u);
+    EXPECT_TRUE(rest.starts_with("8 ")) << rest;
+    EXPECT_NE(rest.find("\r\n00EA: "), std::string::npos) << rest;
+    EXPECT_TRUE(rest.ends_with(" \r\nOK\r\n04 04 01 04 01\r\n\r\nOK\r\n")) << rest;
+    // Once only.
+    const std::uint64_t again = now();
+    EXPECT_NE(command("AT!00E2\r ").find("OK"), std::string::npos);
+    EXPECT_LT(now() - again, 100u);
+}
+
+TEST_F(FaultsTest, HoldsTheLineEndOfEveryReplyButNotADisplaysRows) {
+    modem_.faults().lateLineEndMs = 200;
+    EXPECT_EQ(command("AT!00E2\r "), "\r\n00E2: 28 00 00 00 00 00 00 00 \r\nOK\r\n");
+    std::vector<std::string> sent;
+    std::vector<std::uint64_t> at;
+    for (const TranscriptEntry& e : modem_.transcript().entries()) {
+        if (e.direction != Direction::sent) continue;
+        sent.push_back(e.bytes);
+        at.push_back(e.timeMs);
+    }
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[1], "\r\nOK");
+    EXPECT_EQ(sent[2], "\r\n");
+    EXPECT_GE(at[2] - at[1], 200u);
+}
+
 TEST_F(FaultsTest, PutsANulInTheMiddleOfEveryReply) {
     modem_.faults().nulInside = true;
     EXPECT_EQ(command("AT"), std::string("\r\nO\0K\r\n", 7));

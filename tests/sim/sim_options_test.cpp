@@ -61,19 +61,49 @@ TEST(SimOptions, TakesValuesAfterAnEqualsSignOrAsTheNextWordAndAbbreviations) {
 TEST(SimOptions, TakesEveryFault) {
     SimOptions o;
     std::string error;
-    ASSERT_EQ(parse({"--fault",      "silent",         "--fault",
-                     "error=+IH",    "--fault",        "error=&V",
-                     "--fault",      "garbage=5",      "--fault",
-                     "nul=2",        "--fault",        "chunks=3:20",
-                     "--fault",      "long",           "--fault",
-                     "drop-after=4", "--fault",        "delay=700",
-                     "--fault",      "tail=2:15",      "--fault",
-                     "burst=8",      "--fault",        "nul-inside",
-                     "--fault",      "speed-noise=3",  "--fault",
-                     "ring=2:40",    "--fault",        "no-carrier=5",
-                     "--fault",      "banner=0:10",    "--fault",
-                     "break=1",      "--fault",        "hang-up=2500",
-                     "--port-state", "01 04 01 04 01", "--port-state=04 02 00 04 01"},
+    ASSERT_EQ(parse({"--fault",
+                     "silent",
+                     "--fault",
+                     "error=+IH",
+                     "--fault",
+                     "error=&V",
+                     "--fault",
+                     "garbage=5",
+                     "--fault",
+                     "nul=2",
+                     "--fault",
+                     "chunks=3:20",
+                     "--fault",
+                     "long",
+                     "--fault",
+                     "drop-after=4",
+                     "--fault",
+                     "delay=700",
+                     "--fault",
+                     "tail=2:15",
+                     "--fault",
+                     "burst=8",
+                     "--fault",
+                     "nul-inside",
+                     "--fault",
+                     "speed-noise=3",
+                     "--fault",
+                     "ring=2:40",
+                     "--fault",
+                     "no-carrier=5",
+                     "--fault",
+                     "banner=0:10",
+                     "--fault",
+                     "break=1",
+                     "--fault",
+                     "hang-up=2500",
+                     "--fault",
+                     "stall=!DE00B1:40:8000",
+                     "--fault",
+                     "late-line-end=200",
+                     "--port-state",
+                     "01 04 01 04 01",
+                     "--port-state=04 02 00 04 01"},
                     o, error),
               Parsed::run)
         << error;
@@ -94,6 +124,10 @@ TEST(SimOptions, TakesEveryFault) {
         EXPECT_EQ(o.faults.unsolicited[i].delayMs, unsolicited[i].second.second);
     }
     EXPECT_EQ(o.faults.farEndHangUpMs, 2500u);
+    EXPECT_EQ(o.faults.stallCommand, "!DE00B1");
+    EXPECT_EQ(o.faults.stallAfterBytes, 40u);
+    EXPECT_EQ(o.faults.stallMs, 8000u);
+    EXPECT_EQ(o.faults.lateLineEndMs, 200u);
     EXPECT_EQ(o.faults.portStates, (std::vector<std::string>{"01 04 01 04 01", "04 02 00 04 01"}));
     EXPECT_TRUE(o.faults.silent);
     EXPECT_EQ(o.faults.errorCommands, (std::vector<std::string>{"+IH", "&V"}));
@@ -127,6 +161,11 @@ TEST(SimOptions, RefusesWhatItDoesNotKnowWithAReason) {
         {"--fault", "ring=x"},
         {"--fault", "hang-up=0"},
         {"--fault", "nul-inside=1"},
+        {"--fault", "stall=I14:3"},
+        {"--fault", "late-line-end=0"},
+        {"--fault", "stall=:3:100"},
+        {"--fault", "stall=I14:3:0"},
+        {"--fault", "stall=I14:x:100"},
         {"--port-state", "01 04 01 04"},
         {"--port-state", "01-04-01-04-01"},
         {"--n"},  // ambiguous: --no-clock, --no-line1, ...
@@ -168,13 +207,14 @@ TEST(SimOptions, HelpAndVersionNeedNoLink) {
 TEST(SimOptions, HelpListsEveryOption) {
     const std::string text = usage();
     for (const char* option :
-         {"--link",       "--state",      "--transcript", "--speed",      "--pots-number",
-          "--no-clock",   "--no-line1",   "--no-line2",   "--no-network", "--wrong-spid",
-          "--cold-start", "--no-stdin",   "--autobaud",   "--fault",      "silent",
-          "error=",       "garbage=",     "nul=",         "chunks=",      "long",
-          "drop-after=",  "delay=",       "tail=",        "burst=",       "nul-inside",
-          "speed-noise=", "ring=",        "no-carrier=",  "banner=",      "break=",
-          "hang-up=",     "--port-state", "--help",       "--version",    "Exit status"}) {
+         {"--link",       "--state",    "--transcript",   "--speed",      "--pots-number",
+          "--no-clock",   "--no-line1", "--no-line2",     "--no-network", "--wrong-spid",
+          "--cold-start", "--no-stdin", "--autobaud",     "--fault",      "silent",
+          "error=",       "garbage=",   "nul=",           "chunks=",      "long",
+          "drop-after=",  "delay=",     "tail=",          "burst=",       "nul-inside",
+          "speed-noise=", "ring=",      "no-carrier=",    "banner=",      "break=",
+          "hang-up=",     "stall=",     "late-line-end=", "--port-state", "--help",
+          "--version",    "Exit status"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
 }

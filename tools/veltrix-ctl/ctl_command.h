@@ -2,10 +2,10 @@
 //
 // Each Run... takes the words after the command name, talks to the modem through a CtlSession and
 // returns the exit status; its result goes to env.out (text, or one JSON object per line with
-// --json), its errors to env.err in one line each.
+// --json), its errors to env.err in one line each. A request to end the program (a signal) is
+// thrown from the next wait as ui::EndRequested; RunCtl turns it into 128 + the signal.
 #pragma once
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,28 +19,33 @@ namespace vxctl {
 struct CtlEnvironment {
     std::ostream& out;
     std::ostream& err;
-    // Progress lines are drawn only for a person watching stderr.
+    // Progress lines and the dial's notice are only for a person watching stderr.
     bool errIsTerminal = false;
-    // True once the program was asked to stop (Ctrl+C); polled between exchanges.
-    std::function<bool()> interrupted = [] { return false; };
 };
 
 struct CommandRun {
     CtlEnvironment& env;
     std::string name;
+    // --modem and --port as given, before or after the command; target is what they name once
+    // ReadArguments has read the command's words.
+    std::string modem;
+    std::string port;
     ModemTarget target;
     bool json = false;
     std::vector<std::string> args;
+    // false for a command that talks to no modem: --modem and --port are refused.
+    bool onModem = true;
 
     // The result: aligned text for people, one JSON line for programs.
     void Print(const Record& record) const;
     // A wrong argument: one line with a pointer to --help, EXIT_USAGE.
     int Usage(const std::string& message) const;
-    // Reads the command's own options (ReadOptions); the words after them go to operands, or are
-    // refused when operands is null. EXIT_DONE, or EXIT_USAGE after the complaint.
+    // Reads the command's own options (ReadOptions), and the program's --modem, --port and
+    // --json among them; the words after them go to operands, or are refused when operands is
+    // null. Then finds the target (for a command on a modem). EXIT_DONE, or the status after the
+    // complaint: EXIT_USAGE for a wrong argument, FindModemPort's for the target.
     int ReadArguments(const char* shortOptions, const option* longOptions,
-                      const OptionHandler& onOption,
-                      std::vector<std::string>* operands = nullptr) const;
+                      const OptionHandler& onOption, std::vector<std::string>* operands = nullptr);
     // The record every result starts with: the command and the modem it ran on.
     Record Start() const;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/sys/text.h"
 #include "platform/sys/version.h"
+#include "platform/ui/end_request.h"
 #include "tools/veltrix-ctl/exit_status.h"
 #include "tools/veltrix-ctl/option_reader.h"
 
@@ -58,13 +59,44 @@ int CommandRun::Usage(const std::string& message) const {
 }
 
 int CommandRun::ReadArguments(const char* shortOptions, const option* longOptions,
-                              const OptionHandler& onOption,
-                              std::vector<std::string>* operands) const {
+                              const OptionHandler& onOption, std::vector<std::string>* operands) {
+    // The program's options after the command, as before it; codes of their own.
+    enum : int { kModemAfter = 1000, kPortAfter, kJsonAfter };
+    std::vector<option> options{{"modem", required_argument, nullptr, kModemAfter},
+                                {"port", required_argument, nullptr, kPortAfter},
+                                {"json", no_argument, nullptr, kJsonAfter}};
+    for (const option* o = longOptions; o->name != nullptr; ++o) options.push_back(*o);
+    options.push_back({nullptr, 0, nullptr, 0});
+    const auto onAny = [&](int code, const std::string& value) -> std::string {
+        switch (code) {
+            case kModemAfter:
+            case kPortAfter:
+                if (value.empty()) return "--modem and --port take a name";
+                (code == kModemAfter ? modem : port) = value;
+                return {};
+            case kJsonAfter:
+                json = true;
+                return {};
+            default:
+                return onOption(code, value);
+        }
+    };
     std::vector<std::string> words;
-    const std::string error = ReadOptions(args, shortOptions, longOptions, onOption, words);
+    const std::string error = ReadOptions(args, shortOptions, options.data(), onAny, words);
     if (!error.empty()) return Usage(error);
     if (operands == nullptr && !words.empty())
         return Usage("unexpected argument '" + words.front() + "'");
+    if (!onModem) {
+        if (!modem.empty() || !port.empty()) return Usage("takes no --modem or --port");
+    } else {
+        if (!modem.empty() && !port.empty()) return Usage("give --modem or --port, not both");
+        std::string targetError;
+        if (const int status = FindModemPort(modem, port, target, targetError);
+            status != EXIT_DONE) {
+            env.err << plat::terminalSafe("veltrix-ctl: " + name + ": " + targetError) << "\n";
+            return status;
+        }
+    }
     if (operands != nullptr) *operands = std::move(words);
     return EXIT_DONE;
 }
@@ -72,9 +104,9 @@ int CommandRun::ReadArguments(const char* shortOptions, const option* longOption
 Record CommandRun::Start() const {
     Record record;
     record.Text("command", "Command", name);
-    Record modem;
-    modem.Text("model", "Model", target.model).Text("port", "Port", target.port);
-    record.Nested("modem", "Modem", modem,
+    Record where;
+    where.Text("model", "Model", target.model).Text("port", "Port", target.port);
+    record.Nested("modem", "Modem", where,
                   target.model.empty() ? target.port : target.model + " on " + target.port);
     return record;
 }
@@ -121,10 +153,6 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
         env.out << "veltrix-ctl " << plat::productVersion() << "\n";
         return EXIT_DONE;
     }
-    if (!global.modem.empty() && !global.port.empty()) {
-        env.err << "veltrix-ctl: give --modem or --port, not both" << kTryHelp << "\n";
-        return EXIT_USAGE;
-    }
     if (rest.empty()) {
         env.err << "veltrix-ctl: no command given" << kTryHelp << "\n";
         return EXIT_USAGE;
@@ -138,23 +166,25 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
                 << kTryHelp << "\n";
         return EXIT_USAGE;
     }
-    CommandRun run{env, command->name, {}, global.json, {rest.begin() + 1, rest.end()}};
-    if (!command->onModem) {
-        if (!global.modem.empty() || !global.port.empty())
-            return run.Usage("takes no --modem or --port");
+    CommandRun run{env,
+                   command->name,
+                   global.modem,
+                   global.port,
+                   {},
+                   global.json,
+                   {rest.begin() + 1, rest.end()},
+                   command->onModem};
+    try {
         return command->run(run);
+    } catch (const ui::EndRequested& end) {
+        // The session closed on the way here: echo on, port closed, lock removed.
+        return 128 + end.signal;
     }
-    std::string targetError;
-    if (const int status = FindModemPort(global.modem, global.port, run.target, targetError);
-        status != EXIT_DONE) {
-        env.err << plat::terminalSafe("veltrix-ctl: " + run.name + ": " + targetError) << "\n";
-        return status;
-    }
-    return command->run(run);
 }
 
 std::string UsageText() {
     return "Usage: veltrix-ctl [--modem MODEL | --port NAME] [--json] COMMAND [ARGS]\n"
+           "       (the options before COMMAND may also follow it)\n"
            "\n"
            "Reads and sets the Veltrix Server Modem's settings, checks its lines and fetches its\n"
            "diagnostics without a screen, with the same commands and rules as the panel.\n"

@@ -7,6 +7,7 @@
 #include "link/modem_link.h"
 #include "platform/sys/error.h"
 #include "platform/sys/text.h"
+#include "platform/ui/end_request.h"
 #include "tools/veltrix-ctl/exit_status.h"
 
 namespace vxctl {
@@ -38,6 +39,8 @@ CtlSession::CtlSession(std::string commandName, std::ostream& err)
 }
 
 CtlSession::~CtlSession() {
+    // Ended by a signal: the modem gets its echo back, as at the end of every run.
+    if (ui::endRequested() != 0 && theLink) theLink->SendBeforeClosing("ATE1");
     CloseSession();
     SetLinkErrorReceiver({});
 }
@@ -45,7 +48,8 @@ CtlSession::~CtlSession() {
 void CtlSession::Received(std::uint32_t code, std::string_view text) {
     Failure failure;
     failure.code = code;
-    failure.text = OneLine(text);
+    // The message whole: cut, it would end mid-sentence.
+    failure.text = OneLine(text, text.size());
     if (recorder_ != nullptr) {
         failure.command = recorder_->command();
         failure.answer = OneLine(recorder_->answer());
@@ -87,9 +91,15 @@ int CtlSession::Fail() {
         line += port_ + ": " + f.text;
         if (f.code != plat::ERROR_ACCESS_DENIED) line += " (" + plat::errorText(f.code) + ")";
     } else {
-        line += f.command + ": " + f.text;
-        line += f.answer.empty() ? "; the modem did not answer"
-                                 : "; the modem answered \"" + f.answer + "\"";
+        line += f.command + ": ";
+        if (f.answer.empty()) {
+            line += f.text + "; the modem did not answer";
+        } else if (f.code == ERR_NO_RESPONSE) {
+            // It did respond, only not as asked: "failed to respond" would contradict it.
+            line += "the modem answered \"" + f.answer + "\"";
+        } else {
+            line += f.text + "; the modem answered \"" + f.answer + "\"";
+        }
     }
     err_ << plat::terminalSafe(line) << "\n";
     switch (f.code) {

@@ -4,9 +4,11 @@
 // exchanges, and echo back on at the end.
 //
 // While it lives, the exchange's failures come to it instead of message boxes; Fail() turns the
-// last one into one line on stderr ("veltrix-ctl: COMMAND: AT-COMMAND: message; the modem
-// answered "..."") and its exit status. Destroying it closes the session (CloseSession); the
-// platform's notes of the run follow on stderr, each after "veltrix-ctl: COMMAND: ".
+// last one into one line on stderr ("veltrix-ctl: COMMAND: AT-COMMAND: message; the modem did
+// not answer", or for a modem that answered otherwise than asked "veltrix-ctl: COMMAND:
+// AT-COMMAND: the modem answered "..."") and its exit status. Destroying it closes the session
+// (CloseSession); when the program was asked to end (ui::EndRequested unwinding it), "ATE1" goes
+// first. The platform's notes of the run follow on stderr, each after "veltrix-ctl: COMMAND: ".
 //
 // - Open(port): opens the port and sends "ATE0Q0V1" and "AT+ISW?"; EXIT_DONE, or the status of
 //   what failed (reported): the port held by another program or not permitted gives

@@ -73,9 +73,13 @@ int RunTestCall(CommandRun& run) {
         return session.Refuse(EXIT_MODEM_FAILED,
                               "the modem has no secondary line to call its own port on");
     }
+    if (run.env.errIsTerminal) {
+        session.Note("calling " + number + ": an attempt can take 50 s (Ctrl+C ends it)");
+    }
     const bool passed = PlaceTestCall(number, flags.linkDiagnostics);
-    const int status = passed ? EXIT_DONE : session.Fail();
+    // The echo back first; the call's failure stays the one reported.
     session.CloseCancelled();
+    const int status = passed ? EXIT_DONE : session.Fail();
     Record result = run.Start();
     result.Text("number", "Number", number)
         .Flag("passed", "Result", passed, "Test Pass.", "Test Fail.");

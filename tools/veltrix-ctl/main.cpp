@@ -3,29 +3,37 @@
 #include <csignal>
 #include <iostream>
 
+#include "platform/ui/end_request.h"
 #include "tools/veltrix-ctl/ctl_program.h"
 #include "tools/veltrix-ctl/exit_status.h"
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+// The first of SIGHUP, SIGINT and SIGTERM asks the program to end: the next wait unwinds the
+// command, which gives the modem its echo back, closes the port and removes its lock.
+void OnEndSignal(int signal) { ui::requestEnd(signal); }
 
-void OnInterrupt(int) { interrupted = 1; }
+void HandleSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    ::sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) ::sigaction(signal, &action, nullptr);
+    // A reader gone (| head) is a failed write, reported, not a death that leaves the lock.
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Ctrl+C ends a watch between two polls, so the session still closes as it should.
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    vxctl::CtlEnvironment env{std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1,
-                              [] { return interrupted != 0; }};
+    HandleSignals();
+    vxctl::CtlEnvironment env{std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1};
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const int status = vxctl::RunCtl(args, env);
+    int status = vxctl::RunCtl(args, env);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "veltrix-ctl: cannot write the output\n";
-        return vxctl::EXIT_MODEM_FAILED;
+        status = vxctl::EXIT_MODEM_FAILED;
     }
-    return status;
+    // A request that came after the last wait still ends the program as asked.
+    return ui::endRequested() != 0 ? 128 + ui::endRequested() : status;
 }

@@ -87,13 +87,17 @@ const option kSetOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// What the page's edits take: typed characters, separators included ("555-0001").
+bool IsTyped(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
 std::string ReadChange(int code, const std::string& value, SettingsChange& change) {
     const auto field = [&value](const char* name, std::optional<std::string>& into) -> std::string {
-        if (!IsDigits(value))
-            return std::string("--") + name + " takes digits only: '" + value + "'";
+        if (!IsTyped(value)) return std::string("--") + name + " takes printable characters only";
         if (value.size() > MAX_FIELD_CHARS) {
             return std::string("--") + name + " takes at most " + std::to_string(MAX_FIELD_CHARS) +
-                   " digits";
+                   " characters";
         }
         into = value;
         return {};
@@ -130,16 +134,36 @@ std::string ReadChange(int code, const std::string& value, SettingsChange& chang
     }
 }
 
-void Apply(const SettingsChange& change, IsdnSettings& record, bool& linkDiagnostics) {
+// Applies the change as the page would; "" or why it cannot be: a value given for a field the
+// chosen type leaves unused would be dropped, and the modem has no command that switches link
+// diagnostics off.
+std::string Apply(const SettingsChange& change, IsdnSettings& record, bool& linkDiagnostics) {
     if (change.switchIndex) record.switchIndex = *change.switchIndex;
     if (change.number1) record.number1 = *change.number1;
     if (change.spid1) record.spid1 = *change.spid1;
     if (change.number2) record.number2 = *change.number2;
     if (change.spid2) record.spid2 = *change.spid2;
     if (change.pointToPoint) record.pointToPoint = *change.pointToPoint;
+    if (change.linkDiagnostics && *change.linkDiagnostics == 0 && linkDiagnostics) {
+        return "link diagnostics cannot be switched off: the modem has no command for it";
+    }
     if (change.linkDiagnostics) linkDiagnostics = *change.linkDiagnostics != 0;
     // As the page leaves them once the type is chosen: what the type has no use for is gone.
+    const SettingsFields use = FieldsInUse(record);
+    const std::string type =
+        record.switchIndex >= 0 && record.switchIndex < static_cast<int>(SWITCH_TYPE_NAMES.size())
+            ? std::string(SWITCH_TYPE_NAMES[static_cast<std::size_t>(record.switchIndex)])
+            : std::string("the switch type");
+    const auto given = [](const std::optional<std::string>& value) {
+        return value && !value->empty();
+    };
+    if (!use.spids && (given(change.spid1) || given(change.spid2))) {
+        return type + (use.pointToPoint && record.pointToPoint != 0 ? " point to point" : "") +
+               " takes no SPIDs";
+    }
+    if (!use.number2 && given(change.number2)) return type + " point to point takes no #2";
     ClearUnusedFields(record);
+    return {};
 }
 
 // Whether writing the record changes what the modem keeps: Point to Point is never sent to it.
@@ -206,7 +230,10 @@ int RunSet(CommandRun& run) {
     if (!ReadSettingsAndFlags(session, record, flags)) return session.Fail();
     const IsdnSettings read = record;
     bool linkDiagnostics = flags.linkDiagnostics;
-    Apply(change, record, linkDiagnostics);
+    if (const std::string refused = Apply(change, record, linkDiagnostics); !refused.empty()) {
+        session.CloseCancelled();
+        return session.Refuse(EXIT_USAGE, refused);
+    }
     switch (CheckIsdnSettings(record)) {
         case SettingsCheck::NoSwitchType:
             session.CloseCancelled();
@@ -229,11 +256,11 @@ int RunSet(CommandRun& run) {
     // Sent whatever the writes achieved, as the page's Apply does.
     SendIzCommand();
     if (!failed && session.HasFailed()) failed = session.Fail();
-    if (failed) {
-        session.CloseCancelled();
-        return *failed;
-    }
-    if (const int status = session.CloseStored(linkDiagnostics); status != EXIT_DONE) return status;
+    // Stored as the panel's OK after its Apply stores it, so that both leave the modem alike
+    // and its stored profile with the echo on; a refusal on the way is still the result.
+    const int stored = session.CloseStored(linkDiagnostics);
+    if (failed) return *failed;
+    if (stored != EXIT_DONE) return stored;
     return PrintSet(run, record, linkDiagnostics, changed);
 }
 

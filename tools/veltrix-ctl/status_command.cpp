@@ -1,6 +1,7 @@
 // status: the Port Monitor's rows, once or followed at the page's period.
 #include "diag/port_status.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/end_request.h"
 #include "tools/veltrix-ctl/ctl_command.h"
 #include "tools/veltrix-ctl/exit_status.h"
 #include "tools/veltrix-ctl/modem_reads.h"
@@ -17,6 +18,16 @@ const option kStatusOptions[] = {
     {"watch", no_argument, nullptr, 'w'},
     {nullptr, 0, nullptr, 0},
 };
+
+// The page's period between two polls, in slices so that a request to end is taken at once.
+void WaitForNextPoll() {
+    constexpr std::uint32_t kSliceMs = 100;
+    for (std::uint32_t waited = 0; waited < kPollPeriodMs; waited += kSliceMs) {
+        ui::throwIfEndRequested();
+        plat::clock().sleepMs(kSliceMs);
+    }
+    ui::throwIfEndRequested();
+}
 
 std::string Shown(const PortStateRow& row) { return row.text + (row.up ? " (up)" : " (down)"); }
 
@@ -67,9 +78,9 @@ int RunStatus(CommandRun& run) {
             run.Print(StatusRecord(run, status));
             shown = status;
         }
-        if (!watch || (status.line1.done && status.line2.done)) break;
-        plat::clock().sleepMs(kPollPeriodMs);
-        if (run.env.interrupted()) break;
+        // Nobody reads on (a closed pipe): the failed write is the program's result.
+        if (!watch || !run.env.out || (status.line1.done && status.line2.done)) break;
+        WaitForNextPoll();
     }
     session.CloseCancelled();
     return EXIT_DONE;

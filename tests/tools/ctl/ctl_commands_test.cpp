@@ -209,10 +209,14 @@ class SetShowRoundTrip : public CtlTest, public ::testing::WithParamInterface<Ty
 TEST_P(SetShowRoundTrip, SetThenShowGivesWhatTheModemHolds) {
     const TypeCase& c = GetParam();
     const std::uint32_t code = 1u << c.index;
-    const CtlResult set =
-        Ctl({"set", "--switch-type", c.given, "--number1", "4930123", "--spid1", "0155512399"});
+    // A SPID only where the type has SPIDs: elsewhere it is refused (below).
+    std::vector<std::string> args{"set", "--switch-type", c.given, "--number1", "4930-123"};
+    if (SwitchTypeUsesSpids(code)) args.insert(args.end(), {"--spid1", "0155512399"});
+    const CtlResult set = Ctl(args);
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(modem.device().activeProfile().switchType, static_cast<int>(code));
+    // Written as typed, as the page writes it; the modem lists the digits.
+    EXPECT_EQ(modem.device().activeProfile().numbers[0], "4930-123");
 
     const CtlResult show = Ctl({"--json", "show"});
     ASSERT_EQ(show.status, 0) << show.err;
@@ -220,7 +224,7 @@ TEST_P(SetShowRoundTrip, SetThenShowGivesWhatTheModemHolds) {
     IsdnSettings expected;
     SetIsdnSettings(expected, {.switchCode = static_cast<int>(code),
                                .number1 = "4930123",
-                               .spid1 = "0155512399",
+                               .spid1 = SwitchTypeUsesSpids(code) ? "0155512399" : "",
                                .number2 = "5551235",
                                .spid2 = "01555123500"});
     ClearUnusedFields(expected);
@@ -242,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(EveryType, SetShowRoundTrip,
                          ::testing::Values(TypeCase{0, "Automatic"}, TypeCase{1, "ATT"},
                                            TypeCase{2, "NI1: National ISDN 1"}, TypeCase{3, "8"},
                                            TypeCase{4, "ins64"}, TypeCase{5, "32"},
-                                           TypeCase{6, "VN3-VN4"}, TypeCase{7, "DSS1"}),
+                                           TypeCase{6, "VN3-VN4"}, TypeCase{7, "128"}),
                          [](const ::testing::TestParamInfo<TypeCase>& param) {
                              return "Index" + std::to_string(param.param.index);
                          });

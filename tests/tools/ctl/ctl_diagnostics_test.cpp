@@ -1,6 +1,7 @@
 // veltrix-ctl's status, clock, test-call, dump and debug against the simulated modem.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +13,10 @@
 #include "link/link_error.h"
 #include "link/modem_link.h"
 #include "platform/ui/afx/win_app.h"
+#include "platform/ui/end_request.h"
 #include "tests/session/scripted_modem.h"
 #include "tests/tools/ctl/ctl_fixture.h"
+#include "tools/veltrix-ctl/ctl_program.h"
 
 namespace ctltest {
 namespace {
@@ -104,20 +107,53 @@ TEST_F(CtlColdStartTest, WatchGivesOneRecordPerChangeUntilBothLinesAreDone) {
     EXPECT_EQ(sent.back(), "ATE1");
 }
 
+// Each reply's CR LF after the next command went out: the watch still ends, on the same last
+// record, with the lines up.
+TEST_F(CtlColdStartTest, WatchEndsOnALineWhoseLineEndsComeLate) {
+    for (const std::uint32_t lateMs : {150u, 500u, 2000u}) {
+        SCOPED_TRACE(lateMs);
+        modem.faults().lateLineEndMs = lateMs;
+        const CtlResult r = Ctl({"--json", "status", "--watch"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const Lines_ records = Lines(r.out);
+        ASSERT_FALSE(records.empty());
+        EXPECT_NE(records.back().find("\"layer1\":{\"text\":\"Active\",\"up\":true}"),
+                  std::string::npos)
+            << records.back();
+        EXPECT_TRUE(records.back().ends_with("\"done\":true}}")) << records.back();
+    }
+}
+
 class CtlNoNetworkTest : public CtlTest {
 protected:
     CtlNoNetworkTest() : CtlTest(ColdStart(false)) {}
 };
 
-TEST_F(CtlNoNetworkTest, WatchEndsWhenInterruptedAndStillClosesTheSession) {
-    int polls = 0;
-    const CtlResult r =
-        CtlRaw({"--port", "VXCTL", "status", "--watch"}, false, [&polls] { return ++polls == 5; });
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.out.starts_with("Command:  status\n")) << r.out;
-    const Lines_ sent = CommandsSent();
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "ATI14"), 5);
-    EXPECT_EQ(sent.back(), "ATE1");
+// A signal ends every command within a second, whatever it waits for: the modem gets its echo
+// back (the device's own state says so), the port is closed, the status is 128 + the signal.
+TEST_F(CtlNoNetworkTest, ASignalEndsEveryCommandWithinASecondAndGivesTheEchoBack) {
+    ExpectEverySignalEnds({
+        {"opening", {"show"}, 4000, 1000},
+        {"mid-exchange", {"dump"}, 0, 1500},
+        {"watching", {"status", "--watch"}, 0, 3000},
+    });
+}
+
+TEST_F(CtlTest, ASignalEndsATestCallBeingDialledAndGivesTheEchoBack) {
+    ExpectEverySignalEnds({{"dialling", {"test-call", "5559999"}, 0, 4000}});
+}
+
+// A reader that is gone ends a watch: the failed write is the result, the session still closes.
+TEST_F(CtlNoNetworkTest, AWatchWhoseOutputFailsEndsAndClosesTheSession) {
+    std::ostringstream out;
+    std::ostringstream err;
+    out.setstate(std::ios::badbit);
+    vxctl::CtlEnvironment env{out, err, false};
+    const std::uint64_t start = clock.monotonicMs();
+    vxctl::RunCtl({"--port", "VXCTL", "status", "--watch"}, env);
+    EXPECT_LT(clock.monotonicMs() - start, 3000u);
+    EXPECT_FALSE(modem.isOpen());
+    EXPECT_EQ(CommandsSent().back(), "ATE1");
 }
 
 TEST_F(CtlTest, ClockReadsTheModemsClockAndSetsItFromTheLocalTime) {
@@ -189,10 +225,32 @@ TEST_F(CtlTest, TestCallGivesItsVerdictInTheExitStatus) {
 
     const CtlResult fail = Ctl({"--json", "test-call", "5559999"});
     EXPECT_EQ(fail.status, 1);
-    EXPECT_TRUE(fail.err.starts_with("veltrix-ctl: test-call: ATD5559999: ")) << fail.err;
+    // What the modem said, whole, and not contradicted.
+    EXPECT_EQ(fail.err, "veltrix-ctl: test-call: ATD5559999: the modem answered \"NO ANSWER\"\n");
     const nlohmann::ordered_json failed = ParsedJson(fail.out);
     EXPECT_EQ(failed.at("number"), "5559999");
     EXPECT_EQ(failed.at("passed"), false);
+}
+
+// A person at a terminal learns before the dial that it may take its time; a script does not.
+TEST_F(CtlTest, ADialTellsAPersonThatAnAttemptCanTake50Seconds) {
+    const std::string notice =
+        "veltrix-ctl: test-call: calling 5551236: an attempt can take 50 s (Ctrl+C ends it)\n";
+    const CtlResult person = CtlRaw({"--port", "VXCTL", "test-call", "5551236"}, true);
+    EXPECT_EQ(person.status, 0) << person.err;
+    EXPECT_EQ(person.err, notice);
+    const CtlResult script = CtlRaw({"--port", "VXCTL", "test-call", "5551236"}, false);
+    EXPECT_EQ(script.status, 0) << script.err;
+    EXPECT_EQ(script.err, "");
+}
+
+// The closing "ATE1" failing too does not take the place of the failure that decided the run.
+TEST_F(CtlTest, AFailedTestCallStaysTheFailureWhenTheClosingEchoFailsToo) {
+    modem.faults().errorCommands = {"E1"};
+    const CtlResult r = Ctl({"test-call", "5559999"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "veltrix-ctl: test-call: ATD5559999: the modem answered \"NO ANSWER\"\n");
+    EXPECT_EQ(CommandsSent().back(), "ATE1");
 }
 
 TEST_F(CtlFilesTest, DumpIsByteForByteThePanelsFileForTheSameDevice) {
@@ -294,6 +352,23 @@ TEST_F(CtlTest, DebugDecodesBothRecordsAndNamesTheFlagBitsSet) {
                       "  Flag 3:  1C  LogQstakFrames  CallOriginate  SwapCallRef"}));
     EXPECT_EQ(CommandsSent(),
               (Lines_{"ATE0Q0V1", "AT+ISW?", "AT!DE00B0", "AT!DE00B1", "AT!00E2", "ATE1"}));
+}
+
+// The first record's answer held past the reply time-out: the answer to its second sending is the
+// first record, and the second record is its own, as on a clean line.
+TEST_F(CtlTest, DebugOnAStalledLineGivesWhatTheCleanLineGives) {
+    const CtlResult clean = Ctl({"debug"});
+    ASSERT_EQ(clean.status, 0) << clean.err;
+    for (const std::size_t afterBytes : {0u, 12u, 40u}) {
+        SCOPED_TRACE(afterBytes);
+        modem.faults().stallCommand = "!DE00B0";
+        modem.faults().stallAfterBytes = afterBytes;
+        modem.faults().stallMs = 8000;
+        const CtlResult stalled = Ctl({"debug"});
+        EXPECT_EQ(stalled.status, 0) << stalled.err;
+        EXPECT_EQ(stalled.out, clean.out);
+        modem.faults() = {};
+    }
 }
 
 TEST_F(CtlTest, DebugGoesOnAfterAFailedReadAndSaysWhichFailed) {

@@ -1,10 +1,12 @@
 #include "tests/tools/ctl/ctl_fixture.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/ui/end_request.h"
 #include "tools/veltrix-ctl/ctl_program.h"
 
 namespace ctltest {
@@ -15,11 +17,10 @@ CtlTest::CtlTest(sim::DeviceConfig config) : modem(clock, std::move(config)) {
     modem.attach("VXCTL");
 }
 
-CtlResult CtlTest::CtlRaw(const std::vector<std::string>& args, bool errIsTerminal,
-                          std::function<bool()> interrupted) {
+CtlResult CtlTest::CtlRaw(const std::vector<std::string>& args, bool errIsTerminal) {
     std::ostringstream out;
     std::ostringstream err;
-    vxctl::CtlEnvironment env{out, err, errIsTerminal, std::move(interrupted)};
+    vxctl::CtlEnvironment env{out, err, errIsTerminal};
     CtlResult result;
     result.status = vxctl::RunCtl(args, env);
     result.out = out.str();
@@ -31,6 +32,31 @@ CtlResult CtlTest::Ctl(const std::vector<std::string>& args) {
     std::vector<std::string> all{"--port", "VXCTL"};
     all.insert(all.end(), args.begin(), args.end());
     return CtlRaw(all);
+}
+
+void CtlTest::ExpectEverySignalEnds(const std::vector<SignalMoment>& moments) {
+    for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        for (const SignalMoment& m : moments) {
+            SCOPED_TRACE(std::string(m.name) + ", signal " + std::to_string(signal));
+            modem.faults().replyDelayMs = m.replyDelayMs;
+            const std::uint64_t at = clock.monotonicMs() + m.signalAtMs;
+            clock.schedule(at, [signal] { ui::requestEnd(signal); });
+            std::vector<std::string> args{"--port", "VXCTL"};
+            args.insert(args.end(), m.args.begin(), m.args.end());
+            const CtlResult r = CtlRaw(args);
+            ui::clearEndRequest();
+            EXPECT_EQ(r.status, 128 + signal) << r.err;
+            EXPECT_LE(clock.monotonicMs(), at + 1000);
+            EXPECT_FALSE(modem.isOpen());
+            EXPECT_TRUE(modem.device().activeProfile().echo);
+            const std::vector<std::string> sent = CommandsSent();
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(sent.back(), "ATE1");
+            // Whatever the modem still had to say is gone with the line.
+            modem.faults().replyDelayMs = 0;
+            clock.advanceTo(clock.monotonicMs() + 40000);
+        }
+    }
 }
 
 std::vector<std::string> CtlTest::CommandsSent() {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -27,11 +26,19 @@ protected:
 
     // veltrix-ctl --port VXCTL with these arguments (options and command).
     CtlResult Ctl(const std::vector<std::string>& args);
-    // veltrix-ctl with exactly these arguments, with stderr taken for a terminal or not, asked
-    // to stop once interrupted says so.
-    CtlResult CtlRaw(
-        const std::vector<std::string>& args, bool errIsTerminal = false,
-        std::function<bool()> interrupted = [] { return false; });
+    // veltrix-ctl with exactly these arguments, with stderr taken for a terminal or not.
+    CtlResult CtlRaw(const std::vector<std::string>& args, bool errIsTerminal = false);
+    // A moment of a command's run at which a signal comes.
+    struct SignalMoment {
+        const char* name;
+        std::vector<std::string> args;  // after --port VXCTL
+        std::uint32_t replyDelayMs;     // a slow modem keeps the opening waiting
+        std::uint64_t signalAtMs;       // after the start
+    };
+    // Runs each command with SIGHUP, SIGTERM and SIGINT at its moment: the status is 128 + the
+    // signal, the run ends within a second of it with the port closed, "ATE1" sent last and the
+    // device's echo on.
+    void ExpectEverySignalEnds(const std::vector<SignalMoment>& moments);
     // The command lines the device received since the previous call, without the continuation
     // CRs and the spaces that end memory displays.
     std::vector<std::string> CommandsSent();

@@ -3,27 +3,11 @@
 # through the registry hive, its output, its exit statuses and a port held by another program.
 #   ctl_on_pty.sh VELTRIX_CTL VELTRIX_SIM VELTRIX_MODEM
 # Every wait is bounded; the simulator is stopped on every way out.
-set -u
 ctl=$1
 sim=$2
 installer=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/vxctl-pty.XXXXXX")
-# Lock files are named after the link: a name no other run uses at the same time.
-link=$work/ttyVXCTL$$
-pid=
-cleanup() {
-    for p in $pid; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-export VELTRIX_REGISTRY=$work/system.reg TZ=UTC
-
-"$sim" --link "$link" --state "$work/state" </dev/null >"$work/sim.log" 2>&1 &
-pid=$!
-for _ in $(seq 100); do [[ -L $link ]] && break; sleep 0.05; done
-[[ -L $link ]] || { echo "the simulator did not start:" >&2; cat "$work/sim.log" >&2; exit 1; }
+. "$(dirname "$0")/sim_on_pty.sh"
+start_sim --state "$work/state"
 
 # No modem installed yet, then the one installed modem.
 timeout 20 "$ctl" show >"$work/out" 2>"$work/err"
@@ -44,8 +28,8 @@ grep -q '^#1:                4930123$' "$work/out" || fail "number not read back
 grep -q '^SPID1:$' "$work/out" || fail "SPID not cleared: $(cat "$work/out")"
 
 # A wrong argument: one line, a pointer to --help, status 2.
-timeout 5 "$ctl" set --number1 12ab >"$work/out" 2>"$work/err"
-[[ $? == 2 && $(cat "$work/err") == "veltrix-ctl: set: --number1 takes digits only: '12ab'; try 'veltrix-ctl --help'" ]] ||
+timeout 5 "$ctl" set --number1 12345678901234567 >"$work/out" 2>"$work/err"
+[[ $? == 2 && $(cat "$work/err") == "veltrix-ctl: set: --number1 takes at most 16 characters; try 'veltrix-ctl --help'" ]] ||
     fail "usage: $(cat "$work/err")"
 
 # The dump on standard output, in the file's layout.

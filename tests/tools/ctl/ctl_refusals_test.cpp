@@ -2,11 +2,17 @@
 // nothing, a port that is taken or missing, and the choice of the modem.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
 
+#include "link/link_error.h"
+#include "platform/sys/error.h"
 #include "platform/sys/serial.h"
 #include "tests/session/modem_registry.h"
+#include "tests/support/refused_writes.h"
 #include "tests/tools/ctl/ctl_fixture.h"
+#include "tools/veltrix-ctl/ctl_session.h"
 
 namespace ctltest {
 namespace {
@@ -16,8 +22,7 @@ using Lines_ = std::vector<std::string>;
 constexpr const char* kTryHelp = "; try 'veltrix-ctl --help'\n";
 constexpr const char* kNoResponse =
     "Modem failed to respond. Make sure it is properly connected and turned on. If it is an "
-    "internal modem or is "
-    "connected, verify that the interrupt for the port is...";
+    "internal modem or is connected, verify that the interrupt for the port is properly set.";
 
 TEST_F(CtlTest, WrongArgumentsGetOneLineAPointerToHelpAndStatusTwo) {
     const struct {
@@ -28,13 +33,19 @@ TEST_F(CtlTest, WrongArgumentsGetOneLineAPointerToHelpAndStatusTwo) {
         {{"frobnicate"}, "veltrix-ctl: unknown command 'frobnicate'"},
         {{"--colour", "show"}, "veltrix-ctl: unknown option '--colour'"},
         {{"--modem"}, "veltrix-ctl: option '--modem' needs a value"},
-        {{"--modem", "X", "--port", "Y", "show"}, "veltrix-ctl: give --modem or --port, not both"},
+        {{"--modem", "X", "--port", "Y", "show"},
+         "veltrix-ctl: show: give --modem or --port, not both"},
+        {{"--modem", "X", "show", "--port", "Y"},
+         "veltrix-ctl: show: give --modem or --port, not both"},
+        // A wrong argument is named before the modem is looked for.
+        {{"--modem", "Nobody's", "set", "--spid1", "01234567890123456"},
+         "veltrix-ctl: set: --spid1 takes at most 16 characters"},
         {{"show", "now"}, "veltrix-ctl: show: unexpected argument 'now'"},
         {{"set", "--number1"}, "veltrix-ctl: set: option '--number1' needs a value"},
-        {{"set", "--number1", "555-1234"},
-         "veltrix-ctl: set: --number1 takes digits only: '555-1234'"},
+        {{"set", "--number1", "555\t1234"},
+         "veltrix-ctl: set: --number1 takes printable characters only"},
         {{"set", "--spid1", "01234567890123456"},
-         "veltrix-ctl: set: --spid1 takes at most 16 digits"},
+         "veltrix-ctl: set: --spid1 takes at most 16 characters"},
         {{"set", "--switch-type", "QSIG"}, "veltrix-ctl: set: unknown switch type 'QSIG'"},
         {{"set", "--switch-type", "3"}, "veltrix-ctl: set: unknown switch type '3'"},
         {{"set", "--point-to-point", "yes"}, "veltrix-ctl: set: --point-to-point takes on or off"},
@@ -58,6 +69,18 @@ TEST_F(CtlTest, WrongArgumentsGetOneLineAPointerToHelpAndStatusTwo) {
     EXPECT_EQ(CommandsSent(), Lines_{});
 }
 
+TEST_F(CtlTest, TheProgramsOptionsMayFollowTheCommand) {
+    const CtlResult before = CtlRaw({"--json", "--port", "VXCTL", "status"});
+    const CtlResult after = CtlRaw({"status", "--json", "--port=VXCTL"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_TRUE(before.out.starts_with("{\"command\":\"status\"")) << before.out;
+    EXPECT_EQ(after.out, before.out);
+    const CtlResult mixed = CtlRaw({"--port", "VXCTL", "set", "--json", "--number1", "5551234"});
+    EXPECT_EQ(mixed.status, 0) << mixed.err;
+    EXPECT_TRUE(mixed.out.starts_with("{\"command\":\"set\"")) << mixed.out;
+}
+
 TEST_F(CtlTest, HelpAndVersionNeedNoModem) {
     const CtlResult help = CtlRaw({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -70,34 +93,74 @@ TEST_F(CtlTest, HelpAndVersionNeedNoModem) {
     EXPECT_EQ(CommandsSent(), Lines_{});
 }
 
-TEST_F(CtlTest, SpidCheckRefusesBeforeAnythingIsWritten) {
-    // A dry run refuses what the write would refuse.
-    for (const Lines_& args : {Lines_{"set", "--switch-type", "ATT", "--spid1", ""},
-                               Lines_{"set", "--dry-run", "--switch-type", "ATT", "--spid1", ""}}) {
-        const CtlResult r = Ctl(args);
-        EXPECT_EQ(r.status, 2) << args[1];
-        EXPECT_EQ(r.err,
-                  "veltrix-ctl: set: SPIDs are mandatory in NI-1, ATT, NT multipoint protocol "
-                  "switch type.\n");
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATE1"}));
-        EXPECT_EQ(modem.device().activeProfile().switchType, 4);
+// What the page's rules refuse, or what set could not do, is refused before anything is written:
+// nothing is dropped silently and nothing is claimed.
+TEST_F(CtlTest, SettingsTheModemCannotTakeAreRefusedBeforeAnythingIsWritten) {
+    const struct {
+        Lines_ args;
+        const char* err;
+    } cases[] = {
+        {{"--switch-type", "ATT", "--spid1", ""},
+         "SPIDs are mandatory in NI-1, ATT, NT multipoint protocol switch type."},
+        {{"--switch-type", "DSS1", "--spid1", "0155512341"}, "DSS1: Euro-ISDN takes no SPIDs"},
+        {{"--switch-type", "1TR6", "--spid2", "1"}, "1TR6: Deutsche Telecom takes no SPIDs"},
+        {{"--point-to-point", "on", "--spid1", "0155512341"},
+         "NI1: National ISDN 1 point to point takes no SPIDs"},
+        {{"--point-to-point", "on", "--number2", "5551299"},
+         "NI1: National ISDN 1 point to point takes no #2"},
+        {{"--link-diagnostics", "off"},
+         "link diagnostics cannot be switched off: the modem has no command for it"},
+    };
+    // Link diagnostics on, as the panel's box turns them on.
+    ASSERT_EQ(Ctl({"set", "--link-diagnostics", "on"}).status, 0);
+    ASSERT_TRUE(modem.device().linkDiagnostics());
+    CommandsSent();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        Lines_ args{"set"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        // A dry run refuses what the write would refuse.
+        for (const bool dryRun : {false, true}) {
+            Lines_ run = args;
+            if (dryRun) run.insert(run.begin() + 1, "--dry-run");
+            const CtlResult r = Ctl(run);
+            EXPECT_EQ(r.status, 2) << dryRun;
+            EXPECT_EQ(r.err, std::string("veltrix-ctl: set: ") + c.err + "\n");
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATE1"}));
+            EXPECT_EQ(modem.device().activeProfile().switchType, 4);
+            EXPECT_TRUE(modem.device().linkDiagnostics());
+        }
     }
+    // The empty SPID of a type without SPIDs is what the page writes: taken.
+    EXPECT_EQ(Ctl({"set", "--switch-type", "DSS1", "--spid1", ""}).status, 0);
 }
 
-TEST_F(CtlTest, ACommandTheModemRefusesStopsTheWriteNamesItAndStillSendsIz) {
-    modem.faults().errorCommands = {"&Z5="};
-    const std::string storedSpid = modem.device().storedProfile().numbers[1];
-    const CtlResult r = Ctl({"set", "--spid1", "0155512341"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "veltrix-ctl: set: AT&Z5=0155512341: " + std::string(kNoResponse) +
-                         "; the modem answered \"ERROR\"\n");
-    EXPECT_EQ(r.out, "");
-    // At every speed, as the exchange's fall-back does; no AT&W, the stored profile untouched.
-    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "AT+ISW=4",
-                                      "AT&Z4=5551234", "AT&Z5=0155512341", "AT&Z5=0155512341",
-                                      "AT&Z5=0155512341", "AT+IZ=0", "ATE1"}));
-    EXPECT_EQ(modem.device().storedProfile().numbers[1], storedSpid);
+// A refused write is named, the rest of the record is not written, "AT+IZ=0" still goes out and
+// what was accepted is stored as the panel's OK stores it: with the echo on, unless the modem
+// refuses the echo itself. The status says that not all was done.
+TEST_F(CtlTest, ARefusedWriteIsNamedAndLeavesTheModemAsThePanelsOkDoes) {
+    const Lines_ opening{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2"};
+    for (const vxtest::RefusedWrite& c : vxtest::kRefusedWrites) {
+        SCOPED_TRACE(c.refused);
+        modem.faults().errorCommands = {c.refused};
+        const CtlResult r = Ctl({"set", "--spid1", "0155512341"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err,
+                  "veltrix-ctl: set: " + c.failedCommand + ": the modem answered \"ERROR\"\n");
+        EXPECT_EQ(r.out, "");
+        Lines_ want = opening;
+        want.insert(want.end(), vxtest::kWritesBeforeSpid1.begin(),
+                    vxtest::kWritesBeforeSpid1.end());
+        want.insert(want.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(CommandsSent(), want);
+        EXPECT_EQ(modem.device().storedProfile().numbers[1], c.storedSpid1);
+        EXPECT_EQ(modem.device().storedProfile().echo, c.storedEcho);
+        // The next run starts from the modem's own state again.
+        modem.faults().errorCommands.clear();
+        ASSERT_EQ(Ctl({"set", "--spid1", "01 5551234 00"}).status, 0);
+        CommandsSent();
+    }
 }
 
 TEST_F(CtlTest, ASilentModemIsNamedWithTheCommandThatGotNoAnswer) {
@@ -152,6 +215,76 @@ TEST_F(CtlTest, TheModemIsFoundAsTheSelectionDialogFindsIt) {
     EXPECT_EQ(unknown.status, 4);
     EXPECT_EQ(unknown.err, "veltrix-ctl: show: no modem of model \"Beta\" installed\n");
 }
+
+// How each failure of the port or the device ends: the status a script can act on.
+TEST_F(CtlTest, EachFailureOfThePortOrTheDeviceHasItsStatus) {
+    const struct {
+        const char* name;
+        bool opened;  // the failure comes after the opening commands
+        plat::Error code;
+        int status;
+    } cases[] = {
+        {"held by another program", false, plat::ERROR_ACCESS_DENIED, 3},
+        {"not permitted", false, plat::ERROR_PRIVILEGE_NOT_HELD, 3},
+        {"no such port", false, plat::ERROR_FILE_NOT_FOUND, 4},
+        {"no such path", false, plat::ERROR_PATH_NOT_FOUND, 4},
+        {"vanished mid-session", true, plat::ERROR_FILE_NOT_FOUND, 1},
+        {"disconnected mid-session", true, plat::ERROR_DEVICE_NOT_CONNECTED, 1},
+        {"refused mid-session", true, plat::ERROR_ACCESS_DENIED, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream err;
+        vxctl::CtlSession session("show", err);
+        if (c.opened) {
+            ASSERT_EQ(session.Open("VXCTL"), 0);
+        }
+        ReportLinkError(c.code, false);
+        EXPECT_EQ(session.Fail(), c.status);
+        EXPECT_NE(err.str().find(c.opened ? "veltrix-ctl: show: AT+ISW?: " : "veltrix-ctl: show: "),
+                  std::string::npos)
+            << err.str();
+    }
+}
+
+TEST_F(CtlTest, ADeviceThatVanishesMidSessionIsAModemFailure) {
+    modem.faults().dropAfterCommands = 3;
+    const CtlResult r = Ctl({"show"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(r.err.starts_with("veltrix-ctl: show: ")) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+// The test call needs the secondary line, whatever the primary one does.
+class CtlLineMissingTest : public CtlTest, public ::testing::WithParamInterface<int> {
+protected:
+    CtlLineMissingTest() : CtlTest(WithoutLine(GetParam())) {}
+    static sim::DeviceConfig WithoutLine(int line) {
+        sim::DeviceConfig config;
+        config.linePresent[static_cast<std::size_t>(line)] = false;
+        return config;
+    }
+};
+
+TEST_P(CtlLineMissingTest, TheTestCallIsRefusedOnlyWithoutTheSecondaryLine) {
+    const bool secondaryMissing = GetParam() == 1;
+    const CtlResult r = Ctl({"test-call", "5551236"});
+    const Lines_ sent = CommandsSent();
+    const bool dialled = std::find(sent.begin(), sent.end(), "ATD5551236") != sent.end();
+    EXPECT_EQ(dialled, !secondaryMissing);
+    if (secondaryMissing) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err,
+                  "veltrix-ctl: test-call: the modem has no secondary line to call its own port "
+                  "on\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherLine, CtlLineMissingTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& line) {
+                             return line.param == 0 ? std::string("WithoutThePrimary")
+                                                    : std::string("WithoutTheSecondary");
+                         });
 
 // A model added as UTF-8 comes back as the same UTF-8, in JSON and in text, and names the modem
 // again; what a hand-edited hive holds reaches the terminal only escaped.
