@@ -589,7 +589,9 @@ TEST_F(EndRequestTest, CtrlCTypedWhileTheModemKeepsSilent) {
 
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(device.isOpen());
-    EXPECT_LE(clock.monotonicMs(), typedMs + 200);
+    // Read within a fifth of a second: the echo's command follows the CR a quarter second later.
+    EXPECT_EQ(linesHeard(), (std::vector<std::string>{"ATE0Q0V1", "ATE1"}));
+    EXPECT_LE(device.heard().back().atMs, typedMs + 200 + 250);
     EXPECT_EQ(ui::endRequested(), SIGINT);
 }
 
