@@ -50,8 +50,10 @@ function fieldOf(message) {
         if (message.includes("--" + id))
             return id;
     }
-    if (message.includes("SPIDs are mandatory"))
+    if (message.includes("SPIDs are mandatory") || message.includes("takes no SPIDs"))
         return "spid1";
+    if (message.includes("takes no #2"))
+        return "number2";
     if (message.includes("switch type") || message.includes("--switch-type"))
         return "switch-type";
     return null;
@@ -61,12 +63,16 @@ function onOff(id) {
     return byId(id).checked ? "on" : "off";
 }
 
+// The type, and the texts the person changed: what the chosen type has no use for and was left
+// as read is for set to clear, as the sheet's page does.
 function setArguments() {
     const args = [];
     if (switchType.value)
         args.push("--switch-type", switchType.value);
-    for (const id of TEXT_FIELDS)
-        args.push("--" + id, byId(id).value);
+    for (const id of TEXT_FIELDS) {
+        if (!shown || byId(id).value !== shown[id])
+            args.push("--" + id, byId(id).value);
+    }
     args.push("--point-to-point", onOff("point-to-point"), "--link-diagnostics", onOff("link-diagnostics"));
     return args;
 }

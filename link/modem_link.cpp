@@ -129,15 +129,52 @@ void ModemLink::SendBeforeClosing(std::string_view command) {
     if (!IsOpen()) {
         return;
     }
+    // Left unread, the interrupted exchange's answer would pass for the answer awaited below.
+    if (!DropInputUntil(0, {})) {
+        return;
+    }
     // A call being dialled takes the first character as its end, not as part of a command: a
     // CR alone ends it (its "NO CARRIER" awaited briefly) and is an empty line to a modem in
     // command mode.
     bool ready = false;
     if (WriteAll("\r", 1) != 0 || portHandle->waitForInput(kAbortWaitMs, ready) != 0 ||
-        WriteCommand(command, 0) != 0) {
+        !DropInputUntil(0, {}) || WriteCommand(command, 0) != 0) {
         return;
     }
-    portHandle->waitForInput(kAnswerWaitMs, ready);
+    // The whole answer is read: a final line left in the port would be the next program's
+    // first reply, and shift every reply after it.
+    DropInputUntil(kAnswerWaitMs, {"OK\r\n", "ERROR\r\n"});
+}
+
+bool ModemLink::DropInputUntil(std::uint32_t timeoutMs,
+                               std::initializer_list<std::string_view> finals) {
+    const std::uint64_t deadline = plat::clock().monotonicMs() + timeoutMs;
+    std::string tail;
+    for (;;) {
+        std::size_t count = 0;
+        do {
+            if (ReadAvailable(count) != 0) {
+                return false;
+            }
+            tail.append(rxBuffer.data(), count);
+        } while (count != 0);
+        for (const std::string_view end : finals) {
+            if (tail.ends_with(end)) {
+                return true;
+            }
+        }
+        // Only the end of what came is looked at; the longest final line fits in 16 bytes.
+        if (tail.size() > 16) {
+            tail.erase(0, tail.size() - 16);
+        }
+        const std::uint64_t now = plat::clock().monotonicMs();
+        bool ready = false;
+        if (finals.size() == 0 || now >= deadline ||
+            portHandle->waitForInput(static_cast<std::uint32_t>(deadline - now), ready) != 0 ||
+            !ready) {
+            return finals.size() == 0;
+        }
+    }
 }
 
 plat::Error ModemLink::WriteAll(const void* data, std::size_t size) {

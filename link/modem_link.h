@@ -27,10 +27,11 @@
 //   such a request between two continuation characters: it writes the space that ends the
 //   display at once, then throws.
 // - SendBeforeClosing(command): writes a CR (it ends a call being dialled), waits at most 250 ms
-//   for an answer to it, then writes command CR LF and waits, at most half a second, for the
-//   modem's answer to begin, so that the line carries the command at the link's speed before
-//   the port is closed and its settings put back. It takes no request to end; failures are
-//   ignored.
+//   for an answer to it, then writes command CR LF and reads, at most half a second, until the
+//   modem's final "OK" or "ERROR" line has come, so that the line carries the command at the
+//   link's speed before the port is closed and its settings put back, and nothing of the answer
+//   is left for the port's next user. What the interrupted exchange left unread is dropped
+//   first. It takes no request to end; failures are ignored.
 //
 // theLink exists from module load; CloseSession destroys it, and a later session makes a fresh
 // one with CreateLink.
@@ -40,6 +41,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +80,9 @@ public:
     void ClosePort() { portHandle.reset(); }
 
 private:
+    // Reads what waits and what comes within timeoutMs, dropping it, until a text that ends with
+    // one of finals has come (none: only what waits now); false on an error of the port.
+    bool DropInputUntil(std::uint32_t timeoutMs, std::initializer_list<std::string_view> finals);
     // Writes all of data, going on after a partial write.
     plat::Error WriteAll(const void* data, std::size_t size);
     // Waits paceDelay ms after the previous write returned, then writes one byte.

@@ -101,8 +101,8 @@ class ConsoleTest(unittest.TestCase):
         cases = [
             # field, typed, the field that shows the refusal, its text
             ("spid1", "", "spid1", "SPIDs are mandatory in NI-1, ATT, NT multipoint protocol switch type."),
-            ("number1", "1" * 17, "number1", "--number1 takes at most 16 digits"),
-            ("spid2", "0155x", "spid2", "--spid2 takes digits only: '0155x'"),
+            ("number1", "1" * 17, "number1", "--number1 takes at most 16 characters"),
+            ("spid2", "0" * 17, "spid2", "--spid2 takes at most 16 characters"),
         ]
         for field, typed, shown_at, message in cases:
             with self.subTest(field=field, typed=typed):
@@ -224,7 +224,7 @@ class ConsoleTest(unittest.TestCase):
         c.await_state("testcall", "busy")
         # Three attempts, one at each speed, each of them waiting its time-out.
         c.await_state("testcall", "failed", seconds=60)
-        self.assertTrue(c.text("testcall-verdict").startswith("Test Fail. AT+ISP=0: Modem failed to respond."),
+        self.assertTrue(c.text("testcall-verdict").startswith('Test Fail. AT+ISP=0: the modem answered "ERROR"'),
                         c.text("testcall-verdict"))
         self.assertNotIn("ATD5551236", c.commands_received())
 

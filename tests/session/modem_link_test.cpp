@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/sys/error.h"
 #include "platform/ui/end_request.h"
@@ -125,6 +126,24 @@ TEST_F(ModemLinkTest, AnEndRequestDuringTheContinuationEndsTheDisplayFirst) {
     for (std::size_t i = first; i < modem.writes().size(); ++i) bytes += modem.writes()[i].bytes;
     // The request comes during the eleventh 5 ms pause; that CR still goes, then the space.
     EXPECT_EQ(bytes, "AT!9A00\r\n" + std::string(11, '\r') + " ");
+}
+
+// The echo's command at the end: what the interrupted exchange left unread does not pass for its
+// answer, and its answer is read whole, split or not, so none of it is the port's next user's
+// first reply.
+TEST_F(ModemLinkTest, TheClosingCommandsAnswerIsReadWholeAndNothingIsLeftInThePort) {
+    modem.sendAt(clock.monotonicMs() + 1, "04 04 00 04 00\r\n\r\nOK\r\n");
+    clock.advanceTo(clock.monotonicMs() + 5);
+    modem.setRule([](const std::string& line, std::uint32_t) {
+        return line == "ATE1" ? std::vector<Chunk>{{2, "\r\nOK"}, {40, "\r\n"}}
+                              : std::vector<Chunk>{};
+    });
+    theLink->SendBeforeClosing("ATE1");
+    EXPECT_EQ(modem.heard().back().line, "ATE1");
+    clock.advanceTo(clock.monotonicMs() + 1000);
+    std::size_t count = 99;
+    ASSERT_EQ(theLink->ReadAvailable(count), 0u);
+    EXPECT_EQ(count, 0u) << theLink->rxBuffer.data();
 }
 
 TEST_F(ModemLinkTest, ReadAvailableTakesAtMostTheReceiveArea) {
