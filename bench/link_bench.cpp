@@ -27,6 +27,7 @@
 #include "link/link_error.h"
 #include "link/modem_link.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/inprocess_port.h"
 #include "platform/ui/messages.h"
 #include "tests/support/ui/scripted_user.h"
 

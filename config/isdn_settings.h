@@ -21,10 +21,11 @@
 //   switch type, not without SPID 1 for a type with SPIDs on a multipoint line.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
+
+// SWITCH_TYPE_NAMES: the items of the switch type list, by switchIndex.
+#include "res/switch_type_names.h"
 
 struct IsdnSettingsReply;
 
@@ -44,16 +45,6 @@ inline constexpr int NO_SWITCH_INDEX = -1;
 
 // What the page accepts in each of its four edits.
 inline constexpr int MAX_FIELD_CHARS = 16;
-
-// The items of the switch type list, by switchIndex (not sorted: the order of the wire codes).
-inline constexpr std::array<std::string_view, 8> SWITCH_TYPE_NAMES{"Automatic",
-                                                                   "ATT: AT&T ESS 5",
-                                                                   "NI1: National ISDN 1",
-                                                                   "NTI: Northern Telecom DMS 100",
-                                                                   "INS64: NTT (Japan)",
-                                                                   "1TR6: Deutsche Telecom",
-                                                                   "VN3-VN4: France Telecom",
-                                                                   "DSS1: Euro-ISDN"};
 
 // The switch types by their wire code: 1, 2, 4 and 8 use SPIDs; 16, 32, 64 and 128 use none.
 // Any other code is neither.

@@ -1,17 +1,14 @@
 // WriteDiagnosticDump: the diagnostic log file, a snapshot of the modem for support staff.
 //
 // Builds the whole text in memory, then writes it to path ("\" stands for "/") in one piece:
-// - the local date and time, "%A, %B %d, %Y,  %H:%M:%S" with English names, and "\r\n";
-// - the raw replies of "ATI3", "ATI8", "AT&V" and "AT!00E2" (3 continuations), no labels;
-// - the raw memory displays, 95 continuations each, under their labels: "\nQStack Variables
-//   Memory:" "AT!9A00"; "\nTX Frames Memory:" "AT!A800", "AT!AB00"; "\nRX Frames Memory:"
-//   "AT!AE00", "AT!B100"; then with 63 continuations "\nRam Banked Variables 0:" "AT!DE00B0" and
-//   "\nRam Banked Variables 1:" "AT!DE00B1";
+// - the local date and time (English names) and "\r\n";
+// - for each command of the dump's table (DUMP_ROWS in diagnostic_dump.cpp), in order, its label
+//   and its raw reply, copied exactly as SendAtCommand collected it;
 // - FormatLineInfo's text for line 1 and for line 2 (a line that cannot be read gives its header
 //   alone and does not fail the dump).
-// Replies are copied exactly as SendAtCommand collected them. progressBar (may be null) is set
-// with PBM_SETPOS to 10 after the header, then 10, 20, 40, 60, 80, 90 after the memory displays
-// and 100 after the line blocks; the caller puts it back to 0. The busy cursor shows throughout.
+// progressBar (may be null) is set with PBM_SETPOS to 10 after the header, then to the position
+// each row of the table names, and to 100 after the line blocks; the caller puts it back to 0.
+// The busy cursor shows throughout.
 //
 // The file is replaced as a whole (a new file beside it, flushed and renamed over it), so a link
 // or FIFO at its place is replaced rather than followed.

@@ -35,13 +35,13 @@ LineState DecodeLine(const LineCodes& codes, const PortStatusInputs& inputs, boo
 
 PortStatus DecodePortStatus(std::string_view reply, const PortStatusInputs& inputs) {
     DumpCursor cursor{0, 0};
-    const std::string layer1 = ReadDumpField(reply, cursor, 1, false);
+    const std::string layer1 = ReadDumpField(reply, cursor, 1, FieldLayout::Plain);
     LineCodes line1;
-    line1.layer2 = ReadDumpField(reply, cursor, 1, false);
-    line1.layer3 = ReadDumpField(reply, cursor, 1, false);
+    line1.layer2 = ReadDumpField(reply, cursor, 1, FieldLayout::Plain);
+    line1.layer3 = ReadDumpField(reply, cursor, 1, FieldLayout::Plain);
     LineCodes line2;
-    line2.layer2 = ReadDumpField(reply, cursor, 1, false);
-    line2.layer3 = ReadDumpField(reply, cursor, 1, false);
+    line2.layer2 = ReadDumpField(reply, cursor, 1, FieldLayout::Plain);
+    line2.layer3 = ReadDumpField(reply, cursor, 1, FieldLayout::Plain);
 
     PortStatus status;
     status.layer1 = DecodeState(Layer1StateTable, layer1);

@@ -20,7 +20,8 @@ void Require(bool holds) {
 
 void CheckField(std::string_view reply, DumpCursor start, unsigned size, bool lengthPrefixed) {
     DumpCursor cursor = start;
-    const std::string shown = ReadDumpField(reply, cursor, size, lengthPrefixed);
+    const std::string shown = ReadDumpField(
+        reply, cursor, size, lengthPrefixed ? FieldLayout::LengthPrefixed : FieldLayout::Plain);
     const unsigned dataBytes = lengthPrefixed && size > 0 ? size - 1 : size;
     Require(shown.size() <= 2 * dataBytes);
     const int crossed = (start.column + static_cast<int>(size)) / 8;

@@ -8,6 +8,17 @@
 
 std::unique_ptr<ModemLink> theLink = std::make_unique<ModemLink>();
 
+namespace {
+
+std::function<void()>& InputWaitCheck() {
+    static std::function<void()> check;
+    return check;
+}
+
+}  // namespace
+
+void SetInputWaitCheck(std::function<void()> check) { InputWaitCheck() = std::move(check); }
+
 ModemLink& CreateLink() {
     theLink = std::make_unique<ModemLink>();
     return *theLink;
@@ -97,7 +108,10 @@ plat::Error ModemLink::WaitForInput(std::uint32_t timeoutMs, bool& ready) {
     // In slices, so that a request to end the program is taken while the modem keeps silent.
     constexpr std::uint32_t kSliceMs = 200;
     for (;;) {
-        ui::checkEndWhileBusy();
+        if (InputWaitCheck()) {
+            InputWaitCheck()();
+        }
+        ui::throwIfEndRequested();
         const std::uint32_t slice = std::min(timeoutMs, kSliceMs);
         if (const plat::Error error = portHandle->waitForInput(slice, ready); error != 0 || ready) {
             return error;

@@ -40,6 +40,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -94,3 +95,8 @@ extern std::unique_ptr<ModemLink> theLink;
 // Gives the module a fresh link with the initial settings (for a session after CloseSession)
 // and returns it.
 ModemLink& CreateLink();
+
+// What WaitForInput runs before each slice of its wait, before it looks for a request to end:
+// the session lets the front end read what was typed meanwhile (Ctrl+C), so that the link knows
+// nothing of windows. An empty check: the wait only waits.
+void SetInputWaitCheck(std::function<void()> check);

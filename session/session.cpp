@@ -8,6 +8,7 @@
 #include "link/at_exchange.h"
 #include "link/link_error.h"
 #include "link/modem_link.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/end_request.h"
 #include "session/my_sheet.h"
 #include "session/sel_modem_dialog.h"
@@ -18,6 +19,12 @@
 namespace {
 
 constexpr const char* kSheetCaption = "Veltrix Server Modem Properties";
+
+// While the link waits for the modem, the front end reads what was typed (Ctrl+C ends the wait).
+const bool waitsReadTheKeyboard = [] {
+    SetInputWaitCheck([] { ui::backend().checkInputWhileBusy(); });
+    return true;
+}();
 
 // Exchanges with "OK" expected and no continuation characters.
 bool Exchange(const char* command, std::string& reply, bool closeOnFailure) {

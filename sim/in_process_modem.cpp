@@ -7,10 +7,10 @@ namespace sim {
 namespace {
 
 plat::VirtualClock& processVirtualClock() {
-    plat::Clock& c = plat::clock();
-    if (!c.isVirtual())
+    plat::VirtualClock* clock = plat::installedVirtualClock();
+    if (clock == nullptr)
         throw std::logic_error("sim::InProcessModem needs a plat::VirtualClock installed");
-    return static_cast<plat::VirtualClock&>(c);
+    return *clock;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The simulated modem inside the test process, behind a registered serial port name, in virtual
-// time.
+// time; in the test library vx_sim_in_process, never shipped.
 //
 //     plat::VirtualClock clock;
 //     plat::ClockScope scope(clock);
@@ -20,8 +20,8 @@
 
 #include <string>
 
-#include "platform/sys/clock.h"
-#include "platform/sys/serial.h"
+#include "platform/sys/inprocess_port.h"
+#include "platform/sys/virtual_clock.h"
 #include "sim/modem.h"
 #include "sim/virtual_clock_scheduler.h"
 

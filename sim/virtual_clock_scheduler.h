@@ -2,7 +2,7 @@
 // program under test waits.
 #pragma once
 
-#include "platform/sys/clock.h"
+#include "platform/sys/virtual_clock.h"
 #include "sim/scheduler.h"
 
 namespace sim {

@@ -48,12 +48,12 @@ int HexByteValue(std::string_view reply, int position) {
 }
 
 std::string ReadDumpField(std::string_view reply, DumpCursor& cursor, unsigned size,
-                          bool lengthPrefixed) {
+                          FieldLayout layout) {
     std::string shown;
     if (size == 0) return shown;
     unsigned limit = size;
     unsigned first = 0;
-    if (lengthPrefixed) {
+    if (layout == FieldLayout::LengthPrefixed) {
         // Unsigned on purpose: a negative value from a non-hex length byte shows everything.
         limit = static_cast<unsigned>(HexByteValue(reply, cursor.position));
         Advance(cursor);

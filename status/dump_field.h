@@ -31,7 +31,10 @@ struct DumpCursor {
 // Where the first byte of a memory display ("AT!" and an address) stands: after the row's address.
 inline constexpr DumpCursor MEMORY_DISPLAY_START{8, 0};
 
+// How a field's bytes are laid out: shown as they stand, or a length byte ahead of the data.
+enum class FieldLayout { Plain, LengthPrefixed };
+
 int HexByteValue(std::string_view reply, int position);
 
 std::string ReadDumpField(std::string_view reply, DumpCursor& cursor, unsigned size,
-                          bool lengthPrefixed);
+                          FieldLayout layout);

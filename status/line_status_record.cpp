@@ -13,28 +13,28 @@ enum class Shown { Hidden, Hex, CallType, Truth, BChannel, Cause };
 struct RecordField {
     const char* label;
     unsigned size;
-    bool lengthPrefixed;
+    FieldLayout layout;
     Shown shown;
 };
 
 // The record in the order it is read, offsets 0 to 109.
 constexpr std::array<RecordField, 16> RECORD{{
-    {"Line SPID:\t", 19, true, Shown::Hex},
-    {"Line Number:\t", 19, true, Shown::Hex},
-    {"Line Call Reference:\t", 16, true, Shown::Hex},
-    {nullptr, 40, false, Shown::Hidden},  // caller identification area
-    {"Line EPID:\t", 5, true, Shown::Hex},
-    {"Layer 3 State:\t", 1, false, Shown::Hex},
-    {"Line Call Type:\t", 1, false, Shown::CallType},
-    {"Originate:\t", 1, false, Shown::Truth},
-    {"B Channel:\t", 1, false, Shown::BChannel},
-    {"Saw Channel ID:\t", 1, false, Shown::Truth},
-    {"Line Cause:\t", 1, false, Shown::Cause},
-    {"SPID Requested:\t", 1, false, Shown::Truth},
-    {"Line Ready:\t", 1, false, Shown::Truth},
-    {"Link State:\t", 1, false, Shown::Hex},
-    {"Layer 2 State:\t", 1, false, Shown::Hex},
-    {"Line TEI:\t", 1, false, Shown::Hex},
+    {"Line SPID:\t", 19, FieldLayout::LengthPrefixed, Shown::Hex},
+    {"Line Number:\t", 19, FieldLayout::LengthPrefixed, Shown::Hex},
+    {"Line Call Reference:\t", 16, FieldLayout::LengthPrefixed, Shown::Hex},
+    {nullptr, 40, FieldLayout::Plain, Shown::Hidden},  // caller identification area
+    {"Line EPID:\t", 5, FieldLayout::LengthPrefixed, Shown::Hex},
+    {"Layer 3 State:\t", 1, FieldLayout::Plain, Shown::Hex},
+    {"Line Call Type:\t", 1, FieldLayout::Plain, Shown::CallType},
+    {"Originate:\t", 1, FieldLayout::Plain, Shown::Truth},
+    {"B Channel:\t", 1, FieldLayout::Plain, Shown::BChannel},
+    {"Saw Channel ID:\t", 1, FieldLayout::Plain, Shown::Truth},
+    {"Line Cause:\t", 1, FieldLayout::Plain, Shown::Cause},
+    {"SPID Requested:\t", 1, FieldLayout::Plain, Shown::Truth},
+    {"Line Ready:\t", 1, FieldLayout::Plain, Shown::Truth},
+    {"Link State:\t", 1, FieldLayout::Plain, Shown::Hex},
+    {"Layer 2 State:\t", 1, FieldLayout::Plain, Shown::Hex},
+    {"Line TEI:\t", 1, FieldLayout::Plain, Shown::Hex},
 }};
 
 std::string_view CallTypeText(std::string_view field) {
@@ -70,7 +70,7 @@ std::string LineStatusCommand(int line) { return line == 1 ? "AT!DE00B0" : "AT!D
 void DecodeLineStatusRecord(std::string_view reply, const ShownLineSink& sink) {
     DumpCursor cursor = MEMORY_DISPLAY_START;
     for (const RecordField& field : RECORD) {
-        const std::string text = ReadDumpField(reply, cursor, field.size, field.lengthPrefixed);
+        const std::string text = ReadDumpField(reply, cursor, field.size, field.layout);
         if (field.shown == Shown::Hidden) continue;
         std::string line = field.label;
         line += ValueText(field.shown, text);

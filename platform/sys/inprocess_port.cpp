@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "platform/sys/clock.h"
 #include "platform/sys/text.h"
+#include "platform/sys/virtual_clock.h"
 
 namespace plat {
 
@@ -21,14 +21,46 @@ struct CaseInsensitiveLess {
     bool operator()(const std::string& a, const std::string& b) const { return lessNoCase(a, b); }
 };
 
-// Devices are registered and opened from the user-interface thread only.
-std::map<std::string, Registration, CaseInsensitiveLess>& registrations() {
-    static std::map<std::string, Registration, CaseInsensitiveLess> table;
-    return table;
-}
-
 // The speed a freshly opened port has, before the system sets its own.
 constexpr CommState kDriverDefault{9600, 8, 0, 0};
+
+// The registered devices, by name; registered and opened from the user-interface thread only.
+// The ports' stand-in from the first registration on.
+class DeviceTable final : public PortStandIn {
+public:
+    DeviceTable() { setPortStandIn(this); }
+    ~DeviceTable() override { setPortStandIn(nullptr); }
+    DeviceTable(const DeviceTable&) = delete;
+    DeviceTable& operator=(const DeviceTable&) = delete;
+
+    std::map<std::string, Registration, CaseInsensitiveLess> devices;
+
+    bool hasPort(std::string_view name) override { return devices.count(std::string(name)) != 0; }
+
+    // ERROR_FILE_NOT_FOUND when no device is registered under the name (port stays empty),
+    // ERROR_ACCESS_DENIED when its port is already open.
+    Error openPort(std::string_view name, std::unique_ptr<SerialPort>& port) override {
+        auto it = devices.find(std::string(name));
+        if (it == devices.end()) return ERROR_FILE_NOT_FOUND;
+        Registration& reg = it->second;
+        if (reg.open != nullptr) return ERROR_ACCESS_DENIED;
+        auto opened = std::make_unique<InProcessPort>(*reg.device);
+        reg.open = opened.get();
+        reg.device->opened(opened->link());
+        reg.device->lineSettings(kDriverDefault);
+        port = std::move(opened);
+        return ERROR_SUCCESS;
+    }
+};
+
+DeviceTable& table() {
+    static DeviceTable instance;
+    return instance;
+}
+
+std::map<std::string, Registration, CaseInsensitiveLess>& registrations() {
+    return table().devices;
+}
 
 }  // namespace
 
@@ -95,7 +127,8 @@ Error InProcessPort::read(void* data, std::size_t size, std::size_t& got) {
     input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(n));
     got = n;
     // Input taken: the looks for it before were a loop at work, not a spin.
-    if (n != 0) clock().inputArrived();
+    VirtualClock* virtualClock = installedVirtualClock();
+    if (n != 0 && virtualClock != nullptr) virtualClock->inputArrived();
     return ERROR_SUCCESS;
 }
 
@@ -143,36 +176,19 @@ void InProcessPort::hangUp() {
     arrived_.notify_all();
 }
 
-bool isInProcessName(std::string_view name) {
-    return registrations().count(std::string(name)) != 0;
-}
-
-Error openInProcessPort(std::string_view name, std::unique_ptr<SerialPort>& port) {
-    auto it = registrations().find(std::string(name));
-    if (it == registrations().end()) return ERROR_FILE_NOT_FOUND;
-    Registration& reg = it->second;
-    if (reg.open != nullptr) return ERROR_ACCESS_DENIED;
-    auto opened = std::make_unique<InProcessPort>(*reg.device);
-    reg.open = opened.get();
-    reg.device->opened(opened->link());
-    reg.device->lineSettings(kDriverDefault);
-    port = std::move(opened);
-    return ERROR_SUCCESS;
-}
-
 void registerSerialDevice(std::string name, SerialDevice& device) {
-    auto& table = registrations();
-    auto it = table.find(name);
-    if (it != table.end()) unregisterSerialDevice(name);
-    table.emplace(std::move(name), Registration{&device});
+    auto& devices = registrations();
+    auto it = devices.find(name);
+    if (it != devices.end()) unregisterSerialDevice(name);
+    devices.emplace(std::move(name), Registration{&device});
 }
 
 void unregisterSerialDevice(const std::string& name) {
-    auto& table = registrations();
-    auto it = table.find(name);
-    if (it == table.end()) return;
+    auto& devices = registrations();
+    auto it = devices.find(name);
+    if (it == devices.end()) return;
     InProcessPort* open = it->second.open;
-    table.erase(it);
+    devices.erase(it);
     if (open != nullptr) open->detach();
 }
 

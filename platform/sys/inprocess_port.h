@@ -1,21 +1,55 @@
-// A serial port connected to an in-process device (registerSerialDevice) instead of the operating
-// system. The device's replies come through DeviceLink::deliver, from the clock's events when the
-// clock is virtual (waitForInput then advances it, event by event, through the clock's own
-// waitForInput) or from another thread.
+// In-process serial devices, the tests' stand-in for the operating system's ports (the simulator's
+// in-process form plugs in here); in the test support library vx_sys_testing, never shipped.
 //
-// Once the device hung up, or was unregistered while open, every operation fails with
-// ERROR_DEVICE_NOT_CONNECTED.
+// A registered device's name opens an InProcessPort connected to it instead of a port of the
+// operating system: the first registration installs the device table as the PortStandIn that
+// openSerialPort asks. The device's replies come through DeviceLink::deliver, from the clock's
+// events when the clock is virtual (waitForInput then advances it, event by event, through the
+// clock's own waitForInput) or from another thread.
+//
+// Once the device hung up, or was unregistered while open, every operation of its port fails
+// with ERROR_DEVICE_NOT_CONNECTED.
 #pragma once
 
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <string_view>
+#include <string>
 
 #include "platform/sys/serial.h"
 
 namespace plat {
+
+// The host's side of an open in-process port, handed to the device while the port is open.
+class DeviceLink {
+public:
+    virtual ~DeviceLink() = default;
+    // Bytes from the device into the port's input queue.
+    virtual void deliver(const void* data, std::size_t size) = 0;
+    // The device went away: the port's next read, write or wait fails.
+    virtual void hangUp() = 0;
+};
+
+class SerialDevice {
+public:
+    virtual ~SerialDevice() = default;
+    // The port was opened; link stays valid until closed().
+    virtual void opened(DeviceLink& link) = 0;
+    virtual void closed() = 0;
+    // The port's line settings changed (also called once right after opened()).
+    virtual void lineSettings(const CommState& state) = 0;
+    // Bytes the host wrote, in order, at the clock's current time.
+    virtual void received(const void* data, std::size_t size) = 0;
+};
+
+// Opening name (compared case-insensitively) connects to device until it is unregistered; one open
+// at a time (a second open gives ERROR_ACCESS_DENIED). A port starts at 9600 bit/s 8N1. Registering
+// a name again replaces the device; unregistering a device whose port is open calls its closed()
+// and fails the port's further operations. The device must outlive its registration. Registration
+// and opening belong to the user-interface thread; deliver() and hangUp() may come from any thread.
+void registerSerialDevice(std::string name, SerialDevice& device);
+void unregisterSerialDevice(const std::string& name);
 
 class InProcessPort final : public SerialPort, private DeviceLink {
 public:
@@ -49,10 +83,5 @@ private:
     std::deque<unsigned char> input_;
     bool hungUp_ = false;
 };
-
-// Opens the registered device of that name: ERROR_FILE_NOT_FOUND when none is registered under it
-// (port stays empty), ERROR_ACCESS_DENIED when it is already open.
-Error openInProcessPort(std::string_view name, std::unique_ptr<SerialPort>& port);
-bool isInProcessName(std::string_view name);
 
 }  // namespace plat

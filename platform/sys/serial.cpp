@@ -1,8 +1,8 @@
 #include "platform/sys/serial.h"
 
 #include <charconv>
+#include <utility>
 
-#include "platform/sys/inprocess_port.h"
 #include "platform/sys/registry.h"
 #include "platform/sys/termios_port.h"
 #include "platform/sys/text.h"
@@ -21,10 +21,16 @@ unsigned comNumber(std::string_view name) {
     return ec == std::errc() && end == last && n > 0 && *first != '+' ? n : 0;
 }
 
+PortStandIn* standIn = nullptr;
+
+bool standsIn(std::string_view name) { return standIn != nullptr && standIn->hasPort(name); }
+
 }  // namespace
 
+PortStandIn* setPortStandIn(PortStandIn* next) { return std::exchange(standIn, next); }
+
 std::string resolvePortName(std::string_view name) {
-    if (isInProcessName(name)) return "";
+    if (standsIn(name)) return "";
     if (const unsigned n = comNumber(name); n != 0) {
         std::string device = serialCommDevice(name);
         return device.empty() ? "/dev/ttyS" + std::to_string(n - 1) : device;
@@ -34,7 +40,7 @@ std::string resolvePortName(std::string_view name) {
 }
 
 Error openSerialPort(std::string_view name, std::unique_ptr<SerialPort>& port) {
-    if (isInProcessName(name)) return openInProcessPort(name, port);
+    if (standsIn(name)) return standIn->openPort(name, port);
     if (name.empty()) return ERROR_FILE_NOT_FOUND;
     return TermiosPort::open(resolvePortName(name), UucpLock::systemDirectories(), port);
 }

@@ -7,8 +7,7 @@
 // Port names: "COMn" is looked up in the registry's
 // HKEY_LOCAL_MACHINE\HARDWARE\DEVICEMAP\SERIALCOMM (value name = device path, data = "COMn"), else
 // it means /dev/ttyS(n-1); a name with a "/" is a path; any other name is a device under /dev. A
-// name registered with registerSerialDevice connects to that in-process device instead of the
-// operating system.
+// name the installed PortStandIn knows is its port instead of the operating system's.
 #pragma once
 
 #include <cstddef>
@@ -61,39 +60,22 @@ public:
 Error openSerialPort(std::string_view name, std::unique_ptr<SerialPort>& port);
 
 // The device path a port name stands for (after the SERIALCOMM lookup), or "" for a name that
-// names a registered in-process device.
+// the installed PortStandIn knows.
 std::string resolvePortName(std::string_view name);
 
-// ---- In-process devices (the simulator's in-process form plugs in here) ----
-
-// The host's side of an open in-process port, handed to the device while the port is open.
-class DeviceLink {
+// A stand-in for the operating system's ports (the tests' in-process devices, in the test support
+// library vx_sys_testing): while one is installed, openSerialPort and resolvePortName ask it
+// first about every name.
+class PortStandIn {
 public:
-    virtual ~DeviceLink() = default;
-    // Bytes from the device into the port's input queue.
-    virtual void deliver(const void* data, std::size_t size) = 0;
-    // The device went away: the port's next read, write or wait fails.
-    virtual void hangUp() = 0;
+    virtual ~PortStandIn() = default;
+    // Whether name is one of its ports.
+    virtual bool hasPort(std::string_view name) = 0;
+    // Opens one of its ports, with openSerialPort's results.
+    virtual Error openPort(std::string_view name, std::unique_ptr<SerialPort>& port) = 0;
 };
 
-class SerialDevice {
-public:
-    virtual ~SerialDevice() = default;
-    // The port was opened; link stays valid until closed().
-    virtual void opened(DeviceLink& link) = 0;
-    virtual void closed() = 0;
-    // The port's line settings changed (also called once right after opened()).
-    virtual void lineSettings(const CommState& state) = 0;
-    // Bytes the host wrote, in order, at the clock's current time.
-    virtual void received(const void* data, std::size_t size) = 0;
-};
-
-// Opening name (compared case-insensitively) connects to device until it is unregistered; one open
-// at a time (a second open gives ERROR_ACCESS_DENIED). A port starts at 9600 bit/s 8N1. Registering
-// a name again replaces the device; unregistering a device whose port is open calls its closed()
-// and fails the port's further operations. The device must outlive its registration. Registration
-// and opening belong to the user-interface thread; deliver() and hangUp() may come from any thread.
-void registerSerialDevice(std::string name, SerialDevice& device);
-void unregisterSerialDevice(const std::string& name);
+// Installs the stand-in (null: none) and returns the previous one.
+PortStandIn* setPortStandIn(PortStandIn* standIn);
 
 }  // namespace plat

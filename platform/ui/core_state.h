@@ -27,7 +27,6 @@ struct CoreState {
     HWND focus = nullptr;
     std::vector<HWND> modalLoops;  // innermost last
     bool aborting = false;
-    bool abortHeld = false;  // aborting lasts until it is cleared (the scripted user's hold)
     INT_PTR abortCode = IDABORT;
     std::function<bool(MSG&)> filter;
     std::function<bool(long)> idle;

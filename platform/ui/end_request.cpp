@@ -2,8 +2,6 @@
 
 #include <csignal>
 
-#include "platform/ui/backend.h"
-
 namespace ui {
 
 namespace {
@@ -23,10 +21,5 @@ void throwIfEndRequested() {
 }
 
 void clearEndRequest() noexcept { requested = 0; }
-
-void checkEndWhileBusy() {
-    backend().checkInputWhileBusy();
-    throwIfEndRequested();
-}
 
 }  // namespace ui

@@ -18,8 +18,5 @@ int endRequested() noexcept;
 void throwIfEndRequested();
 // Forgets the request (for a program that goes on after handling it).
 void clearEndRequest() noexcept;
-// For a wait that takes no input (a device's reply): lets the backend look at what was typed
-// (Ctrl+C), then throws EndRequested when a request is there.
-void checkEndWhileBusy();
 
 }  // namespace ui

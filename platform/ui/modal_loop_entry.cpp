@@ -28,7 +28,7 @@ ModalLoopEntry::~ModalLoopEntry() {
     CoreState& c = core();
     c.modalLoops.erase(std::find(c.modalLoops.begin(), c.modalLoops.end(), dialog_));
     // Every running loop was aborted: the abort is over when the outermost has returned.
-    if (c.modalLoops.empty() && !c.abortHeld) c.aborting = false;
+    if (c.modalLoops.empty()) c.aborting = false;
     if (Window* w = find(dialog_)) w->dialogEnded = false;
     // The owner comes back before the dialog goes, so that it becomes the active window again.
     if (ownerDisabled_ && IsWindow(owner_)) EnableWindow(owner_, TRUE);

@@ -1,8 +1,8 @@
 // IDD_BITDEF: the "Bit Definition" dialog, the names of the bits of the four status flag bytes
-// side by side. The texts come from the flags' own name table, so the two never disagree.
+// side by side. The texts come from the flags' name table, so the two never disagree.
 #include "res/dialogs/template_builder.h"
+#include "res/flag_bit_names.h"
 #include "res/resource_ids.h"
-#include "status/status_flags.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // IDD_SWITYPE: the "Switch Type and Numbers" page. The three greyed placeholders lie exactly on
 // the edits they stand in for; the page shows either the edit or its placeholder.
-#include "config/isdn_settings.h"
 #include "res/dialogs/template_builder.h"
 #include "res/resource_ids.h"
+#include "res/switch_type_names.h"
 
 namespace {
 

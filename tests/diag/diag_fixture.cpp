@@ -13,24 +13,10 @@ DiagTest::DiagTest(sim::DeviceConfig config) : ModemTest("VXDIAG", std::move(con
 }
 
 void DiagTest::SetUp() {
-    std::string dir = (std::filesystem::temp_directory_path() / "vx-diag-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    windowsDir = dir;
-    setenv("VELTRIX_WINDIR", dir.c_str(), 1);
-
     ModemTest::SetUp();
     if (HasFatalFailure()) return;
     entriesAtStart_ = modem.transcript().entries().size();
     linesAtStart_ = modem.transcript().receivedLines().size();
-}
-
-void DiagTest::TearDown() {
-    ModemTest::TearDown();
-    unsetenv("VELTRIX_WINDIR");
-    std::error_code ignored;
-    std::filesystem::permissions(windowsDir, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(windowsDir, ignored);
 }
 
 std::vector<std::string> DiagTest::chunksSent() {

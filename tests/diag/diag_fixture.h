@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/modem_fixture.h"
+#include "tests/support/windows_dir.h"
 
 namespace diagtest {
 
@@ -21,13 +22,14 @@ class DiagTest : public vxtest::ModemTest {
 protected:
     explicit DiagTest(sim::DeviceConfig config = {});
     void SetUp() override;
-    void TearDown() override;
 
     // The reply chunks the device sent since SetUp, in order.
     std::vector<std::string> chunksSent();
     // When each received line ended (its CR), in virtual milliseconds, since SetUp.
     std::vector<std::uint64_t> lineTimes();
-    std::filesystem::path windowsDir;
+
+    vxtest::WindowsDirScope windowsDirScope{"vx-diag"};
+    const std::filesystem::path& windowsDir = windowsDirScope.path();
 
 private:
     std::size_t entriesAtStart_ = 0;

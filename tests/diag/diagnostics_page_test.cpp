@@ -20,6 +20,7 @@
 #include "tests/diag/diag_fixture.h"
 #include "tests/diag/line_watcher.h"
 #include "tests/diag/progress_recorder.h"
+#include "tests/support/session_flags_scope.h"
 
 namespace diagtest {
 namespace {
@@ -32,10 +33,7 @@ constexpr int DEBUG_CONTROLS[] = {IDC_DUMP, IDC_ADVANCED, IDC_PROGRESS, IDC_TEST
 
 class DiagnostTest : public DiagTest {
 protected:
-    void TearDown() override {
-        NoSecondaryLine = false;
-        DiagTest::TearDown();
-    }
+    vxtest::SessionFlagsScope sessionFlags_;
 
     // Runs a sheet with the page and a second page to switch to, until the script closes it.
     INT_PTR runSheet() { return runSheet(page); }

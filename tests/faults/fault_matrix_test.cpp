@@ -25,6 +25,7 @@
 #include "status/session_flags.h"
 #include "tests/session/session_fixture.h"
 #include "tests/support/open_descriptors.h"
+#include "tests/support/windows_dir.h"
 
 namespace faulttest {
 namespace {
@@ -162,21 +163,12 @@ protected:
         SessionTest::SetUp();
         setenv("TZ", "UTC0", 1);
         tzset();
-        windowsDir =
-            std::filesystem::temp_directory_path() / ("vx-faults-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(windowsDir);
-        std::filesystem::create_directories(windowsDir);
-        setenv("VELTRIX_WINDIR", windowsDir.c_str(), 1);
         descriptorsAtStart = vxtest::OpenDescriptors();
     }
     void TearDown() override {
         SessionTest::TearDown();
         EXPECT_EQ(vxtest::OpenDescriptors(), descriptorsAtStart)
             << "a descriptor outlived the session";
-        unsetenv("VELTRIX_WINDIR");
-        std::filesystem::remove_all(windowsDir);
-        NoPrimaryLine = false;
-        NoSecondaryLine = false;
     }
 
     void faultOn() {
@@ -260,7 +252,7 @@ protected:
     // The values the exchange left, checked on the sheet after it.
     void checkWork(ui::DialogView& sheet);
 
-    std::filesystem::path windowsDir;
+    vxtest::WindowsDirScope windowsDir{"vx-faults"};
     std::vector<std::string> descriptorsAtStart;
     std::vector<std::string> listRows[3];
     std::string testStatus;
@@ -402,7 +394,7 @@ TEST_P(FaultMatrixTest, EndsInTheOutcomeOfItsCell) {
             EXPECT_EQ(testStatus, works ? "Test Pass." : "Test Fail.");
             break;
         case Exchange::Dump: {
-            const std::filesystem::path file = windowsDir / "LINKDIAG.TXT";
+            const std::filesystem::path file = windowsDir.path() / "LINKDIAG.TXT";
             ASSERT_EQ(std::filesystem::exists(file), works);
             if (works) {
                 std::ifstream in(file, std::ios::binary);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/clock.h"
+#include "platform/sys/virtual_clock.h"
 #include "platform/term/glyphs.h"
 #include "platform/term/terminal_backend.h"
 #include "platform/ui/message_queue.h"

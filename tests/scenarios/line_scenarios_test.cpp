@@ -180,12 +180,6 @@ protected:
         setenv("TZ", "UTC0", 1);
         tzset();
     }
-    void TearDown() override {
-        SessionTest::TearDown();
-        NoPrimaryLine = false;
-        NoSecondaryLine = false;
-    }
-
     // Runs the scenario as a whole session on the line and gives what the user saw.
     Seen run(Scenario scenario, Line line);
 

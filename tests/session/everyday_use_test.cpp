@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "link/modem_link.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/end_request.h"
+#include "platform/ui/headless_backend.h"
 #include "platform/ui/modal_loop.h"
 #include "res/resource_ids.h"
 #include "session/my_sheet.h"
@@ -551,6 +553,46 @@ TEST_F(EndRequestTest, WhileTheSheetWaitsForInput) {
     EXPECT_FALSE(device.isOpen());
     EXPECT_EQ(linesHeard().back(), "ATE1");
     EXPECT_EQ(ui::endRequested(), SIGTERM) << "the request stays for the host";
+}
+
+// The terminal while the program is busy: Ctrl+C typed at a given time is read when the backend
+// is asked to look; the rest is the headless backend's.
+class CtrlCTypedAt final : public ui::Backend {
+public:
+    explicit CtrlCTypedAt(std::uint64_t atMs) : atMs_(atMs) {}
+    void windowCreated(HWND hwnd) override { ui::headless().windowCreated(hwnd); }
+    void windowDestroyed(HWND hwnd) override { ui::headless().windowDestroyed(hwnd); }
+    void windowChanged(HWND hwnd) override { ui::headless().windowChanged(hwnd); }
+    void paint(HWND hwnd) override { ui::headless().paint(hwnd); }
+    void busyCursorChanged(bool shown) override { ui::headless().busyCursorChanged(shown); }
+    void waitForInput(std::uint64_t deadlineMs) override {
+        ui::headless().waitForInput(deadlineMs);
+    }
+    void checkInputWhileBusy() override {
+        if (plat::clock().monotonicMs() >= atMs_) ui::requestEnd(SIGINT);
+    }
+
+private:
+    std::uint64_t atMs_;
+};
+
+TEST_F(EndRequestTest, CtrlCTypedWhileTheModemKeepsSilent) {
+    registry.install({{"0000", "Veltrix Server Modem", "VXSCRIPT"}});
+    device.setRule(
+        [](const std::string&, std::uint32_t) { return std::vector<linktest::Chunk>{}; });
+    const std::uint64_t typedMs = clock.monotonicMs() + 3000;
+    CtrlCTypedAt terminal(typedMs);
+    const ui::BackendScope scope(terminal);
+    pickModem();
+
+    EXPECT_EQ(IsdnDllEntry(host), 0);
+
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(device.isOpen());
+    // Read within a fifth of a second: the echo's command follows the CR a quarter second later.
+    EXPECT_EQ(linesHeard(), (std::vector<std::string>{"ATE0Q0V1", "ATE1"}));
+    EXPECT_LE(device.heard().back().atMs, typedMs + 200 + 250);
+    EXPECT_EQ(ui::endRequested(), SIGINT);
 }
 
 TEST_F(EndRequestTest, WhileTheModemKeepsSilent) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/clock.h"
-#include "platform/sys/serial.h"
+#include "platform/sys/inprocess_port.h"
+#include "platform/sys/virtual_clock.h"
 
 namespace linktest {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "link/modem_link.h"
-#include "platform/sys/serial.h"
+#include "platform/sys/inprocess_port.h"
 #include "platform/ui/afx/exception.h"
 #include "session/my_sheet.h"
 #include "session/session.h"

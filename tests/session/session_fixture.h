@@ -14,6 +14,7 @@
 #include "tests/session/link_fixture.h"
 #include "tests/session/modem_registry.h"
 #include "tests/support/modem_fixture.h"
+#include "tests/support/session_flags_scope.h"
 #include "tests/support/ui/dialog_view.h"
 
 namespace sessiontest {
@@ -41,6 +42,9 @@ protected:
     ModemRegistry registry;
     std::unique_ptr<sim::InProcessModem> modem;
     HWND host = nullptr;
+
+private:
+    vxtest::SessionFlagsScope sessionFlags_;
 };
 
 }  // namespace sessiontest

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sys/clock.h"
 #include "platform/sys/serial.h"
+#include "platform/sys/virtual_clock.h"
 #include "sim/in_process_modem.h"
 
 namespace sim::test {

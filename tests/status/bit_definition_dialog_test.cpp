@@ -8,7 +8,7 @@
 #include "platform/ui/afx/win_app.h"
 #include "platform/ui/window.h"
 #include "tests/platform/ui/scripted_user_check.h"
-#include "tests/status/bit_texts.h"
+#include "tests/res/bit_texts.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "tests/status/bit_texts.h"
 #include "tests/status/memory_listing.h"
 
 namespace {
@@ -27,18 +26,6 @@ TEST(DecodeStatusFlags, MissingBytesShowTheirLabelAlone) {
     EXPECT_THAT(Decode("\r\n00E2: 4A 00 C"),
                 ElementsAre("Flag 0:\t4A", "Flag 1:\t00", "Flag 2:\tC", "Flag 3:\t"));
     EXPECT_THAT(Decode(""), ElementsAre("Flag 0:\t", "Flag 1:\t", "Flag 2:\t", "Flag 3:\t"));
-}
-
-TEST(FlagBitNames, C0InFlagTwoMeansBothLinesMissing) {
-    EXPECT_EQ(FlagBitNames[2][7], "NoPrimaryLine");    // 80
-    EXPECT_EQ(FlagBitNames[2][6], "NoSecondaryLine");  // 40
-}
-
-TEST(BitDefinitionText, NamesEightBitsOnePerLine) {
-    for (int flag = 0; flag < 4; ++flag) {
-        SCOPED_TRACE(flag);
-        EXPECT_EQ(BitDefinitionText(flag), BIT_TEXTS[flag]);
-    }
 }
 
 }  // namespace

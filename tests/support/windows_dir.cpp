@@ -15,7 +15,10 @@ WindowsDirScope::WindowsDirScope(const std::string& name)
 
 WindowsDirScope::~WindowsDirScope() {
     unsetenv("VELTRIX_WINDIR");
+    // A test may have taken away the right to write there.
     std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
 }
 

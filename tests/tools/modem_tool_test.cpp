@@ -14,9 +14,9 @@
 #include <set>
 #include <sstream>
 
-#include "platform/sys/clock.h"
 #include "platform/sys/hive_file.h"
 #include "platform/sys/version.h"
+#include "platform/sys/virtual_clock.h"
 #include "tests/platform/sys/as_nobody.h"
 #include "tests/platform/sys/temp_dir.h"
 

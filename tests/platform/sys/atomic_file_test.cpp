@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sys/clock.h"
 #include "platform/sys/fd.h"
+#include "platform/sys/virtual_clock.h"
 #include "tests/platform/sys/as_nobody.h"
 #include "tests/platform/sys/file_size_limit.h"
 #include "tests/platform/sys/temp_dir.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/sys/clock.h"
+#include "platform/sys/virtual_clock.h"
 
 namespace plat {
 namespace {

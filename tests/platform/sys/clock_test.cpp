@@ -1,5 +1,3 @@
-#include "platform/sys/clock.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -7,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/sys/virtual_clock.h"
 
 namespace plat {
 namespace {
@@ -83,7 +83,7 @@ TEST(VirtualClock, TickWrapsAtTwoToThe32) {
 }
 
 TEST(ClockScope, InstallsAndRestoresTheProcessClock) {
-    EXPECT_FALSE(clock().isVirtual());
+    EXPECT_EQ(installedVirtualClock(), nullptr);
     VirtualClock outer;
     {
         ClockScope s1(outer);
@@ -92,10 +92,11 @@ TEST(ClockScope, InstallsAndRestoresTheProcessClock) {
         {
             ClockScope s2(inner);
             EXPECT_EQ(&clock(), &inner);
+            EXPECT_EQ(installedVirtualClock(), &inner);
         }
         EXPECT_EQ(&clock(), &outer);
     }
-    EXPECT_FALSE(clock().isVirtual());
+    EXPECT_EQ(installedVirtualClock(), nullptr);
 }
 
 TEST(RealClock, MonotonicAdvancesAcrossASleep) {

@@ -11,8 +11,8 @@
 #include <functional>
 #include <random>
 
-#include "platform/sys/clock.h"
 #include "platform/sys/text.h"
+#include "platform/sys/virtual_clock.h"
 #include "tests/platform/sys/as_nobody.h"
 #include "tests/platform/sys/temp_dir.h"
 

@@ -1,3 +1,5 @@
+#include "platform/sys/inprocess_port.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,8 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sys/clock.h"
-#include "platform/sys/serial.h"
+#include "platform/sys/virtual_clock.h"
 
 namespace plat {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/sys/serial.h"
+#include "platform/sys/inprocess_port.h"
 #include "tests/platform/sys/temp_dir.h"
 
 namespace plat {

@@ -13,7 +13,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/sys/clock.h"
+#include "platform/sys/virtual_clock.h"
 #include "platform/term/glyphs.h"
 #include "platform/term/hit_test.h"
 #include "platform/ui/afx/property_page.h"

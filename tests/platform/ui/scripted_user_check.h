@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sys/clock.h"
+#include "platform/sys/virtual_clock.h"
 #include "tests/support/ui/scripted_user.h"
 
 namespace ui::test {

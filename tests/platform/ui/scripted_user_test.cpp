@@ -114,7 +114,9 @@ TEST_F(ScriptedUserTest, LoopsStartedAfterAFailureEndAtOnce) {
     ScriptedUser user;
     user.on("Absent", [](DialogView&) {});
     EXPECT_EQ(DialogBox(903, host_, nullptr), IDABORT);
+    const std::uint64_t failedMs = clock_.monotonicMs();
     EXPECT_EQ(MessageBox(host_, "later", "x", MB_OK), IDABORT);
+    EXPECT_EQ(clock_.monotonicMs(), failedMs) << "no time passes in the later loop";
     EXPECT_EQ(user.failures().size(), 1u);
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sys/clock.h"
+#include "platform/sys/virtual_clock.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/modal_loop.h"
@@ -36,7 +36,6 @@ protected:
         headless().resetPaintCounts();
         setMessageFilter(nullptr);
         setIdleHandler(nullptr);
-        endAbortMode();
     }
 
     plat::VirtualClock clock_;

@@ -1,6 +1,7 @@
 #include "tests/support/ui/scripted_user.h"
 
 #include "platform/sys/clock.h"
+#include "platform/sys/virtual_clock.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/modal_loop.h"
 #include "tests/support/ui/core_hooks.h"
@@ -15,10 +16,7 @@ ScriptedUser::ScriptedUser(Options options)
       backend_(headless()),
       previousAgent_(headless().setAgent(this)) {}
 
-ScriptedUser::~ScriptedUser() {
-    headless().setAgent(previousAgent_);
-    endAbortMode();
-}
+ScriptedUser::~ScriptedUser() { headless().setAgent(previousAgent_); }
 
 ScriptedUser& ScriptedUser::on(std::string caption, Action action) {
     return add(
@@ -66,11 +64,11 @@ void ScriptedUser::fail(const std::string& what) {
     failures_.push_back(message);
     if (options_.onFailure) options_.onFailure(message);
     failed_ = true;
-    holdAbortMode(IDABORT);
+    abortModalLoops(IDABORT);
 }
 
 std::uint64_t ScriptedUser::stepTimeoutMs() const {
-    return plat::clock().isVirtual() ? options_.timeoutMs : options_.realTimeoutMs;
+    return plat::installedVirtualClock() != nullptr ? options_.timeoutMs : options_.realTimeoutMs;
 }
 
 bool ScriptedUser::stuck(std::uint64_t now) {
@@ -83,7 +81,7 @@ bool ScriptedUser::onIdle(std::uint64_t) {
     const std::uint64_t now = plat::clock().monotonicMs();
     if (failed_) {
         // Keep ending loops that start after the failure; a plain loop gets its quit.
-        holdAbortMode(IDABORT);
+        abortModalLoops(IDABORT);
         if (modalDepth() == 0) PostQuitMessage(1);
         return true;
     }

@@ -9,8 +9,9 @@
 //
 // Failures are recorded (failures()) and passed to the onFailure callback, never thrown; a small
 // test helper turns them into test failures (tests/platform/ui/scripted_user_check.h). After a
-// failure every modal loop is ended (each returns IDABORT), loops that start later end at once,
-// and a plain message loop gets WM_QUIT, so the code under test returns. A failure is:
+// failure every modal loop is ended (each returns IDABORT), loops that start later end when they
+// first wait for input, and a plain message loop gets WM_QUIT, so the code under test returns. A
+// failure is:
 // - a window that does not appear within the time bound (10 minutes of virtual time, or
 //   realTimeoutMs with a real clock), or after maxStuckPasses idle passes in which neither the
 //   user nor time could move (a loop without timers), with what was on screen;

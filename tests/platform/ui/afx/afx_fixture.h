@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/clock.h"
+#include "platform/sys/virtual_clock.h"
 #include "platform/ui/afx/win_app.h"
 #include "platform/ui/resource.h"
 #include "tests/platform/ui/scripted_user_check.h"
