@@ -1,13 +1,15 @@
 """The collection's veltrix-ctl runner against a module that records what it is asked to do:
 the argument list it runs, and how each ending of veltrix-ctl becomes the module's result."""
 
-import importlib.util
+import importlib.machinery
 import sys
+import types
 import unittest
 
-spec = importlib.util.spec_from_file_location('veltrix_ctl', sys.argv.pop(1))
-veltrix_ctl = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(veltrix_ctl)
+# The runner is loaded from the file named on the command line, not from an installed collection.
+_loader = importlib.machinery.SourceFileLoader('veltrix_ctl', sys.argv.pop(1))
+veltrix_ctl = types.ModuleType(_loader.name)
+_loader.exec_module(veltrix_ctl)
 
 
 class Failed(Exception):
