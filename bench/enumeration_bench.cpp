@@ -141,6 +141,12 @@ BENCHMARK(BM_ModemSelection)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
 
+// The sizes every per-modem row is measured at, three times each, in milliseconds.
+void AtEachSize(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Repetitions(3);
+    b->ReportAggregatesOnly();
+}
+
 void BM_HiveRead(benchmark::State& state) {
     Scratch scratch;
     WriteHive(scratch.hive(), static_cast<int>(state.range(0)), kRandom);
@@ -152,13 +158,7 @@ void BM_HiveRead(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_HiveRead)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly();
+BENCHMARK(BM_HiveRead)->Apply(AtEachSize);
 
 std::string ModemTool() {
     if (const char* tool = std::getenv("VX_MODEM_TOOL")) return tool;
@@ -219,25 +219,13 @@ void RunToolBenchmark(benchmark::State& state, const std::vector<std::string>& a
 }
 
 void BM_ModemList(benchmark::State& state) { RunToolBenchmark(state, {"list"}, false); }
-BENCHMARK(BM_ModemList)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly();
+BENCHMARK(BM_ModemList)->Apply(AtEachSize);
 
 void BM_ModemAdd(benchmark::State& state) {
     RunToolBenchmark(state, {"add", "--model", "Veltrix Server Modem (new)", "--port", "ttyVXnew"},
                      true);
 }
-BENCHMARK(BM_ModemAdd)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly();
+BENCHMARK(BM_ModemAdd)->Apply(AtEachSize);
 
 }  // namespace
 
