@@ -25,6 +25,16 @@ end_run() {
     tmux -L "$socket" kill-session -t vx
     rm -f "$work/status"
 }
+# An ordinary user picks the modem and is refused with the box given; the run ends after it.
+refused_as_nobody() {
+    run_panel setpriv --reuid=nobody --regid=nogroup --clear-groups "$bin/veltrix-panel" --open
+    await "Veltrix Server Modem (simulated)"
+    keys Enter
+    await "$1"
+    expect_quiet_stderr
+    keys Enter
+    end_run
+}
 
 run_panel "$bin/veltrix-panel" --open
 await "Veltrix Server Modem (simulated)"
@@ -41,13 +51,7 @@ fi
 device=$(readlink -f "$link")
 chgrp dialout "$device"
 chmod 660 "$device"
-run_panel setpriv --reuid=nobody --regid=nogroup --clear-groups "$bin/veltrix-panel" --open
-await "Veltrix Server Modem (simulated)"
-keys Enter
-await "Device Error."
-expect_quiet_stderr
-keys Enter
-end_run
+refused_as_nobody "Device Error."
 expected="veltrix-panel: cannot open $link: Permission denied; serial ports are for the members of group dialout: sudo usermod -aG dialout \$USER, then log in again"
 grep -qxF "$expected" "$work/panel.err" || fail "the refused port was not told after the screen: $(cat "$work/panel.err")"
 
@@ -61,13 +65,7 @@ sh -c 'exit 0' &
 dead=$!
 wait "$dead"
 printf '%10d\n' "$dead" >"$lock"
-run_panel setpriv --reuid=nobody --regid=nogroup --clear-groups "$bin/veltrix-panel" --open
-await "Veltrix Server Modem (simulated)"
-keys Enter
-await "Device already open. Try later."
-expect_quiet_stderr
-keys Enter
-end_run
+refused_as_nobody "Device already open. Try later."
 kept=$(cat "$lock")
 rm -f "$lock"
 [[ $kept == "$(printf '%10d' "$dead")" ]] || fail "root's lock was changed: $kept"
