@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +283,30 @@ TEST_F(ModemToolTest, ListEscapesControlCharacters) {
     const ToolRun r = run({"list"});
     ASSERT_EQ(r.status, kExitOk) << r.err;
     EXPECT_EQ(r.out, "0000\tA\\x1B[2J\\x09B\\\\C\\x7F\\xC2\\x9B\\x9B\\xFC \xC3\xBC\tCOM1\n");
+}
+
+// A listing of thousands of lines, far more than one write, comes out whole, each line once and
+// in order.
+TEST_F(ModemToolTest, LongListingComesOutWholeAndInOrder) {
+    constexpr int kModems = 3000;
+    std::string hive = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM]\n";
+    std::string expected;
+    for (int i = 0; i < kModems; ++i) hive += "\"/dev/ttyVX" + std::to_string(i) + "\"=\"COM1\"\n";
+    for (int i = 0; i < kModems; ++i) {
+        char key[8];
+        std::snprintf(key, sizeof key, "%04d", i);
+        const std::string model = "Veltrix Server Modem \\\\ number " + std::to_string(i);
+        hive += std::string(
+                    "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Class\\Modem\\") +
+                key + "]\n\"Model\"=\"" + model + "\"\n\"AttachedTo\"=\"COM1\"\n";
+        expected += std::string(key) + "\tVeltrix Server Modem \\\\ number " + std::to_string(i) +
+                    "\tCOM1\t/dev/ttyVX" + std::to_string(kModems - 1) + "\n";
+    }
+    std::filesystem::create_directories(temp_ / "etc/veltrix");
+    writeHive(hive);
+    const ToolRun r = run({"list"});
+    ASSERT_EQ(r.status, kExitOk) << r.err.substr(0, 200);
+    EXPECT_EQ(r.out, expected);
 }
 
 TEST_F(ModemToolTest, KeyNestedTooDeepIsAProblemNotACrash) {
