@@ -204,33 +204,34 @@ private:
     bool sawHeader_ = false;
 };
 
-// The text as UTF-8: a UTF-16LE file (regedit's own) is converted, a UTF-8 BOM dropped.
-std::string asUtf8(std::string_view text) {
+// The text as UTF-8: a UTF-16LE file (regedit's own) is converted into converted, a UTF-8 BOM
+// dropped.
+std::string_view asUtf8(std::string_view text, std::string& converted) {
     if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
         static_cast<unsigned char>(text[1]) == 0xFE) {
-        std::string out;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data()) + 2;
-        if (utf16leToUtf8(bytes, (text.size() - 2) & ~std::size_t{1}, out)) return out;
+        if (utf16leToUtf8(bytes, (text.size() - 2) & ~std::size_t{1}, converted)) return converted;
     }
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    return std::string(text);
+    return text;
 }
 
 }  // namespace
 
 HiveFile parseHive(std::string_view input, const std::string& fileName) {
     HiveFile hive;
-    const std::string text = asUtf8(input);
+    std::string converted;
+    const std::string_view text = asUtf8(input, converted);
     hive.crlf = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos;
     Parser parser(hive, fileName);
+    // A line continued over several, joined; most lines stand alone and are parsed where they are.
     std::string logical;
     std::size_t first = 0;
     std::size_t number = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const auto end = text.find('\n', pos);
-        std::string_view physical(text.data() + pos,
-                                  (end == std::string::npos ? text.size() : end) - pos);
+        std::string_view physical = text.substr(pos, end == std::string::npos ? end : end - pos);
         pos = end == std::string::npos ? text.size() : end + 1;
         ++number;
         if (logical.empty()) first = number;
@@ -238,6 +239,10 @@ HiveFile parseHive(std::string_view input, const std::string& fileName) {
         const bool continues =
             !physical.empty() && physical.back() == '\\' && physical.front() != ';';
         if (continues) physical.remove_suffix(1);
+        if (logical.empty() && !(continues && pos < text.size())) {
+            parser.line(first, physical);
+            continue;
+        }
         logical += physical;
         if (continues && pos < text.size()) continue;
         parser.line(first, logical);

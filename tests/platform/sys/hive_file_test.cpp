@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "platform/sys/text.h"
 #include "platform/sys/virtual_clock.h"
@@ -461,6 +462,25 @@ TEST_F(HiveFileOnDisk, RootRefusesAFolderOthersMayWrite) {
         EXPECT_TRUE(fs::is_empty(folder));
         fs::remove(folder);
     }
+}
+
+// A hive whose size is not known ahead (a pipe) is still read to its end, over many blocks.
+TEST_F(HiveFileOnDisk, HiveOfUnknownSizeIsReadToItsEnd) {
+    const std::string path = dir_ + "/system.reg";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::string text = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n";
+    constexpr int kValues = 20000;
+    for (int i = 0; i < kValues; ++i) text += "\"v" + std::to_string(i) + "\"=\"value\"\n";
+    std::thread writer([&] { std::ofstream(path) << text; });
+    HiveFile hive;
+    const Error e = loadHiveFile(path, hive);
+    writer.join();
+    ASSERT_EQ(e, ERROR_SUCCESS);
+    EXPECT_TRUE(hive.problems.empty());
+    const HiveKey* key = hive.root.find("HKEY_LOCAL_MACHINE\\K");
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->values().size(), static_cast<std::size_t>(kValues));
+    EXPECT_EQ(key->values().back().name, "v" + std::to_string(kValues - 1));
 }
 
 TEST_F(HiveFileOnDisk, DirectoryInPlaceOfTheHiveSaysSo) {
