@@ -116,18 +116,26 @@ const RegValue* HiveKey::value(std::string_view name) const {
 }
 
 void HiveKey::setValue(RegValue value) {
-    const std::size_t at = place(value.name);
-    if (at < values_.size()) {
-        values_[at] = std::move(value);
-        return;
-    }
-    if (!valueIndex_ && values_.size() + 1 == kIndexFrom) {
+    if (!valueIndex_) {
+        if (const std::size_t at = place(value.name); at < values_.size()) {
+            values_[at] = std::move(value);
+            return;
+        }
+        if (values_.size() + 1 < kIndexFrom) {
+            values_.push_back(std::move(value));
+            return;
+        }
         valueIndex_ = std::make_unique<ValueIndex>();
         for (std::size_t i = 0; i < values_.size(); ++i)
             valueIndex_->emplace(foldCase(values_[i].name), i);
     }
-    if (valueIndex_) valueIndex_->emplace(foldCase(value.name), values_.size());
-    values_.push_back(std::move(value));
+    // One search of the index finds the value to replace or takes the new one's place.
+    const auto [it, added] = valueIndex_->try_emplace(foldCase(value.name), values_.size());
+    if (added) {
+        values_.push_back(std::move(value));
+    } else {
+        values_[it->second] = std::move(value);
+    }
 }
 
 bool HiveKey::removeValue(std::string_view name) {

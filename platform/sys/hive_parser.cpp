@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -27,23 +28,27 @@ bool isString(std::uint32_t type) {
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
-// A quoted text at the start of s, with \\ and \" undone; rest receives what follows it.
-std::optional<std::string> quoted(std::string_view s, std::string_view& rest) {
-    if (s.empty() || s.front() != '"') return std::nullopt;
-    std::string out;
-    for (std::size_t i = 1; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '"') {
-            rest = s.substr(i + 1);
-            return out;
+// Appends the quoted text at the start of s to out (a string or bytes), with \\ and \" undone;
+// rest receives what follows it. False when s holds no closed quoted text.
+template <typename Out>
+bool unquote(std::string_view s, std::string_view& rest, Out& out) {
+    if (s.empty() || s.front() != '"') return false;
+    s.remove_prefix(1);
+    for (;;) {
+        const auto stop =
+            std::find_if(s.begin(), s.end(), [](char c) { return c == '"' || c == '\\'; });
+        out.insert(out.end(), s.begin(), stop);
+        if (stop == s.end()) return false;
+        const auto at = static_cast<std::size_t>(stop - s.begin());
+        if (*stop == '"') {
+            rest = s.substr(at + 1);
+            return true;
         }
-        if (c == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '"')) {
-            out += s[++i];
-        } else {
-            out += c;
-        }
+        // A backslash escapes only a backslash or a quote; any other stays as it is.
+        const bool escapes = at + 1 < s.size() && (s[at + 1] == '\\' || s[at + 1] == '"');
+        out.push_back(static_cast<typename Out::value_type>(s[escapes ? at + 1 : at]));
+        s.remove_prefix(escapes ? at + 2 : at + 1);
     }
-    return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> hexBytes(std::string_view s) {
@@ -121,9 +126,7 @@ private:
         std::string_view rest;
         if (text.front() == '@') {
             rest = text.substr(1);
-        } else if (auto q = quoted(text, rest)) {
-            name = std::move(*q);
-        } else {
+        } else if (!unquote(text, rest, name)) {
             return problem("expected a key in [brackets], a \"name\"= or @=");
         }
         rest = trim(rest);
@@ -142,13 +145,16 @@ private:
 
     std::optional<RegValue> data(std::string_view rest, std::string& name) {
         if (!rest.empty() && rest.front() == '"') {
+            RegValue v{std::move(name), REG_SZ, {}};
+            // Room for the text and its terminating zero in one allocation.
+            v.data.reserve(rest.size());
             std::string_view after;
-            auto text = quoted(rest, after);
-            if (!text || !trim(after).empty()) {
+            if (!unquote(rest, after, v.data) || !trim(after).empty()) {
                 problem("string data must be one quoted text");
                 return std::nullopt;
             }
-            return RegValue::string(std::move(name), *text);
+            v.data.push_back(0);
+            return v;
         }
         if (rest.substr(0, 6) == "dword:") {
             const std::string_view digits = trim(rest.substr(6));

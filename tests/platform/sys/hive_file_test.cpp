@@ -37,6 +37,7 @@ constexpr std::string_view kAllTypes =
     "@=\"default text\"\r\n"
     "\"Plain\"=\"a \\\"quoted\\\" \\\\ back\\\\slash\"\r\n"
     "\"Empty\"=\"\"\r\n"
+    "\"Lone\"=\"c:\\dir\\ \\n stays\"\r\n"
     "\"Count\"=dword:0000002a\r\n"
     "\"Blob\"=hex:01,02,ff,\\\r\n"
     "  0a,0b\r\n"
@@ -60,6 +61,7 @@ TEST(ParseHive, EveryValueType) {
         {"", REG_SZ, bytes(std::string_view("default text\0", 13))},
         {"plain", REG_SZ, bytes(std::string_view("a \"quoted\" \\ back\\slash\0", 24))},
         {"Empty", REG_SZ, {0}},
+        {"Lone", REG_SZ, bytes(std::string_view("c:\\dir\\ \\n stays\0", 17))},
         {"Count", REG_DWORD, {0x2a, 0, 0, 0}},
         {"Blob", REG_BINARY, {1, 2, 0xff, 0x0a, 0x0b}},
         {"Expand", REG_EXPAND_SZ, bytes(std::string_view("%P%\0", 4))},
