@@ -76,8 +76,9 @@ HiveKey& HiveKey::create(std::string_view path) {
         auto it = subkeys.end();
         if (subkeys.empty() || NameLess()(subkeys.rbegin()->first, part)) {
             it = subkeys.emplace_hint(it, std::string(part), std::make_unique<HiveKey>());
-        } else if (it = subkeys.find(part); it == subkeys.end()) {
-            it = subkeys.emplace(std::string(part), std::make_unique<HiveKey>()).first;
+        } else if (it = subkeys.lower_bound(part);
+                   it == subkeys.end() || NameLess()(part, it->first)) {
+            it = subkeys.emplace_hint(it, std::string(part), std::make_unique<HiveKey>());
         }
         key = it->second.get();
     }

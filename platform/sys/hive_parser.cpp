@@ -106,19 +106,38 @@ private:
         text = text.substr(1, text.size() - 2);
         const bool deletion = !text.empty() && text.front() == '-';
         if (deletion) text.remove_prefix(1);
+        const auto slash = text.rfind('\\');
+        const std::string_view parentPath = text.substr(0, slash == text.npos ? 0 : slash);
+        const std::string_view name = slash == text.npos ? text : text.substr(slash + 1);
+        // Sections mostly follow one another under the same parent: that parent, once checked,
+        // is taken again without a walk from the root.
+        if (!deletion && parent_ != nullptr && parentPath == parentPath_) {
+            if (parentDepth_ + (name.empty() ? 0 : 1) > kMaxKeyDepth) return tooDeep();
+            current_ = &parent_->create(name);
+            return;
+        }
         const std::vector<std::string_view> parts = splitKeyPath(text);
-        if (parts.size() > kMaxKeyDepth)
-            return problem("key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels");
+        if (parts.size() > kMaxKeyDepth) return tooDeep();
         bool knownRoot = false;
         for (std::string_view root : kRoots)
             knownRoot = knownRoot || (!parts.empty() && equalsNoCase(parts[0], root));
         if (!knownRoot)
             return problem("key \"" + std::string(text) + "\" is not under a known root key");
         if (deletion) {
+            // The parent taken again may be what goes.
+            parent_ = nullptr;
             hive_.root.remove(text);
-        } else {
-            current_ = &hive_.root.create(text);
+            return;
         }
+        current_ = &hive_.root.create(text);
+        parentDepth_ = parts.size() - (name.empty() ? 0 : 1);
+        // Below a root key only: a root key's name is checked each time.
+        parent_ = parentDepth_ == 0 ? nullptr : hive_.root.find(parentPath);
+        parentPath_ = parentPath;
+    }
+
+    void tooDeep() {
+        problem("key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels");
     }
 
     void value(std::string_view text) {
@@ -206,6 +225,10 @@ private:
     HiveFile& hive_;
     const std::string& fileName_;
     HiveKey* current_ = nullptr;
+    // The parent of the last section created, its path as written and its depth.
+    HiveKey* parent_ = nullptr;
+    std::string parentPath_;
+    std::size_t parentDepth_ = 0;
     std::size_t number_ = 0;
     bool sawHeader_ = false;
 };

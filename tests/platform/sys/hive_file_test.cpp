@@ -95,10 +95,14 @@ TEST(ParseHive, DeletionsOfKeysAndValues) {
         "[HKEY_LOCAL_MACHINE\\A\\B\\C]\n\"x\"=\"1\"\n"
         "[HKEY_LOCAL_MACHINE\\A\\Keep]\n\"y\"=\"2\"\n\"z\"=\"3\"\n"
         "[-HKEY_LOCAL_MACHINE\\a\\b]\n\"ignored\"=\"4\"\n"
-        "[HKEY_LOCAL_MACHINE\\A\\Keep]\n\"Y\"=-\n",
+        "[HKEY_LOCAL_MACHINE\\A\\Keep]\n\"Y\"=-\n"
+        "[HKEY_LOCAL_MACHINE\\D\\E]\n[-HKEY_LOCAL_MACHINE\\D]\n[HKEY_LOCAL_MACHINE\\D\\F]\n",
         "t.reg");
     EXPECT_TRUE(hive.problems.empty());
     EXPECT_EQ(hive.root.find("HKEY_LOCAL_MACHINE\\A\\B"), nullptr);
+    // A key made again under a parent deleted just before.
+    EXPECT_EQ(hive.root.find("HKEY_LOCAL_MACHINE\\D\\E"), nullptr);
+    EXPECT_NE(hive.root.find("HKEY_LOCAL_MACHINE\\D\\F"), nullptr);
     const HiveKey* keep = hive.root.find("HKEY_LOCAL_MACHINE\\A\\Keep");
     ASSERT_NE(keep, nullptr);
     EXPECT_EQ(keep->value("y"), nullptr);
