@@ -52,19 +52,20 @@ std::vector<InstalledModem> ModemInstaller::list() const {
     std::vector<InstalledModem> modems;
     const plat::HiveKey* cls = hive_.root.find(kModemClassKey);
     if (cls == nullptr) return modems;
-    const std::unordered_map<std::string, std::string> devices = devicesByComName();
+    const DevicesByComName devices = devicesByComName();
     modems.reserve(cls->subkeys().size());
     for (const auto& [name, key] : cls->subkeys()) {
-        const std::string attachedTo = stringValue(*key, "AttachedTo");
+        std::string attachedTo = stringValue(*key, "AttachedTo");
         const auto device = devices.find(plat::foldCase(attachedTo));
-        modems.push_back(InstalledModem{name, stringValue(*key, "Model"), attachedTo,
-                                        device == devices.end() ? "" : device->second});
+        modems.push_back(
+            InstalledModem{name, stringValue(*key, "Model"), std::move(attachedTo),
+                           device == devices.end() ? std::string() : std::string(device->second)});
     }
     return modems;
 }
 
-std::unordered_map<std::string, std::string> ModemInstaller::devicesByComName() const {
-    std::unordered_map<std::string, std::string> devices;
+ModemInstaller::DevicesByComName ModemInstaller::devicesByComName() const {
+    DevicesByComName devices;
     if (const plat::HiveKey* serialComm = hive_.root.find(kSerialCommKey)) {
         devices.reserve(serialComm->values().size());
         for (const plat::RegValue& v : serialComm->values())

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,8 +50,9 @@ public:
 private:
     std::string comNameFor(const std::string& devicePath);
     // The device path SERIALCOMM maps each COM name to (the last such value), by the COM name
-    // folded to upper case.
-    std::unordered_map<std::string, std::string> devicesByComName() const;
+    // folded to upper case; the paths are the hive's own, valid while it is unchanged.
+    using DevicesByComName = std::unordered_map<std::string, std::string_view>;
+    DevicesByComName devicesByComName() const;
     std::string freeSubkeyName() const;
 
     plat::HiveFile& hive_;
