@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -222,15 +223,23 @@ int change(const std::string& path, std::ostream& err, Change fn) {
     return kExitOk;
 }
 
-int list(const std::string& path, std::ostream& out, std::ostream& err) {
-    plat::HiveFile hive;
-    if (!load(path, hive, err)) return kExitFailed;
-    const std::vector<InstalledModem> modems = ModemInstaller(hive).list();
-    if (modems.empty()) err << "No modems installed.\n";
+// Keeps what the tool read until the process ends: reachable from here, so no leak, and never
+// destroyed.
+template <typename T>
+void keepUntilExit(std::unique_ptr<T> read) {
+    static auto* const kept = new std::vector<std::unique_ptr<T>>();
+    kept->push_back(std::move(read));
+}
+
+int list(const std::string& path, std::ostream& out, std::ostream& err, Release release) {
+    auto hive = std::make_unique<plat::HiveFile>();
+    if (!load(path, *hive, err)) return kExitFailed;
+    auto modems = std::make_unique<const std::vector<InstalledModem>>(ModemInstaller(*hive).list());
+    if (modems->empty()) err << "No modems installed.\n";
     // Lines go out in blocks: a write per line costs more than making the line.
     constexpr std::size_t kBlock = 65536;
     std::string block;
-    for (const InstalledModem& m : modems) {
+    for (const InstalledModem& m : *modems) {
         appendLine(block, m);
         if (block.size() >= kBlock) {
             out << block;
@@ -238,6 +247,10 @@ int list(const std::string& path, std::ostream& out, std::ostream& err) {
         }
     }
     out << block;
+    if (release == Release::atExit) {
+        keepUntilExit(std::move(hive));
+        keepUntilExit(std::move(modems));
+    }
     return kExitOk;
 }
 
@@ -292,7 +305,8 @@ int remove(const std::string& key, const std::string& path, std::ostream& err) {
 
 }  // namespace
 
-int runModemTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runModemTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 Release release) {
     std::vector<std::string> top{"veltrix-modem"};
     top.insert(top.end(), args.begin(), args.end());
     Arguments global;
@@ -322,7 +336,7 @@ int runModemTool(const std::vector<std::string>& args, std::ostream& out, std::o
     const std::string path = plat::registryPath();
     if (command == "list" || command == "detect") {
         if (!a.operands.empty()) return usageError(err, command + " takes no arguments");
-        return command == "list" ? list(path, out, err) : detect(out);
+        return command == "list" ? list(path, out, err, release) : detect(out);
     }
     if (isAdd) return add(a, path, out, err);
     if (command == "remove") {
