@@ -13,13 +13,16 @@ namespace veltrix {
 
 namespace {
 
-std::string textOf(const plat::RegValue& v) {
-    return std::string(v.data.begin(), std::find(v.data.begin(), v.data.end(), 0));
+// The value's text up to its terminating zero, where the hive holds it.
+std::string_view textOf(const plat::RegValue& v) {
+    const auto* text = reinterpret_cast<const char*>(v.data.data());
+    return std::string_view(text, static_cast<std::size_t>(
+                                      std::find(v.data.begin(), v.data.end(), 0) - v.data.begin()));
 }
 
-std::string stringValue(const plat::HiveKey& key, std::string_view name) {
+std::string_view stringValue(const plat::HiveKey& key, std::string_view name) {
     const plat::RegValue* v = key.value(name);
-    return v == nullptr ? "" : textOf(*v);
+    return v == nullptr ? std::string_view() : textOf(*v);
 }
 
 // n for "COMn" (any case, n from 1), else 0.
@@ -50,18 +53,24 @@ bool isPrintableName(std::string_view text) {
 
 std::vector<InstalledModem> ModemInstaller::list() const {
     std::vector<InstalledModem> modems;
-    const plat::HiveKey* cls = hive_.root.find(kModemClassKey);
-    if (cls == nullptr) return modems;
-    const DevicesByComName devices = devicesByComName();
-    modems.reserve(cls->subkeys().size());
-    for (const auto& [name, key] : cls->subkeys()) {
-        std::string attachedTo = stringValue(*key, "AttachedTo");
-        const auto device = devices.find(plat::foldCase(attachedTo));
-        modems.push_back(
-            InstalledModem{name, stringValue(*key, "Model"), std::move(attachedTo),
-                           device == devices.end() ? std::string() : std::string(device->second)});
-    }
+    forEach([&modems](const InstalledModem& m) { modems.push_back(m); });
     return modems;
+}
+
+void ModemInstaller::forEach(const std::function<void(const InstalledModem&)>& fn) const {
+    const plat::HiveKey* cls = hive_.root.find(kModemClassKey);
+    if (cls == nullptr) return;
+    const DevicesByComName devices = devicesByComName();
+    // One entry, filled anew for each modem: its strings keep their room.
+    InstalledModem m;
+    for (const auto& [name, key] : cls->subkeys()) {
+        m.key = name;
+        m.model = stringValue(*key, "Model");
+        m.attachedTo = stringValue(*key, "AttachedTo");
+        const auto device = devices.find(plat::foldCase(m.attachedTo));
+        m.device = device == devices.end() ? std::string_view() : device->second;
+        fn(m);
+    }
 }
 
 ModemInstaller::DevicesByComName ModemInstaller::devicesByComName() const {
@@ -87,7 +96,7 @@ std::string ModemInstaller::freeSubkeyName() const {
 std::string ModemInstaller::comNameFor(const std::string& devicePath) {
     plat::HiveKey& serialComm = hive_.root.create(kSerialCommKey);
     if (serialComm.value(devicePath) != nullptr) {
-        const std::string existing = stringValue(serialComm, devicePath);
+        const std::string existing(stringValue(serialComm, devicePath));
         if (comNumber(existing) != 0) return existing;
     }
     // Numbers already given to a device or named by an installed modem are taken.
@@ -162,7 +171,7 @@ bool ModemInstaller::remove(const std::string& key, std::string& error) {
         error = "no modem \"" + key + "\" is installed";
         return false;
     }
-    const std::string com = stringValue(*sub, "AttachedTo");
+    const std::string com(stringValue(*sub, "AttachedTo"));
     cls->remove(key);
     const bool stillUsed =
         std::any_of(cls->subkeys().begin(), cls->subkeys().end(), [&](const auto& entry) {

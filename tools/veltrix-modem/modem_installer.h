@@ -7,6 +7,7 @@
 // they return false with a message in error and leave the hive unchanged.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,8 +35,9 @@ class ModemInstaller {
 public:
     explicit ModemInstaller(plat::HiveFile& hive) : hive_(hive) {}
 
-    // The modems in subkey order.
+    // The modems in subkey order; forEach hands them to fn one at a time, without gathering them.
     std::vector<InstalledModem> list() const;
+    void forEach(const std::function<void(const InstalledModem&)>& fn) const;
     // Installs a modem on port: "COMn" is stored as given; anything else is a device path
     // (a bare name means /dev/<name>), which gets its COM name from SERIALCOMM or the first
     // free one. A model name that is already installed is refused unless allowSameModel: the

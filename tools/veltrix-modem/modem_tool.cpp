@@ -223,34 +223,30 @@ int change(const std::string& path, std::ostream& err, Change fn) {
     return kExitOk;
 }
 
-// Keeps what the tool read until the process ends: reachable from here, so no leak, and never
-// destroyed.
-template <typename T>
-void keepUntilExit(std::unique_ptr<T> read) {
-    static auto* const kept = new std::vector<std::unique_ptr<T>>();
-    kept->push_back(std::move(read));
+// Keeps a hive until the process ends: reachable from here, so no leak, and never destroyed.
+void keepUntilExit(std::unique_ptr<plat::HiveFile> hive) {
+    static auto* const kept = new std::vector<std::unique_ptr<plat::HiveFile>>();
+    kept->push_back(std::move(hive));
 }
 
 int list(const std::string& path, std::ostream& out, std::ostream& err, Release release) {
     auto hive = std::make_unique<plat::HiveFile>();
     if (!load(path, *hive, err)) return kExitFailed;
-    auto modems = std::make_unique<const std::vector<InstalledModem>>(ModemInstaller(*hive).list());
-    if (modems->empty()) err << "No modems installed.\n";
     // Lines go out in blocks: a write per line costs more than making the line.
     constexpr std::size_t kBlock = 65536;
     std::string block;
-    for (const InstalledModem& m : *modems) {
+    bool any = false;
+    ModemInstaller(*hive).forEach([&](const InstalledModem& m) {
+        any = true;
         appendLine(block, m);
         if (block.size() >= kBlock) {
             out << block;
             block.clear();
         }
-    }
+    });
+    if (!any) err << "No modems installed.\n";
     out << block;
-    if (release == Release::atExit) {
-        keepUntilExit(std::move(hive));
-        keepUntilExit(std::move(modems));
-    }
+    if (release == Release::atExit) keepUntilExit(std::move(hive));
     return kExitOk;
 }
 
