@@ -54,6 +54,12 @@ std::string foldCase(std::string_view name) {
     return folded;
 }
 
+std::uint32_t hashNoCase(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) hash = (hash ^ upper(c)) * 16777619u;
+    return hash;
+}
+
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     const unsigned char u = upper(c);

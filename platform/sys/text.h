@@ -2,6 +2,7 @@
 // Windows compares them; bytes outside ASCII compare as they are. Hexadecimal digits. UTF-16.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ bool lessNoCase(std::string_view a, std::string_view b);
 int compareNoCase(std::string_view a, std::string_view b);
 // The name with its ASCII letters upper-cased: equal for names that equalsNoCase finds equal.
 std::string foldCase(std::string_view name);
+// A hash of the name (FNV-1a of its folded bytes), the same for names equalsNoCase finds equal.
+std::uint32_t hashNoCase(std::string_view name);
 
 // The value of a hexadecimal digit (0-9, A-F, a-f), -1 for any other character.
 int hexDigitValue(char c);

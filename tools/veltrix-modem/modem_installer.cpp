@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
-#include <unordered_map>
 
 #include "platform/sys/text.h"
 
@@ -49,6 +48,57 @@ bool isPrintableName(std::string_view text) {
     return printable;
 }
 
+// The device path SERIALCOMM maps each COM name to, found by the COM name in any case: the last
+// value that names it. An open-addressed table of the values' places: a listing looks up every
+// modem's COM name, and a table of nodes costs a cache miss or three a lookup. What it finds
+// is the hive's own, valid while the hive is unchanged.
+class DevicesByComName {
+public:
+    explicit DevicesByComName(const plat::HiveKey* serialComm) {
+        if (serialComm == nullptr) return;
+        values_ = &serialComm->values();
+        std::size_t size = 16;
+        while (size < 2 * values_->size()) size *= 2;
+        slots_.resize(size);
+        for (std::uint32_t i = 0; i < values_->size(); ++i) {
+            const std::string_view com = textOf((*values_)[i]);
+            const std::uint32_t hash = plat::hashNoCase(com);
+            slots_[slotOf(com, hash)] = Slot{hash, i + 1};
+        }
+    }
+
+    // The device path of comName, "" for none.
+    std::string_view deviceOf(std::string_view comName) const {
+        if (slots_.empty()) return {};
+        const Slot& slot = slots_[slotOf(comName, plat::hashNoCase(comName))];
+        return slot.value == 0 ? std::string_view() : (*values_)[slot.value - 1].name;
+    }
+
+private:
+    // Eight bytes, so that the table of a large SERIALCOMM stays in the cache.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t value = 0;  // its place in values_ + 1; 0: the slot is free
+    };
+
+    // The slot holding comName, else the free one where it goes: at most half the slots are
+    // taken, so the probe ends.
+    std::size_t slotOf(std::string_view comName, std::uint32_t hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.value == 0 ||
+                (slot.hash == hash &&
+                 plat::equalsNoCase(textOf((*values_)[slot.value - 1]), comName))) {
+                return i;
+            }
+        }
+    }
+
+    const std::vector<plat::RegValue>* values_ = nullptr;
+    std::vector<Slot> slots_;
+};
+
 }  // namespace
 
 std::vector<InstalledModem> ModemInstaller::list() const {
@@ -60,27 +110,16 @@ std::vector<InstalledModem> ModemInstaller::list() const {
 void ModemInstaller::forEach(const std::function<void(const InstalledModem&)>& fn) const {
     const plat::HiveKey* cls = hive_.root.find(kModemClassKey);
     if (cls == nullptr) return;
-    const DevicesByComName devices = devicesByComName();
+    const DevicesByComName devices(hive_.root.find(kSerialCommKey));
     // One entry, filled anew for each modem: its strings keep their room.
     InstalledModem m;
     for (const auto& [name, key] : cls->subkeys()) {
         m.key = name;
         m.model = stringValue(*key, "Model");
         m.attachedTo = stringValue(*key, "AttachedTo");
-        const auto device = devices.find(plat::foldCase(m.attachedTo));
-        m.device = device == devices.end() ? std::string_view() : device->second;
+        m.device = devices.deviceOf(m.attachedTo);
         fn(m);
     }
-}
-
-ModemInstaller::DevicesByComName ModemInstaller::devicesByComName() const {
-    DevicesByComName devices;
-    if (const plat::HiveKey* serialComm = hive_.root.find(kSerialCommKey)) {
-        devices.reserve(serialComm->values().size());
-        for (const plat::RegValue& v : serialComm->values())
-            devices.insert_or_assign(plat::foldCase(textOf(v)), v.name);
-    }
-    return devices;
 }
 
 std::string ModemInstaller::freeSubkeyName() const {
@@ -140,9 +179,7 @@ bool ModemInstaller::add(const std::string& model, const std::string& port, bool
 
     InstalledModem m{key, model, port, ""};
     if (comNumber(port) != 0) {
-        const auto devices = devicesByComName();
-        const auto device = devices.find(plat::foldCase(port));
-        if (device != devices.end()) m.device = device->second;
+        m.device = DevicesByComName(hive_.root.find(kSerialCommKey)).deviceOf(port);
     } else {
         m.device = port.find('/') == std::string::npos
                        ? "/dev/" + port

@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/sys/hive_file.h"
@@ -51,10 +50,6 @@ public:
 
 private:
     std::string comNameFor(const std::string& devicePath);
-    // The device path SERIALCOMM maps each COM name to (the last such value), by the COM name
-    // folded to upper case; the paths are the hive's own, valid while it is unchanged.
-    using DevicesByComName = std::unordered_map<std::string, std::string_view>;
-    DevicesByComName devicesByComName() const;
     std::string freeSubkeyName() const;
 
     plat::HiveFile& hive_;
