@@ -18,8 +18,8 @@
 #include "session/my_sheet.h"
 #include "session/session.h"
 #include "sim/profile.h"
+#include "tests/link/scripted_modem.h"
 #include "tests/platform/sys/temp_dir.h"
-#include "tests/session/scripted_modem.h"
 #include "tests/session/session_fixture.h"
 
 namespace sessiontest {

@@ -14,7 +14,7 @@
 #include "link/modem_link.h"
 #include "platform/ui/afx/win_app.h"
 #include "platform/ui/end_request.h"
-#include "tests/session/scripted_modem.h"
+#include "tests/link/scripted_modem.h"
 #include "tests/tools/ctl/ctl_fixture.h"
 #include "tools/veltrix-ctl/ctl_program.h"
 
