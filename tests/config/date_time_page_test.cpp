@@ -28,13 +28,13 @@
 #include "session/my_sheet.h"
 #include "session/session_timers.h"
 #include "tests/config/page_fixture.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace pagetest {
 namespace {
 
 using Lines = std::vector<std::string>;
-using plat::testing_support::TempDir;
+using vxtest::TempDir;
 
 constexpr const char* kDateTimeTab = "Date and Time";
 constexpr UINT kDateTimePage = 2;

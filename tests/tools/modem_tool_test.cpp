@@ -18,7 +18,7 @@
 #include "platform/sys/version.h"
 #include "platform/sys/virtual_clock.h"
 #include "tests/platform/sys/as_nobody.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace veltrix {
 namespace {
@@ -55,7 +55,7 @@ protected:
     }
     void writeHive(const std::string& text) const { std::ofstream(hive_) << text; }
 
-    plat::testing_support::TempDir temp_;
+    vxtest::TempDir temp_;
     // In a folder that does not exist yet: add creates it.
     const std::string hive_ = temp_ / "etc/veltrix/system.reg";
     std::string saved_;
