@@ -15,6 +15,7 @@
 #include "platform/ui/afx/win_app.h"
 #include "platform/ui/end_request.h"
 #include "tests/link/scripted_modem.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tools/ctl/ctl_fixture.h"
 #include "tools/veltrix-ctl/ctl_program.h"
 
@@ -33,16 +34,8 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 
 class CtlFilesTest : public CtlTest {
 protected:
-    void SetUp() override {
-        std::string name = (std::filesystem::temp_directory_path() / "vx-ctl-XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        dir = name;
-    }
-    void TearDown() override {
-        CtlTest::TearDown();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
+    vxtest::TempDir temp{"vx-ctl"};
+    const std::filesystem::path dir = temp.path();
 };
 
 TEST_F(CtlTest, StatusPrintsThePortMonitorsRowsWithTheirUpStates) {
