@@ -16,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -368,10 +367,7 @@ TEST_F(DateTimeButtonTest, ResultOfStartingTheProgramChoosesTheMessage) {
 std::string RecordedArguments(const std::string& record) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
-        std::ifstream in(record);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string s = text.str();
+        const std::string s = vxtest::fileText(record);
         if (!s.empty() && s.back() == '\n') return s.substr(0, s.size() - 1);
         if (std::chrono::steady_clock::now() >= deadline) return "(nothing recorded: " + s + ")";
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -48,11 +48,7 @@ protected:
         const int status = runModemTool(args, out, err);
         return ToolRun{status, out.str(), err.str()};
     }
-    std::string hiveText() const {
-        std::stringstream s;
-        s << std::ifstream(hive_).rdbuf();
-        return s.str();
-    }
+    std::string hiveText() const { return vxtest::fileText(hive_); }
     void writeHive(const std::string& text) const { std::ofstream(hive_) << text; }
 
     vxtest::TempDir temp_;
