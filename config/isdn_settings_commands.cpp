@@ -5,23 +5,17 @@
 #include "link/at_exchange.h"
 #include "link/link_error.h"
 #include "link/modem_link.h"
+#include "link/reply_timeout_scope.h"
 
 namespace {
 
-constexpr std::uint8_t kNormalReplyTimeout = 5;
 constexpr std::uint8_t kIzReplyTimeout = 30;
-
-// One write-back exchange: "OK" expected, no continuation, the session kept open on failure.
-bool SendWriteCommand(const std::string& command) {
-    std::string reply;
-    return SendAtCommand(command, "OK", reply, 0, false) == 1;
-}
 
 }  // namespace
 
 std::optional<IsdnSettingsReply> ReadIsdnSettingsReply(bool closeOnFailure) {
     std::string reply;
-    if (SendAtCommand("AT&V", "OK", reply, 0, closeOnFailure) == 0) {
+    if (!Exchange("AT&V", reply, {.closeOnFailure = closeOnFailure})) {
         return std::nullopt;
     }
     std::optional<IsdnSettingsReply> settings = ParseIsdnSettingsReply(reply);
@@ -40,8 +34,9 @@ int WriteIsdnSettings(const IsdnSettings& record) {
         "AT&Z7=" + record.spid2,
         "AT&W",
     };
+    std::string reply;
     for (const std::string& command : commands) {
-        if (!SendWriteCommand(command)) {
+        if (!Exchange(command, reply)) {
             return 0;
         }
     }
@@ -52,8 +47,7 @@ void SendIzCommand() {
     if (!theLink) {
         return;
     }
-    theLink->replyTimeout = kIzReplyTimeout;
-    SendWriteCommand("AT+IZ=0");
-    // The failure path keeps the link (no closing), so it is still there to reset.
-    theLink->replyTimeout = kNormalReplyTimeout;
+    const ReplyTimeoutScope longWait(kIzReplyTimeout);
+    std::string reply;
+    Exchange("AT+IZ=0", reply);
 }

@@ -27,8 +27,7 @@ int SetModemClock() {
     const plat::LocalTime now = plat::localTime(plat::clock().epochSeconds());
     for (const ClockCommand& command : kClockCommands) {
         std::string reply;
-        if (SendAtCommand(command.prefix + plat::formatTime(command.format, now), "OK", reply, 0,
-                          false) == 0) {
+        if (!Exchange(command.prefix + plat::formatTime(command.format, now), reply)) {
             return 0;
         }
     }
@@ -47,7 +46,7 @@ bool ReadModemClock(ModemClockReading& reading, bool closeOnFailure) {
     };
     for (const auto& field : fields) {
         std::string reply;
-        if (SendAtCommand(field.query, "OK", reply, 0, closeOnFailure) == 0) {
+        if (!Exchange(field.query, reply, {.closeOnFailure = closeOnFailure})) {
             return false;
         }
         *field.field = ParseClockField(reply);

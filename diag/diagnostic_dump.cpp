@@ -48,7 +48,7 @@ bool CollectDiagnosticDump(std::string& text, const DumpProgress& progress) {
     for (const DumpRow& row : DUMP_ROWS) {
         text += row.label;
         std::string reply;
-        if (!SendAtCommand(row.command, "OK", reply, row.continuationCount, false)) return false;
+        if (!Exchange(row.command, reply, {.continuations = row.continuationCount})) return false;
         text += reply;
         if (row.progressAfter != PROGRESS_UNCHANGED) progress(row.progressAfter);
     }

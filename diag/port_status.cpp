@@ -52,7 +52,7 @@ PortStatus DecodePortStatus(std::string_view reply, const PortStatusInputs& inpu
 
 bool QueryPortStatus(const PortStatusInputs& inputs, PortStatus& status) {
     std::string reply;
-    if (SendAtCommand("ATI14", "OK", reply, 0, false) == 0) {
+    if (!Exchange("ATI14", reply)) {
         return false;
     }
     status = DecodePortStatus(reply, inputs);

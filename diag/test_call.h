@@ -15,8 +15,7 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr std::uint8_t NORMAL_REPLY_TIMEOUT = 5;  // seconds
-inline constexpr std::uint8_t DIAL_REPLY_TIMEOUT = 50;   // seconds
+inline constexpr std::uint8_t DIAL_REPLY_TIMEOUT = 50;  // seconds
 
 bool RunTestCall(const std::string& potsNumber, bool linkDiagnostics);
 // The same sequence and verdict without the busy cursor, for a caller without windows.

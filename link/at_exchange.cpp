@@ -284,3 +284,8 @@ int SendAtCommand(const std::string& command, const std::string& expected, std::
         }
     }
 }
+
+bool Exchange(const std::string& command, std::string& reply, const ExchangeOptions& options) {
+    return SendAtCommand(command, options.expected, reply, options.continuations,
+                         options.closeOnFailure) != 0;
+}

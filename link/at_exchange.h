@@ -1,4 +1,4 @@
-// SendAtCommand: one AT command exchange over theLink.
+// SendAtCommand: one AT command exchange over theLink; Exchange: the same with named options.
 //
 // Sends command (CR LF, then continuationCount CRs and one space when the count is not zero),
 // then collects what the modem sends until expected appears in it (a case-sensitive search over
@@ -39,3 +39,14 @@
 
 int SendAtCommand(const std::string& command, const std::string& expected, std::string& reply,
                   std::uint32_t continuationCount, bool closeOnFailure);
+
+// How an Exchange goes; the defaults are the common case: "OK", no continuation characters, the
+// session kept on failure.
+struct ExchangeOptions {
+    const char* expected = "OK";
+    std::uint32_t continuations = 0;
+    bool closeOnFailure = false;
+};
+
+// SendAtCommand(command, options...), true when the expected text came.
+bool Exchange(const std::string& command, std::string& reply, const ExchangeOptions& options = {});

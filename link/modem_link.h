@@ -53,16 +53,20 @@
 // collection buffer.
 inline constexpr std::size_t LINK_BUFFER_SIZE = 8192;
 
+// The reply time-out of an ordinary exchange, in seconds; a dial or a line reset raises it for
+// that one exchange (ReplyTimeoutScope).
+inline constexpr std::uint8_t NORMAL_REPLY_TIMEOUT = 5;
+
 class ModemLink {
 public:
     // Attributes: the session sets them before OpenPort; the exchange lowers the speed.
     std::unique_ptr<plat::SerialPort> portHandle;
     std::uint32_t baudRate = 115200;
     std::uint8_t byteSize = 8;
-    std::uint8_t parity = 0;        // none
-    std::uint8_t stopBits = 0;      // one
-    std::uint8_t replyTimeout = 5;  // seconds
-    std::uint8_t paceDelay = 5;     // milliseconds
+    std::uint8_t parity = 0;                           // none
+    std::uint8_t stopBits = 0;                         // one
+    std::uint8_t replyTimeout = NORMAL_REPLY_TIMEOUT;  // seconds
+    std::uint8_t paceDelay = 5;                        // milliseconds
     std::array<char, LINK_BUFFER_SIZE + 1> rxBuffer{};
     // The exchange's memory between its calls: the CR and LF bytes the last reply's final line
     // still lacked, and whether a command that timed out may still be answered.

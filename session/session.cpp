@@ -20,16 +20,14 @@ namespace {
 
 constexpr const char* kSheetCaption = "Veltrix Server Modem Properties";
 
+// The opening and closing commands end the session when the modem fails them.
+constexpr ExchangeOptions kOrClose{.closeOnFailure = true};
+
 // While the link waits for the modem, the front end reads what was typed (Ctrl+C ends the wait).
 const bool waitsReadTheKeyboard = [] {
     SetInputWaitCheck([] { ui::backend().checkInputWhileBusy(); });
     return true;
 }();
-
-// Exchanges with "OK" expected and no continuation characters.
-bool Exchange(const char* command, std::string& reply, bool closeOnFailure) {
-    return SendAtCommand(command, "OK", reply, 0, closeOnFailure) != 0;
-}
 
 // The port's line settings and timing at the start of a session.
 void ConfigureLink(ModemLink& link) {
@@ -37,7 +35,7 @@ void ConfigureLink(ModemLink& link) {
     link.byteSize = 8;
     link.parity = 0;
     link.stopBits = 0;
-    link.replyTimeout = 5;
+    link.replyTimeout = NORMAL_REPLY_TIMEOUT;
     link.paceDelay = 5;
 }
 
@@ -89,10 +87,10 @@ int RunSession(HWND hostWindow, SessionTimers& timers) {
     }
 
     std::string reply;
-    if (!Exchange("ATE0Q0V1", reply, true) || !Exchange("AT+ISW?", reply, true)) {
+    if (!Exchange("ATE0Q0V1", reply, kOrClose) || !Exchange("AT+ISW?", reply, kOrClose)) {
         return 0;
     }
-    const int clockSupported = Exchange("AT+IH?", reply, false) ? 1 : 0;
+    const int clockSupported = Exchange("AT+IH?", reply) ? 1 : 0;
     const auto settings = ReadIsdnSettingsReply(true);
     if (!settings) {
         return 0;
@@ -107,7 +105,8 @@ int RunSession(HWND hostWindow, SessionTimers& timers) {
         timers.StartClock();
     }
 
-    if (SendAtCommand(STATUS_FLAGS_COMMAND, "OK", reply, STATUS_FLAGS_ROWS, true) == 0) {
+    if (!Exchange(STATUS_FLAGS_COMMAND, reply,
+                  {.continuations = STATUS_FLAGS_ROWS, .closeOnFailure = true})) {
         return 0;
     }
     const SessionFlags flags = ReadSessionFlags(reply);
@@ -117,16 +116,16 @@ int RunSession(HWND hostWindow, SessionTimers& timers) {
     timers.StartPortMonitor();
 
     if (theSheet->DoModal() != IDOK) {
-        Exchange("ATE1", reply, false);
+        Exchange("ATE1", reply);
         timers.Stop();
         CloseSession();
         return 0;
     }
     timers.Stop();
-    if (!Exchange("ATE1&W", reply, true)) {
+    if (!Exchange("ATE1&W", reply, kOrClose)) {
         return 0;
     }
-    if (theSheet->diagnostPage.linkDiagnostics && !Exchange("AT&T9", reply, true)) {
+    if (theSheet->diagnostPage.linkDiagnostics && !Exchange("AT&T9", reply, kOrClose)) {
         return 0;
     }
     CloseSession();

@@ -15,7 +15,7 @@ constexpr int VALUE_TAB_STOP = 80;
 bool ReadListingFromModem(const std::string& command, std::uint32_t rows, ListingDecoder decode,
                           const ShownLineSink& sink) {
     std::string reply;
-    if (!SendAtCommand(command, "OK", reply, rows, false)) return false;
+    if (!Exchange(command, reply, {.continuations = rows})) return false;
     decode(reply, sink);
     return true;
 }

@@ -35,6 +35,9 @@ mark site
 play settings.yml -e expect_changed=false || fail "the second run failed"
 grep -q '^site *: ok=2 *changed=0 .*failed=0' "$work/play.out" || fail "second run's recap"
 expect_only_reads site "the second run"
+# The first run's AT+IZ=0 took the lines down; the facts are read once they are up again.
+VELTRIX_REGISTRY=$work/site/system.reg timeout 30 veltrix-ctl status --watch >/dev/null ||
+    fail "the lines did not come up again after the first run"
 play reads.yml -e held_port="$work/held/link" || fail "the reading run failed"
 grep -q '^site *: ok=6 *changed=0 .*failed=0 .*ignored=1' "$work/play.out" || fail "reading run's recap"
 expect_only_reads site "the facts and the refusals"

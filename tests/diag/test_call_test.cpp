@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "link/link_error.h"
 #include "link/modem_link.h"
+#include "platform/ui/end_request.h"
 #include "platform/ui/messages.h"
 #include "res/string_table.h"
 #include "tests/diag/diag_fixture.h"
@@ -73,6 +75,16 @@ TEST_F(TestCallTest, NobodyAnsweringRedialsAtEachLowerSpeedAfterFiftySecondsThen
     EXPECT_EQ(failure.text, StringText(IDS_NO_RESPONSE));
     EXPECT_EQ(theLink->replyTimeout, NORMAL_REPLY_TIMEOUT);
     EXPECT_EQ(theLink->baudRate, 19200u);
+}
+
+// Ctrl+C while nobody answers the dial: the request unwinds the call, and the 50 seconds are gone
+// with it, so that the "ATE1" sent on the way out is not given them.
+TEST_F(TestCallTest, AnEndRequestDuringTheDialLeavesTheNormalTimeOut) {
+    clock.schedule(clock.monotonicMs() + 20'000, [] { ui::requestEnd(SIGINT); });
+    EXPECT_THROW(PlaceTestCall("5559999", false), ui::EndRequested);
+    ui::clearEndRequest();
+    EXPECT_EQ(takeCommandsSent(), (std::vector<std::string>{"AT+ISP=0", "ATD5559999"}));
+    EXPECT_EQ(theLink->replyTimeout, NORMAL_REPLY_TIMEOUT);
 }
 
 TEST_F(TestCallTest, WithoutALinkSendsNothingAndFails) {

@@ -1,6 +1,7 @@
 // clock: the modem's clock, read as the session reads it and set as the Date and Time page sets
 // it.
 #include "config/modem_clock.h"
+#include "link/at_exchange.h"
 #include "platform/sys/clock.h"
 #include "tools/veltrix-ctl/clock_step.h"
 #include "tools/veltrix-ctl/ctl_command.h"
@@ -28,7 +29,7 @@ int RunClock(CommandRun& run) {
     CtlSession session(run.name, run.env.err);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     std::string reply;
-    if (!session.Exchange("AT+IH?", reply)) {
+    if (!Exchange("AT+IH?", reply)) {
         session.Fail();
         session.CloseCancelled();
         return session.Refuse(EXIT_MODEM_FAILED, "the modem has no clock");

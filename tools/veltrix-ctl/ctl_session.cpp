@@ -76,10 +76,6 @@ int CtlSession::Open(const std::string& port) {
     return EXIT_DONE;
 }
 
-bool CtlSession::Exchange(const std::string& command, std::string& reply, std::uint32_t rows) {
-    return SendAtCommand(command, "OK", reply, rows, false) != 0;
-}
-
 int CtlSession::Fail() {
     if (!failure_) {
         return Refuse(EXIT_MODEM_FAILED, "failed");

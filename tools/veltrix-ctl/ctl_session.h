@@ -14,7 +14,6 @@
 //   what failed (reported): the port held by another program or not permitted gives
 //   EXIT_PORT_REFUSED, a port that does not exist EXIT_NO_MODEM, a modem that does not answer
 //   EXIT_MODEM_FAILED.
-// - Exchange(command, reply, rows): one exchange expecting "OK", never closing the session.
 // - Forget(): drops a failure the caller expected (the clock probe).
 // - Refuse(status, message): reports a refusal of the program's own and returns status.
 // - CloseCancelled(): "ATE1", its outcome ignored, as the panel's Cancel.
@@ -40,7 +39,6 @@ public:
     CtlSession& operator=(const CtlSession&) = delete;
 
     int Open(const std::string& port);
-    bool Exchange(const std::string& command, std::string& reply, std::uint32_t rows = 0);
     void Forget() { failure_.reset(); }
     bool HasFailed() const { return failure_.has_value(); }
     int Fail();

@@ -12,6 +12,7 @@
 #include "status/modem_list_fill.h"
 #include "status/status_flags.h"
 #include "tools/veltrix-ctl/ctl_command.h"
+#include "tools/veltrix-ctl/ctl_session.h"
 #include "tools/veltrix-ctl/exit_status.h"
 #include "tools/veltrix-ctl/modem_reads.h"
 #include "tools/veltrix-ctl/option_reader.h"
@@ -67,7 +68,7 @@ int RunTestCall(CommandRun& run) {
     CtlSession session(run.name, run.env.err);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     SessionFlags flags;
-    if (!ReadFlags(session, flags)) return session.Fail();
+    if (!ReadFlags(flags)) return session.Fail();
     if (flags.noSecondaryLine) {
         session.CloseCancelled();
         return session.Refuse(EXIT_MODEM_FAILED,

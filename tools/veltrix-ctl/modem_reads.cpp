@@ -2,6 +2,7 @@
 
 #include "config/clock_field.h"
 #include "config/isdn_settings_commands.h"
+#include "link/at_exchange.h"
 #include "status/status_flags.h"
 
 namespace vxctl {
@@ -13,15 +14,15 @@ bool ReadSettings(IsdnSettings& record) {
     return true;
 }
 
-bool ReadFlags(CtlSession& session, SessionFlags& flags) {
+bool ReadFlags(SessionFlags& flags) {
     std::string reply;
-    if (!session.Exchange(STATUS_FLAGS_COMMAND, reply, STATUS_FLAGS_ROWS)) return false;
+    if (!Exchange(STATUS_FLAGS_COMMAND, reply, {.continuations = STATUS_FLAGS_ROWS})) return false;
     flags = ReadSessionFlags(reply);
     return true;
 }
 
-bool ReadSettingsAndFlags(CtlSession& session, IsdnSettings& record, SessionFlags& flags) {
-    return ReadSettings(record) && ReadFlags(session, flags);
+bool ReadSettingsAndFlags(IsdnSettings& record, SessionFlags& flags) {
+    return ReadSettings(record) && ReadFlags(flags);
 }
 
 std::string SwitchTypeName(const IsdnSettings& record) {

@@ -2,7 +2,7 @@
 //
 // - ReadSettings(record): "AT&V" into the settings record (SetIsdnSettings); false after
 //   the failure was reported to the session (no answer, or a reply without its tags).
-// - ReadFlags(session, flags): "AT!00E2" with one continuation into the session flags.
+// - ReadFlags(flags): "AT!00E2" with one continuation into the session flags.
 // - SwitchTypeName(record): the list item the record's switchIndex selects, "" for none.
 // - AddSettings(into, record, linkDiagnostics): the record's fields as show and set print them;
 //   the switch type as its wire code (0 for none) and its name.
@@ -12,15 +12,14 @@
 #include "config/isdn_settings.h"
 #include "config/modem_clock.h"
 #include "status/session_flags.h"
-#include "tools/veltrix-ctl/ctl_session.h"
 #include "tools/veltrix-ctl/output_record.h"
 
 namespace vxctl {
 
 bool ReadSettings(IsdnSettings& record);
-bool ReadFlags(CtlSession& session, SessionFlags& flags);
+bool ReadFlags(SessionFlags& flags);
 // Both, in the session's order: what the pages read before the sheet is shown.
-bool ReadSettingsAndFlags(CtlSession& session, IsdnSettings& record, SessionFlags& flags);
+bool ReadSettingsAndFlags(IsdnSettings& record, SessionFlags& flags);
 std::string SwitchTypeName(const IsdnSettings& record);
 void AddSettings(Record& into, const IsdnSettings& record, bool linkDiagnostics);
 Record ClockRecord(const ModemClockReading& clock);

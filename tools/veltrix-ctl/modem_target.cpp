@@ -3,19 +3,17 @@
 #include <vector>
 
 #include "res/string_table.h"
-#include "session/sel_modem_dialog.h"
+#include "session/installed_modems.h"
 #include "tools/veltrix-ctl/ctl_session.h"
 #include "tools/veltrix-ctl/exit_status.h"
 
 namespace vxctl {
 
 std::vector<InstalledModem> InstalledModems() {
-    CSelModem selection(nullptr);
     std::vector<InstalledModem> modems;
-    if (selection.EnumerateModems() != 0) {
-        for (const ModemEntry* e = selection.firstEntry.get(); e != nullptr; e = e->next.get()) {
-            modems.push_back({e->keyName, e->model, e->attachedTo});
-        }
+    const std::unique_ptr<ModemEntry> first = ReadInstalledModems();
+    for (const ModemEntry* e = first.get(); e != nullptr; e = e->next.get()) {
+        modems.push_back({e->keyName, e->model, e->attachedTo});
     }
     return modems;
 }

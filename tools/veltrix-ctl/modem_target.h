@@ -1,7 +1,7 @@
-// Which port a run talks to: the modem as the selection dialog finds it, or a port given.
+// Which port a run talks to: the modem as the hive lists it, or a port given.
 //
 // FindModemPort(model, port, ...): a port given is taken as it is (a COM name or a device path).
-// Otherwise the installed modems are enumerated as the selection dialog does; with a model name
+// Otherwise the installed modems are read as the selection dialog reads them; with a model name
 // the last modem of exactly that model is taken (as the dialog picks among equal lines), without
 // one the only modem installed. Gives EXIT_DONE with the port, or a status with error set: no
 // modem installed or none of that model (EXIT_NO_MODEM), several installed and none named

@@ -4,9 +4,11 @@
 
 #include "config/isdn_settings_commands.h"
 #include "config/modem_clock.h"
+#include "link/at_exchange.h"
 #include "platform/sys/text.h"
 #include "res/string_table.h"
 #include "tools/veltrix-ctl/ctl_command.h"
+#include "tools/veltrix-ctl/ctl_session.h"
 #include "tools/veltrix-ctl/exit_status.h"
 #include "tools/veltrix-ctl/modem_reads.h"
 #include "tools/veltrix-ctl/option_reader.h"
@@ -192,13 +194,13 @@ int RunShow(CommandRun& run) {
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     std::string reply;
     // The clock probe, as the session makes it: a modem without the clock simply has none.
-    const bool hasClock = session.Exchange("AT+IH?", reply);
+    const bool hasClock = Exchange("AT+IH?", reply);
     session.Forget();
     IsdnSettings record;
     ModemClockReading clock;
     SessionFlags flags;
-    if (!ReadSettings(record) || (hasClock && !ReadModemClock(clock, false)) ||
-        !ReadFlags(session, flags) || !session.Exchange("ATI3", reply)) {
+    if (!ReadSettings(record) || (hasClock && !ReadModemClock(clock, false)) || !ReadFlags(flags) ||
+        !Exchange("ATI3", reply)) {
         return session.Fail();
     }
     Record result = run.Start();
@@ -227,7 +229,7 @@ int RunSet(CommandRun& run) {
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     IsdnSettings record;
     SessionFlags flags;
-    if (!ReadSettingsAndFlags(session, record, flags)) return session.Fail();
+    if (!ReadSettingsAndFlags(record, flags)) return session.Fail();
     const IsdnSettings read = record;
     bool linkDiagnostics = flags.linkDiagnostics;
     if (const std::string refused = Apply(change, record, linkDiagnostics); !refused.empty()) {

@@ -3,6 +3,7 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/end_request.h"
 #include "tools/veltrix-ctl/ctl_command.h"
+#include "tools/veltrix-ctl/ctl_session.h"
 #include "tools/veltrix-ctl/exit_status.h"
 #include "tools/veltrix-ctl/modem_reads.h"
 #include "tools/veltrix-ctl/option_reader.h"
@@ -65,7 +66,7 @@ int RunStatus(CommandRun& run) {
     // What the page reads at each query: the switch type of the record, the lines the modem has.
     IsdnSettings record;
     SessionFlags flags;
-    if (!ReadSettingsAndFlags(session, record, flags)) return session.Fail();
+    if (!ReadSettingsAndFlags(record, flags)) return session.Fail();
     const PortStatusInputs inputs{record.switchBit(), record.pointToPoint, flags.noPrimaryLine,
                                   flags.noSecondaryLine};
     std::optional<PortStatus> shown;
