@@ -27,6 +27,7 @@
 #include "platform/sys/registry.h"
 #include "res/resource_ids.h"
 #include "session/sel_modem_dialog.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/ui/dialog_view.h"
 #include "tests/support/ui/scripted_user.h"
 
@@ -40,21 +41,10 @@ enum Order { kInOrder = 0, kRandom = 1 };
 // A folder of its own for the hive and its lock, gone at the end.
 class Scratch {
 public:
-    Scratch() {
-        char name[] = "/tmp/vx-bench-modems.XXXXXX";
-        if (mkdtemp(name) != nullptr) folder_ = name;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        if (!folder_.empty()) fs::remove_all(folder_, ec);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    bool ok() const { return !folder_.empty(); }
-    std::string hive() const { return folder_ + "/system.reg"; }
+    std::string hive() const { return folder_ / "system.reg"; }
 
 private:
-    std::string folder_;
+    vxtest::TempDir folder_{"vx-bench-modems"};
 };
 
 // The name of modem i's subkey.

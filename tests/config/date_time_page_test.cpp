@@ -16,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,13 +27,13 @@
 #include "session/my_sheet.h"
 #include "session/session_timers.h"
 #include "tests/config/page_fixture.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace pagetest {
 namespace {
 
 using Lines = std::vector<std::string>;
-using plat::testing_support::TempDir;
+using vxtest::TempDir;
 
 constexpr const char* kDateTimeTab = "Date and Time";
 constexpr UINT kDateTimePage = 2;
@@ -368,10 +367,7 @@ TEST_F(DateTimeButtonTest, ResultOfStartingTheProgramChoosesTheMessage) {
 std::string RecordedArguments(const std::string& record) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
-        std::ifstream in(record);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string s = text.str();
+        const std::string s = vxtest::fileText(record);
         if (!s.empty() && s.back() == '\n') return s.substr(0, s.size() - 1);
         if (std::chrono::steady_clock::now() >= deadline) return "(nothing recorded: " + s + ")";
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -7,7 +7,7 @@
 
 #include "link/modem_link.h"
 #include "res/string_table.h"
-#include "tests/session/link_fixture.h"
+#include "tests/link/link_fixture.h"
 
 namespace linktest {
 namespace {

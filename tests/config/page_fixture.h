@@ -12,7 +12,7 @@
 #include "config/about_page.h"
 #include "config/switch_type_page.h"
 #include "sim/in_process_modem.h"
-#include "tests/session/link_fixture.h"
+#include "tests/link/link_fixture.h"
 #include "tests/support/ui/scripted_user.h"
 
 namespace pagetest {

@@ -9,7 +9,7 @@
 #include "link/at_exchange.h"
 #include "link/modem_link.h"
 #include "sim/in_process_modem.h"
-#include "tests/session/link_fixture.h"
+#include "tests/link/link_fixture.h"
 
 namespace linktest {
 namespace {

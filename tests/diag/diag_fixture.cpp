@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <sstream>
 
 namespace diagtest {
 
@@ -35,14 +34,6 @@ std::vector<std::uint64_t> DiagTest::lineTimes() {
     }
     times.erase(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(linesAtStart_));
     return times;
-}
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void WriteWholeFile(const std::filesystem::path& path, const std::string& text) {

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +35,6 @@ private:
     std::size_t linesAtStart_ = 0;
 };
 
-// The content of a file, or nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 void WriteWholeFile(const std::filesystem::path& path, const std::string& text);
 
 // The command and its continuation CRs, as takeCommandsSent gives them.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tests/diag/line_watcher.h"
 #include "tests/diag/progress_recorder.h"
 #include "tests/platform/sys/file_size_limit.h"
+#include "tests/support/temp_dir.h"
 
 namespace diagtest {
 namespace {
@@ -101,7 +103,7 @@ TEST_F(DiagnosticDumpTest, ReplacesTheFileWithTheDateTheRawRepliesUnderTheirLabe
     std::string expected = HEADER;
     for (std::size_t i = 0; i < std::size(labels); ++i) expected += labels[i] + replies[i];
     expected += IdleLineBlock(1, "40") + IdleLineBlock(2, "41");
-    EXPECT_EQ(ReadWholeFile(dumpFile()), expected);
+    EXPECT_EQ(vxtest::fileText(dumpFile()), expected);
 
     EXPECT_EQ(recorder->positions, (std::vector<int>{10, 10, 20, 40, 60, 80, 90, 100}));
     // Nothing else paints while the dump blocks: each step is on screen as it is reached.
@@ -152,12 +154,11 @@ TEST_F(DiagnosticDumpTest, AnUnreadableLineStatusStillWritesTheFileWithTheLinesH
     EXPECT_TRUE(dump());
 
     modem.transcript().mirrorTo(nullptr);
-    const std::optional<std::string> text = ReadWholeFile(dumpFile());
-    ASSERT_TRUE(text.has_value());
+    const std::string text = vxtest::fileText(dumpFile());
     const std::string tail = "\nRam Banked Variables 1:" + RepliesOf(chunksSent())[10] +
                              IdleLineBlock(1, "40") + "\r\nLine 2 Info:\r\n";
-    ASSERT_GE(text->size(), tail.size());
-    EXPECT_EQ(text->substr(text->size() - tail.size()), tail);
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, StringText(IDS_NO_RESPONSE));
     EXPECT_EQ(recorder->positions.back(), 100);
@@ -187,7 +188,7 @@ TEST_F(DiagnosticDumpTest, AFileThatCannotBeOpenedShowsItsMessage) {
         if (c.folder) {
             EXPECT_TRUE(std::filesystem::is_directory(dumpFile()));
         } else {
-            EXPECT_EQ(ReadWholeFile(dumpFile()), "kept");
+            EXPECT_EQ(vxtest::fileText(dumpFile()), "kept");
             EXPECT_EQ(std::filesystem::status(dumpFile()).permissions(),
                       std::filesystem::perms(0444));
         }
@@ -209,7 +210,7 @@ TEST_F(DiagnosticDumpTest, AFullDiskShowsTheWriteMessageAndKeepsThePreviousDump)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, StringText(IDS_LOG_WRITE));
     EXPECT_EQ(boxes[0].icon, IDI_EXCLAMATION);
-    EXPECT_EQ(ReadWholeFile(dumpFile()), previous);
+    EXPECT_EQ(vxtest::fileText(dumpFile()), previous);
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(windowsDir))
         names.push_back(e.path().filename().string());
@@ -224,8 +225,8 @@ TEST_F(DiagnosticDumpTest, APlantedLinkIsReplacedAndItsTargetKept) {
     std::filesystem::create_symlink(victim, dumpFile());
     ASSERT_TRUE(dump());
     EXPECT_FALSE(std::filesystem::is_symlink(dumpFile()));
-    EXPECT_EQ(ReadWholeFile(victim), "precious");
-    EXPECT_TRUE(ReadWholeFile(dumpFile())->starts_with(HEADER));
+    EXPECT_EQ(vxtest::fileText(victim), "precious");
+    EXPECT_TRUE(vxtest::fileText(dumpFile()).starts_with(HEADER));
 }
 
 // A command the modem refuses: the dump stops there (its message after the speed fall-back),
@@ -261,7 +262,7 @@ TEST_P(RefusedCommandTest, StopsTheDumpAndLeavesTheFileAlone) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, StringText(IDS_NO_RESPONSE));
     if (c.oldFile) {
-        EXPECT_EQ(ReadWholeFile(dumpFile()), "the previous dump");
+        EXPECT_EQ(vxtest::fileText(dumpFile()), "the previous dump");
     } else {
         EXPECT_FALSE(std::filesystem::exists(dumpFile()));
     }

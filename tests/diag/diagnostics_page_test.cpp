@@ -21,6 +21,7 @@
 #include "tests/diag/line_watcher.h"
 #include "tests/diag/progress_recorder.h"
 #include "tests/support/session_flags_scope.h"
+#include "tests/support/temp_dir.h"
 
 namespace diagtest {
 namespace {
@@ -200,9 +201,8 @@ TEST_F(DiagnostTest, DumpThatSucceedsShowsNoMessageAndPutsTheProgressBarBackToZe
     EXPECT_TRUE(boxes.empty());
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->positions, (std::vector<int>{10, 10, 20, 40, 60, 80, 90, 100, 0}));
-    const std::optional<std::string> text = ReadWholeFile(windowsDir / "LINKDIAG.TXT");
-    ASSERT_TRUE(text.has_value());
-    EXPECT_TRUE(text->starts_with("Monday, March 02, 1998,  14:05:09\r\n"));
+    EXPECT_TRUE(vxtest::fileText(windowsDir / "LINKDIAG.TXT")
+                    .starts_with("Monday, March 02, 1998,  14:05:09\r\n"));
 }
 
 // A Windows directory whose path is exactly length characters long, made below the fixture's.

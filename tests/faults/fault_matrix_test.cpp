@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -25,6 +24,7 @@
 #include "status/session_flags.h"
 #include "tests/session/session_fixture.h"
 #include "tests/support/open_descriptors.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/windows_dir.h"
 
 namespace faulttest {
@@ -397,9 +397,7 @@ TEST_P(FaultMatrixTest, EndsInTheOutcomeOfItsCell) {
             const std::filesystem::path file = windowsDir.path() / "LINKDIAG.TXT";
             ASSERT_EQ(std::filesystem::exists(file), works);
             if (works) {
-                std::ifstream in(file, std::ios::binary);
-                const std::string text{std::istreambuf_iterator<char>(in),
-                                       std::istreambuf_iterator<char>()};
+                const std::string text = vxtest::fileText(file);
                 EXPECT_NE(text.find("\nQStack Variables Memory:"), std::string::npos);
                 EXPECT_NE(text.find("\r\nLine 2 Info:\r\nLine SPID:\t"), std::string::npos);
             }

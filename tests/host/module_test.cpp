@@ -11,7 +11,7 @@
 
 #include "host/applet_module.h"
 #include "platform/sys/version.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace hosttest {
 namespace {
@@ -122,7 +122,7 @@ TEST(PanelProgramTest, VersionIsOneLineAndOptionsMayBeAbbreviated) {
 
 // A relative VELTRIX_MODULE names a file in whatever folder the panel is started from.
 TEST(PanelProgramTest, RelativeModulePathIsRefusedBeforeAnythingLoads) {
-    plat::testing_support::TempDir dir;
+    vxtest::TempDir dir;
     std::filesystem::copy_file(PLANTED_MODULE, dir / "tavorin.so");
     const std::string mark = dir / "constructor-ran";
     for (const char* path : {"./tavorin.so", "tavorin.so"}) {

@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
@@ -26,6 +24,7 @@
 #include "session/session.h"
 #include "status/session_flags.h"
 #include "tests/session/session_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/windows_dir.h"
 
 namespace scenariotest {
@@ -301,9 +300,7 @@ Seen LineScenarioTest::run(Scenario scenario, Line line) {
     see("result", std::to_string(IsdnDllEntry(host)));
     for (const vxtest::ShownBox& box : boxes) see("message", box.text);
     if (scenario == Scenario::Dump) {
-        std::ifstream in(windowsDir.path() / "LINKDIAG.TXT", std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
+        const std::string text = vxtest::fileText(windowsDir.path() / "LINKDIAG.TXT");
         // Line by line, without the date line that opens it.
         std::size_t from = text.find('\n');
         from = from == std::string::npos ? text.size() : from + 1;

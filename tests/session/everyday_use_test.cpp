@@ -18,9 +18,9 @@
 #include "session/my_sheet.h"
 #include "session/session.h"
 #include "sim/profile.h"
-#include "tests/platform/sys/temp_dir.h"
-#include "tests/session/scripted_modem.h"
+#include "tests/link/scripted_modem.h"
 #include "tests/session/session_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace sessiontest {
 namespace {
@@ -324,7 +324,7 @@ protected:
 
 private:
     // A folder of its own: parallel runs of the suite must not share the device's state.
-    plat::testing_support::TempDir dir_;
+    vxtest::TempDir dir_;
     std::string stateFile_ = dir_ / "profile.txt";
 };
 

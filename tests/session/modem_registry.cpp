@@ -1,7 +1,6 @@
 #include "tests/session/modem_registry.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +9,6 @@
 namespace sessiontest {
 
 ModemRegistry::ModemRegistry() {
-    path_ = ::testing::TempDir() + "modems-" + std::to_string(::getpid()) + ".reg";
     if (const char* old = std::getenv("VELTRIX_REGISTRY"); old != nullptr) {
         saved_ = old;
     }
@@ -19,7 +17,6 @@ ModemRegistry::ModemRegistry() {
 }
 
 ModemRegistry::~ModemRegistry() {
-    std::remove(path_.c_str());
     if (saved_) {
         ::setenv("VELTRIX_REGISTRY", saved_->c_str(), 1);
     } else {

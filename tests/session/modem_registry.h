@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace sessiontest {
 
 inline constexpr const char* kModemClassKey = "SYSTEM\\CurrentControlSet\\Services\\Class\\Modem";
@@ -31,7 +33,8 @@ public:
                  const std::string& classKey = kModemClassKey);
 
 private:
-    std::string path_;
+    vxtest::TempDir dir_{"vx-modems"};
+    std::string path_ = dir_ / "modems.reg";
     std::optional<std::string> saved_;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "res/resource_ids.h"
-#include "tests/session/link_fixture.h"
+#include "tests/link/link_fixture.h"
 
 namespace sessiontest {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "res/resource_ids.h"
-#include "tests/session/link_fixture.h"
+#include "tests/link/link_fixture.h"
 #include "tests/session/modem_registry.h"
 
 namespace sessiontest {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "sim/in_process_modem.h"
-#include "tests/session/link_fixture.h"
+#include "tests/link/link_fixture.h"
 #include "tests/session/modem_registry.h"
 #include "tests/support/modem_fixture.h"
 #include "tests/support/session_flags_scope.h"

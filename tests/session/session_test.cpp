@@ -15,7 +15,7 @@
 #include "session/my_sheet.h"
 #include "session/session_timers.h"
 #include "sim/status_memory.h"
-#include "tests/session/scripted_modem.h"
+#include "tests/link/scripted_modem.h"
 #include "tests/session/session_fixture.h"
 #include "tests/support/refused_writes.h"
 

@@ -8,14 +8,14 @@
 #include <fstream>
 #include <string>
 
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace sim {
 namespace {
 
 class LogFileTest : public ::testing::Test {
 protected:
-    plat::testing_support::TempDir temp_;
+    vxtest::TempDir temp_;
     std::string dir_ = temp_.path(), path_ = temp_ / "transcript.log", other_ = temp_ / "other";
 };
 
@@ -31,8 +31,8 @@ TEST_F(LogFileTest, WritesANewFileThatReplacesALinkAndNeverTheLinksTarget) {
     ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     // Written as it goes, before the file is closed.
-    EXPECT_EQ(plat::testing_support::fileText(path_), "12 line \"AT\"\n");
-    EXPECT_EQ(plat::testing_support::fileText(other_), "someone else's\n");
+    EXPECT_EQ(vxtest::fileText(path_), "12 line \"AT\"\n");
+    EXPECT_EQ(vxtest::fileText(other_), "someone else's\n");
 }
 
 TEST_F(LogFileTest, ReplacesAnOldFileInsteadOfTruncatingIt) {
@@ -42,8 +42,8 @@ TEST_F(LogFileTest, ReplacesAnOldFileInsteadOfTruncatingIt) {
     std::string error;
     ASSERT_TRUE(log.open(path_, error)) << error;
     log.stream() << "new" << std::flush;
-    EXPECT_EQ(plat::testing_support::fileText(path_), "new");
-    EXPECT_EQ(plat::testing_support::fileText(other_), "the last run\n");
+    EXPECT_EQ(vxtest::fileText(path_), "new");
+    EXPECT_EQ(vxtest::fileText(other_), "the last run\n");
 }
 
 TEST_F(LogFileTest, AFileThatCannotBeMadeIsReportedAndChangesNothing) {

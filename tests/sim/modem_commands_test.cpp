@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host_port.h"
+#include "tests/support/temp_dir.h"
 
 namespace sim::test {
 namespace {
@@ -133,10 +134,9 @@ TEST_F(QuietCommandsTest, StoresTheProfileWithAmpWAndRestoresItWithZ) {
 }
 
 TEST(ModemStateFile, KeepsTheStoredProfileAcrossARestart) {
-    char dir[] = "/tmp/vxsim-state-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const vxtest::TempDir dir("vxsim-state");
     DeviceConfig config;
-    config.stateFile = std::string(dir) + "/modem.state";
+    config.stateFile = dir / "modem.state";
     plat::VirtualClock clock;
     plat::ClockScope scope(clock);
     {
@@ -165,8 +165,6 @@ TEST(ModemStateFile, KeepsTheStoredProfileAcrossARestart) {
         EXPECT_NE(modem.device().stateError(), "");
         EXPECT_EQ(modem.device().activeProfile(), Profile{});
     }
-    std::remove(config.stateFile.c_str());
-    std::remove(dir);
 }
 
 TEST_F(QuietCommandsTest, AnswersClockQueriesWithTheValueAfterALineEnd) {

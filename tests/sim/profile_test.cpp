@@ -8,7 +8,7 @@
 #include <string>
 
 #include "sim/profile_store.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace sim {
 namespace {
@@ -75,9 +75,9 @@ TEST(Profile, KnowsTheValidSwitchTypesAndStoredNumbers) {
 
 class ProfileStoreTest : public ::testing::Test {
 protected:
-    std::string contents() { return plat::testing_support::fileText(path_); }
+    std::string contents() { return vxtest::fileText(path_); }
 
-    plat::testing_support::TempDir temp_;
+    vxtest::TempDir temp_;
     std::string path_ = temp_ / "modem.state";
 };
 
@@ -140,7 +140,7 @@ TEST_F(ProfileStoreTest, ASaveReplacesTheFileAndNeitherFollowsALinkNorWritesInPl
     ASSERT_EQ(::link(path_.c_str(), other.c_str()), 0);
     ASSERT_TRUE(saveProfile(path_, Profile{}, error)) << error;
     EXPECT_EQ(contents(), Profile{}.encode());
-    EXPECT_EQ(plat::testing_support::fileText(other), sample().encode());
+    EXPECT_EQ(vxtest::fileText(other), sample().encode());
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// A private "Windows directory" for a test: a fresh folder under the system's temporary folder,
-// named after the test program and its process, set as VELTRIX_WINDIR for the object's life and
-// removed with everything in it afterwards.
+// A private "Windows directory" for a test: a fresh temporary folder (TempDir) named after the
+// test program, set as VELTRIX_WINDIR for the object's life.
 #pragma once
 
 #include <filesystem>
 #include <string>
+
+#include "tests/support/temp_dir.h"
 
 namespace vxtest {
 
@@ -18,6 +19,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    TempDir dir_;
     std::filesystem::path path_;
 };
 

@@ -19,7 +19,7 @@
 #include "platform/sys/version.h"
 #include "platform/sys/virtual_clock.h"
 #include "tests/platform/sys/as_nobody.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace veltrix {
 namespace {
@@ -49,14 +49,10 @@ protected:
         const int status = runModemTool(args, out, err);
         return ToolRun{status, out.str(), err.str()};
     }
-    std::string hiveText() const {
-        std::stringstream s;
-        s << std::ifstream(hive_).rdbuf();
-        return s.str();
-    }
+    std::string hiveText() const { return vxtest::fileText(hive_); }
     void writeHive(const std::string& text) const { std::ofstream(hive_) << text; }
 
-    plat::testing_support::TempDir temp_;
+    vxtest::TempDir temp_;
     // In a folder that does not exist yet: add creates it.
     const std::string hive_ = temp_ / "etc/veltrix/system.reg";
     std::string saved_;

@@ -12,7 +12,7 @@
 #include "platform/sys/virtual_clock.h"
 #include "tests/platform/sys/as_nobody.h"
 #include "tests/platform/sys/file_size_limit.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace plat {
 namespace {
@@ -30,7 +30,7 @@ protected:
         return out;
     }
 
-    testing_support::TempDir temp_;
+    vxtest::TempDir temp_;
     const std::string& dir_ = temp_.path();
     const std::string file_ = dir_ + "/LINKDIAG.TXT";
 };
@@ -39,7 +39,7 @@ TEST_F(ReplaceFileTest, ReplacesAnOlderLongerFileThroughABackslashPath) {
     std::ofstream(file_) << std::string(1000, 'o');
     const ReplaceResult r = replaceFile(dir_ + "\\LINKDIAG.TXT", "new\r\n");
     EXPECT_EQ(r.error, ERROR_SUCCESS);
-    EXPECT_EQ(testing_support::fileText(file_), "new\r\n");
+    EXPECT_EQ(vxtest::fileText(file_), "new\r\n");
     EXPECT_EQ(names(), std::vector<std::string>{"LINKDIAG.TXT"});
 }
 
@@ -48,7 +48,7 @@ TEST_F(ReplaceFileTest, ABackslashInTheDirectorysNameStaysInIt) {
     ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
     const ReplaceResult r = replaceFile(dir + "\\LINKDIAG.TXT", "new");
     EXPECT_EQ(r.error, ERROR_SUCCESS);
-    EXPECT_EQ(testing_support::fileText(dir + "/LINKDIAG.TXT"), "new");
+    EXPECT_EQ(vxtest::fileText(dir + "/LINKDIAG.TXT"), "new");
 }
 
 TEST_F(ReplaceFileTest, NewFileGetsTheModeLessTheUmask) {
@@ -74,9 +74,9 @@ TEST_F(ReplaceFileTest, PlantedLinkOrFifoIsReplacedNotWrittenThrough) {
             ASSERT_EQ(::symlink(victim.c_str(), file_.c_str()), 0);
         }
         ASSERT_EQ(replaceFile(file_, "the dump").error, ERROR_SUCCESS);
-        EXPECT_EQ(testing_support::fileText(victim), "precious");
+        EXPECT_EQ(vxtest::fileText(victim), "precious");
         ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));  // reading a FIFO would block
-        EXPECT_EQ(testing_support::fileText(file_), "the dump");
+        EXPECT_EQ(vxtest::fileText(file_), "the dump");
         fs::remove(file_);
     }
 }
@@ -94,8 +94,8 @@ TEST_F(ReplaceFileTest, RootDoesNotOverwriteTheFileAnotherUsersLinkPointsTo) {
     ASSERT_EQ(testing_support::runAsNobody("ln -s " + secret + " " + shared + "/LINKDIAG.TXT"), 0);
 
     ASSERT_EQ(replaceFile(shared + "/LINKDIAG.TXT", "the dump").error, ERROR_SUCCESS);
-    EXPECT_EQ(testing_support::fileText(secret), "root only");
-    EXPECT_EQ(testing_support::fileText(shared + "/LINKDIAG.TXT"), "the dump");
+    EXPECT_EQ(vxtest::fileText(secret), "root only");
+    EXPECT_EQ(vxtest::fileText(shared + "/LINKDIAG.TXT"), "the dump");
     struct stat st {};
     ASSERT_EQ(::lstat((shared + "/LINKDIAG.TXT").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
@@ -113,7 +113,7 @@ TEST_F(ReplaceFileTest, FailedWriteKeepsThePreviousFileAndLeavesNoTemporary) {
 
     EXPECT_EQ(r.error, ERROR_HANDLE_DISK_FULL);
     EXPECT_TRUE(r.writeFailed);
-    EXPECT_EQ(testing_support::fileText(file_), "the previous dump");
+    EXPECT_EQ(vxtest::fileText(file_), "the previous dump");
     EXPECT_EQ(names(), std::vector<std::string>{"LINKDIAG.TXT"});
 }
 
@@ -144,7 +144,7 @@ TEST_F(ReplaceFileTest, WhatCannotBeReplacedIsLeftAlone) {
         EXPECT_FALSE(r.writeFailed);
     }
     EXPECT_EQ(names(), before);
-    EXPECT_EQ(testing_support::fileText(dir_ + "/readonly"), "keep");
+    EXPECT_EQ(vxtest::fileText(dir_ + "/readonly"), "keep");
     EXPECT_TRUE(fs::is_symlink(dir_ + "/link"));
     EXPECT_TRUE(fs::exists(dir_ + "/folder/inside"));
     EXPECT_EQ(fs::status(dir_ + "/readonly").permissions(), fs::perms(0444));

@@ -13,7 +13,7 @@
 #include "platform/sys/hive_file.h"
 #include "platform/sys/uucp_lock.h"
 #include "platform/sys/windows_directory.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace plat {
 namespace {
@@ -81,7 +81,7 @@ TEST(FileModes, EveryFileTheProgramsCreateHasItsModeAndOwnerWhateverTheUmask) {
          [](mode_t umask) { return static_cast<mode_t>(0644 & ~umask); }},
     };
     for (const mode_t umask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
-        testing_support::TempDir temp;
+        vxtest::TempDir temp;
         uucpLock.reset();
         hiveLock.reset();
         for (const auto& row : rows) {

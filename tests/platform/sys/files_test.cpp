@@ -12,7 +12,7 @@
 
 #include "platform/sys/windows_directory.h"
 #include "tests/platform/sys/as_nobody.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace plat {
 namespace {
@@ -39,7 +39,7 @@ protected:
         }
     }
 
-    testing_support::TempDir temp_;
+    vxtest::TempDir temp_;
     const std::string& dir_ = temp_.path();
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
@@ -146,7 +146,7 @@ TEST_F(Environment, RootFollowsNoLinkOfAnotherUser) {
         setenv("XDG_STATE_HOME", c.state.c_str(), 1);
         EXPECT_EQ(windowsDirectory(), c.chosen);
     }
-    EXPECT_EQ(testing_support::fileText(rootsFolder + "/LINKDIAG.TXT"), "root's");
+    EXPECT_EQ(vxtest::fileText(rootsFolder + "/LINKDIAG.TXT"), "root's");
     EXPECT_FALSE(fs::exists(rootsFolder + "/veltrix"));
 }
 

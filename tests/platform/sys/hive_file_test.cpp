@@ -15,7 +15,7 @@
 #include "platform/sys/text.h"
 #include "platform/sys/virtual_clock.h"
 #include "tests/platform/sys/as_nobody.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace plat {
 namespace {
@@ -353,7 +353,7 @@ TEST(FormatHive, RoundTripKeepsEveryValue) {
 
 class HiveFileOnDisk : public ::testing::Test {
 protected:
-    testing_support::TempDir temp_;
+    vxtest::TempDir temp_;
     const std::string& dir_ = temp_.path();
 };
 
@@ -389,7 +389,7 @@ TEST_F(HiveFileOnDisk, SaveReplacesTheFileAsAWholeAndKeepsItsMode) {
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_NE(st.st_ino, oldInode);  // renamed over, not rewritten in place
     EXPECT_EQ(fs::status(path).permissions(), inodeBefore);
-    EXPECT_EQ(testing_support::fileText(path), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n");
+    EXPECT_EQ(vxtest::fileText(path), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n");
 }
 
 TEST_F(HiveFileOnDisk, FailedSaveLeavesWhatWasThereAndNoTemporaryFile) {
@@ -427,7 +427,7 @@ TEST_F(HiveFileOnDisk, SymbolicLinkIsNotReplaced) {
     hive.root.create("HKEY_LOCAL_MACHINE\\K");
     EXPECT_EQ(saveHiveFile(path, hive), ERROR_STOPPED_ON_SYMLINK);
     EXPECT_TRUE(fs::is_symlink(path));
-    EXPECT_EQ(testing_support::fileText(target), "REGEDIT4\n");
+    EXPECT_EQ(vxtest::fileText(target), "REGEDIT4\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/sys/inprocess_port.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace plat {
 namespace {
@@ -51,7 +51,7 @@ protected:
         return std::string(buf, size - 1);
     }
 
-    testing_support::TempDir temp_;
+    vxtest::TempDir temp_;
     const std::string& dir_ = temp_.path();
     std::string path_;
     std::string saved_;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace plat {
 
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 // A machine in a folder: udev's by-id links and the kernel's tty class with port types.
 TEST(DetectSerialPorts, ByIdLinksThenTtySPortsThatArePresent) {
-    testing_support::TempDir root;
+    vxtest::TempDir root;
     fs::create_directories(root / "dev/serial/by-id");
     fs::create_symlink("../../ttyUSB0",
                        root / "dev/serial/by-id/usb-Veltrix_Server_Modem-if00-port0");
@@ -46,7 +46,7 @@ TEST(DetectSerialPorts, ByIdLinksThenTtySPortsThatArePresent) {
 }
 
 TEST(DetectSerialPorts, MachineWithoutPortsHasNone) {
-    testing_support::TempDir root;
+    vxtest::TempDir root;
     EXPECT_TRUE(detectSerialPorts(root.path()).empty());
 }
 
@@ -55,7 +55,7 @@ TEST(InspectSerialDevice, TellsTerminalsFromOtherFiles) {
     int slave = -1;
     char name[256] = {};
     ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-    testing_support::TempDir temp;
+    vxtest::TempDir temp;
     std::ofstream(temp / "plain") << "x";
     const struct {
         std::string path;

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace plat {
 namespace {
@@ -26,7 +26,7 @@ protected:
         fs::permissions(path, perms);
         return path;
     }
-    testing_support::TempDir temp_;
+    vxtest::TempDir temp_;
     const std::string& dir_ = temp_.path();
 };
 
@@ -67,7 +67,7 @@ TEST_F(ShellTest, ProgramGetsNoDescriptorOfOurs) {
 
     std::string listing;
     for (int i = 0; i < 500 && listing.empty(); ++i) {  // bounded: at most 5 s
-        listing = testing_support::fileText(out);
+        listing = vxtest::fileText(out);
         if (listing.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_FALSE(listing.empty()) << "the program did not run";

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace plat {
 namespace {
@@ -73,7 +73,7 @@ protected:
     int master_ = -1;
     int peer_ = -1;
     std::string slavePath_;
-    testing_support::TempDir locks_;
+    vxtest::TempDir locks_;
     const std::string& lockDir_ = locks_.path();
 };
 
@@ -282,7 +282,7 @@ TEST_F(PtyTest, CloseRestoresTheLineAndEndsExclusiveMode) {
 // Named through a link (as /dev/serial/by-id gives them), the port is locked under the link's
 // name and the device's, so programs that know it by either name keep out.
 TEST_F(PtyTest, PortNamedThroughALinkIsLockedUnderBothNames) {
-    testing_support::TempDir links;
+    vxtest::TempDir links;
     const std::string link = links / "usb-Veltrix-if00";
     fs::create_symlink(slavePath_, link);
     std::unique_ptr<SerialPort> port;
@@ -298,7 +298,7 @@ TEST_F(PtyTest, PortNamedThroughALinkIsLockedUnderBothNames) {
 
 // A FIFO named as the port is not opened at all: whoever waits on its other end sees nothing.
 TEST(TermiosPortOpen, FifoIsNotOpened) {
-    testing_support::TempDir temp;
+    vxtest::TempDir temp;
     const std::string fifo = temp / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
@@ -332,7 +332,7 @@ TEST_F(PtyTest, ClosedPeerFailsEveryOperationWithoutHanging) {
 // watchdog starts counting down). Private device nodes, watched for every open.
 TEST(TermiosPortOpen, CharacterDevicesThatAreNoTerminalsAreNotOpened) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make device nodes";
-    testing_support::TempDir temp;
+    vxtest::TempDir temp;
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     const struct {
@@ -354,7 +354,7 @@ TEST(TermiosPortOpen, CharacterDevicesThatAreNoTerminalsAreNotOpened) {
 }
 
 TEST(TermiosPortOpen, FailuresTable) {
-    testing_support::TempDir temp;
+    vxtest::TempDir temp;
     const std::string& dir = temp.path();
     std::ofstream(dir + "/plain") << "x";
     struct Case {

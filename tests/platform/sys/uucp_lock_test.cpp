@@ -16,7 +16,7 @@
 
 #include "platform/sys/notes.h"
 #include "tests/platform/sys/as_nobody.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace plat {
 namespace {
@@ -52,7 +52,7 @@ class UucpLockTest : public ::testing::Test {
 protected:
     Error acquire(UucpLock& lock) { return lock.acquire({dir_}, {"/dev/ttyVX0"}); }
 
-    testing_support::TempDir temp_;
+    vxtest::TempDir temp_;
     const std::string& dir_ = temp_.path();
     const std::string file_ = dir_ + "/LCK..ttyVX0";
     const std::string ours_ = [] {
@@ -89,7 +89,7 @@ TEST_F(UucpLockTest, OnlyALockOfAKnownDeadOwnerIsTakenOver) {
         {
             UucpLock lock;
             EXPECT_EQ(acquire(lock), c.taken ? ERROR_SUCCESS : ERROR_ACCESS_DENIED);
-            EXPECT_EQ(testing_support::fileText(file_), c.taken ? ours_ : c.content);
+            EXPECT_EQ(vxtest::fileText(file_), c.taken ? ours_ : c.content);
             EXPECT_EQ(lock.paths(),
                       c.taken ? std::vector<std::string>{file_} : std::vector<std::string>{});
         }
@@ -180,8 +180,7 @@ TEST_F(UucpLockTest, EveryNameIsLockedOrNone) {
     {
         UucpLock lock;
         ASSERT_EQ(lock.acquire({dir_}, names), ERROR_SUCCESS);
-        for (const std::string& f : files)
-            EXPECT_EQ(testing_support::fileText(dir_ + "/" + f), ours_) << f;
+        for (const std::string& f : files) EXPECT_EQ(vxtest::fileText(dir_ + "/" + f), ours_) << f;
         EXPECT_EQ(lock.paths().size(), files.size());
         UucpLock second;
         EXPECT_EQ(second.acquire({dir_}, {"/dev/serial/by-id/usb-Veltrix-if00"}),
@@ -297,7 +296,7 @@ TEST_F(UucpLockTest, RootsStaleLockInAStickyFolderIsExplainedToOthers) {
     EXPECT_EQ(status, 1);
     EXPECT_EQ(notes, file_ + " is left by process " + std::to_string(dead) +
                          ", which has ended; the port stays refused until root removes it\n");
-    EXPECT_EQ(testing_support::fileText(file_), rootsLock);
+    EXPECT_EQ(vxtest::fileText(file_), rootsLock);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
@@ -310,7 +309,7 @@ TEST_F(UucpLockTest, AnotherUsersLiveOwnerKeepsItsLock) {
     const auto [status, notes] = acquireAsNobody([&](UucpLock& lock) { return acquire(lock); });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(notes, "");
-    EXPECT_EQ(testing_support::fileText(file_), rootsLock);
+    EXPECT_EQ(vxtest::fileText(file_), rootsLock);
 }
 
 }  // namespace

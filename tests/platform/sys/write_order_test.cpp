@@ -13,7 +13,7 @@
 
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/hive_file.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ protected:
         return calls;
     }
 
-    testing_support::TempDir temp_;
+    vxtest::TempDir temp_;
     const std::string& dir_ = temp_.path();
 };
 

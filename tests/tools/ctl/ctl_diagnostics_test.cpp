@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -14,7 +13,8 @@
 #include "link/modem_link.h"
 #include "platform/ui/afx/win_app.h"
 #include "platform/ui/end_request.h"
-#include "tests/session/scripted_modem.h"
+#include "tests/link/scripted_modem.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tools/ctl/ctl_fixture.h"
 #include "tools/veltrix-ctl/ctl_program.h"
 
@@ -23,26 +23,10 @@ namespace {
 
 using Lines_ = std::vector<std::string>;
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class CtlFilesTest : public CtlTest {
 protected:
-    void SetUp() override {
-        std::string name = (std::filesystem::temp_directory_path() / "vx-ctl-XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        dir = name;
-    }
-    void TearDown() override {
-        CtlTest::TearDown();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
+    vxtest::TempDir temp{"vx-ctl"};
+    const std::filesystem::path dir = temp.path();
 };
 
 TEST_F(CtlTest, StatusPrintsThePortMonitorsRowsWithTheirUpStates) {
@@ -256,8 +240,8 @@ TEST_F(CtlTest, AFailedTestCallStaysTheFailureWhenTheClosingEchoFailsToo) {
 TEST_F(CtlFilesTest, DumpIsByteForByteThePanelsFileForTheSameDevice) {
     // Two devices in the same state at the same time: one dumped by veltrix-ctl, one by the
     // Diagnostics page's writer after the same opening commands.
-    std::optional<std::string> fromCtl;
-    std::optional<std::string> fromPanel;
+    std::string fromCtl;
+    std::string fromPanel;
     std::string progress;
     {
         plat::VirtualClock twinClock;
@@ -268,7 +252,7 @@ TEST_F(CtlFilesTest, DumpIsByteForByteThePanelsFileForTheSameDevice) {
             CtlRaw({"--port", "VXTWIN", "dump", "-o", (dir / "ctl.txt").string()}, true);
         ASSERT_EQ(r.status, 0) << r.err;
         progress = r.err;
-        fromCtl = ReadFile(dir / "ctl.txt");
+        fromCtl = vxtest::fileText(dir / "ctl.txt");
     }
     {
         plat::VirtualClock twinClock;
@@ -283,11 +267,10 @@ TEST_F(CtlFilesTest, DumpIsByteForByteThePanelsFileForTheSameDevice) {
         ASSERT_EQ(SendAtCommand("AT+ISW?", "OK", reply, 0, false), 1);
         ASSERT_TRUE(WriteDiagnosticDump((dir / "LINKDIAG.TXT").string(), nullptr));
         CloseSession();
-        fromPanel = ReadFile(dir / "LINKDIAG.TXT");
+        fromPanel = vxtest::fileText(dir / "LINKDIAG.TXT");
     }
-    ASSERT_TRUE(fromCtl && fromPanel);
-    EXPECT_GT(fromPanel->size(), 10000u);
-    EXPECT_EQ(*fromCtl, *fromPanel);
+    EXPECT_GT(fromPanel.size(), 10000u);
+    EXPECT_EQ(fromCtl, fromPanel);
     // The page's progress positions, drawn on a terminal's stderr.
     EXPECT_EQ(progress,
               "\rdump: 10%\rdump: 10%\rdump: 20%\rdump: 40%\rdump: 60%\rdump: 80%\rdump: "
@@ -300,10 +283,10 @@ TEST_F(CtlFilesTest, DumpToStandardOutputIsTheFilesTextAndAFailedDumpWritesNothi
     EXPECT_EQ(toFile.err, "");  // no progress when stderr is no terminal
     const CtlResult toOut = Ctl({"dump"});
     ASSERT_EQ(toOut.status, 0) << toOut.err;
-    const std::optional<std::string> file = ReadFile(dir / "a.txt");
-    ASSERT_TRUE(file);
+    const std::string file = vxtest::fileText(dir / "a.txt");
+    ASSERT_FALSE(file.empty());
     // The same layout; only the header's time and the modem's moving memory differ between runs.
-    EXPECT_EQ(Lines(toOut.out).size(), Lines(*file).size());
+    EXPECT_EQ(Lines(toOut.out).size(), Lines(file).size());
     EXPECT_TRUE(toOut.out.starts_with("Monday, March 02, 1998,  14:05:"))
         << toOut.out.substr(0, 40);
     EXPECT_NE(toOut.out.find("\r\nLine 2 Info:\r\n"), std::string::npos);

@@ -1,4 +1,4 @@
-#include "tests/session/link_fixture.h"
+#include "tests/link/link_fixture.h"
 
 #include "link/modem_link.h"
 

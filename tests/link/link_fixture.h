@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/session/scripted_modem.h"
+#include "tests/link/scripted_modem.h"
 #include "tests/support/virtual_time_test.h"
 
 namespace linktest {

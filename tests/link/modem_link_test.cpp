@@ -10,7 +10,7 @@
 
 #include "platform/sys/error.h"
 #include "platform/ui/end_request.h"
-#include "tests/session/link_fixture.h"
+#include "tests/link/link_fixture.h"
 
 namespace linktest {
 namespace {

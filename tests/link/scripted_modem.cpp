@@ -1,4 +1,4 @@
-#include "tests/session/scripted_modem.h"
+#include "tests/link/scripted_modem.h"
 
 namespace linktest {
 

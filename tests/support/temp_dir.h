@@ -1,5 +1,5 @@
-// A fresh folder under /tmp for one test, removed with everything in it afterwards, and the
-// whole text of a file, for checking what was written.
+// A fresh folder under the system's temporary folder for one test, removed with everything in it
+// afterwards, and the whole text of a file, for checking what was written.
 #pragma once
 
 #include <cstdlib>
@@ -9,17 +9,21 @@
 #include <stdexcept>
 #include <string>
 
-namespace plat::testing_support {
+namespace vxtest {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vx-test.XXXXXX").string();
+    // The folder is named prefix.XXXXXX, so that one left by a crash tells whose it was.
+    explicit TempDir(const std::string& prefix = "vx-test") {
+        std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + ".XXXXXX")).string();
         if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = tmpl;
     }
     ~TempDir() {
+        // A test may have taken away the right to write there.
         std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     TempDir(const TempDir&) = delete;
@@ -39,4 +43,4 @@ inline std::string fileText(const std::string& path) {
     return text.str();
 }
 
-}  // namespace plat::testing_support
+}  // namespace vxtest
