@@ -76,8 +76,9 @@ HiveKey& HiveKey::create(std::string_view path) {
         auto it = subkeys.end();
         if (subkeys.empty() || NameLess()(subkeys.rbegin()->first, part)) {
             it = subkeys.emplace_hint(it, std::string(part), std::make_unique<HiveKey>());
-        } else if (it = subkeys.find(part); it == subkeys.end()) {
-            it = subkeys.emplace(std::string(part), std::make_unique<HiveKey>()).first;
+        } else if (it = subkeys.lower_bound(part);
+                   it == subkeys.end() || NameLess()(part, it->first)) {
+            it = subkeys.emplace_hint(it, std::string(part), std::make_unique<HiveKey>());
         }
         key = it->second.get();
     }
@@ -116,18 +117,26 @@ const RegValue* HiveKey::value(std::string_view name) const {
 }
 
 void HiveKey::setValue(RegValue value) {
-    const std::size_t at = place(value.name);
-    if (at < values_.size()) {
-        values_[at] = std::move(value);
-        return;
-    }
-    if (!valueIndex_ && values_.size() + 1 == kIndexFrom) {
+    if (!valueIndex_) {
+        if (const std::size_t at = place(value.name); at < values_.size()) {
+            values_[at] = std::move(value);
+            return;
+        }
+        if (values_.size() + 1 < kIndexFrom) {
+            values_.push_back(std::move(value));
+            return;
+        }
         valueIndex_ = std::make_unique<ValueIndex>();
         for (std::size_t i = 0; i < values_.size(); ++i)
             valueIndex_->emplace(foldCase(values_[i].name), i);
     }
-    if (valueIndex_) valueIndex_->emplace(foldCase(value.name), values_.size());
-    values_.push_back(std::move(value));
+    // One search of the index finds the value to replace or takes the new one's place.
+    const auto [it, added] = valueIndex_->try_emplace(foldCase(value.name), values_.size());
+    if (added) {
+        values_.push_back(std::move(value));
+    } else {
+        values_[it->second] = std::move(value);
+    }
 }
 
 bool HiveKey::removeValue(std::string_view name) {

@@ -50,14 +50,23 @@ Error loadHiveFile(const std::string& path, HiveFile& out) {
         }
         return errorFromErrno(errno);
     }
-    std::string text;
-    char buf[65536];
+    // Read in place, into room for the whole file and a block more, so that a file that grows
+    // meanwhile is still read to its end.
+    constexpr std::size_t kBlock = 65536;
+    struct stat st {};
+    const std::size_t expected =
+        ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    std::string text(expected + kBlock, '\0');
+    std::size_t length = 0;
     for (;;) {
-        const ssize_t n = retryOnEintr([&] { return ::read(fd.get(), buf, sizeof buf); });
+        if (text.size() - length < kBlock) text.resize(text.size() * 2);
+        const ssize_t n = retryOnEintr(
+            [&] { return ::read(fd.get(), text.data() + length, text.size() - length); });
         if (n < 0) return errorFromErrno(errno);
         if (n == 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
+        length += static_cast<std::size_t>(n);
     }
+    text.resize(length);
     out = parseHive(text, path);
     return ERROR_SUCCESS;
 }

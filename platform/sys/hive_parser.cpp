@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -27,23 +28,27 @@ bool isString(std::uint32_t type) {
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
-// A quoted text at the start of s, with \\ and \" undone; rest receives what follows it.
-std::optional<std::string> quoted(std::string_view s, std::string_view& rest) {
-    if (s.empty() || s.front() != '"') return std::nullopt;
-    std::string out;
-    for (std::size_t i = 1; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '"') {
-            rest = s.substr(i + 1);
-            return out;
+// Appends the quoted text at the start of s to out (a string or bytes), with \\ and \" undone;
+// rest receives what follows it. False when s holds no closed quoted text.
+template <typename Out>
+bool unquote(std::string_view s, std::string_view& rest, Out& out) {
+    if (s.empty() || s.front() != '"') return false;
+    s.remove_prefix(1);
+    for (;;) {
+        const auto stop =
+            std::find_if(s.begin(), s.end(), [](char c) { return c == '"' || c == '\\'; });
+        out.insert(out.end(), s.begin(), stop);
+        if (stop == s.end()) return false;
+        const auto at = static_cast<std::size_t>(stop - s.begin());
+        if (*stop == '"') {
+            rest = s.substr(at + 1);
+            return true;
         }
-        if (c == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '"')) {
-            out += s[++i];
-        } else {
-            out += c;
-        }
+        // A backslash escapes only a backslash or a quote; any other stays as it is.
+        const bool escapes = at + 1 < s.size() && (s[at + 1] == '\\' || s[at + 1] == '"');
+        out.push_back(static_cast<typename Out::value_type>(s[escapes ? at + 1 : at]));
+        s.remove_prefix(escapes ? at + 2 : at + 1);
     }
-    return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> hexBytes(std::string_view s) {
@@ -101,19 +106,38 @@ private:
         text = text.substr(1, text.size() - 2);
         const bool deletion = !text.empty() && text.front() == '-';
         if (deletion) text.remove_prefix(1);
+        const auto slash = text.rfind('\\');
+        const std::string_view parentPath = text.substr(0, slash == text.npos ? 0 : slash);
+        const std::string_view name = slash == text.npos ? text : text.substr(slash + 1);
+        // Sections mostly follow one another under the same parent: that parent, once checked,
+        // is taken again without a walk from the root.
+        if (!deletion && parent_ != nullptr && parentPath == parentPath_) {
+            if (parentDepth_ + (name.empty() ? 0 : 1) > kMaxKeyDepth) return tooDeep();
+            current_ = &parent_->create(name);
+            return;
+        }
         const std::vector<std::string_view> parts = splitKeyPath(text);
-        if (parts.size() > kMaxKeyDepth)
-            return problem("key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels");
+        if (parts.size() > kMaxKeyDepth) return tooDeep();
         bool knownRoot = false;
         for (std::string_view root : kRoots)
             knownRoot = knownRoot || (!parts.empty() && equalsNoCase(parts[0], root));
         if (!knownRoot)
             return problem("key \"" + std::string(text) + "\" is not under a known root key");
         if (deletion) {
+            // The parent taken again may be what goes.
+            parent_ = nullptr;
             hive_.root.remove(text);
-        } else {
-            current_ = &hive_.root.create(text);
+            return;
         }
+        current_ = &hive_.root.create(text);
+        parentDepth_ = parts.size() - (name.empty() ? 0 : 1);
+        // Below a root key only: a root key's name is checked each time.
+        parent_ = parentDepth_ == 0 ? nullptr : hive_.root.find(parentPath);
+        parentPath_ = parentPath;
+    }
+
+    void tooDeep() {
+        problem("key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels");
     }
 
     void value(std::string_view text) {
@@ -121,9 +145,7 @@ private:
         std::string_view rest;
         if (text.front() == '@') {
             rest = text.substr(1);
-        } else if (auto q = quoted(text, rest)) {
-            name = std::move(*q);
-        } else {
+        } else if (!unquote(text, rest, name)) {
             return problem("expected a key in [brackets], a \"name\"= or @=");
         }
         rest = trim(rest);
@@ -142,13 +164,16 @@ private:
 
     std::optional<RegValue> data(std::string_view rest, std::string& name) {
         if (!rest.empty() && rest.front() == '"') {
+            RegValue v{std::move(name), REG_SZ, {}};
+            // Room for the text and its terminating zero in one allocation.
+            v.data.reserve(rest.size());
             std::string_view after;
-            auto text = quoted(rest, after);
-            if (!text || !trim(after).empty()) {
+            if (!unquote(rest, after, v.data) || !trim(after).empty()) {
                 problem("string data must be one quoted text");
                 return std::nullopt;
             }
-            return RegValue::string(std::move(name), *text);
+            v.data.push_back(0);
+            return v;
         }
         if (rest.substr(0, 6) == "dword:") {
             const std::string_view digits = trim(rest.substr(6));
@@ -200,37 +225,42 @@ private:
     HiveFile& hive_;
     const std::string& fileName_;
     HiveKey* current_ = nullptr;
+    // The parent of the last section created, its path as written and its depth.
+    HiveKey* parent_ = nullptr;
+    std::string parentPath_;
+    std::size_t parentDepth_ = 0;
     std::size_t number_ = 0;
     bool sawHeader_ = false;
 };
 
-// The text as UTF-8: a UTF-16LE file (regedit's own) is converted, a UTF-8 BOM dropped.
-std::string asUtf8(std::string_view text) {
+// The text as UTF-8: a UTF-16LE file (regedit's own) is converted into converted, a UTF-8 BOM
+// dropped.
+std::string_view asUtf8(std::string_view text, std::string& converted) {
     if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
         static_cast<unsigned char>(text[1]) == 0xFE) {
-        std::string out;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data()) + 2;
-        if (utf16leToUtf8(bytes, (text.size() - 2) & ~std::size_t{1}, out)) return out;
+        if (utf16leToUtf8(bytes, (text.size() - 2) & ~std::size_t{1}, converted)) return converted;
     }
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    return std::string(text);
+    return text;
 }
 
 }  // namespace
 
 HiveFile parseHive(std::string_view input, const std::string& fileName) {
     HiveFile hive;
-    const std::string text = asUtf8(input);
+    std::string converted;
+    const std::string_view text = asUtf8(input, converted);
     hive.crlf = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos;
     Parser parser(hive, fileName);
+    // A line continued over several, joined; most lines stand alone and are parsed where they are.
     std::string logical;
     std::size_t first = 0;
     std::size_t number = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const auto end = text.find('\n', pos);
-        std::string_view physical(text.data() + pos,
-                                  (end == std::string::npos ? text.size() : end) - pos);
+        std::string_view physical = text.substr(pos, end == std::string::npos ? end : end - pos);
         pos = end == std::string::npos ? text.size() : end + 1;
         ++number;
         if (logical.empty()) first = number;
@@ -238,6 +268,10 @@ HiveFile parseHive(std::string_view input, const std::string& fileName) {
         const bool continues =
             !physical.empty() && physical.back() == '\\' && physical.front() != ';';
         if (continues) physical.remove_suffix(1);
+        if (logical.empty() && !(continues && pos < text.size())) {
+            parser.line(first, physical);
+            continue;
+        }
         logical += physical;
         if (continues && pos < text.size()) continue;
         parser.line(first, logical);

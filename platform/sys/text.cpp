@@ -54,6 +54,12 @@ std::string foldCase(std::string_view name) {
     return folded;
 }
 
+std::uint32_t hashNoCase(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) hash = (hash ^ upper(c)) * 16777619u;
+    return hash;
+}
+
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     const unsigned char u = upper(c);
@@ -112,6 +118,18 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& cp) 
     return len;
 }
 
+// The code point at text[i] and the length of its bytes: a strict UTF-8 sequence (utf8), else the
+// byte itself read as Latin-1.
+std::size_t codePointAt(std::string_view text, std::size_t i, std::uint32_t& cp, bool& utf8) {
+    const std::size_t len = decodeUtf8(text, i, cp);
+    utf8 = len != 0;
+    if (utf8) return len;
+    cp = static_cast<unsigned char>(text[i]);
+    return 1;
+}
+
+bool isPrintableAscii(char c) { return c >= 0x20 && c < 0x7F; }
+
 }  // namespace
 
 bool utf16leToUtf8(const std::uint8_t* data, std::size_t size, std::string& out) {
@@ -148,12 +166,8 @@ void forEachCodePoint(std::string_view text,
                       const std::function<void(std::uint32_t, std::string_view, bool)>& fn) {
     for (std::size_t i = 0; i < text.size();) {
         std::uint32_t cp = 0;
-        std::size_t len = decodeUtf8(text, i, cp);
-        const bool utf8 = len != 0;
-        if (!utf8) {
-            cp = static_cast<unsigned char>(text[i]);
-            len = 1;
-        }
+        bool utf8 = false;
+        const std::size_t len = codePointAt(text, i, cp, utf8);
         fn(cp, text.substr(i, len), utf8);
         i += len;
     }
@@ -189,20 +203,34 @@ bool isDirectionOverride(std::uint32_t codePoint) {
 
 std::string terminalSafe(std::string_view text) {
     std::string out;
-    forEachCodePoint(text, [&out](std::uint32_t cp, std::string_view bytes, bool utf8) {
-        if (utf8 && !isControl(cp)) {
-            out += bytes;
-            return;
-        }
-        for (const char c : bytes) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            const auto b = static_cast<unsigned char>(c);
-            out += "\\x";
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-        }
-    });
+    appendTerminalSafe(out, text);
     return out;
+}
+
+void appendTerminalSafe(std::string& out, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        // Printable ASCII, most of any text, goes over in runs without decoding.
+        const auto run = std::find_if_not(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(),
+                                          isPrintableAscii);
+        const auto stop = static_cast<std::size_t>(run - text.begin());
+        out.append(text, i, stop - i);
+        if (stop == text.size()) return;
+        std::uint32_t cp = 0;
+        bool utf8 = false;
+        const std::size_t len = codePointAt(text, stop, cp, utf8);
+        if (utf8 && !isControl(cp)) {
+            out.append(text, stop, len);
+        } else {
+            for (const char c : text.substr(stop, len)) {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                const auto b = static_cast<unsigned char>(c);
+                out += "\\x";
+                out += kHex[b >> 4];
+                out += kHex[b & 0xF];
+            }
+        }
+        i = stop + len;
+    }
 }
 
 }  // namespace plat

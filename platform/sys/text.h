@@ -2,6 +2,7 @@
 // Windows compares them; bytes outside ASCII compare as they are. Hexadecimal digits. UTF-16.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ bool lessNoCase(std::string_view a, std::string_view b);
 int compareNoCase(std::string_view a, std::string_view b);
 // The name with its ASCII letters upper-cased: equal for names that equalsNoCase finds equal.
 std::string foldCase(std::string_view name);
+// A hash of the name (FNV-1a of its folded bytes), the same for names equalsNoCase finds equal.
+std::uint32_t hashNoCase(std::string_view name);
 
 // The value of a hexadecimal digit (0-9, A-F, a-f), -1 for any other character.
 int hexDigitValue(char c);
@@ -51,7 +54,8 @@ bool isDirectionOverride(std::uint32_t codePoint);
 
 // Text made safe to write to a terminal, the one rule for every text a program prints: strict
 // UTF-8 passes as it is, but for controls (isControl), which become \xNN for each of their bytes,
-// as does every byte that is not strict UTF-8.
+// as does every byte that is not strict UTF-8. appendTerminalSafe: the same, appended to out.
 std::string terminalSafe(std::string_view text);
+void appendTerminalSafe(std::string& out, std::string_view text);
 
 }  // namespace plat

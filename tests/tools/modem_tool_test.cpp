@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -278,6 +279,45 @@ TEST_F(ModemToolTest, ListEscapesControlCharacters) {
     const ToolRun r = run({"list"});
     ASSERT_EQ(r.status, kExitOk) << r.err;
     EXPECT_EQ(r.out, "0000\tA\\x1B[2J\\x09B\\\\C\\x7F\\xC2\\x9B\\x9B\\xFC \xC3\xBC\tCOM1\n");
+}
+
+// A listing of thousands of lines, far more than one write, comes out whole, each line once and
+// in order.
+TEST_F(ModemToolTest, LongListingComesOutWholeAndInOrder) {
+    constexpr int kModems = 3000;
+    std::string hive = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM]\n";
+    std::string expected;
+    for (int i = 0; i < kModems; ++i) hive += "\"/dev/ttyVX" + std::to_string(i) + "\"=\"COM1\"\n";
+    for (int i = 0; i < kModems; ++i) {
+        char key[8];
+        std::snprintf(key, sizeof key, "%04d", i);
+        const std::string model = "Veltrix Server Modem \\\\ number " + std::to_string(i);
+        hive += std::string(
+                    "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Class\\Modem\\") +
+                key + "]\n\"Model\"=\"" + model + "\"\n\"AttachedTo\"=\"COM1\"\n";
+        expected += std::string(key) + "\tVeltrix Server Modem \\\\ number " + std::to_string(i) +
+                    "\tCOM1\t/dev/ttyVX" + std::to_string(kModems - 1) + "\n";
+    }
+    std::filesystem::create_directories(temp_ / "etc/veltrix");
+    writeHive(hive);
+    const ToolRun r = run({"list"});
+    ASSERT_EQ(r.status, kExitOk) << r.err.substr(0, 200);
+    EXPECT_EQ(r.out, expected);
+}
+
+// The program leaves the hive it read to its own end instead of freeing it: the same listing.
+TEST_F(ModemToolTest, ListLeavingTheHiveToTheProcessEndPrintsTheSame) {
+    ASSERT_EQ(run({"add", "--model", "A", "--port", "/dev/ttyUSB0"}).status, kExitOk);
+    ASSERT_EQ(run({"add", "--model", "B", "--port", "COM7"}).status, kExitOk);
+    const ToolRun freed = run({"list"});
+    ASSERT_EQ(freed.out, "0000\tA\tCOM1\t/dev/ttyUSB0\n0001\tB\tCOM7\n");
+    for (int i = 0; i < 2; ++i) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(runModemTool({"list"}, out, err, Release::atExit), kExitOk);
+        EXPECT_EQ(out.str(), freed.out);
+        EXPECT_EQ(err.str(), freed.err);
+    }
 }
 
 TEST_F(ModemToolTest, KeyNestedTooDeepIsAProblemNotACrash) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
-#include <unordered_map>
 
 #include "platform/sys/text.h"
 
@@ -13,13 +12,16 @@ namespace veltrix {
 
 namespace {
 
-std::string textOf(const plat::RegValue& v) {
-    return std::string(v.data.begin(), std::find(v.data.begin(), v.data.end(), 0));
+// The value's text up to its terminating zero, where the hive holds it.
+std::string_view textOf(const plat::RegValue& v) {
+    const auto* text = reinterpret_cast<const char*>(v.data.data());
+    return std::string_view(text, static_cast<std::size_t>(
+                                      std::find(v.data.begin(), v.data.end(), 0) - v.data.begin()));
 }
 
-std::string stringValue(const plat::HiveKey& key, std::string_view name) {
+std::string_view stringValue(const plat::HiveKey& key, std::string_view name) {
     const plat::RegValue* v = key.value(name);
-    return v == nullptr ? "" : textOf(*v);
+    return v == nullptr ? std::string_view() : textOf(*v);
 }
 
 // n for "COMn" (any case, n from 1), else 0.
@@ -46,31 +48,78 @@ bool isPrintableName(std::string_view text) {
     return printable;
 }
 
+// The device path SERIALCOMM maps each COM name to, found by the COM name in any case: the last
+// value that names it. An open-addressed table of the values' places: a listing looks up every
+// modem's COM name, and a table of nodes costs a cache miss or three a lookup. What it finds
+// is the hive's own, valid while the hive is unchanged.
+class DevicesByComName {
+public:
+    explicit DevicesByComName(const plat::HiveKey* serialComm) {
+        if (serialComm == nullptr) return;
+        values_ = &serialComm->values();
+        std::size_t size = 16;
+        while (size < 2 * values_->size()) size *= 2;
+        slots_.resize(size);
+        for (std::uint32_t i = 0; i < values_->size(); ++i) {
+            const std::string_view com = textOf((*values_)[i]);
+            const std::uint32_t hash = plat::hashNoCase(com);
+            slots_[slotOf(com, hash)] = Slot{hash, i + 1};
+        }
+    }
+
+    // The device path of comName, "" for none.
+    std::string_view deviceOf(std::string_view comName) const {
+        if (slots_.empty()) return {};
+        const Slot& slot = slots_[slotOf(comName, plat::hashNoCase(comName))];
+        return slot.value == 0 ? std::string_view() : (*values_)[slot.value - 1].name;
+    }
+
+private:
+    // Eight bytes, so that the table of a large SERIALCOMM stays in the cache.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t value = 0;  // its place in values_ + 1; 0: the slot is free
+    };
+
+    // The slot holding comName, else the free one where it goes: at most half the slots are
+    // taken, so the probe ends.
+    std::size_t slotOf(std::string_view comName, std::uint32_t hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.value == 0 ||
+                (slot.hash == hash &&
+                 plat::equalsNoCase(textOf((*values_)[slot.value - 1]), comName))) {
+                return i;
+            }
+        }
+    }
+
+    const std::vector<plat::RegValue>* values_ = nullptr;
+    std::vector<Slot> slots_;
+};
+
 }  // namespace
 
 std::vector<InstalledModem> ModemInstaller::list() const {
     std::vector<InstalledModem> modems;
-    const plat::HiveKey* cls = hive_.root.find(kModemClassKey);
-    if (cls == nullptr) return modems;
-    const std::unordered_map<std::string, std::string> devices = devicesByComName();
-    modems.reserve(cls->subkeys().size());
-    for (const auto& [name, key] : cls->subkeys()) {
-        const std::string attachedTo = stringValue(*key, "AttachedTo");
-        const auto device = devices.find(plat::foldCase(attachedTo));
-        modems.push_back(InstalledModem{name, stringValue(*key, "Model"), attachedTo,
-                                        device == devices.end() ? "" : device->second});
-    }
+    forEach([&modems](const InstalledModem& m) { modems.push_back(m); });
     return modems;
 }
 
-std::unordered_map<std::string, std::string> ModemInstaller::devicesByComName() const {
-    std::unordered_map<std::string, std::string> devices;
-    if (const plat::HiveKey* serialComm = hive_.root.find(kSerialCommKey)) {
-        devices.reserve(serialComm->values().size());
-        for (const plat::RegValue& v : serialComm->values())
-            devices.insert_or_assign(plat::foldCase(textOf(v)), v.name);
+void ModemInstaller::forEach(const std::function<void(const InstalledModem&)>& fn) const {
+    const plat::HiveKey* cls = hive_.root.find(kModemClassKey);
+    if (cls == nullptr) return;
+    const DevicesByComName devices(hive_.root.find(kSerialCommKey));
+    // One entry, filled anew for each modem: its strings keep their room.
+    InstalledModem m;
+    for (const auto& [name, key] : cls->subkeys()) {
+        m.key = name;
+        m.model = stringValue(*key, "Model");
+        m.attachedTo = stringValue(*key, "AttachedTo");
+        m.device = devices.deviceOf(m.attachedTo);
+        fn(m);
     }
-    return devices;
 }
 
 std::string ModemInstaller::freeSubkeyName() const {
@@ -86,7 +135,7 @@ std::string ModemInstaller::freeSubkeyName() const {
 std::string ModemInstaller::comNameFor(const std::string& devicePath) {
     plat::HiveKey& serialComm = hive_.root.create(kSerialCommKey);
     if (serialComm.value(devicePath) != nullptr) {
-        const std::string existing = stringValue(serialComm, devicePath);
+        const std::string existing(stringValue(serialComm, devicePath));
         if (comNumber(existing) != 0) return existing;
     }
     // Numbers already given to a device or named by an installed modem are taken.
@@ -130,9 +179,7 @@ bool ModemInstaller::add(const std::string& model, const std::string& port, bool
 
     InstalledModem m{key, model, port, ""};
     if (comNumber(port) != 0) {
-        const auto devices = devicesByComName();
-        const auto device = devices.find(plat::foldCase(port));
-        if (device != devices.end()) m.device = device->second;
+        m.device = DevicesByComName(hive_.root.find(kSerialCommKey)).deviceOf(port);
     } else {
         m.device = port.find('/') == std::string::npos
                        ? "/dev/" + port
@@ -161,7 +208,7 @@ bool ModemInstaller::remove(const std::string& key, std::string& error) {
         error = "no modem \"" + key + "\" is installed";
         return false;
     }
-    const std::string com = stringValue(*sub, "AttachedTo");
+    const std::string com(stringValue(*sub, "AttachedTo"));
     cls->remove(key);
     const bool stillUsed =
         std::any_of(cls->subkeys().begin(), cls->subkeys().end(), [&](const auto& entry) {

@@ -7,8 +7,9 @@
 // they return false with a message in error and leave the hive unchanged.
 #pragma once
 
+#include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "platform/sys/hive_file.h"
@@ -33,8 +34,9 @@ class ModemInstaller {
 public:
     explicit ModemInstaller(plat::HiveFile& hive) : hive_(hive) {}
 
-    // The modems in subkey order.
+    // The modems in subkey order; forEach hands them to fn one at a time, without gathering them.
     std::vector<InstalledModem> list() const;
+    void forEach(const std::function<void(const InstalledModem&)>& fn) const;
     // Installs a modem on port: "COMn" is stored as given; anything else is a device path
     // (a bare name means /dev/<name>), which gets its COM name from SERIALCOMM or the first
     // free one. A model name that is already installed is refused unless allowSameModel: the
@@ -48,9 +50,6 @@ public:
 
 private:
     std::string comNameFor(const std::string& devicePath);
-    // The device path SERIALCOMM maps each COM name to (the last such value), by the COM name
-    // folded to upper case.
-    std::unordered_map<std::string, std::string> devicesByComName() const;
     std::string freeSubkeyName() const;
 
     plat::HiveFile& hive_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -129,17 +130,41 @@ const option kAddOptions[] = {{"model", required_argument, nullptr, 'm'},
                               {}};
 
 // Control characters of a hand-edited hive are shown, never sent to the terminal; a backslash is
-// doubled, so that a listing's line reads back unambiguously.
-std::string escaped(const std::string& text) {
+// doubled, so that a listing's line reads back unambiguously. A backslash is never part of a
+// UTF-8 sequence: the text between two is made safe on its own.
+void appendEscaped(std::string& out, std::string_view text) {
+    for (auto slash = text.find('\\'); slash != std::string_view::npos; slash = text.find('\\')) {
+        plat::appendTerminalSafe(out, text.substr(0, slash));
+        out += "\\\\";
+        text.remove_prefix(slash + 1);
+    }
+    plat::appendTerminalSafe(out, text);
+}
+
+std::string escaped(std::string_view text) {
     std::string out;
-    for (const char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return plat::terminalSafe(out);
+    appendEscaped(out, text);
+    return out;
+}
+
+// Appends the modem's line as list shows it.
+void appendLine(std::string& out, const InstalledModem& m) {
+    appendEscaped(out, m.key);
+    out += '\t';
+    appendEscaped(out, m.model);
+    out += '\t';
+    appendEscaped(out, m.attachedTo);
+    if (!m.device.empty()) {
+        out += '\t';
+        appendEscaped(out, m.device);
+    }
+    out += '\n';
 }
 
 void print(std::ostream& out, const InstalledModem& m) {
-    out << escaped(m.key) << "\t" << escaped(m.model) << "\t" << escaped(m.attachedTo);
-    if (!m.device.empty()) out << "\t" << escaped(m.device);
-    out << "\n";
+    std::string line;
+    appendLine(line, m);
+    out << line;
 }
 
 // The message of a hive (or, for "lock", its lock file) that could not be locked, read or
@@ -198,12 +223,30 @@ int change(const std::string& path, std::ostream& err, Change fn) {
     return kExitOk;
 }
 
-int list(const std::string& path, std::ostream& out, std::ostream& err) {
-    plat::HiveFile hive;
-    if (!load(path, hive, err)) return kExitFailed;
-    const std::vector<InstalledModem> modems = ModemInstaller(hive).list();
-    if (modems.empty()) err << "No modems installed.\n";
-    for (const InstalledModem& m : modems) print(out, m);
+// Keeps a hive until the process ends: reachable from here, so no leak, and never destroyed.
+void keepUntilExit(std::unique_ptr<plat::HiveFile> hive) {
+    static auto* const kept = new std::vector<std::unique_ptr<plat::HiveFile>>();
+    kept->push_back(std::move(hive));
+}
+
+int list(const std::string& path, std::ostream& out, std::ostream& err, Release release) {
+    auto hive = std::make_unique<plat::HiveFile>();
+    if (!load(path, *hive, err)) return kExitFailed;
+    // Lines go out in blocks: a write per line costs more than making the line.
+    constexpr std::size_t kBlock = 65536;
+    std::string block;
+    bool any = false;
+    ModemInstaller(*hive).forEach([&](const InstalledModem& m) {
+        any = true;
+        appendLine(block, m);
+        if (block.size() >= kBlock) {
+            out << block;
+            block.clear();
+        }
+    });
+    if (!any) err << "No modems installed.\n";
+    out << block;
+    if (release == Release::atExit) keepUntilExit(std::move(hive));
     return kExitOk;
 }
 
@@ -258,7 +301,8 @@ int remove(const std::string& key, const std::string& path, std::ostream& err) {
 
 }  // namespace
 
-int runModemTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runModemTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 Release release) {
     std::vector<std::string> top{"veltrix-modem"};
     top.insert(top.end(), args.begin(), args.end());
     Arguments global;
@@ -288,7 +332,7 @@ int runModemTool(const std::vector<std::string>& args, std::ostream& out, std::o
     const std::string path = plat::registryPath();
     if (command == "list" || command == "detect") {
         if (!a.operands.empty()) return usageError(err, command + " takes no arguments");
-        return command == "list" ? list(path, out, err) : detect(out);
+        return command == "list" ? list(path, out, err, release) : detect(out);
     }
     if (isAdd) return add(a, path, out, err);
     if (command == "remove") {

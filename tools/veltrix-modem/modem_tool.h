@@ -15,7 +15,13 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// What becomes of the hive a command read once the command is done: freed, or left to the end of
+// the process (for a process that ends right after), which costs nothing where freeing 50,000
+// modems' keys one by one takes tens of milliseconds.
+enum class Release { freed, atExit };
+
 // args without the program name.
-int runModemTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runModemTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 Release release = Release::freed);
 
 }  // namespace veltrix

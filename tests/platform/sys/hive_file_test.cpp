@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "platform/sys/text.h"
 #include "platform/sys/virtual_clock.h"
@@ -36,6 +37,7 @@ constexpr std::string_view kAllTypes =
     "@=\"default text\"\r\n"
     "\"Plain\"=\"a \\\"quoted\\\" \\\\ back\\\\slash\"\r\n"
     "\"Empty\"=\"\"\r\n"
+    "\"Lone\"=\"c:\\dir\\ \\n stays\"\r\n"
     "\"Count\"=dword:0000002a\r\n"
     "\"Blob\"=hex:01,02,ff,\\\r\n"
     "  0a,0b\r\n"
@@ -59,6 +61,7 @@ TEST(ParseHive, EveryValueType) {
         {"", REG_SZ, bytes(std::string_view("default text\0", 13))},
         {"plain", REG_SZ, bytes(std::string_view("a \"quoted\" \\ back\\slash\0", 24))},
         {"Empty", REG_SZ, {0}},
+        {"Lone", REG_SZ, bytes(std::string_view("c:\\dir\\ \\n stays\0", 17))},
         {"Count", REG_DWORD, {0x2a, 0, 0, 0}},
         {"Blob", REG_BINARY, {1, 2, 0xff, 0x0a, 0x0b}},
         {"Expand", REG_EXPAND_SZ, bytes(std::string_view("%P%\0", 4))},
@@ -92,10 +95,14 @@ TEST(ParseHive, DeletionsOfKeysAndValues) {
         "[HKEY_LOCAL_MACHINE\\A\\B\\C]\n\"x\"=\"1\"\n"
         "[HKEY_LOCAL_MACHINE\\A\\Keep]\n\"y\"=\"2\"\n\"z\"=\"3\"\n"
         "[-HKEY_LOCAL_MACHINE\\a\\b]\n\"ignored\"=\"4\"\n"
-        "[HKEY_LOCAL_MACHINE\\A\\Keep]\n\"Y\"=-\n",
+        "[HKEY_LOCAL_MACHINE\\A\\Keep]\n\"Y\"=-\n"
+        "[HKEY_LOCAL_MACHINE\\D\\E]\n[-HKEY_LOCAL_MACHINE\\D]\n[HKEY_LOCAL_MACHINE\\D\\F]\n",
         "t.reg");
     EXPECT_TRUE(hive.problems.empty());
     EXPECT_EQ(hive.root.find("HKEY_LOCAL_MACHINE\\A\\B"), nullptr);
+    // A key made again under a parent deleted just before.
+    EXPECT_EQ(hive.root.find("HKEY_LOCAL_MACHINE\\D\\E"), nullptr);
+    EXPECT_NE(hive.root.find("HKEY_LOCAL_MACHINE\\D\\F"), nullptr);
     const HiveKey* keep = hive.root.find("HKEY_LOCAL_MACHINE\\A\\Keep");
     ASSERT_NE(keep, nullptr);
     EXPECT_EQ(keep->value("y"), nullptr);
@@ -461,6 +468,25 @@ TEST_F(HiveFileOnDisk, RootRefusesAFolderOthersMayWrite) {
         EXPECT_TRUE(fs::is_empty(folder));
         fs::remove(folder);
     }
+}
+
+// A hive whose size is not known ahead (a pipe) is still read to its end, over many blocks.
+TEST_F(HiveFileOnDisk, HiveOfUnknownSizeIsReadToItsEnd) {
+    const std::string path = dir_ + "/system.reg";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::string text = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n";
+    constexpr int kValues = 20000;
+    for (int i = 0; i < kValues; ++i) text += "\"v" + std::to_string(i) + "\"=\"value\"\n";
+    std::thread writer([&] { std::ofstream(path) << text; });
+    HiveFile hive;
+    const Error e = loadHiveFile(path, hive);
+    writer.join();
+    ASSERT_EQ(e, ERROR_SUCCESS);
+    EXPECT_TRUE(hive.problems.empty());
+    const HiveKey* key = hive.root.find("HKEY_LOCAL_MACHINE\\K");
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->values().size(), static_cast<std::size_t>(kValues));
+    EXPECT_EQ(key->values().back().name, "v" + std::to_string(kValues - 1));
 }
 
 TEST_F(HiveFileOnDisk, DirectoryInPlaceOfTheHiveSaysSo) {

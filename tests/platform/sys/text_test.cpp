@@ -33,6 +33,17 @@ TEST(NoCaseTest, FoldedNamesAreEqualExactlyWhenTheNamesAreEqualWithoutCase) {
     EXPECT_EQ(foldCase(""), "");
 }
 
+// Names that differ in one byte only hash alike exactly when they are equal without case.
+TEST(NoCaseTest, HashIsSharedExactlyByNamesEqualWithoutCase) {
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const std::string x{'c', static_cast<char>(a), 'm'}, y{'C', static_cast<char>(b), 'M'};
+            ASSERT_EQ(hashNoCase(x) == hashNoCase(y), equalsNoCase(x, y)) << a << " " << b;
+        }
+    EXPECT_NE(hashNoCase("COM12"), hashNoCase("COM21"));
+    EXPECT_NE(hashNoCase(""), hashNoCase(std::string(1, '\0')));
+}
+
 TEST(NoCaseTest, PrefixIsMatchedWithoutCase) {
     EXPECT_TRUE(startsWithNoCase("at+isw?", "AT+"));
     EXPECT_TRUE(startsWithNoCase("AT", ""));
