@@ -58,6 +58,16 @@ def wait_for(condition, what, seconds=WAIT_SECONDS):
         time.sleep(0.05)
 
 
+def as_nobody(groups):
+    """The words that run a program as nobody, a member of groups only."""
+    return ["setpriv", "--reuid=nobody", "--regid=nogroup",
+            f"--groups={','.join(groups)}" if groups else "--clear-groups"]
+
+
+def nobody_can_run(path):
+    return subprocess.run([*as_nobody([]), "test", "-x", path]).returncode == 0
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -180,10 +190,7 @@ class Console:
 
     def _start_console(self):
         log = self._log("cockpit-ws.log")
-        user = []
-        if self.groups is not None:
-            user = ["setpriv", "--reuid=nobody", "--regid=nogroup",
-                    f"--groups={','.join(self.groups)}" if self.groups else "--clear-groups"]
+        user = [] if self.groups is None else as_nobody(self.groups)
         for _ in range(5):
             self.port = free_port()
             ws = subprocess.Popen([*user, COCKPIT_WS, "--no-tls", "--local-session=cockpit-bridge", "--address",

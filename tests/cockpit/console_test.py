@@ -16,7 +16,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
-from console import DATADIR, MODEL, Console, wait_for
+from console import BINDIR, DATADIR, MODEL, Console, nobody_can_run, wait_for
 
 LIGHTS = ["monitor-layer1", "monitor-line1-layer2", "monitor-line1-layer3", "monitor-line2-layer2",
           "monitor-line2-layer3"]
@@ -27,6 +27,10 @@ WRITES = re.compile(r"^AT(\+ISW=|&Z\d=|&W|\+IZ=|E1&W)")
 
 class ConsoleTest(unittest.TestCase):
     def console(self, open_page=True, **options):
+        if options.get("groups") is not None and not nobody_can_run(os.path.join(BINDIR, "veltrix-ctl")):
+            # A build in root's own home (mode 700) is out of every other user's reach.
+            print(f"SKIP: nobody cannot reach {BINDIR} (a private folder above it)")
+            self.skipTest("nobody cannot reach the build")
         console = Console(self.id().split(".")[-1], **options)
         self.addCleanup(self._close, console)
         return console.open() if open_page else console

@@ -48,6 +48,11 @@ if (($(id -u) != 0)); then
     echo "PASS (the refused port needs root to take an ordinary user's part: left out)"
     exit 0
 fi
+# A build in root's own home (mode 700) is out of every other user's reach.
+if ! setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$bin/veltrix-panel"; then
+    echo "PASS (the refused port: nobody cannot reach $bin, a private folder above it: left out)"
+    exit 0
+fi
 device=$(readlink -f "$link")
 chgrp dialout "$device"
 chmod 660 "$device"

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # run_after_root_build.sh: an ordinary user runs scripts/run.sh --real in a tree root built: the
 # up-to-date build/ is used as it is, with nothing configured or built again. Run as root; the
-# user's part is taken by nobody. Exit 77 (skipped) when not root.
+# user's part is taken by nobody. Exit 77 (skipped) when not root, or when nobody cannot reach
+# the tree.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 (($(id -u) == 0)) || { echo "SKIP: needs root to take an ordinary user's part"; exit 77; }
+# A clone in root's own home (mode 700) is out of every other user's reach.
+setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$top/scripts/run.sh" ||
+    { echo "SKIP: nobody cannot reach $top (a private folder above it)"; exit 77; }
 home=$(mktemp -d "${TMPDIR:-/tmp}/vx-user.XXXXXX")
 trap 'rm -rf "$home"' EXIT
 chown nobody "$home"
