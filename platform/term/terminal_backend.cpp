@@ -35,6 +35,8 @@ void TerminalBackend::draw(
     const CellRect screen{0, 0, buffer_.cols(), buffer_.rows()};
     const CellRect area = stale_ || windows != drawn_ ? screen : areaOf(windows);
     cursor_ = painter_.paint(windows, busyMarkShown(), area);
+    const CellRect markLine = busyMarkLine(windows, buffer_.cols(), buffer_.rows());
+    if (intersect(area, markLine) == markLine) markDrawn_ = busyMarkShown();
     drawn_ = std::move(windows);
     stale_ = false;
     terminal_.flush(buffer_, cursor_.col, cursor_.row);
@@ -74,10 +76,11 @@ void TerminalBackend::paint(HWND hwnd) {
 
 void TerminalBackend::busyCursorChanged(bool shown) {
     busy_ = shown;
-    drawBusyMark();
+    updateBusyMark();
 }
 
-void TerminalBackend::drawBusyMark() {
+void TerminalBackend::updateBusyMark() {
+    if (busyMarkShown() == markDrawn_) return;
     draw([&](const std::vector<PlacedWindow>& windows) {
         return busyMarkLine(windows, buffer_.cols(), buffer_.rows());
     });
@@ -86,10 +89,9 @@ void TerminalBackend::drawBusyMark() {
 void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
     // Waiting for the user is no work: the mark goes while the wait lasts (a box opened while
     // the busy cursor is on waits for the user).
-    const bool marked = busyMarkShown();
     deviceWait_ = false;
     waitingInput_ = true;
-    if (marked) drawBusyMark();
+    updateBusyMark();
     if (stale_) draw(nullptr);
     KeyInput in;
     // An Esc read while the program was busy waits only its pause for the key it may prefix.
@@ -97,6 +99,8 @@ void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
         in, decoder_.pending() ? std::min(deadlineMs, plat::clock().monotonicMs() + kEscapeWaitMs)
                                : deadlineMs);
     waitingInput_ = false;
+    // Work that goes on under the busy cursor shows its mark again.
+    updateBusyMark();
     lastInputWaitMs_ = plat::clock().monotonicMs();
     if (!got) {
         for (const KeyAction& a : decoder_.escapeTimedOut()) post(a);
@@ -117,9 +121,8 @@ void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
 void TerminalBackend::checkInputWhileBusy() {
     if (plat::clock().monotonicMs() - lastInputWaitMs_ < kBusyBeforeInterruptMs) return;
     if (!deviceWait_) {
-        const bool marked = busyMarkShown();
         deviceWait_ = true;
-        if (!marked) drawBusyMark();
+        updateBusyMark();
     }
     KeyInput in;
     while (terminal_.read(in, 0)) {

@@ -71,6 +71,7 @@ private:
     bool busy_ = false;                  // the busy cursor is on
     bool deviceWait_ = false;            // the program has waited on a device for a second or more
     bool waitingInput_ = false;          // in waitForInput: no busy mark on what waits for the user
+    bool markDrawn_ = false;             // the screen shows the busy mark
     std::uint64_t lastInputWaitMs_ = 0;  // when the program last waited for input
     // The last press, while it may still become the first of a double click.
     struct LastClick {
@@ -82,8 +83,8 @@ private:
     bool stale_ = true;                // the screen needs drawing whole
 
     bool busyMarkShown() const { return (busy_ || deviceWait_) && !waitingInput_; }
-    // Draws the busy mark's line after a change of busyMarkShown().
-    void drawBusyMark();
+    // Draws the busy mark's line when busyMarkShown() is not what the screen shows.
+    void updateBusyMark();
     // Draws the area that areaOf picks from the arranged windows, or the whole screen (see above).
     void draw(const std::function<CellRect(const std::vector<PlacedWindow>&)>& areaOf);
 

@@ -165,7 +165,6 @@ ui::DialogTemplate testDialog() {
     term::TerminalBackend fresh(other, term::asciiGlyphs());
     fresh.busyCursorChanged(ui::busyCursorShown());
     fresh.redraw();
-    fresh.waitForInput(plat::clock().monotonicMs());  // as the loop under test has just waited
     for (int r = 0; r < cells.rows(); ++r)
         for (int c = 0; c < cells.cols(); ++c)
             if (!(cells.at(c, r) == fresh.cells().at(c, r)))
@@ -547,6 +546,8 @@ TEST_F(TerminalBackendTest, BusyMarkShowsDuringWorkAndNeverWhileTheUserIsWaitedF
     ui::pushBusyCursor();
     backend_.waitForInput(UINT64_MAX);
     EXPECT_FALSE(markedWhileWaiting) << "the mark stayed while the user was waited for";
+    EXPECT_TRUE(marked()) << "the box was answered and the work goes on under the busy cursor\n"
+                          << screenText(cells());
     ui::popBusyCursor();
     EXPECT_FALSE(marked());
 }
