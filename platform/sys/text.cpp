@@ -218,7 +218,7 @@ void appendTerminalSafe(std::string& out, std::string_view text) {
         std::uint32_t cp = 0;
         bool utf8 = false;
         const std::size_t len = codePointAt(text, stop, cp, utf8);
-        if (utf8 && !isControl(cp)) {
+        if (utf8 && !isControl(cp) && !isDirectionOverride(cp)) {
             out.append(text, stop, len);
         } else {
             for (const char c : text.substr(stop, len)) {
