@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "host/applet_module.h"
-#include "host/end_signals.h"
 #include "host/front_end.h"
 #include "host/panel_options.h"
 #include "host/panel_window.h"
 #include "platform/sys/version.h"
 #include "platform/ui/end_request.h"
+#include "platform/ui/end_signals.h"
 
 int main(int argc, char** argv) {
     const PanelOptions options = ParsePanelOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         std::cerr << "veltrix-panel: " << error << "\n";
         return 1;
     }
-    RequestEndOnSignals();
+    ui::requestEndOnSignals();
     int status = 0;
     try {
         PanelWindow window(module.exports());
@@ -45,5 +45,5 @@ int main(int argc, char** argv) {
         // The applet has closed its session on the way here; the terminal is given back next.
     }
     // A request may also have ended the applet just before the panel closed on its own.
-    return ui::endRequested() != 0 ? EndSignalStatus(ui::endRequested()) : status;
+    return ui::endRequested() != 0 ? ui::endSignalStatus(ui::endRequested()) : status;
 }

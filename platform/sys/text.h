@@ -54,7 +54,8 @@ bool isDirectionOverride(std::uint32_t codePoint);
 
 // Text made safe to write to a terminal, the one rule for every text a program prints: strict
 // UTF-8 passes as it is, but for controls (isControl) and direction overrides, which become \xNN
-// for each of their bytes, as does every byte that is not strict UTF-8. appendTerminalSafe: the same, appended to out.
+// for each of their bytes, as does every byte that is not strict UTF-8. appendTerminalSafe: the
+// same, appended to out.
 std::string terminalSafe(std::string_view text);
 void appendTerminalSafe(std::string& out, std::string_view text);
 

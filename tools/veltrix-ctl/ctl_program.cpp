@@ -5,6 +5,7 @@
 #include "platform/sys/text.h"
 #include "platform/sys/version.h"
 #include "platform/ui/end_request.h"
+#include "platform/ui/end_signals.h"
 #include "tools/veltrix-ctl/exit_status.h"
 #include "tools/veltrix-ctl/option_reader.h"
 
@@ -178,7 +179,7 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
         return command->run(run);
     } catch (const ui::EndRequested& end) {
         // The session closed on the way here: echo on, port closed, lock removed.
-        return 128 + end.signal;
+        return ui::endSignalStatus(end.signal);
     }
 }
 

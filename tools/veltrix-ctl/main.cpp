@@ -4,21 +4,17 @@
 #include <iostream>
 
 #include "platform/ui/end_request.h"
+#include "platform/ui/end_signals.h"
 #include "tools/veltrix-ctl/ctl_program.h"
 #include "tools/veltrix-ctl/exit_status.h"
 
 namespace {
 
-// The first of SIGHUP, SIGINT and SIGTERM asks the program to end: the next wait unwinds the
-// command, which gives the modem its echo back, closes the port and removes its lock.
-void OnEndSignal(int signal) { ui::requestEnd(signal); }
-
+// The first end signal unwinds the command, which gives the modem its echo back, closes the port
+// and removes its lock. A reader gone (| head) is a failed write, reported, not a death that
+// leaves the lock.
 void HandleSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnEndSignal;
-    ::sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) ::sigaction(signal, &action, nullptr);
-    // A reader gone (| head) is a failed write, reported, not a death that leaves the lock.
+    ui::requestEndOnSignals();
     std::signal(SIGPIPE, SIG_IGN);
 }
 
@@ -35,5 +31,5 @@ int main(int argc, char** argv) {
         status = vxctl::EXIT_MODEM_FAILED;
     }
     // A request that came after the last wait still ends the program as asked.
-    return ui::endRequested() != 0 ? 128 + ui::endRequested() : status;
+    return ui::endRequested() != 0 ? ui::endSignalStatus(ui::endRequested()) : status;
 }

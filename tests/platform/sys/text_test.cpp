@@ -125,8 +125,12 @@ TEST(TerminalSafeTest, OnlyPrintableUtf8PassesAsItIs) {
         {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
         {"back\\slash", "back\\slash"},
         // Direction overrides would turn what follows them round on the screen.
-        {"COM1 \xE2\x80\xAE" "moc.exe", "COM1 \\xE2\\x80\\xAEmoc.exe"},
-        {"\xE2\x81\xA6" "isolate", "\\xE2\\x81\\xA6isolate"},
+        {"COM1 \xE2\x80\xAE"
+         "moc.exe",
+         "COM1 \\xE2\\x80\\xAEmoc.exe"},
+        {"\xE2\x81\xA6"
+         "isolate",
+         "\\xE2\\x81\\xA6isolate"},
         {"left mark \xE2\x80\x8E.", "left mark \xE2\x80\x8E."},  // a mark, not an override
     };
     for (const auto& c : cases) {

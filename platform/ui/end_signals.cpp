@@ -1,18 +1,19 @@
-#include "host/end_signals.h"
+#include "platform/ui/end_signals.h"
 
 #include <csignal>
 #include <iterator>
 
 #include "platform/ui/end_request.h"
 
+namespace ui {
 namespace {
 
 constexpr int kEndSignals[] = {SIGHUP, SIGINT, SIGTERM};
 struct sigaction previous[std::size(kEndSignals)];
 
 void OnEndSignal(int signal) {
-    if (ui::endRequested() == 0) {
-        ui::requestEnd(signal);
+    if (endRequested() == 0) {
+        requestEnd(signal);
         return;
     }
     for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
@@ -24,7 +25,7 @@ void OnEndSignal(int signal) {
 
 }  // namespace
 
-void RequestEndOnSignals() {
+void requestEndOnSignals() {
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
     ::sigemptyset(&action.sa_mask);
@@ -33,4 +34,6 @@ void RequestEndOnSignals() {
     }
 }
 
-int EndSignalStatus(int signal) { return 128 + signal; }
+int endSignalStatus(int signal) { return 128 + signal; }
+
+}  // namespace ui
