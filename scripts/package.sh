@@ -43,8 +43,9 @@ if ((lintian)); then
         chown nobody:nogroup "$check/home"
         as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     fi
-    "${as_user[@]}" env -i PATH="$PATH" HOME="$check/home" TMPDIR="$check/home" \
-        lintian --fail-on error,warning --tag-display-limit 0 "$check"/*.changes >&2
+    # From the copy's folder: the user may not reach this tree's (a clone in root's home).
+    (cd "$check" && "${as_user[@]}" env -i PATH="$PATH" HOME="$check/home" TMPDIR="$check/home" \
+        lintian --fail-on error,warning --tag-display-limit 0 "$check"/*.changes >&2)
 fi
 rm -f "$out"/veltrix_*.deb "$out"/cockpit-veltrix_*.deb
 cp "$work"/veltrix_*.deb "$work"/cockpit-veltrix_*.deb "$out"/
