@@ -71,11 +71,6 @@ protected:
     std::unique_ptr<ThrowingDevice> device;
 };
 
-bool Received(sim::InProcessModem& modem, const std::string& line) {
-    const std::vector<std::string> lines = modem.transcript().receivedLines();
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 TEST_F(SessionExceptionTest, MemoryExceptionBeforeTheSheetReleasesEverythingSilently) {
     device->throwAt("AT!00E2",
                     [] { AfxThrowMemoryException(); });  // sheet built, clock timer running
@@ -88,7 +83,7 @@ TEST_F(SessionExceptionTest, MemoryExceptionBeforeTheSheetReleasesEverythingSile
     EXPECT_EQ(theLink, nullptr);
     EXPECT_FALSE(modem->isOpen());
     // Nothing more is sent: the echo comes back only when the program is asked to end.
-    EXPECT_FALSE(Received(*modem, "ATE1"));
+    EXPECT_EQ(count("ATE1"), 0);
 
     // The module is still usable: the next call is a whole new session.
     pickModem();
@@ -106,7 +101,7 @@ TEST_F(SessionExceptionTest, ExhaustedMemoryWhileTheSheetIsOpenClosesItAndReturn
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(theSheet, nullptr);
     EXPECT_FALSE(modem->isOpen());
-    EXPECT_FALSE(Received(*modem, "ATE1"));
+    EXPECT_EQ(count("ATE1"), 0);
     EXPECT_TRUE(ui::topLevelWindows() == std::vector<HWND>{host}) << ui::ScriptedUser::screen();
 }
 

@@ -152,10 +152,8 @@ std::string Apply(const SettingsChange& change, IsdnSettings& record, bool& link
     if (change.linkDiagnostics) linkDiagnostics = *change.linkDiagnostics != 0;
     // As the page leaves them once the type is chosen: what the type has no use for is gone.
     const SettingsFields use = FieldsInUse(record);
-    const std::string type =
-        record.switchIndex >= 0 && record.switchIndex < static_cast<int>(SWITCH_TYPE_NAMES.size())
-            ? std::string(SWITCH_TYPE_NAMES[static_cast<std::size_t>(record.switchIndex)])
-            : std::string("the switch type");
+    std::string type = SwitchTypeName(record);
+    if (type.empty()) type = "the switch type";
     const auto given = [](const std::optional<std::string>& value) {
         return value && !value->empty();
     };
