@@ -53,7 +53,6 @@ allowed session diag
 allowed host platform/term
 allowed tools session
 allowed sim platform/sys
-allowed tests sim
 
 forbidden platform/sys platform/ui
 forbidden platform/ui platform/ui/afx

@@ -126,7 +126,7 @@ class ConsoleTest(unittest.TestCase):
     def test_clock_set_from_this_computer(self):
         c = self.console(open_page=False)
         # The modem's clock nine hours off this computer's (UTC) time.
-        c.ctl("clock", "--set", env={"TZ": "Asia/Tokyo"})
+        c.ctl("clock", "--set", env={"TZ": "JST-9"})
         c.open()
         c.await_state("settings", "ready")
         c.tab("clock")

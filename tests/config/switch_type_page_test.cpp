@@ -171,8 +171,11 @@ TEST_P(SwitypeApplyTest, OkWritesTheRecordOrRefuses) {
     });
     if (!c.refusal.empty()) {
         expectMessageBoxes(1);
-        onSheet([](ui::DialogView& v) {
+        onSheet([&c](ui::DialogView& v) {
             EXPECT_EQ(v.activeTabCaption(), kSwitypeTab);
+            // The focus is on the field to mend.
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()),
+                      c.refusal == kNoSwitchType ? IDC_SWITCH_TYPE : IDC_SPID1);
             v.click(IDCANCEL);
         });
     }

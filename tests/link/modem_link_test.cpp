@@ -138,8 +138,12 @@ TEST_F(ModemLinkTest, TheClosingCommandsAnswerIsReadWholeAndNothingIsLeftInThePo
         return line == "ATE1" ? std::vector<Chunk>{{2, "\r\nOK"}, {40, "\r\n"}}
                               : std::vector<Chunk>{};
     });
+    const std::size_t first = modem.writes().size();
     theLink->SendBeforeClosing("ATE1");
-    EXPECT_EQ(modem.heard().back().line, "ATE1");
+    std::string bytes;
+    for (std::size_t i = first; i < modem.writes().size(); ++i) bytes += modem.writes()[i].bytes;
+    // A CR first, which ends a call being dialled.
+    EXPECT_EQ(bytes, "\rATE1\r\n");
     clock.advanceTo(clock.monotonicMs() + 1000);
     std::size_t count = 99;
     ASSERT_EQ(theLink->ReadAvailable(count), 0u);

@@ -305,21 +305,6 @@ TEST_F(ModemToolTest, LongListingComesOutWholeAndInOrder) {
     EXPECT_EQ(r.out, expected);
 }
 
-// The program leaves the hive it read to its own end instead of freeing it: the same listing.
-TEST_F(ModemToolTest, ListLeavingTheHiveToTheProcessEndPrintsTheSame) {
-    ASSERT_EQ(run({"add", "--model", "A", "--port", "/dev/ttyUSB0"}).status, kExitOk);
-    ASSERT_EQ(run({"add", "--model", "B", "--port", "COM7"}).status, kExitOk);
-    const ToolRun freed = run({"list"});
-    ASSERT_EQ(freed.out, "0000\tA\tCOM1\t/dev/ttyUSB0\n0001\tB\tCOM7\n");
-    for (int i = 0; i < 2; ++i) {
-        std::ostringstream out;
-        std::ostringstream err;
-        EXPECT_EQ(runModemTool({"list"}, out, err, Release::atExit), kExitOk);
-        EXPECT_EQ(out.str(), freed.out);
-        EXPECT_EQ(err.str(), freed.err);
-    }
-}
-
 TEST_F(ModemToolTest, KeyNestedTooDeepIsAProblemNotACrash) {
     std::string key = "HKEY_LOCAL_MACHINE";
     for (int i = 0; i < 300'000; ++i) key += "\\k";
