@@ -1,5 +1,5 @@
 // The simulated modem inside the test process, behind a registered serial port name, in virtual
-// time; in the test library vx_sim_in_process, never shipped.
+// time; in the test library vx_sim, never shipped.
 //
 //     plat::VirtualClock clock;
 //     plat::ClockScope scope(clock);

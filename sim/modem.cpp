@@ -81,7 +81,9 @@ void Modem::connect(Wire* wire) {
         transmitter_.discard();
     }
     wire_ = wire;
-    stalled_ = false;  // a stall comes once per opening
+    // A stall comes once per opening, and one not reached goes with it.
+    stalled_ = false;
+    stallLeft_.reset();
     transmitter_.connect(wire);
     if (wire != nullptr) speakAfter(0);
 }

@@ -136,6 +136,21 @@ TEST_F(FaultsTest, StallsTheChosenReplyOnceAndAnswersWhatCameMeanwhileAfterIt) {
     EXPECT_LT(now() - again, 100u);
 }
 
+// A stall whose point the reply did not reach ends with the opening: the next program's replies
+// come at once.
+TEST_F(FaultsTest, AStallNotReachedWhenThePortClosesHoldsNothingOfTheNextOpening) {
+    const std::size_t replyBytes = command("AT!00E2\r ").size();
+    modem_.faults().stallCommand = "!00e2";
+    modem_.faults().stallAfterBytes = replyBytes + 1;
+    modem_.faults().stallMs = 8000;
+    ASSERT_EQ(command("AT!00E2\r ").size(), replyBytes);
+    host_.reset();
+    host_ = std::make_unique<HostPort>("COM7", 115200);
+    const std::uint64_t opened = now();
+    EXPECT_NE(command("AT").find("OK"), std::string::npos);
+    EXPECT_LT(now() - opened, 100u);
+}
+
 TEST_F(FaultsTest, HoldsTheLineEndOfEveryReplyButNotADisplaysRows) {
     modem_.faults().lateLineEndMs = 200;
     EXPECT_EQ(command("AT!00E2\r "), "\r\n00E2: 28 00 00 00 00 00 00 00 \r\nOK\r\n");
