@@ -12,16 +12,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 quick=false
 [[ ${1:-} == --quick ]] && quick=true
 
-missing=()
-for need in ppp:/usr/sbin/chat dialog:/usr/bin/dialog minicom:/usr/bin/minicom tmux:/usr/bin/tmux \
-    libbenchmark-dev:/usr/include/benchmark/benchmark.h python3:/usr/bin/python3; do
-    [[ -e ${need#*:} ]] || missing+=("${need%%:*}")
-done
-if ((${#missing[@]} > 0)); then
-    echo "bench: installing ${missing[*]}" >&2
-    install() { DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" >&2; }
-    install || { apt-get update >&2 && install; }
-fi
+# The project's packages, and the two peers its list lacks.
+"$top/scripts/deps.sh" dialog minicom >&2
 
 build=$top/build
 [[ -f $build/CMakeCache.txt ]] || cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
