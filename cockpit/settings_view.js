@@ -17,7 +17,7 @@ const SWITCH_TYPES = [
 ];
 
 const TEXT_FIELDS = ["number1", "spid1", "number2", "spid2"];
-const FIELDS = ["switch-type", ...TEXT_FIELDS];
+const FIELDS = ["switch-type", ...TEXT_FIELDS, "link-diagnostics"];
 
 const panel = byId("view-settings");
 const form = byId("settings-form");
@@ -54,6 +54,8 @@ function fieldOf(message) {
         return "spid1";
     if (message.includes("takes no #2"))
         return "number2";
+    if (message.includes("link diagnostics cannot be switched off"))
+        return "link-diagnostics";
     if (message.includes("switch type") || message.includes("--switch-type"))
         return "switch-type";
     return null;

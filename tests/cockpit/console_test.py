@@ -99,28 +99,37 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual((c.value("spid1"), c.value("spid2"), c.value("number1")), ("", "", "4930123"))
 
     def test_refusals_shown_at_their_field_with_nothing_written(self):
-        c = self.console()
+        c = self.console(open_page=False)
+        c.ctl("set", "--link-diagnostics", "on")
+        set_up = len(c.commands_received())
+        c.open()
         c.await_state("settings", "ready")
         before = c.ctl_json("show")
         cases = [
-            # field, typed, the field that shows the refusal, its text
+            # field, typed (None: clicked), the field that shows the refusal, its text
             ("spid1", "", "spid1", "SPIDs are mandatory in NI-1, ATT, NT multipoint protocol switch type."),
             ("number1", "1" * 17, "number1", "--number1 takes at most 16 characters"),
             ("spid2", "0" * 17, "spid2", "--spid2 takes at most 16 characters"),
+            ("link-diagnostics", None, "link-diagnostics",
+             "link diagnostics cannot be switched off: the modem has no command for it"),
         ]
         for field, typed, shown_at, message in cases:
             with self.subTest(field=field, typed=typed):
                 c.click("settings-revert")
-                c.type_into(field, typed)
+                if typed is None:
+                    c.click(field)
+                else:
+                    c.type_into(field, typed)
                 c.click("settings-apply")
                 c.await_state("settings", "refused")
                 self.assertEqual(c.text(shown_at + "-error"), message)
                 self.assertEqual(c.element(shown_at).get_attribute("aria-invalid"), "true")
                 self.assertEqual(c.driver.switch_to.active_element.get_attribute("id"), shown_at)
                 self.assertEqual(c.text("settings-status"), "Nothing was written.")
-                others = [f for f in ("switch-type", "number1", "spid1", "number2", "spid2") if f != shown_at]
+                others = [f for f in ("switch-type", "number1", "spid1", "number2", "spid2", "link-diagnostics")
+                          if f != shown_at]
                 self.assertEqual([c.text(f + "-error") for f in others], [""] * len(others))
-        self.assertEqual([line for line in c.commands_received() if WRITES.match(line)], [])
+        self.assertEqual([line for line in c.commands_received()[set_up:] if WRITES.match(line)], [])
         self.assertEqual(c.ctl_json("show"), before)
 
     def test_clock_set_from_this_computer(self):
