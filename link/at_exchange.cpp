@@ -135,12 +135,7 @@ plat::Error NextChunk(ModemLink& link, std::uint64_t deadlineMs, std::size_t& co
 // that answer, never the start of the next one. Its line end is lost with it.
 plat::Error DiscardWaiting(ModemLink& link) {
     link.lineEndDue.clear();
-    for (;;) {
-        std::size_t count = 0;
-        if (const plat::Error error = link.ReadAvailable(count); error != 0 || count == 0) {
-            return error;
-        }
-    }
+    return link.DropWaitingInput();
 }
 
 // The address a memory display ("AT!hhhh", "AT!hhhhBn" with continuation characters) starts

@@ -130,7 +130,7 @@ void ModemLink::SendBeforeClosing(std::string_view command) {
         return;
     }
     // Left unread, the interrupted exchange's answer would pass for the answer awaited below.
-    if (!DropInputUntil(0, {})) {
+    if (DropWaitingInput() != 0) {
         return;
     }
     // A call being dialled takes the first character as its end, not as part of a command: a
@@ -138,12 +138,21 @@ void ModemLink::SendBeforeClosing(std::string_view command) {
     // command mode.
     bool ready = false;
     if (WriteAll("\r", 1) != 0 || portHandle->waitForInput(kAbortWaitMs, ready) != 0 ||
-        !DropInputUntil(0, {}) || WriteCommand(command, 0) != 0) {
+        DropWaitingInput() != 0 || WriteCommand(command, 0) != 0) {
         return;
     }
     // The whole answer is read: a final line left in the port would be the next program's
     // first reply, and shift every reply after it.
     DropInputUntil(kAnswerWaitMs, {"OK\r\n", "ERROR\r\n"});
+}
+
+plat::Error ModemLink::DropWaitingInput() {
+    for (;;) {
+        std::size_t count = 0;
+        if (const plat::Error error = ReadAvailable(count); error != 0 || count == 0) {
+            return error;
+        }
+    }
 }
 
 bool ModemLink::DropInputUntil(std::uint32_t timeoutMs,
@@ -169,10 +178,10 @@ bool ModemLink::DropInputUntil(std::uint32_t timeoutMs,
         }
         const std::uint64_t now = plat::clock().monotonicMs();
         bool ready = false;
-        if (finals.size() == 0 || now >= deadline ||
+        if (now >= deadline ||
             portHandle->waitForInput(static_cast<std::uint32_t>(deadline - now), ready) != 0 ||
             !ready) {
-            return finals.size() == 0;
+            return false;
         }
     }
 }

@@ -26,6 +26,8 @@
 //   signal, Ctrl+C) is thrown (ui::EndRequested) within a fifth of a second. WriteCommand takes
 //   such a request between two continuation characters: it writes the space that ends the
 //   display at once, then throws.
+// - DropWaitingInput(): reads and drops, without waiting, all that the input queue holds; the
+//   first read error, if any.
 // - SendBeforeClosing(command): writes a CR (it ends a call being dialled), waits at most 250 ms
 //   for an answer to it, then writes command CR LF and reads, at most half a second, until the
 //   modem's final "OK" or "ERROR" line has come, so that the line carries the command at the
@@ -79,13 +81,14 @@ public:
     plat::Error WriteCommand(std::string_view command, std::uint32_t continuationCount);
     plat::Error ReadAvailable(std::size_t& count);
     plat::Error WaitForInput(std::uint32_t timeoutMs, bool& ready);
+    plat::Error DropWaitingInput();
     void SendBeforeClosing(std::string_view command);
     bool IsOpen() const { return portHandle != nullptr; }
     void ClosePort() { portHandle.reset(); }
 
 private:
     // Reads what waits and what comes within timeoutMs, dropping it, until a text that ends with
-    // one of finals has come (none: only what waits now); false on an error of the port.
+    // one of finals has come; false on an error of the port or when none came in time.
     bool DropInputUntil(std::uint32_t timeoutMs, std::initializer_list<std::string_view> finals);
     // Writes all of data, going on after a partial write.
     plat::Error WriteAll(const void* data, std::size_t size);
