@@ -1,6 +1,10 @@
 #include "tools/veltrix-ctl/ctl_program.h"
 
 #include <array>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/sys/text.h"
 #include "platform/sys/version.h"
@@ -15,13 +19,39 @@ namespace {
 
 constexpr const char* kTryHelp = "; try 'veltrix-ctl --help'";
 
-enum : int { kModem = 256, kPort, kJson };
-
-const option kGlobalOptions[] = {
-    {"modem", required_argument, nullptr, kModem}, {"port", required_argument, nullptr, kPort},
-    {"json", no_argument, nullptr, kJson},         {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},        {nullptr, 0, nullptr, 0},
+// The options that name the modem and the output's form, before the command or after it; codes
+// above every command's own.
+enum : int { kModem = 1000, kPort, kJson };
+const option kTargetOptions[] = {
+    {"modem", required_argument, nullptr, kModem},
+    {"port", required_argument, nullptr, kPort},
+    {"json", no_argument, nullptr, kJson},
 };
+
+// Takes one of them: an error text, "" when taken, nothing for another option.
+std::optional<std::string> TakeTargetOption(int code, const std::string& value, std::string& modem,
+                                            std::string& port, bool& json) {
+    switch (code) {
+        case kModem:
+        case kPort:
+            if (value.empty()) return "--modem and --port take a name";
+            (code == kModem ? modem : port) = value;
+            return "";
+        case kJson:
+            json = true;
+            return "";
+        default:
+            return std::nullopt;
+    }
+}
+
+// The target options, then more, then the end of the table getopt reads.
+std::vector<option> WithTargetOptions(const option* more) {
+    std::vector<option> options(std::begin(kTargetOptions), std::end(kTargetOptions));
+    for (const option* o = more; o->name != nullptr; ++o) options.push_back(*o);
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
 
 struct CommandEntry {
     const char* name;
@@ -61,26 +91,11 @@ int CommandRun::Usage(const std::string& message) const {
 
 int CommandRun::ReadArguments(const char* shortOptions, const option* longOptions,
                               const OptionHandler& onOption, std::vector<std::string>* operands) {
-    // The program's options after the command, as before it; codes of their own.
-    enum : int { kModemAfter = 1000, kPortAfter, kJsonAfter };
-    std::vector<option> options{{"modem", required_argument, nullptr, kModemAfter},
-                                {"port", required_argument, nullptr, kPortAfter},
-                                {"json", no_argument, nullptr, kJsonAfter}};
-    for (const option* o = longOptions; o->name != nullptr; ++o) options.push_back(*o);
-    options.push_back({nullptr, 0, nullptr, 0});
+    // The program's options after the command, as before it.
+    const std::vector<option> options = WithTargetOptions(longOptions);
     const auto onAny = [&](int code, const std::string& value) -> std::string {
-        switch (code) {
-            case kModemAfter:
-            case kPortAfter:
-                if (value.empty()) return "--modem and --port take a name";
-                (code == kModemAfter ? modem : port) = value;
-                return {};
-            case kJsonAfter:
-                json = true;
-                return {};
-            default:
-                return onOption(code, value);
-        }
+        if (auto taken = TakeTargetOption(code, value, modem, port, json)) return *taken;
+        return onOption(code, value);
     };
     std::vector<std::string> words;
     const std::string error = ReadOptions(args, shortOptions, options.data(), onAny, words);
@@ -115,30 +130,19 @@ Record CommandRun::Start() const {
 int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
     GlobalOptions global;
     std::vector<std::string> rest;
+    static const option kProgramOptions[] = {
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
+    };
+    const std::vector<option> options = WithTargetOptions(kProgramOptions);
     const std::string error = ReadOptions(
-        args, "hV", kGlobalOptions,
+        args, "hV", options.data(),
         [&global](int code, const std::string& value) -> std::string {
-            switch (code) {
-                case kModem:
-                    global.modem = value;
-                    break;
-                case kPort:
-                    global.port = value;
-                    break;
-                case kJson:
-                    global.json = true;
-                    break;
-                case 'h':
-                    global.help = true;
-                    break;
-                case 'V':
-                    global.version = true;
-                    break;
-                default:
-                    break;
-            }
-            if ((code == kModem || code == kPort) && value.empty())
-                return "--modem and --port take a name";
+            if (auto taken = TakeTargetOption(code, value, global.modem, global.port, global.json))
+                return *taken;
+            if (code == 'h') global.help = true;
+            if (code == 'V') global.version = true;
             return {};
         },
         rest);
