@@ -10,12 +10,8 @@ bin=$1
 source "$(dirname "$0")/panel_session.sh"
 
 open_scratch
-# A fresh simulator whose line is still coming up (the port monitor polls while it shows) and a
-# fresh panel on the sheet.
-fresh_sheet() {
-    fresh_run "$1" --port-state '02 02 00 02 00'
-    open_sheet
-}
+# Each run's simulator has a line still coming up: the port monitor polls while it shows.
+line_down=(--port-state '02 02 00 02 00')
 click_on() {
     local col row
     read -r col row < <(where "$1")
@@ -27,7 +23,7 @@ for encoding in x10 sgr; do
     mouse_encoding=$encoding
     panel_env=
     [[ $encoding == sgr ]] && panel_env=TERM=xterm-256color
-    fresh_sheet "polls-$encoding"
+    fresh_sheet "polls-$encoding" "${line_down[@]}"
     click_on "Port Monitor"
     await "[Port Monitor]"
     sleep 0.5
@@ -39,7 +35,7 @@ done
 
 mouse_encoding=x10
 panel_env=
-fresh_sheet diagnostics
+fresh_sheet diagnostics "${line_down[@]}"
 # The clock, once set, goes on ticking after a click.
 keys C-NPage C-NPage
 await "[Date and Time]"

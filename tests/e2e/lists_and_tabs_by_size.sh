@@ -9,11 +9,7 @@ bin=$1
 source "$(dirname "$0")/panel_session.sh"
 
 open_scratch
-# A fresh simulator and panel on the sheet, in a terminal of $panel_cols x $panel_rows.
-fresh_sheet() {
-    fresh_run "$1"
-    open_sheet
-}
+# Each run in a terminal of $panel_cols x $panel_rows.
 close_sheet() {
     keys Escape
     await_status

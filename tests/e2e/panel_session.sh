@@ -5,7 +5,8 @@
 # Several runs in one script: open_scratch sets $base to the scratch folder (removed on the way
 #   out as well); fresh_run NAME [VELTRIX-SIM-OPTION...] ends the terminal and the simulator of
 #   the run before and starts a simulator from $bin in a folder of its own ($work=$base/NAME);
-#   open_sheet runs the panel with --open and picks the modem, up to the sheet's first page.
+#   open_sheet runs the panel with --open and picks the modem, up to the sheet's first page;
+#   fresh_sheet NAME [VELTRIX-SIM-OPTION...] is both.
 # start_modem BINDIR: veltrix-sim from BINDIR on a pseudo-terminal, installed as a modem in a
 #   private registry hive ($VELTRIX_REGISTRY) with the veltrix-modem beside it
 #   (scripts/simulated_modem.sh).
@@ -57,6 +58,11 @@ open_sheet() {
     await "Select Veltrix Server Modem to configure:"
     keys Enter
     await "Numbers and SPIDs"
+}
+
+fresh_sheet() {
+    fresh_run "$@"
+    open_sheet
 }
 
 start_modem() {
