@@ -25,9 +25,10 @@ void Require(bool holds) {
 }
 
 constexpr std::uint32_t kBoundCode = KEY_MAX + 3;
-constexpr int kKeyCodes[16] = {KEY_UP,     KEY_DOWN,  KEY_LEFT,  KEY_RIGHT, KEY_HOME, KEY_END,
-                               KEY_BTAB,   KEY_DC,    KEY_ENTER, KEY_F(1),  KEY_F(4), KEY_RESIZE,
-                               KEY_MOUSE,  KEY_SLEFT, KEY_F(9),  static_cast<int>(kBoundCode)};
+constexpr int kKeyCodes[16] = {KEY_UP,    KEY_DOWN,  KEY_LEFT, KEY_RIGHT,
+                               KEY_HOME,  KEY_END,   KEY_BTAB, KEY_DC,
+                               KEY_ENTER, KEY_F(1),  KEY_F(4), KEY_RESIZE,
+                               KEY_MOUSE, KEY_SLEFT, KEY_F(9), static_cast<int>(kBoundCode)};
 
 bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 

@@ -23,9 +23,8 @@ bool Unsafe(std::uint32_t cp, bool utf8) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::string safe = plat::terminalSafe(text);
-    plat::forEachCodePoint(safe, [](std::uint32_t cp, std::string_view, bool utf8) {
-        Require(!Unsafe(cp, utf8));
-    });
+    plat::forEachCodePoint(
+        safe, [](std::uint32_t cp, std::string_view, bool utf8) { Require(!Unsafe(cp, utf8)); });
     Require(plat::terminalSafe(safe) == safe);
     std::string expected;
     plat::forEachCodePoint(text, [&](std::uint32_t cp, std::string_view bytes, bool utf8) {

@@ -35,7 +35,7 @@ public:
     void invalidate(CellBuffer& buffer) override;
     bool read(KeyInput& in, int timeoutMs) override;
     bool hungUp() const override { return hungUp_; }
-    bool mouse(int& col, int& row) override;
+    std::vector<MouseEvent> mouse() override;
     // The key codes the terminal gives the named keys.
     void bindNamedKeys(KeyDecoder& decoder);
 

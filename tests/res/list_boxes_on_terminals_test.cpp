@@ -24,7 +24,7 @@ public:
     void invalidate(term::CellBuffer& buffer) override { buffer.damageAll(); }
     bool read(term::KeyInput&, int) override { return false; }
     bool hungUp() const override { return false; }
-    bool mouse(int&, int&) override { return false; }
+    std::vector<term::MouseEvent> mouse() override { return {}; }
 
 private:
     int cols_, rows_;
