@@ -161,6 +161,22 @@ TEST_F(CtlTest, SetDryRunOnlyReadsAndSaysWhetherTheWriteWouldChangeTheModem) {
          "\"spid1\":\"01555123499\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
          "\"pointToPoint\":false,\"linkDiagnostics\":false",
          true},
+        // Every field alone.
+        {{"--number2", "5551299"},
+         "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+         "\"spid1\":\"01555123400\",\"number2\":\"5551299\",\"spid2\":\"01555123500\","
+         "\"pointToPoint\":false,\"linkDiagnostics\":false",
+         true},
+        {{"--spid2", "01555123599"},
+         "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+         "\"spid1\":\"01555123400\",\"number2\":\"5551235\",\"spid2\":\"01555123599\","
+         "\"pointToPoint\":false,\"linkDiagnostics\":false",
+         true},
+        {{"--switch-type", "8"},
+         "\"switchType\":{\"code\":8,\"name\":\"NTI: Northern Telecom DMS 100\"},"
+         "\"number1\":\"5551234\",\"spid1\":\"01555123400\",\"number2\":\"5551235\","
+         "\"spid2\":\"01555123500\",\"pointToPoint\":false,\"linkDiagnostics\":false",
+         true},
         // A type without SPIDs empties them; Point to Point empties #2 and the SPIDs.
         {{"--switch-type", "128"},
          "\"switchType\":{\"code\":128,\"name\":\"DSS1: Euro-ISDN\"},\"number1\":\"5551234\","
