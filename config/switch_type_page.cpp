@@ -3,6 +3,7 @@
 #include "config/isdn_settings_commands.h"
 #include "platform/ui/afx/data_exchange.h"
 #include "platform/ui/afx/message_box.h"
+#include "platform/ui/end_request.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
 
@@ -96,9 +97,14 @@ void CSwitype::OnOK() {
 BOOL CSwitype::OnApply() {
     if (!CheckSettings()) return FALSE;
     SetModified(FALSE);
-    WriteIsdnSettings(settings);
-    // Sent whatever the writes achieved; their failures have been shown.
-    SendIzCommand();
+    {
+        // Once begun, the write-back goes on to its end; a signal meanwhile ends the program
+        // after it.
+        const ui::EndDeferral storing;
+        WriteIsdnSettings(settings);
+        // Sent whatever the writes achieved; their failures have been shown.
+        SendIzCommand();
+    }
     CPropertyPage::OnApply();
     return TRUE;
 }

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "config/isdn_settings_reply.h"
+#include "platform/ui/end_request.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/messages.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
 #include "tests/config/page_fixture.h"
+#include "tests/support/end_when_received.h"
 
 namespace pagetest {
 namespace {
@@ -314,6 +317,47 @@ TEST_F(SwitypeTest, ApplyWritesAndLeavesThePageNotModifiedThenOkWritesTheWholeRe
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(linesSent(), twice);
 }
+
+// A signal at any command of Apply's write-back: the write goes on to its end, and only then
+// does the program end.
+struct EndDuringWriteCase {
+    const char* command;
+    int signal;
+};
+
+class SwitypeEndDuringWriteTest : public PageTest,
+                                  public ::testing::WithParamInterface<EndDuringWriteCase> {};
+
+TEST_P(SwitypeEndDuringWriteTest, TheWriteBackIsFinishedBeforeTheProgramEnds) {
+    switype.settings = Ni1Settings();
+    onSheet([](ui::DialogView& v) { v.type(IDC_SPID2, "9"); });
+    onSheet([this](ui::DialogView& v) {
+        vxtest::EndWhenReceived(clock, modem, GetParam().command, GetParam().signal);
+        v.click(ui::ID_APPLY_NOW);
+    });
+    modem.faults().replyDelayMs = 20;
+    EXPECT_THROW(runSheet(), ui::EndRequested);
+    EXPECT_EQ(ui::endRequested(), GetParam().signal);
+    ui::clearEndRequest();
+
+    EXPECT_EQ(linesSent(), (Lines{"AT+ISW=4", "AT&Z4=5551234", "AT&Z5=0155512340", "AT&Z6=5551235",
+                                  "AT&Z7=01555123509", "AT&W", "AT+IZ=0"}));
+    EXPECT_EQ(modem.device().storedProfile().numbers[3], "01555123509");
+    // The line reset's answer came before the end: the modem is back in command mode.
+    EXPECT_TRUE(modem.transcript().all(sim::Direction::sent).ends_with("OK\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, SwitypeEndDuringWriteTest,
+                         ::testing::Values(EndDuringWriteCase{"AT+ISW=4", SIGINT},
+                                           EndDuringWriteCase{"AT&Z4=5551234", SIGTERM},
+                                           EndDuringWriteCase{"AT&Z5=0155512340", SIGHUP},
+                                           EndDuringWriteCase{"AT&Z6=5551235", SIGINT},
+                                           EndDuringWriteCase{"AT&Z7=01555123509", SIGTERM},
+                                           EndDuringWriteCase{"AT&W", SIGHUP},
+                                           EndDuringWriteCase{"AT+IZ=0", SIGINT}),
+                         [](const ::testing::TestParamInfo<EndDuringWriteCase>& p) {
+                             return "Command" + std::to_string(p.index);
+                         });
 
 TEST_F(SwitypeTest, EditsRefuseTheSeventeenthCharacter) {
     switype.settings = WithIndex(2);

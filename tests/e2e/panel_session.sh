@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # panel_session.sh: sourced by the scripts that drive veltrix-panel in a terminal.
 #
 # open_scratch: a scratch folder ($work) and the name of a tmux server socket of our own, so no

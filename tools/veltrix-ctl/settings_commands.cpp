@@ -7,6 +7,7 @@
 #include "config/modem_clock.h"
 #include "link/at_exchange.h"
 #include "platform/sys/text.h"
+#include "platform/ui/end_request.h"
 #include "res/string_table.h"
 #include "tools/veltrix-ctl/ctl_command.h"
 #include "tools/veltrix-ctl/ctl_session.h"
@@ -269,15 +270,21 @@ int RunSet(CommandRun& run) {
         session.CloseCancelled();
         return PrintSet(run, kept, linkDiagnostics, changed);
     }
-    const bool written = WriteIsdnSettings(record) != 0;
     std::optional<int> failed;
-    if (!written) failed = session.Fail();
-    // Sent whatever the writes achieved, as the page's Apply does.
-    SendIzCommand();
-    if (!failed && session.HasFailed()) failed = session.Fail();
-    // Stored as the panel's OK after its Apply stores it, so that both leave the modem alike
-    // and its stored profile with the echo on; a refusal on the way is still the result.
-    const int stored = session.CloseStored(linkDiagnostics);
+    int stored = EXIT_DONE;
+    {
+        // Once begun, the write goes on to its storing with the echo on; a signal meanwhile ends
+        // the program after it, and the result is then not printed.
+        const ui::EndDeferral storing;
+        if (WriteIsdnSettings(record) == 0) failed = session.Fail();
+        // Sent whatever the writes achieved, as the page's Apply does.
+        SendIzCommand();
+        if (!failed && session.HasFailed()) failed = session.Fail();
+        // Stored as the panel's OK after its Apply stores it, so that both leave the modem alike
+        // and its stored profile with the echo on; a refusal on the way is still the result.
+        stored = session.CloseStored(linkDiagnostics);
+    }
+    ui::throwIfEndRequested();
     if (failed) return *failed;
     if (stored != EXIT_DONE) return stored;
     return PrintSet(run, kept, linkDiagnostics, changed);
