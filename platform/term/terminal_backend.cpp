@@ -109,7 +109,7 @@ void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
     // What came in one burst (a key's sequence, Alt+key as Esc and the key, a paste) is taken
     // together; an Esc that ends it waits a moment for the key it may prefix.
     for (;;) {
-        for (const KeyAction& a : decoder_.feed(in)) post(a);
+        take(in);
         if (terminal_.read(in, 0)) continue;
         if (!decoder_.pending()) break;
         if (readBefore(in, plat::clock().monotonicMs() + kEscapeWaitMs)) continue;
@@ -177,7 +177,26 @@ bool TerminalBackend::readBefore(KeyInput& in, std::uint64_t dueMs) {
     }
 }
 
+bool TerminalBackend::tooSmall() const {
+    return std::any_of(drawn_.begin(), drawn_.end(), [](const PlacedWindow& w) { return !w.fits; });
+}
+
+void TerminalBackend::take(const KeyInput& in) {
+    // Esc would act on what is not shown: Ctrl+C asks the program to end instead.
+    if (!in.isKeyCode && in.code == kCtrlC && tooSmall()) {
+        ui::requestEnd(SIGINT);
+        return;
+    }
+    for (const KeyAction& a : decoder_.feed(in)) post(a);
+}
+
 void TerminalBackend::post(const KeyAction& action) {
+    if (action.kind != KeyAction::Resize && tooSmall()) {
+        // What a key or a click would act on is not on the screen: it acts on nothing.
+        int col = 0, row = 0;
+        if (action.kind == KeyAction::Mouse) terminal_.mouse(col, row);  // the click goes too
+        return;
+    }
     switch (action.kind) {
         case KeyAction::Key:
             ui::postKey(action.virtualKey, action.modifiers);

@@ -18,7 +18,8 @@
 // Every wait is a read of the terminal with a time-out; under a virtual clock a wait that sees no
 // input advances the clock to its end, so a timer or the Esc's pause comes due instead of the
 // loop asking for ever. A change of the terminal's size lays everything out again; a terminal
-// too small for a window says so instead of drawing it.
+// too small for a window says so instead of drawing it, and while it does, keys and clicks act
+// on nothing (Ctrl+C asks the program to end).
 #pragma once
 
 #include <cstdint>
@@ -91,6 +92,11 @@ private:
     // Reads one input that comes before dueMs (plat::clock(); UINT64_MAX: no limit). False when
     // none came; the clock has then reached dueMs (a virtual clock is advanced to it).
     bool readBefore(KeyInput& in, std::uint64_t dueMs);
+    // A window is not drawn for want of room.
+    bool tooSmall() const;
+    // Decodes and posts one input read while waiting for the user.
+    void take(const KeyInput& in);
+    // Keys and clicks go nowhere while tooSmall(); a resize lays the screen out again.
     void post(const KeyAction& action);
     void click();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/isdn_settings_commands.h"
+#include "config/isdn_settings_reply.h"
 #include "config/modem_clock.h"
 #include "config/modem_text.h"
 #include "link/at_exchange.h"
@@ -166,6 +167,15 @@ std::string Apply(const SettingsChange& change, IsdnSettings& record, bool& link
     return {};
 }
 
+// The record as the modem gives it back once written: its numbers and SPIDs keep the separators
+// they were typed with, and reading keeps only their digits.
+IsdnSettings AsReadBack(IsdnSettings record) {
+    for (std::string* text : {&record.number1, &record.spid1, &record.number2, &record.spid2}) {
+        *text = KeepDigits(*text);
+    }
+    return record;
+}
+
 // Whether writing the record changes what the modem keeps: Point to Point is never sent to it.
 bool ChangesModem(const IsdnSettings& read, bool readLinkDiagnostics, const IsdnSettings& written,
                   bool writtenLinkDiagnostics) {
@@ -185,14 +195,22 @@ int PrintSet(const CommandRun& run, const IsdnSettings& record, bool linkDiagnos
 
 }  // namespace
 
+const option kShowOptions[] = {
+    {"no-clock", no_argument, nullptr, 'c'},
+    {nullptr, 0, nullptr, 0},
+};
+
 int RunShow(CommandRun& run) {
-    if (const int status = run.ReadArguments("", kNoOptions, NoOption); status != EXIT_DONE)
+    bool withoutClock = false;
+    if (const int status = run.ReadArguments("", kShowOptions, SetFlag(withoutClock));
+        status != EXIT_DONE)
         return status;
     CtlSession session(run.name, run.env.err);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     std::string reply;
-    // The clock probe, as the session makes it: a modem without the clock simply has none.
-    const bool hasClock = Exchange("AT+IH?", reply);
+    // The clock probe, as the session makes it: a modem without the clock simply has none. A
+    // reader that needs no clock spares a modem without one the probe's time-outs.
+    const bool hasClock = !withoutClock && Exchange("AT+IH?", reply);
     session.Forget();
     IsdnSettings record;
     ModemClockReading clock;
@@ -205,7 +223,7 @@ int RunShow(CommandRun& run) {
     AddSettings(result, record, flags.linkDiagnostics);
     if (hasClock) {
         result.Nested("clock", "Clock", ClockRecord(clock));
-    } else {
+    } else if (!withoutClock) {
         result.Null("clock", "Clock", "none");
     }
     result.DeviceText("identity", "Identity", IdentityText(reply));
@@ -245,10 +263,11 @@ int RunSet(CommandRun& run) {
         case SettingsCheck::Accepted:
             break;
     }
-    const bool changed = ChangesModem(read, flags.linkDiagnostics, record, linkDiagnostics);
+    const IsdnSettings kept = AsReadBack(record);
+    const bool changed = ChangesModem(read, flags.linkDiagnostics, kept, linkDiagnostics);
     if (change.dryRun) {
         session.CloseCancelled();
-        return PrintSet(run, record, linkDiagnostics, changed);
+        return PrintSet(run, kept, linkDiagnostics, changed);
     }
     std::optional<int> failed;
     int stored = EXIT_DONE;
@@ -267,7 +286,7 @@ int RunSet(CommandRun& run) {
     ui::throwIfEndRequested();
     if (failed) return *failed;
     if (stored != EXIT_DONE) return stored;
-    return PrintSet(run, record, linkDiagnostics, changed);
+    return PrintSet(run, kept, linkDiagnostics, changed);
 }
 
 }  // namespace vxctl

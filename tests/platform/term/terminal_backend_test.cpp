@@ -591,6 +591,60 @@ TEST_F(TerminalBackendTest, TooSmallATerminalSaysSoAndAResizeDrawsAgain) {
     EXPECT_GE(find(cells(), " Test Dialog ").first, 0) << screenText(cells());
 }
 
+// While the screen says it is too small, no key and no click acts on the dialog it hides;
+// Ctrl+C, which would be Esc, asks the program to end. Once it fits again, keys act.
+TEST_F(TerminalBackendTest, WhileTheTerminalIsTooSmallKeysAndClicksActOnNothing) {
+    CommandRecorder recorder;
+    ui::setWindowHandler(dialog_, &recorder);
+    const HWND list = GetDlgItem(dialog_, IDC_LIST);
+    SendMessage(list, LB_SETCURSEL, 0);
+    SetFocus(list);
+    terminal_.cols_ = 40;
+    terminal_.rows_ = 12;
+    terminal_.input.push_back({true, KEY_RESIZE});
+    backend_.waitForInput(UINT64_MAX);
+    ASSERT_NE(screenText(cells()).find("too small"), std::string::npos) << screenText(cells());
+    const term::CellRect go = placeOf(IDC_GO).cells;
+    const term::CellRect name = placeOf(IDC_NAME).cells;
+    const struct {
+        const char* what;
+        std::function<void()> input;
+    } inputs[] = {
+        {"Down",
+         [&] {
+             terminal_.input.push_back({true, KEY_DOWN});
+         }},
+        {"a letter", [&] { terminal_.type(U"g"); }},
+        {"Enter", [&] { terminal_.type(U"\r"); }},
+        {"Esc", [&] { terminal_.type(U"\x1b"); }},
+        {"Alt+G", [&] { terminal_.type(U"\x1bg"); }},
+        {"a click on Go", [&] { terminal_.press(go.col + 2, go.row); }},
+        {"a click on the name", [&] { terminal_.press(name.col, name.row); }},
+    };
+    for (const auto& in : inputs) {
+        SCOPED_TRACE(in.what);
+        in.input();
+        backend_.waitForInput(clock_.monotonicMs() + 100);
+        dispatchQueued();
+        EXPECT_EQ(SendMessage(list, LB_GETCURSEL), 0);
+        EXPECT_EQ(GetFocus(), list);
+        EXPECT_TRUE(recorder.commands.empty());
+        EXPECT_EQ(ui::endRequested(), 0);
+    }
+    terminal_.type(U"\x03");
+    backend_.waitForInput(UINT64_MAX);
+    EXPECT_EQ(ui::endRequested(), SIGINT);
+    ui::clearEndRequest();
+    terminal_.cols_ = 80;
+    terminal_.rows_ = 24;
+    terminal_.input.push_back({true, KEY_RESIZE});
+    terminal_.input.push_back({true, KEY_DOWN});
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL), 1) << "the key after the screen fits again";
+    ui::setWindowHandler(dialog_, nullptr);
+}
+
 TEST_F(TerminalBackendTest, KeysOfOneBurstArePostedInOrderAndEscAloneIsEscape) {
     terminal_.type(
         U"x\x1b"
