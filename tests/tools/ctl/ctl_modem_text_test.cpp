@@ -17,12 +17,18 @@ TEST_F(CtlTest, NoTextWithAControlCharacterOrASeparatorReachesTheModem) {
     } texts[] = {
         {"5551236\rAT&F&W", "takes no control characters"},
         {"5551236\nAT&F&W", "takes no control characters"},
-        {"555\x01" "1236", "takes no control characters"},
+        {"555\x01"
+         "1236",
+         "takes no control characters"},
         {"555\x1b[0m", "takes no control characters"},
         {"5551236\x7f", "takes no control characters"},
         {"5551236;&F&W", "takes no ';': the modem reads what follows it as a command"},
-        {"555\xc2\x85" "1236", "takes ASCII characters only"},
-        {"555\x8d" "1236", "takes ASCII characters only"},
+        {"555\xc2\x85"
+         "1236",
+         "takes ASCII characters only"},
+        {"555\x8d"
+         "1236",
+         "takes ASCII characters only"},
     };
     // Each place a text goes: the words before it and the name the refusal gives it.
     const struct {
