@@ -5,6 +5,7 @@
 #include "config/isdn_settings_commands.h"
 #include "config/isdn_settings_reply.h"
 #include "config/modem_clock.h"
+#include "config/modem_text.h"
 #include "link/at_exchange.h"
 #include "platform/sys/text.h"
 #include "platform/ui/end_request.h"
@@ -91,14 +92,12 @@ const option kSetOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// What the page's edits take: typed characters, separators included ("555-0001").
-bool IsTyped(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
-}
-
 std::string ReadChange(int code, const std::string& value, SettingsChange& change) {
     const auto field = [&value](const char* name, std::optional<std::string>& into) -> std::string {
-        if (!IsTyped(value)) return std::string("--") + name + " takes printable characters only";
+        // Typed characters, separators included ("555-0001"), but nothing the modem would read
+        // as a command.
+        if (const std::string fault = ModemTextFault(value); !fault.empty())
+            return std::string("--") + name + " " + fault;
         if (value.size() > MAX_FIELD_CHARS) {
             return std::string("--") + name + " takes at most " + std::to_string(MAX_FIELD_CHARS) +
                    " characters";
