@@ -55,6 +55,8 @@ struct Run {
                     break;
                 case KeyAction::Resize:
                 case KeyAction::Mouse:
+                case KeyAction::Repaint:
+                case KeyAction::Suspend:
                     break;
             }
             out.push_back(a);
