@@ -192,6 +192,19 @@ ui::DialogTemplate testDialog() {
     return t;
 }
 
+// A small window owned by owner, not yet shown, with a drop-down list (control 30) of four rows.
+HWND comboInFront(HWND owner) {
+    ui::DialogTemplate t;
+    t.caption = "In Front";
+    t.cx = 120;
+    t.cy = 30;
+    t.controls = {control(30, WC_COMBOBOX, "", WS_TABSTOP | CBS_DROPDOWNLIST, 10, 8, 100, 60)};
+    const HWND front = CreateDialogIndirect(t, owner, nullptr);
+    for (const char* row : {"one", "two", "three", "four"})
+        SendMessage(GetDlgItem(front, 30), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    return front;
+}
+
 // Whether the backend's cells are what drawing the whole screen afresh gives; says where not.
 ::testing::AssertionResult sameAsAFullDrawing(const term::CellBuffer& cells) {
     FakeTerminal other;
@@ -505,17 +518,10 @@ TEST_F(TerminalBackendTest, TheWheelScrollsAListBox) {
 // The wheel over a dropped list moves its selection a row a notch, as the arrows do there; over a
 // closed one it does nothing.
 TEST_F(TerminalBackendTest, TheWheelMovesThroughADroppedList) {
-    ui::DialogTemplate t;
-    t.caption = "In Front";
-    t.cx = 120;
-    t.cy = 30;
-    t.controls = {control(30, WC_COMBOBOX, "", WS_TABSTOP | CBS_DROPDOWNLIST, 10, 8, 100, 60)};
-    const HWND front = CreateDialogIndirect(t, dialog_, nullptr);
+    const HWND front = comboInFront(dialog_);
     ASSERT_NE(front, nullptr);
     ShowWindow(front, SW_SHOW);
     const HWND combo = GetDlgItem(front, 30);
-    for (const char* row : {"one", "two", "three", "four"})
-        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
     SendMessage(combo, CB_SETCURSEL, 0);
     runUntilIdle();
     term::CellRect cells;
@@ -1054,16 +1060,9 @@ TEST_F(TerminalBackendTest, EveryChangeShowsAsAFullDrawingWouldShowIt) {
 // A window in front: what changes behind it stays behind, its dropped list covers everything,
 // and closing either leaves what was under it.
 TEST_F(TerminalBackendTest, WindowsInFrontStayInFrontOfWhatChangesBehindThem) {
-    ui::DialogTemplate t;
-    t.caption = "In Front";
-    t.cx = 120;
-    t.cy = 30;
-    t.controls = {control(30, WC_COMBOBOX, "", WS_TABSTOP | CBS_DROPDOWNLIST, 10, 8, 100, 60)};
-    const HWND front = CreateDialogIndirect(t, dialog_, nullptr);
+    const HWND front = comboInFront(dialog_);
     ASSERT_NE(front, nullptr);
     const HWND combo = GetDlgItem(front, 30);
-    for (const char* row : {"one", "two", "three", "four"})
-        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
     const HWND hint = GetDlgItem(dialog_, IDC_HINT);
     ShowWindow(hint, SW_SHOW);
     // A wide text that reaches under the window in front, and a small one beside it.
