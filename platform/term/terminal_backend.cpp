@@ -190,8 +190,33 @@ void TerminalBackend::take(const KeyInput& in) {
     for (const KeyAction& a : decoder_.feed(in)) post(a);
 }
 
+void TerminalBackend::repaintAll() {
+    terminal_.invalidate(buffer_);
+    redraw();
+}
+
+void TerminalBackend::suspend() {
+    terminal_.suspend();
+    lastClick_ = {};
+    // Whatever was written meanwhile (a shell, its programs) is drawn over.
+    repaintAll();
+}
+
 void TerminalBackend::post(const KeyAction& action) {
-    if (action.kind != KeyAction::Resize && tooSmall()) {
+    switch (action.kind) {
+        case KeyAction::Resize:
+            redraw();
+            return;
+        case KeyAction::Repaint:
+            repaintAll();
+            return;
+        case KeyAction::Suspend:
+            suspend();
+            return;
+        default:
+            break;
+    }
+    if (tooSmall()) {
         // What a key or a click would act on is not on the screen: it acts on nothing.
         int col = 0, row = 0;
         if (action.kind == KeyAction::Mouse) terminal_.mouse(col, row);  // the click goes too
@@ -213,11 +238,10 @@ void TerminalBackend::post(const KeyAction& action) {
             else
                 ui::postAltChar(static_cast<char>(action.ch));
             break;
-        case KeyAction::Resize:
-            redraw();
-            break;
         case KeyAction::Mouse:
             click();
+            break;
+        default:
             break;
     }
 }

@@ -11,7 +11,9 @@
 // terminal until the deadline and posts what came: keys and characters (an Esc alone once a
 // short pause has passed on the process's clock), mnemonics, clicks hit-tested onto controls (a
 // click at once; a second press on the same cell within half a second makes it a double click;
-// pasted text as text). An Esc left over from a busy time waits only its pause. The bottom border
+// pasted text as text). Ctrl+L draws the whole screen again; Ctrl+Z gives the terminal back and
+// stops the program until it is continued, then draws it whole (timers go on from there). An Esc
+// left over from a busy time waits only its pause. The bottom border
 // of the window in front carries the busy mark once the program has waited a second on a device
 // or while the busy cursor is on, never while the program waits for input (a box over the work);
 // else a sheet's key hint.
@@ -96,8 +98,12 @@ private:
     bool tooSmall() const;
     // Decodes and posts one input read while waiting for the user.
     void take(const KeyInput& in);
-    // Keys and clicks go nowhere while tooSmall(); a resize lays the screen out again.
+    // Keys and clicks go nowhere while tooSmall(); a resize lays the screen out again, Ctrl+L
+    // draws it whole, Ctrl+Z suspends the program.
     void post(const KeyAction& action);
+    // Draws the whole screen on a terminal that shows nothing of it.
+    void repaintAll();
+    void suspend();
     void click();
 };
 
