@@ -66,9 +66,9 @@ plat::Error ModemLink::WriteCommand(std::string_view command, std::uint32_t cont
     }
     for (std::uint32_t i = 0; i < continuationCount; ++i) {
         // Asked to end: the display ends now, so that the modem reads the next line as a command.
-        if (ui::endRequested() != 0) {
+        if (ui::endDue()) {
             WriteAll(" ", 1);
-            ui::throwIfEndRequested();
+            ui::throwIfEndDue();
         }
         if (const plat::Error error = WritePaced('\r'); error != 0) {
             return error;
@@ -111,7 +111,7 @@ plat::Error ModemLink::WaitForInput(std::uint32_t timeoutMs, bool& ready) {
         if (InputWaitCheck()) {
             InputWaitCheck()();
         }
-        ui::throwIfEndRequested();
+        ui::throwIfEndDue();
         const std::uint32_t slice = std::min(timeoutMs, kSliceMs);
         if (const plat::Error error = portHandle->waitForInput(slice, ready); error != 0 || ready) {
             return error;

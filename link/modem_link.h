@@ -23,7 +23,8 @@
 //   is waiting; rxBuffer is then unchanged. Line errors are cleared and ignored.
 // - WaitForInput(timeoutMs, ready): waits, without spinning, until input is waiting or timeoutMs
 //   passed; a vanished device gives an error. A request to end the program made meanwhile (a
-//   signal, Ctrl+C) is thrown (ui::EndRequested) within a fifth of a second. WriteCommand takes
+//   signal, Ctrl+C) is thrown (ui::EndRequested) within a fifth of a second, unless a
+//   ui::EndDeferral holds it back until the write it guards is done. WriteCommand takes
 //   such a request between two continuation characters: it writes the space that ends the
 //   display at once, then throws.
 // - DropWaitingInput(): reads and drops, without waiting, all that the input queue holds; the

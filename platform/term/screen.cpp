@@ -218,6 +218,23 @@ void Screen::invalidate(CellBuffer& buffer) {
     buffer.damageAll();
 }
 
+void Screen::suspend() {
+    if (!open_) return;
+    bracketedPaste(false);
+    endwin();
+    // The default action, whatever handler the library put there: it would draw its own idea of
+    // the screen on the way back.
+    struct sigaction stop {
+    }, previous{};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(SIGTSTP, &stop, &previous);
+    ::kill(0, SIGTSTP);  // returns once continued
+    ::sigaction(SIGTSTP, &previous, nullptr);
+    // The next refresh takes the terminal's program modes back.
+    bracketedPaste(true);
+}
+
 bool Screen::read(KeyInput& in, int timeoutMs) {
     if (!open_) return false;
     wtimeout(stdscr, timeoutMs);

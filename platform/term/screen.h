@@ -34,6 +34,9 @@ public:
     void flush(CellBuffer& buffer, int cursorCol, int cursorRow) override;
     void invalidate(CellBuffer& buffer) override;
     bool read(KeyInput& in, int timeoutMs) override;
+    // Stops the process group with SIGTSTP, as a shell's job control expects; a group that no
+    // shell waits on (an orphaned one) is not stopped, and the program goes on at once.
+    void suspend() override;
     bool hungUp() const override { return hungUp_; }
     bool mouse(int& col, int& row) override;
     // The key codes the terminal gives the named keys.

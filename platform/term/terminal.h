@@ -19,6 +19,10 @@ public:
     virtual void invalidate(CellBuffer& buffer) = 0;
     // Waits at most timeoutMs (-1: no limit) for one input; false when none came.
     virtual bool read(KeyInput& in, int timeoutMs) = 0;
+    // Gives the terminal back as it was before the program (its screen, its modes) and stops the
+    // program as the terminal's stop key would, until it is continued; then takes it again, to be
+    // drawn whole (invalidate).
+    virtual void suspend() = 0;
     // The terminal has gone (end of file or a hang-up on it): no input will ever come.
     virtual bool hungUp() const = 0;
     // The cell of the press of the left button that the last KEY_MOUSE announced (the first, when

@@ -109,7 +109,7 @@ void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
     // What came in one burst (a key's sequence, Alt+key as Esc and the key, a paste) is taken
     // together; an Esc that ends it waits a moment for the key it may prefix.
     for (;;) {
-        for (const KeyAction& a : decoder_.feed(in)) post(a);
+        take(in);
         if (terminal_.read(in, 0)) continue;
         if (!decoder_.pending()) break;
         if (readBefore(in, plat::clock().monotonicMs() + kEscapeWaitMs)) continue;
@@ -177,7 +177,51 @@ bool TerminalBackend::readBefore(KeyInput& in, std::uint64_t dueMs) {
     }
 }
 
+bool TerminalBackend::tooSmall() const {
+    return std::any_of(drawn_.begin(), drawn_.end(), [](const PlacedWindow& w) { return !w.fits; });
+}
+
+void TerminalBackend::take(const KeyInput& in) {
+    // Esc would act on what is not shown: Ctrl+C asks the program to end instead.
+    if (!in.isKeyCode && in.code == kCtrlC && tooSmall()) {
+        ui::requestEnd(SIGINT);
+        return;
+    }
+    for (const KeyAction& a : decoder_.feed(in)) post(a);
+}
+
+void TerminalBackend::repaintAll() {
+    terminal_.invalidate(buffer_);
+    redraw();
+}
+
+void TerminalBackend::suspend() {
+    terminal_.suspend();
+    lastClick_ = {};
+    // Whatever was written meanwhile (a shell, its programs) is drawn over.
+    repaintAll();
+}
+
 void TerminalBackend::post(const KeyAction& action) {
+    switch (action.kind) {
+        case KeyAction::Resize:
+            redraw();
+            return;
+        case KeyAction::Repaint:
+            repaintAll();
+            return;
+        case KeyAction::Suspend:
+            suspend();
+            return;
+        default:
+            break;
+    }
+    if (tooSmall()) {
+        // What a key or a click would act on is not on the screen: it acts on nothing.
+        int col = 0, row = 0;
+        if (action.kind == KeyAction::Mouse) terminal_.mouse(col, row);  // the click goes too
+        return;
+    }
     switch (action.kind) {
         case KeyAction::Key:
             ui::postKey(action.virtualKey, action.modifiers);
@@ -194,11 +238,10 @@ void TerminalBackend::post(const KeyAction& action) {
             else
                 ui::postAltChar(static_cast<char>(action.ch));
             break;
-        case KeyAction::Resize:
-            redraw();
-            break;
         case KeyAction::Mouse:
             click();
+            break;
+        default:
             break;
     }
 }

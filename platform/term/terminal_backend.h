@@ -11,14 +11,17 @@
 // terminal until the deadline and posts what came: keys and characters (an Esc alone once a
 // short pause has passed on the process's clock), mnemonics, clicks hit-tested onto controls (a
 // click at once; a second press on the same cell within half a second makes it a double click;
-// pasted text as text). An Esc left over from a busy time waits only its pause. The bottom border
+// pasted text as text). Ctrl+L draws the whole screen again; Ctrl+Z gives the terminal back and
+// stops the program until it is continued, then draws it whole (timers go on from there). An Esc
+// left over from a busy time waits only its pause. The bottom border
 // of the window in front carries the busy mark once the program has waited a second on a device
 // or while the busy cursor is on, never while the program waits for input (a box over the work);
 // else a sheet's key hint.
 // Every wait is a read of the terminal with a time-out; under a virtual clock a wait that sees no
 // input advances the clock to its end, so a timer or the Esc's pause comes due instead of the
 // loop asking for ever. A change of the terminal's size lays everything out again; a terminal
-// too small for a window says so instead of drawing it.
+// too small for a window says so instead of drawing it, and while it does, keys and clicks act
+// on nothing (Ctrl+C asks the program to end).
 #pragma once
 
 #include <cstdint>
@@ -91,7 +94,16 @@ private:
     // Reads one input that comes before dueMs (plat::clock(); UINT64_MAX: no limit). False when
     // none came; the clock has then reached dueMs (a virtual clock is advanced to it).
     bool readBefore(KeyInput& in, std::uint64_t dueMs);
+    // A window is not drawn for want of room.
+    bool tooSmall() const;
+    // Decodes and posts one input read while waiting for the user.
+    void take(const KeyInput& in);
+    // Keys and clicks go nowhere while tooSmall(); a resize lays the screen out again, Ctrl+L
+    // draws it whole, Ctrl+Z suspends the program.
     void post(const KeyAction& action);
+    // Draws the whole screen on a terminal that shows nothing of it.
+    void repaintAll();
+    void suspend();
     void click();
 };
 

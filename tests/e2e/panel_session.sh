@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # panel_session.sh: sourced by the scripts that drive veltrix-panel in a terminal.
 #
 # open_scratch: a scratch folder ($work) and the name of a tmux server socket of our own, so no
@@ -16,6 +17,9 @@
 #   $panel_env (words such as TERM=xterm-256color) goes into the panel's environment;
 #   $panel_prefix (shell words such as 'trap "" HUP;') runs before it in the pane's shell, which
 #   stays $panel_linger seconds (default 60) after it.
+# run_panel_in_shell COMMAND...: the same, typed at an interactive shell with job control, so
+#   that the panel runs as a job (Ctrl+Z stops it, fg continues it); the shell stays.
+# panel_pid: the panel's process, in the session of the pane's shell; lock_of: the port's lock file.
 # screen, await TEXT [SECONDS], await_command LINE, await_status, keys KEYS..., fail TEXT: read
 #   the terminal, wait (polling, at most 10 s or SECONDS) for a text on it, for a command line the modem got
 #   or for the panel's end, type, and give up with what was seen.
@@ -75,6 +79,21 @@ run_panel() {
     tmux -L "$socket" -f /dev/null new-session -d -s vx -x "${panel_cols:-80}" -y "${panel_rows:-24}" \
         "${panel_prefix:-} env VELTRIX_REGISTRY='$VELTRIX_REGISTRY' VELTRIX_WINDIR='$work' LANG=C.UTF-8 ${panel_env:-} $command 2>'$work/panel.err'; echo \$? >'$work/status'; sleep ${panel_linger:-60}"
 }
+
+run_panel_in_shell() {
+    local command
+    printf -v command '%q ' "$@"
+    tmux -L "$socket" -f /dev/null new-session -d -s vx -x "${panel_cols:-80}" -y "${panel_rows:-24}" \
+        "env VELTRIX_REGISTRY='$VELTRIX_REGISTRY' VELTRIX_WINDIR='$work' LANG=C.UTF-8 PS1='shell> ' bash --norc --noprofile -i"
+    await 'shell>'
+    # One job: a stopped panel is no end for the status.
+    keys -l "($command 2>'$work/panel.err'; echo \$? >'$work/status')"
+    keys Enter
+}
+
+panel_pid() { pgrep -s "$(tmux -L "$socket" display-message -p -t vx '#{pane_pid}')" -x veltrix-panel; }
+
+lock_of() { echo "/run/lock/LCK..$(basename "$link")"; }
 
 fail() {
     echo "FAIL: $*" >&2

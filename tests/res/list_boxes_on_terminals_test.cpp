@@ -23,6 +23,7 @@ public:
     void flush(term::CellBuffer& buffer, int, int) override { buffer.takeDamage(); }
     void invalidate(term::CellBuffer& buffer) override { buffer.damageAll(); }
     bool read(term::KeyInput&, int) override { return false; }
+    void suspend() override {}
     bool hungUp() const override { return false; }
     bool mouse(int&, int&) override { return false; }
 

@@ -2,6 +2,7 @@
 // Information dialog's records and flags.
 #include <cstdio>
 
+#include "config/modem_text.h"
 #include "diag/diagnostic_dump.h"
 #include "diag/diagnostics_page.h"
 #include "diag/test_call.h"
@@ -60,6 +61,9 @@ int RunTestCall(CommandRun& run) {
     if (operands.size() != 1) return run.Usage("test-call takes one telephone number", "number");
     const std::string& number = operands.front();
     if (number.empty()) return run.Usage("No Number to dial.", "number");
+    if (const std::string fault = ModemTextFault(number); !fault.empty()) {
+        return run.Usage("the number " + fault, "number");
+    }
     if (number.size() > POTS_NUMBER_MAX_CHARS) {
         return run.Usage(
             "the number takes at most " + std::to_string(POTS_NUMBER_MAX_CHARS) + " characters",

@@ -88,8 +88,9 @@ void FailureReport::Note(const std::string& text) {
 int FailureReport::Interrupted(int signal) {
     if (!first_) {
         const char* name = sigabbrev_np(signal);
-        first_ = Failure(FailureKind::Interrupted, "ended by " + (name != nullptr ? "SIG" + std::string(name)
-                                                                   : std::to_string(signal)));
+        first_ = Failure(
+            FailureKind::Interrupted,
+            "ended by " + (name != nullptr ? "SIG" + std::string(name) : std::to_string(signal)));
     }
     return ui::endSignalStatus(signal);
 }

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "config/isdn_settings_commands.h"
+#include "config/isdn_settings_reply.h"
 #include "config/modem_clock.h"
+#include "config/modem_text.h"
 #include "link/at_exchange.h"
 #include "platform/sys/text.h"
+#include "platform/ui/end_request.h"
 #include "res/string_table.h"
 #include "tools/veltrix-ctl/ctl_command.h"
 #include "tools/veltrix-ctl/ctl_session.h"
@@ -89,14 +92,12 @@ const option kSetOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// What the page's edits take: typed characters, separators included ("555-0001").
-bool IsTyped(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
-}
-
 std::string ReadChange(int code, const std::string& value, SettingsChange& change) {
     const auto field = [&value](const char* name, std::optional<std::string>& into) -> std::string {
-        if (!IsTyped(value)) return std::string("--") + name + " takes printable characters only";
+        // Typed characters, separators included ("555-0001"), but nothing the modem would read
+        // as a command.
+        if (const std::string fault = ModemTextFault(value); !fault.empty())
+            return std::string("--") + name + " " + fault;
         if (value.size() > MAX_FIELD_CHARS) {
             return std::string("--") + name + " takes at most " + std::to_string(MAX_FIELD_CHARS) +
                    " characters";
@@ -174,6 +175,15 @@ std::optional<Failure> Apply(const SettingsChange& change, IsdnSettings& record,
     return std::nullopt;
 }
 
+// The record as the modem gives it back once written: its numbers and SPIDs keep the separators
+// they were typed with, and reading keeps only their digits.
+IsdnSettings AsReadBack(IsdnSettings record) {
+    for (std::string* text : {&record.number1, &record.spid1, &record.number2, &record.spid2}) {
+        *text = KeepDigits(*text);
+    }
+    return record;
+}
+
 // Whether writing the record changes what the modem keeps: Point to Point is never sent to it.
 bool ChangesModem(const IsdnSettings& read, bool readLinkDiagnostics, const IsdnSettings& written,
                   bool writtenLinkDiagnostics) {
@@ -193,14 +203,22 @@ int PrintSet(const CommandRun& run, const IsdnSettings& record, bool linkDiagnos
 
 }  // namespace
 
+const option kShowOptions[] = {
+    {"no-clock", no_argument, nullptr, 'c'},
+    {nullptr, 0, nullptr, 0},
+};
+
 int RunShow(CommandRun& run) {
-    if (const int status = run.ReadArguments("", kNoOptions, NoOption); status != EXIT_DONE)
+    bool withoutClock = false;
+    if (const int status = run.ReadArguments("", kShowOptions, SetFlag(withoutClock));
+        status != EXIT_DONE)
         return status;
     CtlSession session(run.failures);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     std::string reply;
-    // The clock probe, as the session makes it: a modem without the clock simply has none.
-    const bool hasClock = Exchange("AT+IH?", reply);
+    // The clock probe, as the session makes it: a modem without the clock simply has none. A
+    // reader that needs no clock spares a modem without one the probe's time-outs.
+    const bool hasClock = !withoutClock && Exchange("AT+IH?", reply);
     session.Forget();
     IsdnSettings record;
     ModemClockReading clock;
@@ -213,7 +231,7 @@ int RunShow(CommandRun& run) {
     AddSettings(result, record, flags.linkDiagnostics);
     if (hasClock) {
         result.Nested("clock", "Clock", ClockRecord(clock));
-    } else {
+    } else if (!withoutClock) {
         result.Null("clock", "Clock", "none");
     }
     result.DeviceText("identity", "Identity", IdentityText(reply));
@@ -255,23 +273,30 @@ int RunSet(CommandRun& run) {
         case SettingsCheck::Accepted:
             break;
     }
-    const bool changed = ChangesModem(read, flags.linkDiagnostics, record, linkDiagnostics);
+    const IsdnSettings kept = AsReadBack(record);
+    const bool changed = ChangesModem(read, flags.linkDiagnostics, kept, linkDiagnostics);
     if (change.dryRun) {
         session.CloseCancelled();
-        return PrintSet(run, record, linkDiagnostics, changed);
+        return PrintSet(run, kept, linkDiagnostics, changed);
     }
-    const bool written = WriteIsdnSettings(record) != 0;
     std::optional<int> failed;
-    if (!written) failed = session.Fail();
-    // Sent whatever the writes achieved, as the page's Apply does.
-    SendIzCommand();
-    if (!failed && session.HasFailed()) failed = session.Fail();
-    // Stored as the panel's OK after its Apply stores it, so that both leave the modem alike
-    // and its stored profile with the echo on; a refusal on the way is still the result.
-    const int stored = session.CloseStored(linkDiagnostics);
+    int stored = EXIT_DONE;
+    {
+        // Once begun, the write goes on to its storing with the echo on; a signal meanwhile ends
+        // the program after it, and the result is then not printed.
+        const ui::EndDeferral storing;
+        if (WriteIsdnSettings(record) == 0) failed = session.Fail();
+        // Sent whatever the writes achieved, as the page's Apply does.
+        SendIzCommand();
+        if (!failed && session.HasFailed()) failed = session.Fail();
+        // Stored as the panel's OK after its Apply stores it, so that both leave the modem alike
+        // and its stored profile with the echo on; a refusal on the way is still the result.
+        stored = session.CloseStored(linkDiagnostics);
+    }
+    ui::throwIfEndRequested();
     if (failed) return *failed;
     if (stored != EXIT_DONE) return stored;
-    return PrintSet(run, record, linkDiagnostics, changed);
+    return PrintSet(run, kept, linkDiagnostics, changed);
 }
 
 }  // namespace vxctl

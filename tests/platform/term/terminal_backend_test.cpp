@@ -49,13 +49,43 @@ public:
     // Once the script is read, the terminal is gone: every read returns at once with nothing.
     bool hangsUp = false;
 
+    // What the terminal shows: the cells written to it, rows of text ('#' beyond ASCII).
+    std::vector<std::string> shown;
+    // How long a suspend keeps the program stopped, on the virtual clock.
+    std::uint64_t stoppedMs = 60'000;
+    int suspends = 0;
+
     int cols() const override { return cols_; }
     int rows() const override { return rows_; }
     void flush(term::CellBuffer& buffer, int, int) override {
         ++flushes;
-        buffer.takeDamage();
+        shown.resize(static_cast<std::size_t>(rows_),
+                     std::string(static_cast<std::size_t>(cols_), ' '));
+        for (const term::Damage& d : buffer.takeDamage())
+            for (int c = d.first; c <= d.last; ++c) {
+                const char32_t ch = buffer.at(c, d.row).ch;
+                if (ch != U'\0')
+                    shown[static_cast<std::size_t>(d.row)][static_cast<std::size_t>(c)] =
+                        ch < 0x80 ? static_cast<char>(ch) : '#';
+            }
     }
-    void invalidate(term::CellBuffer& buffer) override { buffer.damageAll(); }
+    // The terminal clears itself before the next flush.
+    void invalidate(term::CellBuffer& buffer) override {
+        shown.assign(static_cast<std::size_t>(rows_),
+                     std::string(static_cast<std::size_t>(cols_), ' '));
+        buffer.damageAll();
+    }
+    // Another program writes over the screen.
+    void scribble() {
+        for (std::string& row : shown)
+            row.replace(0, std::min<std::size_t>(row.size(), 20), 20, '~');
+    }
+    // The program stays stopped stoppedMs, while the shell writes over the screen.
+    void suspend() override {
+        ++suspends;
+        clock->advanceTo(clock->monotonicMs() + stoppedMs);
+        scribble();
+    }
     bool read(term::KeyInput& in, int timeoutMs) override {
         if (input.empty() && timeoutMs != 0 && onRead) {
             auto hook = std::exchange(onRead, nullptr);
@@ -589,6 +619,102 @@ TEST_F(TerminalBackendTest, TooSmallATerminalSaysSoAndAResizeDrawsAgain) {
     terminal_.input.push_back({true, KEY_RESIZE});
     backend_.waitForInput(UINT64_MAX);
     EXPECT_GE(find(cells(), " Test Dialog ").first, 0) << screenText(cells());
+}
+
+// While the screen says it is too small, no key and no click acts on the dialog it hides;
+// Ctrl+C, which would be Esc, asks the program to end. Once it fits again, keys act.
+TEST_F(TerminalBackendTest, WhileTheTerminalIsTooSmallKeysAndClicksActOnNothing) {
+    CommandRecorder recorder;
+    ui::setWindowHandler(dialog_, &recorder);
+    const HWND list = GetDlgItem(dialog_, IDC_LIST);
+    SendMessage(list, LB_SETCURSEL, 0);
+    SetFocus(list);
+    terminal_.cols_ = 40;
+    terminal_.rows_ = 12;
+    terminal_.input.push_back({true, KEY_RESIZE});
+    backend_.waitForInput(UINT64_MAX);
+    ASSERT_NE(screenText(cells()).find("too small"), std::string::npos) << screenText(cells());
+    const term::CellRect go = placeOf(IDC_GO).cells;
+    const term::CellRect name = placeOf(IDC_NAME).cells;
+    const struct {
+        const char* what;
+        std::function<void()> input;
+    } inputs[] = {
+        {"Down",
+         [&] {
+             terminal_.input.push_back({true, KEY_DOWN});
+         }},
+        {"a letter", [&] { terminal_.type(U"g"); }},
+        {"Enter", [&] { terminal_.type(U"\r"); }},
+        {"Esc", [&] { terminal_.type(U"\x1b"); }},
+        {"Alt+G", [&] { terminal_.type(U"\x1bg"); }},
+        {"a click on Go", [&] { terminal_.press(go.col + 2, go.row); }},
+        {"a click on the name", [&] { terminal_.press(name.col, name.row); }},
+    };
+    for (const auto& in : inputs) {
+        SCOPED_TRACE(in.what);
+        in.input();
+        backend_.waitForInput(clock_.monotonicMs() + 100);
+        dispatchQueued();
+        EXPECT_EQ(SendMessage(list, LB_GETCURSEL), 0);
+        EXPECT_EQ(GetFocus(), list);
+        EXPECT_TRUE(recorder.commands.empty());
+        EXPECT_EQ(ui::endRequested(), 0);
+    }
+    terminal_.type(U"\x03");
+    backend_.waitForInput(UINT64_MAX);
+    EXPECT_EQ(ui::endRequested(), SIGINT);
+    ui::clearEndRequest();
+    terminal_.cols_ = 80;
+    terminal_.rows_ = 24;
+    terminal_.input.push_back({true, KEY_RESIZE});
+    terminal_.input.push_back({true, KEY_DOWN});
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL), 1) << "the key after the screen fits again";
+    ui::setWindowHandler(dialog_, nullptr);
+}
+
+// What another program wrote over the screen stays until Ctrl+L draws the whole screen again.
+TEST_F(TerminalBackendTest, CtrlLDrawsTheWholeScreenOverWhatAnotherProgramWrote) {
+    const auto shownAsDrawn = [&] {
+        for (int r = 0; r < cells().rows(); ++r)
+            if (terminal_.shown.at(static_cast<std::size_t>(r)) != rowText(cells(), r))
+                return false;
+        return true;
+    };
+    terminal_.scribble();
+    backend_.waitForInput(clock_.monotonicMs() + 100);
+    EXPECT_FALSE(shownAsDrawn()) << "a wait drew over it by itself";
+    terminal_.type(U"\x0c");
+    backend_.waitForInput(UINT64_MAX);
+    EXPECT_TRUE(shownAsDrawn());
+}
+
+// Ctrl+Z gives the terminal back and stops the program; once continued it draws the whole
+// screen over what was written meanwhile, and a timer goes on from then: one tick for the time
+// stopped, then one a period.
+TEST_F(TerminalBackendTest, CtrlZStopsTheProgramAndItGoesOnFromItsReturn) {
+    SetTimer(dialog_, 7, 1000, nullptr);
+    terminal_.type(U"\x1a");
+    backend_.waitForInput(UINT64_MAX);
+    EXPECT_EQ(terminal_.suspends, 1);
+    for (int r = 0; r < cells().rows(); ++r)
+        EXPECT_EQ(terminal_.shown.at(static_cast<std::size_t>(r)), rowText(cells(), r))
+            << "row " << r;
+    const std::uint64_t resumed = clock_.monotonicMs();
+    std::vector<std::uint64_t> ticks;
+    while (clock_.monotonicMs() < resumed + 2500) {
+        MSG msg;
+        if (PeekMessage(&msg, PM_REMOVE)) {
+            if (msg.message == WM_TIMER) ticks.push_back(clock_.monotonicMs() - resumed);
+            DispatchMessage(&msg);
+            continue;
+        }
+        backend_.waitForInput(clock_.monotonicMs() + 100);
+    }
+    KillTimer(dialog_, 7);
+    EXPECT_EQ(ticks, (std::vector<std::uint64_t>{0, 1000, 2000}));
 }
 
 TEST_F(TerminalBackendTest, KeysOfOneBurstArePostedInOrderAndEscAloneIsEscape) {

@@ -91,6 +91,15 @@ TEST_F(CtlWithoutClockTest, ClockSaysTheModemHasNone) {
     EXPECT_EQ(failed.error.at("notes"), nlohmann::ordered_json({"the modem has no clock"}));
 }
 
+TEST_F(CtlWithoutClockTest, ShowWithoutTheClockProbesNothingAndHasNoClock) {
+    const CtlResult r = Ctl({"--json", "show", "--no-clock"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(ParsedJson(r.out).contains("clock")) << r.out;
+    EXPECT_EQ(ParsedJson(r.out).at("number1"), "5551234") << r.out;
+    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATI3", "ATE1"}));
+}
+
 TEST_F(CtlTest, SetWritesTheWholeRecordAsApplyThenStoresLikeOk) {
     const CtlResult r = Ctl({"set", "--number2", "777"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -170,6 +179,22 @@ TEST_F(CtlTest, SetDryRunOnlyReadsAndSaysWhetherTheWriteWouldChangeTheModem) {
          "\"spid1\":\"01555123499\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
          "\"pointToPoint\":false,\"linkDiagnostics\":false",
          true},
+        // Every field alone.
+        {{"--number2", "5551299"},
+         "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+         "\"spid1\":\"01555123400\",\"number2\":\"5551299\",\"spid2\":\"01555123500\","
+         "\"pointToPoint\":false,\"linkDiagnostics\":false",
+         true},
+        {{"--spid2", "01555123599"},
+         "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+         "\"spid1\":\"01555123400\",\"number2\":\"5551235\",\"spid2\":\"01555123599\","
+         "\"pointToPoint\":false,\"linkDiagnostics\":false",
+         true},
+        {{"--switch-type", "8"},
+         "\"switchType\":{\"code\":8,\"name\":\"NTI: Northern Telecom DMS 100\"},"
+         "\"number1\":\"5551234\",\"spid1\":\"01555123400\",\"number2\":\"5551235\","
+         "\"spid2\":\"01555123500\",\"pointToPoint\":false,\"linkDiagnostics\":false",
+         true},
         // A type without SPIDs empties them; Point to Point empties #2 and the SPIDs.
         {{"--switch-type", "128"},
          "\"switchType\":{\"code\":128,\"name\":\"DSS1: Euro-ISDN\"},\"number1\":\"5551234\","
@@ -203,6 +228,42 @@ TEST_F(CtlTest, SetDryRunOnlyReadsAndSaysWhetherTheWriteWouldChangeTheModem) {
     }
     EXPECT_EQ(modem.device().storedProfile(), stored);
     EXPECT_EQ(modem.device().activeProfile(), active);
+}
+
+// A number or SPID typed with separators, against what the modem already holds: the modem is
+// read back as digits only, so only other digits are a change, and the record says what the
+// modem gives back.
+struct TypedFormCase {
+    const char* option;
+    const char* stored;  // written first, as typed then
+    const char* typed;   // the second run's
+    bool changed;
+};
+
+TEST_F(CtlTest, SeparatorsTypedOrStoredAreNoChangeOnlyOtherDigitsAre) {
+    const TypedFormCase cases[] = {
+        {"--number1", "5550001", "555-0001", false},
+        {"--number1", "555-0001", "5550001", false},
+        {"--number1", "555 0001", "555.0001", false},
+        {"--number2", "(030) 123-456", "030 123 456", false},
+        {"--number2", "+49 30 1234", "4930-1234", false},
+        {"--spid1", "01 555 0001 00", "01555000100", false},
+        {"--spid2", "01.555.0001.00", "(01) 5550001-00", false},
+        {"--number1", "555-0001", "555-0002", true},
+        {"--number1", "555-0001", "5550001 0", true},
+        {"--spid1", "01-555", "015550", true},
+    };
+    for (const TypedFormCase& c : cases) {
+        ASSERT_EQ(Ctl({"set", c.option, c.stored}).status, 0) << c.stored;
+        CommandsSent();
+        const CtlResult r = Ctl({"--json", "set", "--dry-run", c.option, c.typed});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const nlohmann::ordered_json record = ParsedJson(r.out);
+        EXPECT_EQ(record.at("changed"), c.changed) << c.stored << " then " << c.typed;
+        EXPECT_EQ(record.at(std::string(c.option).substr(2)), KeepDigits(c.typed)) << c.typed;
+        EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATE1"}))
+            << c.typed;
+    }
 }
 
 // Every type of the list, given by name, by its short name and by its code.

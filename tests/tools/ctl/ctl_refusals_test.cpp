@@ -49,7 +49,7 @@ TEST_F(CtlTest, WrongArgumentsGetOneLineAPointerToHelpAndStatusTwo) {
         {{"show", "now"}, "veltrix-ctl: show: unexpected argument 'now'", ""},
         {{"set", "--number1"}, "veltrix-ctl: set: option '--number1' needs a value", "number1"},
         {{"set", "--number1", "555\t1234"},
-         "veltrix-ctl: set: --number1 takes printable characters only",
+         "veltrix-ctl: set: --number1 takes no control characters",
          "number1"},
         {{"set", "--spid1", "01234567890123456"},
          "veltrix-ctl: set: --spid1 takes at most 16 characters",
