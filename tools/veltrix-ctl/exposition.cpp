@@ -41,7 +41,8 @@ void Exposition::Add(const MetricFamily& family, const std::vector<MetricLabel>&
                      std::int64_t value) {
     auto it = std::find_if(families_.begin(), families_.end(),
                            [&family](const Family& f) { return f.name == family.name; });
-    if (it == families_.end()) it = families_.insert(families_.end(), {family.name, family.help, {}});
+    if (it == families_.end())
+        it = families_.insert(families_.end(), {family.name, family.help, {}});
     std::string sample(family.name);
     for (std::size_t i = 0; i < labels.size(); ++i) {
         sample += (i == 0 ? "{" : ",");

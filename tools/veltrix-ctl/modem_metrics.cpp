@@ -16,14 +16,16 @@ constexpr MetricFamily kLayer1State{
     "veltrix_layer1_state",
     "Layer 1 state code of the ISDN interface (1 deactivated, 2 awaiting activation, "
     "3 awaiting deactivation, 4 active; -1 unreadable)"};
-constexpr MetricFamily kLayer1Up{"veltrix_layer1_up", "1 when layer 1 of the ISDN interface is active"};
+constexpr MetricFamily kLayer1Up{"veltrix_layer1_up",
+                                 "1 when layer 1 of the ISDN interface is active"};
 constexpr MetricFamily kLinePresent{"veltrix_line_present", "1 when the modem has the ISDN line"};
 constexpr MetricFamily kLayer2State{
     "veltrix_line_layer2_state",
     "Layer 2 state code of the line (1 connection released, 2 TEI requested, 3 awaiting release, "
     "4 connection established; -1 unreadable)"};
 constexpr MetricFamily kLayer2Up{
-    "veltrix_line_layer2_up", "1 when layer 1 is active and the line's layer 2 connection is established"};
+    "veltrix_line_layer2_up",
+    "1 when layer 1 is active and the line's layer 2 connection is established"};
 constexpr MetricFamily kLayer3State{
     "veltrix_line_layer3_state",
     "Layer 3 code of the line (1 ready, or its EPID received; other codes not; -1 unreadable)"};

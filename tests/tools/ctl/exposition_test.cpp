@@ -26,8 +26,14 @@ TEST(LabelValueTest, EscapesWhatTheFormatAsksAndMakesEverythingElseSafeUtf8) {
         {"Latin-1 byte read as Latin-1", "M\xfcnchen", "M\xc3\xbcnchen"},
         {"escape sequence", "\x1b[31mred", "\\\\x1B[31mred"},
         {"carriage return", "a\rb", "a\\\\x0Db"},
-        {"C1 control byte", "a\x9b" "b", "a\\\\x9Bb"},
-        {"direction override", "a\xe2\x80\xae" "b", "a\\\\xE2\\\\x80\\\\xAEb"},
+        {"C1 control byte",
+         "a\x9b"
+         "b",
+         "a\\\\x9Bb"},
+        {"direction override",
+         "a\xe2\x80\xae"
+         "b",
+         "a\\\\xE2\\\\x80\\\\xAEb"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
