@@ -16,6 +16,7 @@
 #include "res/string_table.h"
 #include "tests/config/page_fixture.h"
 #include "tests/support/end_when_received.h"
+#include "tests/support/reported_switch_codes.h"
 
 namespace pagetest {
 namespace {
@@ -396,6 +397,28 @@ TEST_F(SwitypeTest, ATextTheModemWouldReadAsCommandsIsRefusedInEveryField) {
         }
     }
     EXPECT_EQ(linesSent(), Lines{});
+}
+
+// The SPIDs the page shows for every reported code, the codes beyond the list's included;
+// veltrix-ctl show lists the same (tests/tools/ctl: ShowListsTheSpidsWhereThePanelShowsThem).
+TEST_F(SwitypeTest, ShowsTheSpidsOfEveryReportedCodeAsVeltrixCtlListsThem) {
+    for (const vxtest::ReportedSwitchCode& c : vxtest::REPORTED_SWITCH_CODES) {
+        SCOPED_TRACE(c.code);
+        SetIsdnSettings(switype.settings, {c.code, kNumber1, kSpid1, kNumber2, kSpid2});
+        onSheet([&c](ui::DialogView& v) {
+            EXPECT_EQ(v.visible(IDC_SPID1), c.spidsShown);
+            EXPECT_EQ(v.visible(IDC_SPID2), c.spidsShown);
+            EXPECT_EQ(v.visible(IDC_SPID1_BLANK), !c.spidsShown);
+            if (c.spidsShown) {
+                EXPECT_EQ(v.text(IDC_SPID1), kSpid1);
+                EXPECT_EQ(v.text(IDC_SPID2), kSpid2);
+            }
+            v.click(IDCANCEL);
+        });
+        EXPECT_EQ(runSheet(), IDCANCEL);
+        // What a later write would send.
+        EXPECT_EQ(switype.settings.spid1, c.spidsShown ? kSpid1 : "");
+    }
 }
 
 TEST_F(SwitypeTest, EditsRefuseTheSeventeenthCharacter) {

@@ -52,7 +52,8 @@ void CtlTest::ExpectEverySignalEnds(const std::vector<SignalMoment>& moments) {
             const std::vector<std::string> sent = CommandsSent();
             ASSERT_FALSE(sent.empty());
             EXPECT_EQ(sent.back(), "ATE1");
-            // Whatever the modem still had to say is gone with the line.
+            // What the modem still had to say comes while no program has the port; the line
+            // keeps it for the next opening, which drops it.
             modem.faults().replyDelayMs = 0;
             clock.advanceTo(clock.monotonicMs() + 40000);
         }
