@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/backend.h"
 #include "platform/ui/messages.h"
 #include "res/string_table.h"
 #include "tests/status/status_view_fixture.h"
@@ -151,6 +152,44 @@ TEST_F(DbgInfoTest, DoubleClickOnTheFlagsOpensTheBitDefinitionsAndReadsNothing) 
 
     EXPECT_EQ(bitDefCaption, "Bit Definition");
     EXPECT_EQ(takeCommandsSent(), READS);
+}
+
+// The keyboard's way to the bit names: Space while the flags list has the focus opens them as a
+// double click does, and the dialog's F1 box says so; Space on another list, or a pasted blank,
+// opens nothing.
+TEST_F(DbgInfoTest, SpaceOnTheFlagsListOpensTheBitDefinitionsAndTheF1BoxSaysSo) {
+    user.onDialog(DBGINFO_TEMPLATE, [](ui::DialogView& dialog) {
+        dialog.selectRow(LINE1_LIST, 0);
+        dialog.press(VK_SPACE);
+        dialog.selectRow(FLAGS_LIST, 2);
+        ui::postPastedChar(' ');
+        dialog.click(IDOK);
+    });
+    CDbgInfo first;
+    EXPECT_EQ(first.DoModal(), IDOK);
+    takeCommandsSent();
+
+    std::string bitDefCaption, keys;
+    user.onDialog(DBGINFO_TEMPLATE, [](ui::DialogView& dialog) {
+        dialog.selectRow(FLAGS_LIST, 2);
+        dialog.press(VK_SPACE);
+    });
+    user.onDialog(BITDEF_TEMPLATE, [&](ui::DialogView& bitDef) {
+        bitDefCaption = bitDef.caption();
+        bitDef.click(IDOK);
+    });
+    user.onDialog(DBGINFO_TEMPLATE, [](ui::DialogView& dialog) { dialog.press(VK_F1); });
+    user.onMessageBox([&](ui::DialogView& box) {
+        keys = box.messageText();
+        box.click(IDOK);
+    });
+    user.onDialog(DBGINFO_TEMPLATE, [](ui::DialogView& dialog) { dialog.click(IDOK); });
+    CDbgInfo second;
+    EXPECT_EQ(second.DoModal(), IDOK);
+    EXPECT_EQ(bitDefCaption, "Bit Definition");
+    EXPECT_NE(keys.find("Space on the Flags list: the Bit Definition"), std::string::npos) << keys;
+    EXPECT_NE(keys.find("Tab, Shift+Tab"), std::string::npos) << "the other keys are gone\n"
+                                                              << keys;
 }
 
 }  // namespace
