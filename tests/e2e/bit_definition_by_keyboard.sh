@@ -12,13 +12,7 @@ cursor_row() { tmux -L "$socket" display-message -p -t vx '#{cursor_y}'; }
 
 open_scratch
 fresh_sheet flags
-keys C-PPage C-PPage
-await "[Diagnostics]"
-read -r col row < <(where "[ Advanced ]")
-[[ -n $col ]] || fail "no Advanced button"
-click_at "$((col + 2))" "$row" 0.1
-await "Debug Information"
-await "Flag 0:"
+open_debug_information
 read -r _ flag_row < <(where "Flag 0:")
 for _ in $(seq 8); do
     [[ $(cursor_row) == "$flag_row" ]] && break

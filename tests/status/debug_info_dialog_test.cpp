@@ -137,56 +137,56 @@ TEST_F(DbgInfoTest, EveryFailedReadAddsItsMessageAndTheOthersStillRun) {
     }
 }
 
-TEST_F(DbgInfoTest, DoubleClickOnTheFlagsOpensTheBitDefinitionsAndReadsNothing) {
-    std::string bitDefCaption;
-    user.onDialog(DBGINFO_TEMPLATE,
-                  [](ui::DialogView& dialog) { dialog.doubleClickRow(FLAGS_LIST, 2); });
-    user.onDialog(BITDEF_TEMPLATE, [&](ui::DialogView& bitDef) {
-        bitDefCaption = bitDef.caption();
-        bitDef.click(IDOK);
-    });
-    user.onDialog(DBGINFO_TEMPLATE, [](ui::DialogView& dialog) { dialog.click(IDOK); });
+// A double click on the flags list opens the bit names; so does Space while the list has the
+// focus, the keyboard's way there. Neither reads anything.
+TEST_F(DbgInfoTest, DoubleClickOrSpaceOnTheFlagsOpensTheBitDefinitionsAndReadsNothing) {
+    const struct {
+        const char* how;
+        void (*open)(ui::DialogView&);
+    } ways[] = {
+        {"a double click", [](ui::DialogView& d) { d.doubleClickRow(FLAGS_LIST, 2); }},
+        {"Space",
+         [](ui::DialogView& d) {
+             d.selectRow(FLAGS_LIST, 2);
+             d.press(VK_SPACE);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        std::string bitDefCaption;
+        user.onDialog(DBGINFO_TEMPLATE, way.open);
+        user.onDialog(BITDEF_TEMPLATE, [&](ui::DialogView& bitDef) {
+            bitDefCaption = bitDef.caption();
+            bitDef.click(IDOK);
+        });
+        user.onDialog(DBGINFO_TEMPLATE, [](ui::DialogView& dialog) { dialog.click(IDOK); });
 
-    CDbgInfo dialog;
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+        CDbgInfo dialog;
+        EXPECT_EQ(dialog.DoModal(), IDOK);
 
-    EXPECT_EQ(bitDefCaption, "Bit Definition");
-    EXPECT_EQ(takeCommandsSent(), READS);
+        EXPECT_EQ(bitDefCaption, "Bit Definition");
+        EXPECT_EQ(takeCommandsSent(), READS);
+    }
 }
 
-// The keyboard's way to the bit names: Space while the flags list has the focus opens them as a
-// double click does, and the dialog's F1 box says so; Space on another list, or a pasted blank,
-// opens nothing.
-TEST_F(DbgInfoTest, SpaceOnTheFlagsListOpensTheBitDefinitionsAndTheF1BoxSaysSo) {
+// Space on another list, or a pasted blank on the flags list, opens nothing; the dialog's F1 box
+// names the key among the others.
+TEST_F(DbgInfoTest, SpaceElsewhereOrPastedOpensNothingAndTheF1BoxNamesTheKey) {
+    std::string keys;
     user.onDialog(DBGINFO_TEMPLATE, [](ui::DialogView& dialog) {
         dialog.selectRow(LINE1_LIST, 0);
         dialog.press(VK_SPACE);
         dialog.selectRow(FLAGS_LIST, 2);
         ui::postPastedChar(' ');
-        dialog.click(IDOK);
+        dialog.press(VK_F1);
     });
-    CDbgInfo first;
-    EXPECT_EQ(first.DoModal(), IDOK);
-    takeCommandsSent();
-
-    std::string bitDefCaption, keys;
-    user.onDialog(DBGINFO_TEMPLATE, [](ui::DialogView& dialog) {
-        dialog.selectRow(FLAGS_LIST, 2);
-        dialog.press(VK_SPACE);
-    });
-    user.onDialog(BITDEF_TEMPLATE, [&](ui::DialogView& bitDef) {
-        bitDefCaption = bitDef.caption();
-        bitDef.click(IDOK);
-    });
-    user.onDialog(DBGINFO_TEMPLATE, [](ui::DialogView& dialog) { dialog.press(VK_F1); });
     user.onMessageBox([&](ui::DialogView& box) {
         keys = box.messageText();
         box.click(IDOK);
     });
     user.onDialog(DBGINFO_TEMPLATE, [](ui::DialogView& dialog) { dialog.click(IDOK); });
-    CDbgInfo second;
-    EXPECT_EQ(second.DoModal(), IDOK);
-    EXPECT_EQ(bitDefCaption, "Bit Definition");
+    CDbgInfo dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_NE(keys.find("Space on the Flags list: the Bit Definition"), std::string::npos) << keys;
     EXPECT_NE(keys.find("Tab, Shift+Tab"), std::string::npos) << "the other keys are gone\n"
                                                               << keys;
