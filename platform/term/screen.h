@@ -38,7 +38,7 @@ public:
     // shell waits on (an orphaned one) is not stopped, and the program goes on at once.
     void suspend() override;
     bool hungUp() const override { return hungUp_; }
-    bool mouse(int& col, int& row) override;
+    std::vector<MouseEvent> mouse() override;
     // The key codes the terminal gives the named keys.
     void bindNamedKeys(KeyDecoder& decoder);
 

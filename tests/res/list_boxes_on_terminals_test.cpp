@@ -25,7 +25,7 @@ public:
     bool read(term::KeyInput&, int) override { return false; }
     void suspend() override {}
     bool hungUp() const override { return false; }
-    bool mouse(int&, int&) override { return false; }
+    std::vector<term::MouseEvent> mouse() override { return {}; }
 
 private:
     int cols_, rows_;
