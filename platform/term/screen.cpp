@@ -181,7 +181,7 @@ short Screen::pairFor(short fg, short bg) {
     return pair;
 }
 
-void Screen::flush(CellBuffer& buffer, int cursorCol, int cursorRow) {
+void Screen::flush(CellBuffer& buffer, int cursorCol, int cursorRow, bool cursorShown) {
     if (!open_) return;
     for (const Damage& d : buffer.takeDamage()) {
         for (int col = d.first; col <= d.last; ++col) {
@@ -203,12 +203,9 @@ void Screen::flush(CellBuffer& buffer, int cursorCol, int cursorRow) {
             mvadd_wch(d.row, col, &cc);
         }
     }
-    if (cursorCol >= 0) {
-        curs_set(1);
-        move(cursorRow, cursorCol);
-    } else {
-        curs_set(0);
-    }
+    // Hidden, the cursor still stands there: what follows it finds the focus.
+    curs_set(cursorCol >= 0 && cursorShown ? 1 : 0);
+    if (cursorCol >= 0) move(cursorRow, cursorCol);
     refresh();
 }
 

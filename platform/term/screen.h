@@ -31,7 +31,7 @@ public:
     bool unicode() const { return unicode_; }
     int cols() const override;
     int rows() const override;
-    void flush(CellBuffer& buffer, int cursorCol, int cursorRow) override;
+    void flush(CellBuffer& buffer, int cursorCol, int cursorRow, bool cursorShown) override;
     void invalidate(CellBuffer& buffer) override;
     bool read(KeyInput& in, int timeoutMs) override;
     // Stops the process group with SIGTSTP, as a shell's job control expects; a group that no

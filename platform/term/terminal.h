@@ -21,8 +21,9 @@ public:
 
     virtual int cols() const = 0;
     virtual int rows() const = 0;
-    // Writes the buffer's damaged cells; the cursor at (col, row), hidden when col < 0.
-    virtual void flush(CellBuffer& buffer, int cursorCol, int cursorRow) = 0;
+    // Writes the buffer's damaged cells; the cursor at (col, row), shown or hidden; hidden and
+    // left where it is when col < 0.
+    virtual void flush(CellBuffer& buffer, int cursorCol, int cursorRow, bool cursorShown) = 0;
     // Repaints everything on the next flush (after a resize).
     virtual void invalidate(CellBuffer& buffer) = 0;
     // Waits at most timeoutMs (-1: no limit) for one input; false when none came.

@@ -39,7 +39,7 @@ void TerminalBackend::draw(
     if (intersect(area, markLine) == markLine) markDrawn_ = busyMarkShown();
     drawn_ = std::move(windows);
     stale_ = false;
-    terminal_.flush(buffer_, cursor_.col, cursor_.row);
+    terminal_.flush(buffer_, cursor_.col, cursor_.row, cursor_.shown);
 }
 
 void TerminalBackend::redraw() {

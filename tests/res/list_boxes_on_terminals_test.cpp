@@ -20,7 +20,7 @@ public:
     StillTerminal(int cols, int rows) : cols_(cols), rows_(rows) {}
     int cols() const override { return cols_; }
     int rows() const override { return rows_; }
-    void flush(term::CellBuffer& buffer, int, int) override { buffer.takeDamage(); }
+    void flush(term::CellBuffer& buffer, int, int, bool) override { buffer.takeDamage(); }
     void invalidate(term::CellBuffer& buffer) override { buffer.damageAll(); }
     bool read(term::KeyInput&, int) override { return false; }
     void suspend() override {}

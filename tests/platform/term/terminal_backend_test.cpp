@@ -57,7 +57,7 @@ public:
 
     int cols() const override { return cols_; }
     int rows() const override { return rows_; }
-    void flush(term::CellBuffer& buffer, int, int) override {
+    void flush(term::CellBuffer& buffer, int, int, bool) override {
         ++flushes;
         shown.resize(static_cast<std::size_t>(rows_),
                      std::string(static_cast<std::size_t>(cols_), ' '));
@@ -755,18 +755,68 @@ TEST_F(TerminalBackendTest, ClickOnALabelOrOutsideReachesNothing) {
     EXPECT_EQ(term::hitTest(windows, 0, 0, 24).hwnd, nullptr);
 }
 
-TEST_F(TerminalBackendTest, CursorSitsAtTheCaretOfTheFocusedEdit) {
-    const HWND name = GetDlgItem(dialog_, IDC_NAME);
-    SetFocus(name);
+// The terminal's cursor stands on the focused control, where whoever follows it (a screen
+// reader, a braille display, a magnifier) looks; it shows only where typing goes.
+TEST_F(TerminalBackendTest, TheCursorStandsOnTheFocusedControl) {
+    constexpr int IDC_BOX = 14, IDC_PICK = 15;
+    ShowWindow(dialog_, SW_HIDE);
+    ui::DialogTemplate t = testDialog();
+    t.controls.push_back(
+        control(IDC_BOX, WC_BUTTON, "&Enable", WS_TABSTOP | BS_AUTOCHECKBOX, 120, 30, 55, 10));
+    t.controls.push_back(
+        control(IDC_PICK, WC_COMBOBOX, "", WS_TABSTOP | CBS_DROPDOWNLIST, 120, 45, 55, 60));
+    const HWND d = CreateDialogIndirect(t, nullptr, nullptr);
+    ShowWindow(d, SW_SHOW);
+    const HWND name = GetDlgItem(d, IDC_NAME), list = GetDlgItem(d, IDC_LIST);
+    const HWND pick = GetDlgItem(d, IDC_PICK);
+    for (const char* row : {"alpha", "beta", "gamma"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    for (const char* row : {"one", "two", "three"})
+        SendMessage(pick, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    SendMessage(pick, CB_SETCURSEL, 1);
     SetWindowText(name, "abc");
     SendMessage(name, EM_SETSEL, 2, 2);
-    backend_.redraw();
-    const term::CellRect edit = placeOf(IDC_NAME).cells;
-    EXPECT_EQ(backend_.cursor().row, edit.row);
-    EXPECT_EQ(backend_.cursor().col, edit.col + 2);
-    SetFocus(GetDlgItem(dialog_, IDC_GO));
-    backend_.redraw();
-    EXPECT_EQ(backend_.cursor().col, -1);
+    struct Case {
+        const char* what;
+        HWND focus;
+        std::function<void()> set;
+        std::string from;  // the screen's text from the cursor on
+        bool shown;
+        bool onTheControl;  // within its cells (a dropped list lies outside them)
+    };
+    const Case cases[] = {
+        {"an edit: its caret", name, [] {}, "c", true, true},
+        {"a button: its first letter", GetDlgItem(d, IDC_GO), [] {}, "Go", false, true},
+        {"a list: its selected row", list, [&] { SendMessage(list, LB_SETCURSEL, 2); }, "gamma",
+         false, true},
+        {"a list without a selection: its top row", list,
+         [&] { SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(-1)); }, "alpha", false, true},
+        {"a check box: its box", GetDlgItem(d, IDC_BOX), [] {}, " ] Enable", false, true},
+        {"a drop-down list: its text", pick, [] {}, "two", false, true},
+        {"a dropped list: its selected row", pick,
+         [&] { SendMessage(pick, CB_SHOWDROPDOWN, TRUE); }, "two", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(c.focus);
+        c.set();
+        backend_.redraw();
+        const term::Cursor at = backend_.cursor();
+        ASSERT_GE(at.col, 0) << "no cursor";
+        EXPECT_EQ(rowText(cells(), at.row).substr(static_cast<std::size_t>(at.col), c.from.size()),
+                  c.from)
+            << "cursor at " << at.col << "," << at.row << "\n"
+            << screenText(cells());
+        EXPECT_EQ(at.shown, c.shown);
+        term::CellRect control;
+        for (const auto& w : scene_.arrange(80, 24))
+            for (const auto& item : w.items)
+                if (item.hwnd == c.focus) control = item.cells;
+        EXPECT_EQ(at.row >= control.row && at.row < control.bottom() && at.col >= control.col &&
+                      at.col < control.right(),
+                  c.onTheControl);
+    }
+    DestroyWindow(d);
 }
 
 TEST_F(TerminalBackendTest, UpdateWindowPutsTheTextOnTheTerminalAtOnce) {
