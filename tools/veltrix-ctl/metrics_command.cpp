@@ -50,8 +50,8 @@ int Read(CtlSession& session, const std::string& port, std::uint8_t replyTimeout
     IsdnSettings record;
     ModemClockReading clock;
     SessionFlags flags;
-    if (!ReadSettings(record) || (hasClock && !ReadModemClock(clock, false)) ||
-        !ReadFlags(flags) || !QueryPortCodes(reading.codes)) {
+    if (!ReadSettings(record) || (hasClock && !ReadModemClock(clock, false)) || !ReadFlags(flags) ||
+        !QueryPortCodes(reading.codes)) {
         return session.Fail();
     }
     session.CloseCancelled();
@@ -79,9 +79,10 @@ ModemReading NotRead(ModemTarget target, FailureKind kind) {
 
 int RunMetrics(CommandRun& run) {
     std::uint8_t replyTimeout = NORMAL_REPLY_TIMEOUT;
-    int status = run.ReadArguments("", kMetricsOptions, [&replyTimeout](int, const std::string& value) {
-        return ReadReplyTimeout(value, replyTimeout);
-    });
+    int status =
+        run.ReadArguments("", kMetricsOptions, [&replyTimeout](int, const std::string& value) {
+            return ReadReplyTimeout(value, replyTimeout);
+        });
     if (status == EXIT_DONE && run.json)
         return run.Usage("prints the text exposition format, not JSON", "json");
     std::vector<ModemTarget> targets;
@@ -94,8 +95,8 @@ int RunMetrics(CommandRun& run) {
     } else if (run.target.port.empty()) {
         for (const InstalledModem& m : InstalledModems()) targets.push_back({m.model, m.port});
         if (targets.empty()) {
-            status = run.failures.Fail(
-                Failure(FailureKind::NoModem, OneLine(StringText(IDS_NO_MODEM))));
+            status =
+                run.failures.Fail(Failure(FailureKind::NoModem, OneLine(StringText(IDS_NO_MODEM))));
             readings.push_back(NotRead({}, FailureKind::NoModem));
         }
     } else {

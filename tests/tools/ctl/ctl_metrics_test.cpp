@@ -74,14 +74,10 @@ TEST_F(CtlMetricsTest, EveryStateOfThePortMonitorIsItsCodeAndTheUpOfStatus) {
         const char* codes;
         std::array<std::int64_t, 5> values;  // layer 1, line 1 layers 2 and 3, line 2 likewise
     } cases[] = {
-        {"04 04 01 04 01", {4, 4, 1, 4, 1}},
-        {"04 04 01 04 00", {4, 4, 1, 4, 0}},
-        {"01 04 01 04 01", {1, 4, 1, 4, 1}},
-        {"02 02 00 02 00", {2, 2, 0, 2, 0}},
-        {"03 03 00 01 00", {3, 3, 0, 1, 0}},
-        {"04 01 00 04 01", {4, 1, 0, 4, 1}},
-        {"05 04 01 04 01", {5, 4, 1, 4, 1}},
-        {"xy 0A 01 04 01", {-1, 10, 1, 4, 1}},
+        {"04 04 01 04 01", {4, 4, 1, 4, 1}}, {"04 04 01 04 00", {4, 4, 1, 4, 0}},
+        {"01 04 01 04 01", {1, 4, 1, 4, 1}}, {"02 02 00 02 00", {2, 2, 0, 2, 0}},
+        {"03 03 00 01 00", {3, 3, 0, 1, 0}}, {"04 01 00 04 01", {4, 1, 0, 4, 1}},
+        {"05 04 01 04 01", {5, 4, 1, 4, 1}}, {"xy 0A 01 04 01", {-1, 10, 1, 4, 1}},
         {"04 04", {4, 4, -1, -1, -1}},
     };
     for (const auto& c : cases) {
@@ -170,10 +166,18 @@ TEST_F(CtlMetricsTest, AFailureIsScrapeSuccessZeroWithItsKindAndNothingElse) {
          3,
          {{"model", ""}, {"port", "VXCTL"}},
          0},
-        {"no-answer", [&] { modem.faults().silent = true; }, {"--port", "VXCTL"}, 1,
-         {{"port", "VXCTL"}}, 3 * 6000 + 1000},
-        {"no-modem", [] {}, {"--port", "/nonexistent/ttyVX9"}, 4,
-         {{"port", "/nonexistent/ttyVX9"}}, 0},
+        {"no-answer",
+         [&] { modem.faults().silent = true; },
+         {"--port", "VXCTL"},
+         1,
+         {{"port", "VXCTL"}},
+         3 * 6000 + 1000},
+        {"no-modem",
+         [] {},
+         {"--port", "/nonexistent/ttyVX9"},
+         4,
+         {{"port", "/nonexistent/ttyVX9"}},
+         0},
         {"no-modem", [] {}, {"--modem", "Beta"}, 4, {{"model", "Beta"}, {"port", ""}}, 0},
         {"no-modem", [] {}, {}, 4, {{"model", ""}, {"port", ""}}, 0},
     };
