@@ -7,7 +7,8 @@
 #   out as well); fresh_run NAME [VELTRIX-SIM-OPTION...] ends the terminal and the simulator of
 #   the run before and starts a simulator from $bin in a folder of its own ($work=$base/NAME);
 #   open_sheet runs the panel with --open and picks the modem, up to the sheet's first page;
-#   fresh_sheet NAME [VELTRIX-SIM-OPTION...] is both.
+#   fresh_sheet NAME [VELTRIX-SIM-OPTION...] is both; open_debug_information goes from the
+#   sheet's first page to the Diagnostics page and clicks Advanced, up to its lists' rows.
 # start_modem BINDIR: veltrix-sim from BINDIR on a pseudo-terminal, installed as a modem in a
 #   private registry hive ($VELTRIX_REGISTRY) with the veltrix-modem beside it
 #   (scripts/simulated_modem.sh).
@@ -68,6 +69,18 @@ open_sheet() {
 fresh_sheet() {
     fresh_run "$@"
     open_sheet
+}
+
+open_debug_information() {
+    local col row
+    keys C-PPage C-PPage
+    await "[Diagnostics]"
+    read -r col row < <(where "[ Advanced ]")
+    [[ -n $col ]] || fail "no Advanced button"
+    click_at "$((col + 2))" "$row" 0.12
+    await "Debug Information"
+    await "Line EPID:"
+    await "Flag 0:"
 }
 
 start_modem() {
