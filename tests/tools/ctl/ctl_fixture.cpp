@@ -72,6 +72,11 @@ std::vector<std::string> CtlTest::CommandsSent() {
     return lines;
 }
 
+void CtlTest::ForgetTranscript() {
+    modem.transcript().clear();
+    linesTaken_ = 0;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
