@@ -83,6 +83,15 @@ TEST_F(CtlWithoutClockTest, ShowSaysNoClockWithoutAnErrorAndAsksNoMore) {
                                       "AT!00E2", "ATI3", "ATE1"}));
 }
 
+// clock asks for what show leaves out: a failure, with the probe that told.
+TEST_F(CtlWithoutClockTest, ClockSaysTheModemHasNone) {
+    const CtlResult r = Ctl({"clock"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    const FailureRun failed = CtlFailure({"clock"}, r, {"no-clock", "", "AT+IH?"});
+    EXPECT_EQ(failed.error.at("notes"), nlohmann::ordered_json({"the modem has no clock"}));
+}
+
 TEST_F(CtlWithoutClockTest, ShowWithoutTheClockProbesNothingAndHasNoClock) {
     const CtlResult r = Ctl({"--json", "show", "--no-clock"});
     EXPECT_EQ(r.status, 0) << r.err;
