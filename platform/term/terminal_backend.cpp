@@ -22,7 +22,10 @@ constexpr std::uint64_t kDoubleClickMs = 500;
 }  // namespace
 
 TerminalBackend::TerminalBackend(Terminal& terminal, const Glyphs& glyphs)
-    : terminal_(terminal), buffer_(terminal.cols(), terminal.rows()), painter_(buffer_, glyphs) {}
+    : terminal_(terminal),
+      glyphs_(glyphs),
+      buffer_(terminal.cols(), terminal.rows()),
+      painter_(buffer_, glyphs) {}
 
 void TerminalBackend::draw(
     const std::function<CellRect(const std::vector<PlacedWindow>&)>& areaOf) {
@@ -34,9 +37,10 @@ void TerminalBackend::draw(
     std::vector<PlacedWindow> windows = scene_.arrange(buffer_.cols(), buffer_.rows());
     const CellRect screen{0, 0, buffer_.cols(), buffer_.rows()};
     const CellRect area = stale_ || windows != drawn_ ? screen : areaOf(windows);
-    cursor_ = painter_.paint(windows, busyMarkShown(), area);
+    const std::u32string note = borderNote();
+    cursor_ = painter_.paint(windows, note, area);
     const CellRect markLine = busyMarkLine(windows, buffer_.cols(), buffer_.rows());
-    if (intersect(area, markLine) == markLine) markDrawn_ = busyMarkShown();
+    if (intersect(area, markLine) == markLine) noteDrawn_ = note;
     drawn_ = std::move(windows);
     stale_ = false;
     terminal_.flush(buffer_, cursor_.col, cursor_.row, cursor_.shown);
@@ -79,8 +83,15 @@ void TerminalBackend::busyCursorChanged(bool shown) {
     updateBusyMark();
 }
 
+std::u32string TerminalBackend::borderNote() const {
+    if (busyMarkShown()) return busyMark(glyphs_);
+    return pasteCutTo_ != 0 ? pasteCutNote(pasteCutTo_) : std::u32string();
+}
+
+void TerminalBackend::pasteCut(std::size_t limit) { pasteCutTo_ = limit; }
+
 void TerminalBackend::updateBusyMark() {
-    if (busyMarkShown() == markDrawn_) return;
+    if (borderNote() == noteDrawn_) return;
     draw([&](const std::vector<PlacedWindow>& windows) {
         return busyMarkLine(windows, buffer_.cols(), buffer_.rows());
     });
@@ -221,6 +232,8 @@ void TerminalBackend::post(const KeyAction& action) {
         if (action.kind == KeyAction::Mouse) terminal_.mouse();  // the click goes too
         return;
     }
+    // The note of a paste cut short stays until the user does something else.
+    if (action.kind != KeyAction::Pasted) pasteCutTo_ = 0;
     switch (action.kind) {
         case KeyAction::Key:
             ui::postKey(action.virtualKey, action.modifiers);

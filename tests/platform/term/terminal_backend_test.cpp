@@ -747,6 +747,69 @@ TEST_F(TerminalBackendTest, APasteIsTextAndPressesNoButton) {
     ui::setWindowHandler(dialog_, nullptr);
 }
 
+// A paste longer than the box keeps what fits, and the window's bottom border says so until the
+// next key or click; a paste that fits, or keys typed past the limit, say nothing there.
+TEST_F(TerminalBackendTest, APasteLongerThanABoxKeepsWhatFitsAndSaysSoOnTheBorder) {
+    const HWND name = GetDlgItem(dialog_, IDC_NAME);
+    SendMessage(name, EM_LIMITTEXT, 16);
+    const int border = scene_.arrange(80, 24).back().frame.bottom() - 1;
+    const std::string note = "Pasted text cut to the box's 16 characters";
+    const auto pasted = [](std::u32string_view text) {
+        return U"\x1b[200~" + std::u32string(text) + U"\x1b[201~";
+    };
+    struct Case {
+        const char* what;
+        std::string before;
+        std::u32string input;
+        std::string after;
+        bool noted;
+        std::u32string more = U"";  // what comes at the next read (the rest of a long paste)
+    };
+    const Case cases[] = {
+        {"a paste longer than the box", "", pasted(U"+1 (312) 555-0100 ext 42"), "+1 (312) 555-010",
+         true},
+        {"onto text already there", "+1 (312)", pasted(U" 555-0100"), "+1 (312) 555-010", true},
+        {"a paste that comes in two reads", "", U"\x1b[200~+1 (312) 555-0100", "+1 (312) 555-010",
+         true, U" ext 42\x1b[201~"},
+        {"a paste that fits exactly", "", pasted(U"+1 (312) 555-010"), "+1 (312) 555-010", false},
+        {"over the whole text selected", "5551234567890123", U"\x01" + pasted(U"5550100"),
+         "5550100", false},
+        {"typed past the limit", "", U"+1 (312) 555-0100", "+1 (312) 555-010", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetWindowText(name, c.before.c_str());
+        SetFocus(name);
+        SendMessage(name, EM_SETSEL, c.before.size(), c.before.size());
+        runUntilIdle();
+        terminal_.type(c.input);
+        backend_.waitForInput(UINT64_MAX);
+        runUntilIdle();
+        if (!c.more.empty()) {
+            terminal_.type(c.more);
+            backend_.waitForInput(UINT64_MAX);
+            runUntilIdle();
+        }
+        EXPECT_EQ(GetWindowText(name), c.after);
+        EXPECT_EQ(find(cells(), note).second, c.noted ? border : -1) << screenText(cells());
+        // The next key takes the note away.
+        terminal_.input.push_back({true, KEY_LEFT});
+        backend_.waitForInput(UINT64_MAX);
+        runUntilIdle();
+        EXPECT_EQ(find(cells(), note).second, -1) << screenText(cells());
+    }
+    // Work that starts meanwhile shows its mark there instead, and the note comes back after it.
+    SetWindowText(name, "");
+    terminal_.type(pasted(U"+1 (312) 555-0100 ext 42"));
+    backend_.waitForInput(UINT64_MAX);
+    runUntilIdle();
+    backend_.busyCursorChanged(true);
+    EXPECT_EQ(find(cells(), note).second, -1) << screenText(cells());
+    EXPECT_EQ(find(cells(), "Working").second, border) << screenText(cells());
+    backend_.busyCursorChanged(false);
+    EXPECT_EQ(find(cells(), note).second, border) << screenText(cells());
+}
+
 TEST_F(TerminalBackendTest, ClickOnALabelOrOutsideReachesNothing) {
     ShowWindow(GetDlgItem(dialog_, IDC_HINT), SW_SHOW);
     const auto windows = scene_.arrange(80, 24);
