@@ -59,7 +59,7 @@ struct CommandEntry {
     bool everyModem = false;  // true: none named, it reads every installed modem
 };
 
-constexpr std::array<CommandEntry, 9> kCommands{{
+constexpr std::array<CommandEntry, 10> kCommands{{
     {"modems", RunModems, false},
     {"show", RunShow},
     {"set", RunSet},
@@ -69,6 +69,7 @@ constexpr std::array<CommandEntry, 9> kCommands{{
     {"dump", RunDump},
     {"debug", RunDebug},
     {"metrics", RunMetrics, true, true},
+    {"types", RunTypes, false},
 }};
 
 struct GlobalOptions {
@@ -236,6 +237,7 @@ std::string UsageText() {
            "  metrics [--reply-timeout SECONDS]\n"
            "                            every installed modem's lines (or the one named) in\n"
            "                            Prometheus' text format; SECONDS for each reply (5)\n"
+           "  types                     the switch types with their codes, as set takes them\n"
            "\n"
            "Options:\n"
            "      --modem MODEL  the installed modem of that model (default: the only one)\n"

@@ -654,21 +654,25 @@ TEST_F(TerminalBackendTest, CtrlCIsEscUnlessTheProgramHasBeenBusyForASecond) {
 }
 
 // Esc typed while the program was busy on the modem is Esc at the next wait for input, without
-// waiting for another key to settle it.
+// waiting for another key to settle it: a letter typed seconds later is that letter, no Alt+key.
 TEST_F(TerminalBackendTest, EscTypedWhileBusyIsEscAtTheNextWait) {
     backend_.waitForInput(clock_.monotonicMs());
     clock_.advanceTo(clock_.monotonicMs() + 2000);
     terminal_.type(U"\x1b");
     backend_.checkInputWhileBusy();
-    backend_.waitForInput(UINT64_MAX);
-    MSG msg;
-    std::vector<WPARAM> keys;
-    while (PeekMessage(&msg, PM_REMOVE))
-        if (msg.message == WM_KEYDOWN)
-            keys.push_back(msg.wParam);
-        else
-            DispatchMessage(&msg);  // paints: a window left damaged would be offered again
-    EXPECT_EQ(keys, std::vector<WPARAM>{VK_ESCAPE});
+    terminal_.later.push_back({clock_.monotonicMs() + 5000, {false, U'x'}});
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    for (int wait = 0; wait < 2; ++wait) {
+        backend_.waitForInput(UINT64_MAX);
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE))
+            if (msg.message == WM_KEYDOWN || msg.message == WM_CHAR || msg.message == WM_SYSCHAR)
+                seen.push_back({msg.message, msg.wParam});
+            else
+                DispatchMessage(&msg);  // paints: a window left damaged would be offered again
+    }
+    const std::vector<std::pair<UINT, WPARAM>> expected{{WM_KEYDOWN, VK_ESCAPE}, {WM_CHAR, 'x'}};
+    EXPECT_EQ(seen, expected);
 }
 
 // A terminal that goes away without a SIGHUP reaching the program (a parent that ignores it)
@@ -931,6 +935,65 @@ TEST_F(TerminalBackendTest, KeysTypedBeforeABoxOpensDoNotAnswerIt) {
     EXPECT_NE(screen.find("The modem does not answer."), std::string::npos)
         << "the box was gone before anyone saw it\n"
         << screen;
+}
+
+// An Esc typed while the program was busy, still waiting for the key it may prefix when a box
+// opens, was typed before the box: it answers nothing, and the box waits for its own key.
+TEST_F(TerminalBackendTest, AnEscPendingFromBusyTimeAnswersNoBox) {
+    backend_.waitForInput(clock_.monotonicMs());
+    clock_.advanceTo(clock_.monotonicMs() + 2000);
+    terminal_.type(U"\x1b");
+    backend_.checkInputWhileBusy();
+    // Enter a second after the box opened.
+    terminal_.later.push_back({clock_.monotonicMs() + 1000, {false, U'\r'}});
+    EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.", "app.dll", MB_OKCANCEL), IDOK);
+}
+
+// A click made before a box opened is dropped with the keys: it reaches neither the box (its OK
+// lay under the click) nor, replayed, whatever the next report of the mouse is about.
+TEST_F(TerminalBackendTest, AClickMadeBeforeABoxReachesNeitherTheBoxNorLaterReports) {
+    // Where the box's OK will be: the same box, opened once before.
+    std::pair<int, int> ok{-1, -1};
+    terminal_.onRead = [&] {
+        ok = find(cells(), "OK");
+        terminal_.type(U"\r");
+    };
+    MessageBox(dialog_, "The modem does not answer.", "app.dll", MB_OKCANCEL);
+    ASSERT_GE(ok.first, 0);
+    const term::MouseEvent press{term::MouseEvent::Press, ok.first + 1, ok.second};
+    const term::MouseEvent release{term::MouseEvent::Release, ok.first + 1, ok.second};
+    terminal_.report({press, release});
+    // Esc a second after the box opened.
+    terminal_.later.push_back({clock_.monotonicMs() + 1000, {false, 0x1B}});
+    EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.", "app.dll", MB_OKCANCEL), IDCANCEL);
+    // The next report is of a click on the list's second row, and only that.
+    const term::CellRect list = placeOf(IDC_LIST).cells;
+    terminal_.report({{term::MouseEvent::Press, list.col + 1, list.row + 1},
+                      {term::MouseEvent::Release, list.col + 1, list.row + 1}});
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    EXPECT_EQ(SendMessage(GetDlgItem(dialog_, IDC_LIST), LB_GETCURSEL), 1);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog_, IDC_LIST));
+}
+
+// A press made before a box opened and released after it closed is no click: the box took the
+// mouse in between.
+TEST_F(TerminalBackendTest, APressBeforeABoxReleasedAfterItIsNoClick) {
+    CommandRecorder recorder;
+    ui::setWindowHandler(dialog_, &recorder);
+    const term::CellRect go = placeOf(IDC_GO).cells;
+    terminal_.press(go.col + 1, go.row);
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    terminal_.later.push_back({clock_.monotonicMs() + 1000, {false, U'\r'}});
+    EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.", "app.dll", MB_OK), IDOK);
+    terminal_.report({{term::MouseEvent::Release, go.col + 1, go.row}});
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    EXPECT_EQ(std::count(recorder.commands.begin(), recorder.commands.end(),
+                         MAKEWPARAM(IDC_GO, BN_CLICKED)),
+              0);
+    ui::setWindowHandler(dialog_, nullptr);
 }
 
 TEST_F(TerminalBackendTest, BusyMarkShowsWhileTheBusyCursorIsOn) {
