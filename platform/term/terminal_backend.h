@@ -67,9 +67,12 @@ public:
     void checkInputWhileBusy() override;
     // The rows of its cells in the terminal's layout.
     int listRows(HWND list, int byHeight) override;
+    // Until the next key or click the bottom border says that a paste was cut to the limit.
+    void pasteCut(std::size_t limit) override;
 
 private:
     Terminal& terminal_;
+    const Glyphs& glyphs_;
     CellBuffer buffer_;
     Scene scene_;
     ScenePainter painter_;
@@ -78,7 +81,8 @@ private:
     bool busy_ = false;                  // the busy cursor is on
     bool deviceWait_ = false;            // the program has waited on a device for a second or more
     bool waitingInput_ = false;          // in waitForInput: no busy mark on what waits for the user
-    bool markDrawn_ = false;             // the screen shows the busy mark
+    std::u32string noteDrawn_;           // the bottom border's note as the screen shows it
+    std::size_t pasteCutTo_ = 0;         // a paste was cut to this limit; 0: none since a key
     bool dropping_ = false;              // taking what was typed while the mark showed
     std::uint64_t lastInputWaitMs_ = 0;  // when the program last waited for input
     // The last press, while it may still become the first of a double click.
@@ -93,7 +97,9 @@ private:
     bool stale_ = true;                // the screen needs drawing whole
 
     bool busyMarkShown() const { return (busy_ || deviceWait_) && !waitingInput_; }
-    // Draws the busy mark's line when busyMarkShown() is not what the screen shows.
+    // What the bottom border says: the busy mark, else a paste cut short, else nothing.
+    std::u32string borderNote() const;
+    // Draws the busy mark's line when borderNote() is not what the screen shows.
     void updateBusyMark();
     // Draws the area that areaOf picks from the arranged windows, or the whole screen (see above).
     void draw(const std::function<CellRect(const std::vector<PlacedWindow>&)>& areaOf);
@@ -106,6 +112,8 @@ private:
     // Keys and clicks are dropped: the screen is too small, or shows (or showed, while they were
     // typed) the busy mark.
     bool actsOnNothing() const;
+    // The screen shows the busy mark.
+    bool markDrawn() const;
     // Decodes and posts one input read while waiting for the user.
     void take(const KeyInput& in);
     // Keys and clicks go nowhere while actsOnNothing(); a resize lays the screen out again,

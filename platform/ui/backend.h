@@ -41,6 +41,9 @@ public:
     // A box is about to ask the user: input typed before it showed, still unread, is dropped, so
     // that no key meant for what was there before answers it.
     virtual void discardTypeAhead() {}
+    // A paste into an edit was cut to the edit's limit of characters: the backend says so where
+    // the user looks.
+    virtual void pasteCut(std::size_t limit) { (void)limit; }
     // The rows a list box shows as drawn: byHeight (one row per 8 dialog units of its height)
     // unless the backend lays it out otherwise. Scrolling keeps the selection among them.
     virtual int listRows(HWND list, int byHeight) {

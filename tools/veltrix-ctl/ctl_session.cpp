@@ -119,7 +119,11 @@ int CtlSession::Fail(std::optional<FailureKind> kind) {
             line += f.text + "; the modem answered \"" + f.answer + "\"";
         }
     }
-    return report_.Fail(Failure(kind.value_or(KindOf(f)), line, "", f.command));
+    Failure failure(kind.value_or(KindOf(f)), line, "", f.command);
+    // The program whose lock refused the port.
+    if (failure.kind == FailureKind::PortInUse && f.command.empty())
+        failure.holder = plat::lastPortHolder();
+    return report_.Fail(std::move(failure));
 }
 
 int CtlSession::Refuse(Failure failure) { return report_.Fail(std::move(failure)); }

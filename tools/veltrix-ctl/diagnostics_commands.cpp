@@ -125,7 +125,7 @@ int RunDump(CommandRun& run) {
         result.Number("bytes", "Bytes", static_cast<std::int64_t>(text.size()))
             .DeviceText("text", "Text", text);
     } else {
-        const plat::ReplaceResult saved = plat::replaceFile(path, text);
+        const plat::ReplaceResult saved = SaveDiagnosticDump(path, text);
         if (saved.error != plat::ERROR_SUCCESS) {
             const unsigned id = saved.writeFailed ? IDS_LOG_WRITE : IDS_LOG_OPEN;
             return session.Refuse(Failure(

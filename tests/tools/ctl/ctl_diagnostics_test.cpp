@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -280,6 +281,19 @@ TEST_F(CtlFilesTest, DumpIsByteForByteThePanelsFileForTheSameDevice) {
     EXPECT_EQ(progress,
               "\rdump: 10%\rdump: 10%\rdump: 20%\rdump: 40%\rdump: 60%\rdump: 80%\rdump: "
               "90%\rdump: 100%\n");
+}
+
+// dump -o keeps the file's mode (it holds the numbers and SPIDs) and its hard links.
+TEST_F(CtlFilesTest, DumpKeepsTheFilesModeAndItsHardLinks) {
+    const std::filesystem::path file = dir / "LINKDIAG.TXT";
+    std::ofstream(file) << "the previous dump";
+    std::filesystem::permissions(file, std::filesystem::perms(0600));
+    std::filesystem::permissions(dir, std::filesystem::perms(0700));
+    std::filesystem::create_hard_link(file, dir / "support.txt");
+    const CtlResult r = Ctl({"dump", "-o", file.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0600));
+    EXPECT_EQ(vxtest::fileText(dir / "support.txt"), vxtest::fileText(file));
 }
 
 TEST_F(CtlFilesTest, DumpToStandardOutputIsTheFilesTextAndAFailedDumpWritesNothing) {

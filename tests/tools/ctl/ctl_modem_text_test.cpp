@@ -34,10 +34,11 @@ TEST_F(CtlTest, NoTextWithAControlCharacterOrASeparatorReachesTheModem) {
     const struct {
         Lines_ before;
         const char* name;
+        const char* field;  // in the failure record
     } places[] = {
-        {{"set", "--number1"}, "--number1"}, {{"set", "--spid1"}, "--spid1"},
-        {{"set", "--number2"}, "--number2"}, {{"set", "--spid2"}, "--spid2"},
-        {{"test-call"}, "the number"},
+        {{"set", "--number1"}, "--number1", "number1"}, {{"set", "--spid1"}, "--spid1", "spid1"},
+        {{"set", "--number2"}, "--number2", "number2"}, {{"set", "--spid2"}, "--spid2", "spid2"},
+        {{"test-call"}, "the number", "number"},
     };
     const sim::Profile stored = modem.device().storedProfile();
     for (const auto& place : places) {
@@ -50,6 +51,13 @@ TEST_F(CtlTest, NoTextWithAControlCharacterOrASeparatorReachesTheModem) {
             EXPECT_EQ(r.err, "veltrix-ctl: " + place.before.front() + ": " + place.name + " " +
                                  t.fault + "; try 'veltrix-ctl --help'\n");
             EXPECT_EQ(r.out, "");
+            // Clients (the web console, the collection) find the option by the record's field.
+            Lines_ json{"--json"};
+            json.insert(json.end(), args.begin(), args.end());
+            const CtlResult record = Ctl(json);
+            const nlohmann::ordered_json error = ParsedJson(record.out).at("error");
+            EXPECT_EQ(error.at("kind"), "usage");
+            EXPECT_EQ(error.at("field"), place.field);
         }
     }
     EXPECT_EQ(CommandsSent(), Lines_{});
