@@ -84,7 +84,7 @@ expect() {
 
 expect 'veltrix-panel -' --help --open --version -V -h
 expect 'veltrix-panel --o' --open
-expect 'veltrix-ctl ' clock debug dump modems set show status test-call
+expect 'veltrix-ctl ' clock debug dump modems set show status test-call types
 expect 'veltrix-ctl --json s' set show status
 expect 'veltrix-ctl --modem ' 'Back\\slash\ \"quoted\"' 'Lab\ \$\(touch\ pwned\)\ \*' 'Veltrix\ Server\ Modem'
 expect 'veltrix-ctl --modem V' 'Veltrix\ Server\ Modem'
@@ -100,6 +100,8 @@ expect 'veltrix-ctl --port COM' COM1 COM2 COM3 COM4
 expect "veltrix-ctl --port $work/li" "$work/link"
 expect 'veltrix-ctl --port=COM3' COM3
 expect 'veltrix-ctl set --switch-type N' NI1 NTI
+# The types are veltrix-ctl's own list.
+expect 'veltrix-ctl set --switch-type ' 1TR6 ATT Automatic DSS1 INS64 NI1 NTI VN3-VN4
 expect 'veltrix-ctl set --point-to-point ' off on
 expect 'veltrix-ctl set --number1 '
 expect 'veltrix-ctl clock -' --set

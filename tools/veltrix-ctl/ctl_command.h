@@ -62,5 +62,10 @@ int RunStatus(CommandRun& run);
 int RunTestCall(CommandRun& run);
 int RunDump(CommandRun& run);
 int RunDebug(CommandRun& run);
+int RunTypes(CommandRun& run);
+
+// The switch types, one record each: code, list item, short name, whether SPIDs and the Point to
+// Point box are in use on a multipoint line.
+std::vector<Record> SwitchTypeRecords();
 
 }  // namespace vxctl

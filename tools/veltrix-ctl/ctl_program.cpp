@@ -58,7 +58,7 @@ struct CommandEntry {
     bool onModem = true;  // false: the command talks to no modem (--modem and --port refused)
 };
 
-constexpr std::array<CommandEntry, 8> kCommands{{
+constexpr std::array<CommandEntry, 9> kCommands{{
     {"modems", RunModems, false},
     {"show", RunShow},
     {"set", RunSet},
@@ -67,6 +67,7 @@ constexpr std::array<CommandEntry, 8> kCommands{{
     {"test-call", RunTestCall},
     {"dump", RunDump},
     {"debug", RunDebug},
+    {"types", RunTypes, false},
 }};
 
 struct GlobalOptions {
@@ -228,6 +229,7 @@ std::string UsageText() {
            "  dump [-o FILE|-]          the diagnostic dump (LINKDIAG.TXT's layout), to FILE or\n"
            "                            standard output (the default)\n"
            "  debug                     the Debug Information records and flags with their bits\n"
+           "  types                     the switch types with their codes, as set takes them\n"
            "\n"
            "Options:\n"
            "      --modem MODEL  the installed modem of that model (default: the only one)\n"
