@@ -50,10 +50,12 @@ bool ShowModemClock(CMySheet& sheet) {
 }
 
 // The way out of an exception. When the program is to end, the modem gets its echo back in one
-// sending, its answer awaited briefly: no time is spent on a device that may be gone.
+// sending, its answer awaited briefly: no time is spent on a device that may be gone. After an
+// Apply stored the settings with the echo off, the echo is stored back on, as OK stores it.
 void EndSession() {
     if (ui::endRequested() != 0 && theLink) {
-        theLink->SendBeforeClosing("ATE1");
+        const bool stored = theSheet && theSheet->switypePage.StoredWithEchoOff();
+        theLink->SendBeforeClosing(stored ? "ATE1&W" : "ATE1");
     }
     CloseSession();
 }
