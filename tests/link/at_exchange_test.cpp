@@ -474,8 +474,9 @@ TEST_F(ExchangeTest, WhatWaitsAfterATimeOutIsDroppedBeforeTheNextSending) {
     EXPECT_EQ(reply, "\r\nRINGING\r\n\r\nOK\r\n");
 }
 
-// A display's reply must open with the row asked for; another row (a late answer to another
-// display, or its tail) fails the exchange with message 3 instead of showing wrong values.
+// A display whose first row opens with another address (a late answer to another display) fails
+// the exchange with message 3 instead of showing wrong values; a row that opens otherwise is
+// taken, the readers skip its first 8 characters.
 TEST_F(ExchangeTest, ADisplayAnsweredFromAnotherAddressFailsWithMessage3) {
     const struct {
         const char* command;
@@ -483,11 +484,17 @@ TEST_F(ExchangeTest, ADisplayAnsweredFromAnotherAddressFailsWithMessage3) {
         int want;
     } cases[] = {
         {"AT!DE00B0", "\r\nDE08: 33 34 \r\nOK\r\n", 0},
-        {"AT!DE00B0", "31 32 \r\nDE08: 33 34 \r\nOK\r\n", 0},
+        {"AT!DE00B0", "\r\nde08: 33 34 \r\nOK\r\n", 0},
         {"AT!9A00", "\r\nB300: 00 \r\nOK\r\n", 0},
-        {"AT!00E2", "\r\nOK\r\n", 0},
+        {"AT!DE00B0", "\r\n0000 DE00: 0B \r\nOK\r\n", 0},
         {"AT!00e2", "\r\n00E2: 28 00 00 04 \r\nOK\r\n", 1},
         {"AT!9A00", "\r\n9A00: 00 \r\nOK\r\n", 1},
+        {"AT!DE00B0", "\r\nDE00  0B 30 31 \r\nOK\r\n", 1},
+        {"AT!DE00B0", "\r\nde00: 0B 30 31 \r\nOK\r\n", 1},
+        {"AT!DE00B0", "\r\n  DE08: 0B \r\nOK\r\n", 1},
+        {"AT!DE00B0", "31 32 \r\nDE08: 33 34 \r\nOK\r\n", 1},
+        {"AT!DE00B0", "\r\nDE0\r\nOK\r\n", 1},
+        {"AT!00E2", "\r\nOK\r\n", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " answered " + c.answer);
@@ -508,6 +515,23 @@ TEST_F(ExchangeTest, ADisplayAnsweredFromAnotherAddressFailsWithMessage3) {
     modem.setRule(AnswerAlways({{2, "\r\nDE08: 33 34 \r\nOK\r\n"}}));
     std::string reply;
     EXPECT_EQ(SendAtCommand("AT!DE00B0", "OK", reply, 0, false), 1);
+}
+
+// A display answered from another address was answered late: its own answer, which comes after
+// the refusal, is dropped before the next sending, never taken as the next display's reply.
+TEST_F(ExchangeTest, WhatComesAfterADisplayFromAnotherAddressIsALateAnswer) {
+    modem.setRule([](const std::string& line, std::uint32_t) {
+        if (line == "AT!DE00B0") {
+            return std::vector<Chunk>{{2, "\r\nDE08: 33 34 \r\nOK\r\n"}, {300, kLine1Record}};
+        }
+        return std::vector<Chunk>{{2, kLine2Record}};
+    });
+    expectMessageBoxes(1);
+    std::string reply;
+    EXPECT_EQ(SendAtCommand("AT!DE00B0", "OK", reply, 2, false), 0);
+    clock.advanceTo(clock.monotonicMs() + 1000);
+    EXPECT_EQ(SendAtCommand("AT!DE00B1", "OK", reply, 2, false), 1);
+    EXPECT_EQ(reply, kLine2Record);
 }
 
 TEST_F(ExchangeTest, ExchangeAfterTheSessionEndedFailsWithDeviceError) {
