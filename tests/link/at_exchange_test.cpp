@@ -474,6 +474,55 @@ TEST_F(ExchangeTest, WhatWaitsAfterATimeOutIsDroppedBeforeTheNextSending) {
     EXPECT_EQ(reply, "\r\nRINGING\r\n\r\nOK\r\n");
 }
 
+// A command sent again after a time-out: a line end the reply before it still lacked is
+// forgotten with the time-out (the answer of the sending again keeps its leading CR LF), and the
+// answer is taken once the line has been quiet for 250 ms, not at the attempt's deadline.
+TEST_F(ExchangeTest,
+       ACommandSentAgainForgetsTheDueLineEndAndEndsAQuietQuarterSecondAfterItsAnswer) {
+    modem.setRule([](const std::string& line, std::uint32_t speed) {
+        if (line == "ATX") return std::vector<Chunk>{{2, "\r\nOK"}};
+        return speed == 57600 ? std::vector<Chunk>{{2, "\r\n4\r\n\r\nOK\r\n"}}
+                              : std::vector<Chunk>{};
+    });
+    std::string reply;
+    ASSERT_EQ(SendAtCommand("ATX", "OK", reply, 0, false), 1);
+    ASSERT_EQ(theLink->lineEndDue, "\r\n");
+    EXPECT_EQ(SendAtCommand("AT+ISW?", "OK", reply, 0, false), 1);
+    EXPECT_EQ(reply, "\r\n4\r\n\r\nOK\r\n");
+    ASSERT_EQ(modem.heard().size(), 3u);
+    EXPECT_EQ(clock.monotonicMs(), modem.heard()[2].atMs + 2 + 250);
+}
+
+// Of the answers to a command sent again, the last whole one is kept: an "OK" inside a word is
+// no result line.
+TEST_F(ExchangeTest, AnOkInsideAWordIsNoResultLineOfAnAnswerToACommandSentAgain) {
+    const std::string answer = "\r\nBOOK 1 TOKEN\r\n\r\nOK\r\n";
+    int sendings = 0;
+    modem.setRule([&](const std::string&, std::uint32_t) {
+        return ++sendings == 1 ? std::vector<Chunk>{{8000, answer}}
+                               : std::vector<Chunk>{{2010, answer}};
+    });
+    std::string reply;
+    EXPECT_EQ(SendAtCommand("ATI3", "OK", reply, 0, false), 1);
+    EXPECT_EQ(reply, answer);
+}
+
+// A late answer longer than the receive area is dropped whole before the next sending.
+TEST_F(ExchangeTest, ALateAnswerLongerThanTheReceiveAreaIsDroppedWhole) {
+    const std::string late = std::string(LINK_BUFFER_SIZE + 1000, 'x') + kLine1Record;
+    int sendings = 0;
+    modem.setRule([&](const std::string& line, std::uint32_t) {
+        if (line == "AT!DE00B1") return std::vector<Chunk>{{2, kLine2Record}};
+        return ++sendings == 1 ? std::vector<Chunk>{{9000, late}}
+                               : std::vector<Chunk>{{2, kLine1Record}};
+    });
+    std::string reply;
+    EXPECT_EQ(SendAtCommand("AT!DE00B0", "OK", reply, 2, false), 1);
+    clock.advanceTo(clock.monotonicMs() + 5000);
+    EXPECT_EQ(SendAtCommand("AT!DE00B1", "OK", reply, 2, false), 1);
+    EXPECT_EQ(reply, kLine2Record);
+}
+
 // A display whose first row opens with another address (a late answer to another display) fails
 // the exchange with message 3 instead of showing wrong values; a row that opens otherwise is
 // taken, the readers skip its first 8 characters.
