@@ -84,7 +84,7 @@ expect() {
 
 expect 'veltrix-panel -' --help --open --version -V -h
 expect 'veltrix-panel --o' --open
-expect 'veltrix-ctl ' clock debug dump modems set show status test-call types
+expect 'veltrix-ctl ' clock debug dump metrics modems set show status test-call types
 expect 'veltrix-ctl --json s' set show status
 expect 'veltrix-ctl --modem ' 'Back\\slash\ \"quoted\"' 'Lab\ \$\(touch\ pwned\)\ \*' 'Veltrix\ Server\ Modem'
 expect 'veltrix-ctl --modem V' 'Veltrix\ Server\ Modem'

@@ -54,10 +54,11 @@ void CtlSession::Received(std::uint32_t code, std::string_view text) {
     failure_ = std::move(failure);
 }
 
-int CtlSession::Open(const std::string& port) {
+int CtlSession::Open(const std::string& port, std::uint8_t replyTimeout) {
     port_ = port;
     ModemLink& link = CreateLink();
     PrepareSessionLink(link);
+    link.replyTimeout = replyTimeout;
     const plat::Error error = link.OpenPort(port);
     if (link.IsOpen()) {
         auto recorder = std::make_unique<AnswerRecorder>(std::move(link.portHandle));
