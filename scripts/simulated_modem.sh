@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # simulated_modem.sh: sourced by scripts/run.sh and the end-to-end test of the panel.
 #
 # start_simulated_modem BINDIR WORKDIR [VELTRIX-SIM-OPTION...]: veltrix-sim from BINDIR on a

@@ -22,7 +22,10 @@ constexpr std::uint64_t kDoubleClickMs = 500;
 }  // namespace
 
 TerminalBackend::TerminalBackend(Terminal& terminal, const Glyphs& glyphs)
-    : terminal_(terminal), buffer_(terminal.cols(), terminal.rows()), painter_(buffer_, glyphs) {}
+    : terminal_(terminal),
+      glyphs_(glyphs),
+      buffer_(terminal.cols(), terminal.rows()),
+      painter_(buffer_, glyphs) {}
 
 void TerminalBackend::draw(
     const std::function<CellRect(const std::vector<PlacedWindow>&)>& areaOf) {
@@ -34,12 +37,13 @@ void TerminalBackend::draw(
     std::vector<PlacedWindow> windows = scene_.arrange(buffer_.cols(), buffer_.rows());
     const CellRect screen{0, 0, buffer_.cols(), buffer_.rows()};
     const CellRect area = stale_ || windows != drawn_ ? screen : areaOf(windows);
-    cursor_ = painter_.paint(windows, busyMarkShown(), area);
+    const std::u32string note = borderNote();
+    cursor_ = painter_.paint(windows, note, area);
     const CellRect markLine = busyMarkLine(windows, buffer_.cols(), buffer_.rows());
-    if (intersect(area, markLine) == markLine) markDrawn_ = busyMarkShown();
+    if (intersect(area, markLine) == markLine) noteDrawn_ = note;
     drawn_ = std::move(windows);
     stale_ = false;
-    terminal_.flush(buffer_, cursor_.col, cursor_.row);
+    terminal_.flush(buffer_, cursor_.col, cursor_.row, cursor_.shown);
 }
 
 void TerminalBackend::redraw() {
@@ -79,8 +83,15 @@ void TerminalBackend::busyCursorChanged(bool shown) {
     updateBusyMark();
 }
 
+std::u32string TerminalBackend::borderNote() const {
+    if (busyMarkShown()) return busyMark(glyphs_);
+    return pasteCutTo_ != 0 ? pasteCutNote(pasteCutTo_) : std::u32string();
+}
+
+void TerminalBackend::pasteCut(std::size_t limit) { pasteCutTo_ = limit; }
+
 void TerminalBackend::updateBusyMark() {
-    if (busyMarkShown() == markDrawn_) return;
+    if (borderNote() == noteDrawn_) return;
     draw([&](const std::vector<PlacedWindow>& windows) {
         return busyMarkLine(windows, buffer_.cols(), buffer_.rows());
     });
@@ -109,7 +120,7 @@ void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
     // What came in one burst (a key's sequence, Alt+key as Esc and the key, a paste) is taken
     // together; an Esc that ends it waits a moment for the key it may prefix.
     for (;;) {
-        for (const KeyAction& a : decoder_.feed(in)) post(a);
+        take(in);
         if (terminal_.read(in, 0)) continue;
         if (!decoder_.pending()) break;
         if (readBefore(in, plat::clock().monotonicMs() + kEscapeWaitMs)) continue;
@@ -139,11 +150,11 @@ void TerminalBackend::discardTypeAhead() {
     KeyInput in;
     while (terminal_.read(in, 0))
         for (const KeyAction& a : decoder_.feed(in)) {
-            int col = 0, row = 0;
             if (a.kind == KeyAction::Resize) redraw();
-            if (a.kind == KeyAction::Mouse) terminal_.mouse(col, row);  // the click goes too
+            if (a.kind == KeyAction::Mouse) terminal_.mouse();  // the click goes too
         }
     decoder_.escapeTimedOut();  // an Esc left pending was typed before the box too
+    held_ = nullptr;            // and the press whose release is still to come
 }
 
 int TerminalBackend::listRows(HWND list, int byHeight) {
@@ -177,7 +188,52 @@ bool TerminalBackend::readBefore(KeyInput& in, std::uint64_t dueMs) {
     }
 }
 
+bool TerminalBackend::tooSmall() const {
+    return std::any_of(drawn_.begin(), drawn_.end(), [](const PlacedWindow& w) { return !w.fits; });
+}
+
+void TerminalBackend::take(const KeyInput& in) {
+    // Esc would act on what is not shown: Ctrl+C asks the program to end instead.
+    if (!in.isKeyCode && in.code == kCtrlC && tooSmall()) {
+        ui::requestEnd(SIGINT);
+        return;
+    }
+    for (const KeyAction& a : decoder_.feed(in)) post(a);
+}
+
+void TerminalBackend::repaintAll() {
+    terminal_.invalidate(buffer_);
+    redraw();
+}
+
+void TerminalBackend::suspend() {
+    terminal_.suspend();
+    lastClick_ = {};
+    // Whatever was written meanwhile (a shell, its programs) is drawn over.
+    repaintAll();
+}
+
 void TerminalBackend::post(const KeyAction& action) {
+    switch (action.kind) {
+        case KeyAction::Resize:
+            redraw();
+            return;
+        case KeyAction::Repaint:
+            repaintAll();
+            return;
+        case KeyAction::Suspend:
+            suspend();
+            return;
+        default:
+            break;
+    }
+    if (tooSmall()) {
+        // What a key or a click would act on is not on the screen: it acts on nothing.
+        if (action.kind == KeyAction::Mouse) terminal_.mouse();  // the click goes too
+        return;
+    }
+    // The note of a paste cut short stays until the user does something else.
+    if (action.kind != KeyAction::Pasted) pasteCutTo_ = 0;
     switch (action.kind) {
         case KeyAction::Key:
             ui::postKey(action.virtualKey, action.modifiers);
@@ -194,31 +250,45 @@ void TerminalBackend::post(const KeyAction& action) {
             else
                 ui::postAltChar(static_cast<char>(action.ch));
             break;
-        case KeyAction::Resize:
-            redraw();
-            break;
         case KeyAction::Mouse:
-            click();
+            mouse();
+            break;
+        default:
             break;
     }
 }
 
-void TerminalBackend::click() {
-    int col = 0, row = 0;
-    if (!terminal_.mouse(col, row)) return;
+void TerminalBackend::mouse() {
+    for (const MouseEvent& e : terminal_.mouse()) {
+        const Hit hit =
+            hitTest(scene_.arrange(buffer_.cols(), buffer_.rows()), e.col, e.row, buffer_.rows());
+        switch (e.kind) {
+            case MouseEvent::Press:
+                press(e, hit);
+                break;
+            case MouseEvent::Release:
+                // The control pressed hears of it wherever it was: a button acts only over itself.
+                if (held_)
+                    ui::postRelease(held_, hit.hwnd == held_ ? hit.item : RELEASED_ELSEWHERE);
+                held_ = nullptr;
+                break;
+            case MouseEvent::WheelUp:
+            case MouseEvent::WheelDown:
+                if (hit.hwnd)
+                    ui::postWheel(hit.hwnd, hit.item, e.kind == MouseEvent::WheelUp ? 1 : -1);
+                break;
+        }
+    }
+}
+
+void TerminalBackend::press(const MouseEvent& e, const Hit& hit) {
     const std::uint64_t now = plat::clock().monotonicMs();
     // A second press on the same cell soon after the first makes a double click; a third starts
-    // again. The first is a click at once.
-    const bool second = lastClick_.pending && lastClick_.col == col && lastClick_.row == row &&
+    // again. Each press is acted on at once; a release that never comes holds nothing up.
+    const bool second = lastClick_.pending && lastClick_.col == e.col && lastClick_.row == e.row &&
                         now - lastClick_.atMs <= kDoubleClickMs;
-    lastClick_ = {!second, col, row, now};
-    const Hit hit =
-        hitTest(scene_.arrange(buffer_.cols(), buffer_.rows()), col, row, buffer_.rows());
-    if (!hit.hwnd) return;
-    if (second)
-        ui::postSecondClick(hit.hwnd, hit.item);
-    else
-        ui::postClick(hit.hwnd, hit.item);
+    lastClick_ = {!second, e.col, e.row, now};
+    held_ = hit.hwnd && ui::postPress(hit.hwnd, hit.item, second) ? hit.hwnd : nullptr;
 }
 
 }  // namespace term

@@ -9,16 +9,20 @@
 // arrangement changed (a new layout); waitForInput() draws only then, so a screen that nothing
 // changed costs nothing to look at. Drawing only reads the windows. waitForInput() then reads the
 // terminal until the deadline and posts what came: keys and characters (an Esc alone once a
-// short pause has passed on the process's clock), mnemonics, clicks hit-tested onto controls (a
-// click at once; a second press on the same cell within half a second makes it a double click;
-// pasted text as text). An Esc left over from a busy time waits only its pause. The bottom border
+// short pause has passed on the process's clock), mnemonics, presses, releases and wheel turns
+// hit-tested onto controls (a press at once, its release to the control pressed, over it or not;
+// a second press on the same cell within half a second makes a double click), pasted text as
+// text. Ctrl+L draws the whole screen again; Ctrl+Z gives the terminal back and stops the program
+// until it is continued, then draws it whole (timers go on from there). An Esc left over from a
+// busy time waits only its pause. The bottom border
 // of the window in front carries the busy mark once the program has waited a second on a device
 // or while the busy cursor is on, never while the program waits for input (a box over the work);
 // else a sheet's key hint.
 // Every wait is a read of the terminal with a time-out; under a virtual clock a wait that sees no
 // input advances the clock to its end, so a timer or the Esc's pause comes due instead of the
 // loop asking for ever. A change of the terminal's size lays everything out again; a terminal
-// too small for a window says so instead of drawing it.
+// too small for a window says so instead of drawing it, and while it does, keys and clicks act
+// on nothing (Ctrl+C asks the program to end).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "platform/term/cell_buffer.h"
+#include "platform/term/hit_test.h"
 #include "platform/term/key_decoder.h"
 #include "platform/term/scene.h"
 #include "platform/term/scene_painter.h"
@@ -60,9 +65,12 @@ public:
     void checkInputWhileBusy() override;
     // The rows of its cells in the terminal's layout.
     int listRows(HWND list, int byHeight) override;
+    // Until the next key or click the bottom border says that a paste was cut to the limit.
+    void pasteCut(std::size_t limit) override;
 
 private:
     Terminal& terminal_;
+    const Glyphs& glyphs_;
     CellBuffer buffer_;
     Scene scene_;
     ScenePainter painter_;
@@ -71,7 +79,8 @@ private:
     bool busy_ = false;                  // the busy cursor is on
     bool deviceWait_ = false;            // the program has waited on a device for a second or more
     bool waitingInput_ = false;          // in waitForInput: no busy mark on what waits for the user
-    bool markDrawn_ = false;             // the screen shows the busy mark
+    std::u32string noteDrawn_;           // the bottom border's note as the screen shows it
+    std::size_t pasteCutTo_ = 0;         // a paste was cut to this limit; 0: none since a key
     std::uint64_t lastInputWaitMs_ = 0;  // when the program last waited for input
     // The last press, while it may still become the first of a double click.
     struct LastClick {
@@ -79,11 +88,15 @@ private:
         int col = 0, row = 0;
         std::uint64_t atMs = 0;
     } lastClick_;
+    HWND held_ = nullptr;  // the control pressed, until the release
+
     std::vector<PlacedWindow> drawn_;  // as last drawn
     bool stale_ = true;                // the screen needs drawing whole
 
     bool busyMarkShown() const { return (busy_ || deviceWait_) && !waitingInput_; }
-    // Draws the busy mark's line when busyMarkShown() is not what the screen shows.
+    // What the bottom border says: the busy mark, else a paste cut short, else nothing.
+    std::u32string borderNote() const;
+    // Draws the busy mark's line when borderNote() is not what the screen shows.
     void updateBusyMark();
     // Draws the area that areaOf picks from the arranged windows, or the whole screen (see above).
     void draw(const std::function<CellRect(const std::vector<PlacedWindow>&)>& areaOf);
@@ -91,8 +104,19 @@ private:
     // Reads one input that comes before dueMs (plat::clock(); UINT64_MAX: no limit). False when
     // none came; the clock has then reached dueMs (a virtual clock is advanced to it).
     bool readBefore(KeyInput& in, std::uint64_t dueMs);
+    // A window is not drawn for want of room.
+    bool tooSmall() const;
+    // Decodes and posts one input read while waiting for the user.
+    void take(const KeyInput& in);
+    // Keys and clicks go nowhere while tooSmall(); a resize lays the screen out again, Ctrl+L
+    // draws it whole, Ctrl+Z suspends the program.
     void post(const KeyAction& action);
-    void click();
+    // Draws the whole screen on a terminal that shows nothing of it.
+    void repaintAll();
+    void suspend();
+    // The mouse events a KEY_MOUSE announced, hit-tested and posted.
+    void mouse();
+    void press(const MouseEvent& e, const Hit& hit);
 };
 
 }  // namespace term

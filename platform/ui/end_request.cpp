@@ -7,6 +7,7 @@ namespace ui {
 namespace {
 
 volatile std::sig_atomic_t requested = 0;
+int deferrals = 0;
 
 }  // namespace
 
@@ -21,5 +22,15 @@ void throwIfEndRequested() {
 }
 
 void clearEndRequest() noexcept { requested = 0; }
+
+EndDeferral::EndDeferral() noexcept { ++deferrals; }
+
+EndDeferral::~EndDeferral() { --deferrals; }
+
+bool endDue() noexcept { return requested != 0 && deferrals == 0; }
+
+void throwIfEndDue() {
+    if (endDue()) throw EndRequested{requested};
+}
 
 }  // namespace ui

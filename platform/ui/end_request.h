@@ -19,4 +19,20 @@ void throwIfEndRequested();
 // Forgets the request (for a program that goes on after handling it).
 void clearEndRequest() noexcept;
 
+// While one lives, the modem's waits take no request: a write of the modem's stored profile
+// that stopped halfway would leave it changed but not stored, or stored with the echo off. The
+// request stays, and the first wait after the last deferral throws it. A second signal still
+// ends the program at once (end_signals.h). Message boxes and the other waits for the user are
+// not deferred.
+class EndDeferral {
+public:
+    EndDeferral() noexcept;
+    ~EndDeferral();
+    EndDeferral(const EndDeferral&) = delete;
+    EndDeferral& operator=(const EndDeferral&) = delete;
+};
+// Whether a request is there and no deferral lives; throwIfEndDue throws it then.
+bool endDue() noexcept;
+void throwIfEndDue();
+
 }  // namespace ui

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # ansible_environment.sh: sourced by the tests that run Ansible.
 #
 # use_ansible WORK COLLECTIONS: Ansible sees only the collections below COLLECTIONS and keeps its

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # ansible_fixture.sh: sourced by the tests of the Ansible collection veltrix.isdn.
 #
 # open_site CMAKE BUILDDIR: a scratch folder ($work) with the build installed in it as a package
@@ -81,7 +82,7 @@ readonly READ_COMMAND='^(ATE0Q0V1|ATE1|AT\+ISW\?|AT\+I[HNDM]\?|AT&V|AT![0-9A-F]{
 expect_only_reads() {
     local writes
     writes=$(commands_since_mark "$1" | grep -avE "$READ_COMMAND")
-    [[ -z $writes ]] || fail "$2: the modem of $1 got more than reads: $(echo $writes)"
+    [[ -z $writes ]] || fail "$2: the modem of $1 got more than reads: ${writes//$'\n'/ }"
 }
 
 fail() {

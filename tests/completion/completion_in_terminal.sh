@@ -13,6 +13,7 @@ trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 export VELTRIX_REGISTRY=$work/system.reg
 "$bin/veltrix-modem" add --model "Veltrix Server Modem" --port COM1 >/dev/null 2>&1
+# shellcheck disable=SC2016 # a model's name that must never be run
 "$bin/veltrix-modem" add --model 'Lab $(touch pwned) *' --port COM2 >/dev/null 2>&1
 cat >"$work/bashrc" <<EOF
 source $loader

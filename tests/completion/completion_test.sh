@@ -11,13 +11,16 @@ bin=$(cd "$1" && pwd)
 file=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 loader=/usr/share/bash-completion/bash_completion
 [[ -r $loader ]] || { echo "FAIL: no $loader (Debian package bash-completion, installed by scripts/deps.sh)"; exit 1; }
+# shellcheck source=/dev/null # both are given at run time
 source "$loader"
+# shellcheck source=/dev/null
 source "$file"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vx-completion.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 export PATH=$bin:$PATH VELTRIX_REGISTRY=$work/system.reg
+# shellcheck disable=SC2016 # a model's name that must never be run
 models=("Veltrix Server Modem" 'Lab $(touch pwned) *' 'Back\slash "quoted"')
 veltrix-modem add --model "${models[0]}" --port COM1 >/dev/null 2>&1
 veltrix-modem add --model "${models[1]}" --port "$work/link" >/dev/null 2>&1
@@ -81,10 +84,11 @@ expect() {
 
 expect 'veltrix-panel -' --help --open --version -V -h
 expect 'veltrix-panel --o' --open
-expect 'veltrix-ctl ' clock debug dump modems set show status test-call
+expect 'veltrix-ctl ' clock debug dump modems set show status test-call types
 expect 'veltrix-ctl --json s' set show status
 expect 'veltrix-ctl --modem ' 'Back\\slash\ \"quoted\"' 'Lab\ \$\(touch\ pwned\)\ \*' 'Veltrix\ Server\ Modem'
 expect 'veltrix-ctl --modem V' 'Veltrix\ Server\ Modem'
+# shellcheck disable=SC2016 # a model's name that must never be run
 expect 'veltrix-ctl --modem "La' 'Lab $(touch pwned) *'
 expect "veltrix-ctl --modem 'Ba" 'Back\slash "quoted"'
 expect 'veltrix-ctl --modem Back\\s' 'Back\\slash\ \"quoted\"'
@@ -96,6 +100,8 @@ expect 'veltrix-ctl --port COM' COM1 COM2 COM3 COM4
 expect "veltrix-ctl --port $work/li" "$work/link"
 expect 'veltrix-ctl --port=COM3' COM3
 expect 'veltrix-ctl set --switch-type N' NI1 NTI
+# The types are veltrix-ctl's own list.
+expect 'veltrix-ctl set --switch-type ' 1TR6 ATT Automatic DSS1 INS64 NI1 NTI VN3-VN4
 expect 'veltrix-ctl set --point-to-point ' off on
 expect 'veltrix-ctl set --number1 '
 expect 'veltrix-ctl clock -' --set
@@ -110,6 +116,7 @@ expect 'veltrix-sim --speed ' 115200 19200 57600
 expect 'veltrix-sim --fault nu' nul-inside nul=
 expect 'veltrix-sim --link d' dumpfile
 # Read back by the shell, each model offered without a quote is the model's name to the letter.
+read_back=()
 while IFS= read -r offer; do
     eval "read_back=($offer)"
     printf '%s\n' "${models[@]}" | grep -qxF -- "${read_back[0]}" && ((${#read_back[@]} == 1)) ||

@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "config/isdn_settings_reply.h"
+#include "platform/ui/end_request.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/messages.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
 #include "tests/config/page_fixture.h"
+#include "tests/support/end_when_received.h"
+#include "tests/support/reported_switch_codes.h"
 
 namespace pagetest {
 namespace {
@@ -313,6 +318,112 @@ TEST_F(SwitypeTest, ApplyWritesAndLeavesThePageNotModifiedThenOkWritesTheWholeRe
     Lines twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(linesSent(), twice);
+}
+
+// A signal at any command of Apply's write-back: the write goes on to its end, and only then
+// does the program end.
+struct EndDuringWriteCase {
+    const char* command;
+    int signal;
+};
+
+void PrintTo(const EndDuringWriteCase& c, std::ostream* os) {
+    *os << c.command << " " << strsignal(c.signal);
+}
+
+class SwitypeEndDuringWriteTest : public PageTest,
+                                  public ::testing::WithParamInterface<EndDuringWriteCase> {};
+
+TEST_P(SwitypeEndDuringWriteTest, TheWriteBackIsFinishedBeforeTheProgramEnds) {
+    switype.settings = Ni1Settings();
+    onSheet([](ui::DialogView& v) { v.type(IDC_SPID2, "9"); });
+    onSheet([this](ui::DialogView& v) {
+        vxtest::EndWhenReceived(clock, modem, GetParam().command, GetParam().signal);
+        v.click(ui::ID_APPLY_NOW);
+    });
+    modem.faults().replyDelayMs = 20;
+    EXPECT_THROW(runSheet(), ui::EndRequested);
+    EXPECT_EQ(ui::endRequested(), GetParam().signal);
+    ui::clearEndRequest();
+
+    EXPECT_EQ(linesSent(), (Lines{"AT+ISW=4", "AT&Z4=5551234", "AT&Z5=0155512340", "AT&Z6=5551235",
+                                  "AT&Z7=01555123509", "AT&W", "AT+IZ=0"}));
+    EXPECT_EQ(modem.device().storedProfile().numbers[3], "01555123509");
+    // The line reset's answer came before the end: the modem is back in command mode.
+    EXPECT_TRUE(modem.transcript().all(sim::Direction::sent).ends_with("OK\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, SwitypeEndDuringWriteTest,
+                         ::testing::Values(EndDuringWriteCase{"AT+ISW=4", SIGINT},
+                                           EndDuringWriteCase{"AT&Z4=5551234", SIGTERM},
+                                           EndDuringWriteCase{"AT&Z5=0155512340", SIGHUP},
+                                           EndDuringWriteCase{"AT&Z6=5551235", SIGINT},
+                                           EndDuringWriteCase{"AT&Z7=01555123509", SIGTERM},
+                                           EndDuringWriteCase{"AT&W", SIGHUP},
+                                           EndDuringWriteCase{"AT+IZ=0", SIGINT}),
+                         [](const ::testing::TestParamInfo<EndDuringWriteCase>& p) {
+                             return "Command" + std::to_string(p.index);
+                         });
+
+// A typed or pasted ';' or a character beyond ASCII in any field: Apply is refused with the
+// field named, the focus goes to it, and nothing reaches the modem. (The edits take no control
+// characters at all.)
+TEST_F(SwitypeTest, ATextTheModemWouldReadAsCommandsIsRefusedInEveryField) {
+    const struct {
+        int id;
+        const char* name;
+    } fields[] = {
+        {IDC_NUMBER1, "#1"}, {IDC_SPID1, "SPID1"}, {IDC_NUMBER2, "#2"}, {IDC_SPID2, "SPID2"}};
+    const struct {
+        const char* text;
+        const char* fault;
+    } texts[] = {{"555;&F&W", "takes no ';': the modem reads what follows it as a command"},
+                 {"555\xc3\xa9", "takes ASCII characters only"}};
+    int runs = 0;
+    for (const auto& field : fields) {
+        for (const auto& t : texts) {
+            SCOPED_TRACE(std::string(field.name) + " " + t.text);
+            switype.settings = Ni1Settings();
+            onSheet([&](ui::DialogView& v) {
+                v.clearText(field.id);
+                v.type(field.id, t.text);
+            });
+            onSheet([](ui::DialogView& v) { v.click(ui::ID_APPLY_NOW); });
+            expectMessageBoxes(1);
+            ++runs;
+            onSheet([&](ui::DialogView& v) {
+                EXPECT_EQ(GetDlgCtrlID(GetFocus()), field.id);
+                EXPECT_TRUE(v.applyEnabled());
+                v.click(IDCANCEL);
+            });
+            EXPECT_EQ(runSheet(), IDCANCEL);
+            ASSERT_EQ(boxes.size(), static_cast<std::size_t>(runs));
+            EXPECT_EQ(boxes.back().text, std::string(field.name) + " " + t.fault + ".");
+        }
+    }
+    EXPECT_EQ(linesSent(), Lines{});
+}
+
+// The SPIDs the page shows for every reported code, the codes beyond the list's included;
+// veltrix-ctl show lists the same (tests/tools/ctl: ShowListsTheSpidsWhereThePanelShowsThem).
+TEST_F(SwitypeTest, ShowsTheSpidsOfEveryReportedCodeAsVeltrixCtlListsThem) {
+    for (const vxtest::ReportedSwitchCode& c : vxtest::REPORTED_SWITCH_CODES) {
+        SCOPED_TRACE(c.code);
+        SetIsdnSettings(switype.settings, {c.code, kNumber1, kSpid1, kNumber2, kSpid2});
+        onSheet([&c](ui::DialogView& v) {
+            EXPECT_EQ(v.visible(IDC_SPID1), c.spidsShown);
+            EXPECT_EQ(v.visible(IDC_SPID2), c.spidsShown);
+            EXPECT_EQ(v.visible(IDC_SPID1_BLANK), !c.spidsShown);
+            if (c.spidsShown) {
+                EXPECT_EQ(v.text(IDC_SPID1), kSpid1);
+                EXPECT_EQ(v.text(IDC_SPID2), kSpid2);
+            }
+            v.click(IDCANCEL);
+        });
+        EXPECT_EQ(runSheet(), IDCANCEL);
+        // What a later write would send.
+        EXPECT_EQ(switype.settings.spid1, c.spidsShown ? kSpid1 : "");
+    }
 }
 
 TEST_F(SwitypeTest, EditsRefuseTheSeventeenthCharacter) {

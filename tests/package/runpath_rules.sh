@@ -11,6 +11,7 @@ while IFS= read -r -d '' file; do
     while IFS= read -r path; do
         IFS=: read -ra entries <<<"$path"
         for entry in "${entries[@]}"; do
+            # shellcheck disable=SC2016 # $ORIGIN is the loader's, not the shell's
             if [[ $entry != '$ORIGIN' && $entry != '$ORIGIN/'* ]]; then
                 echo "FAIL: $file searches $entry for libraries" >&2
                 bad=1

@@ -13,6 +13,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/vxsim-chat.XXXXXX")
 link=$work/ttyVX0
 pid=
 supervised=
+# shellcheck disable=SC2317 # the EXIT trap runs it, with the pids set below
 cleanup() {
     for p in $pid $supervised; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
     rm -rf "$work"
@@ -35,6 +36,7 @@ stop() {
     pid=
 }
 # chat with its standard input and output on the link, bounded by its own time-out and ours.
+# shellcheck disable=SC2094 # chat talks to the modem on one terminal, both ways
 talk() { timeout 15 "$chat" -t 2 "$@" <"$link" >"$link"; }
 
 # The command line: one line of version, a wrong argument answered in one line on stderr with

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # help_options.sh: sourced by the tests that hold a program's --help against its manual page and
 # its shell completion.
 #

@@ -11,13 +11,12 @@
 #include "platform/ui/end_request.h"
 #include "platform/ui/end_signals.h"
 #include "tools/veltrix-ctl/exit_status.h"
+#include "tools/veltrix-ctl/failure_record.h"
 #include "tools/veltrix-ctl/option_reader.h"
 
 namespace vxctl {
 
 namespace {
-
-constexpr const char* kTryHelp = "; try 'veltrix-ctl --help'";
 
 // The options that name the modem and the output's form, before the command or after it; codes
 // above every command's own.
@@ -59,7 +58,7 @@ struct CommandEntry {
     bool onModem = true;  // false: the command talks to no modem (--modem and --port refused)
 };
 
-constexpr std::array<CommandEntry, 8> kCommands{{
+constexpr std::array<CommandEntry, 9> kCommands{{
     {"modems", RunModems, false},
     {"show", RunShow},
     {"set", RunSet},
@@ -68,6 +67,7 @@ constexpr std::array<CommandEntry, 8> kCommands{{
     {"test-call", RunTestCall},
     {"dump", RunDump},
     {"debug", RunDebug},
+    {"types", RunTypes, false},
 }};
 
 struct GlobalOptions {
@@ -84,9 +84,8 @@ void CommandRun::Print(const Record& record) const {
     env.out << (json ? record.Json() + "\n" : record.Text()) << std::flush;
 }
 
-int CommandRun::Usage(const std::string& message) const {
-    env.err << plat::terminalSafe("veltrix-ctl: " + name + ": " + message) << kTryHelp << "\n";
-    return EXIT_USAGE;
+int CommandRun::Usage(const std::string& message, const std::string& field) const {
+    return failures.Fail(Failure(FailureKind::Usage, message, field));
 }
 
 int CommandRun::ReadArguments(const char* shortOptions, const option* longOptions,
@@ -98,20 +97,17 @@ int CommandRun::ReadArguments(const char* shortOptions, const option* longOption
         return onOption(code, value);
     };
     std::vector<std::string> words;
-    const std::string error = ReadOptions(args, shortOptions, options.data(), onAny, words);
-    if (!error.empty()) return Usage(error);
+    const OptionComplaint complaint = ReadOptions(args, shortOptions, options.data(), onAny, words);
+    if (!complaint.message.empty()) return Usage(complaint.message, complaint.option);
     if (operands == nullptr && !words.empty())
         return Usage("unexpected argument '" + words.front() + "'");
     if (!onModem) {
-        if (!modem.empty() || !port.empty()) return Usage("takes no --modem or --port");
+        if (!modem.empty() || !port.empty())
+            return Usage("takes no --modem or --port", modem.empty() ? "port" : "modem");
     } else {
         if (!modem.empty() && !port.empty()) return Usage("give --modem or --port, not both");
-        std::string targetError;
-        if (const int status = FindModemPort(modem, port, target, targetError);
-            status != EXIT_DONE) {
-            env.err << plat::terminalSafe("veltrix-ctl: " + name + ": " + targetError) << "\n";
-            return status;
-        }
+        if (std::optional<Failure> failure = FindModemPort(modem, port, target))
+            return failures.Fail(std::move(*failure));
     }
     if (operands != nullptr) *operands = std::move(words);
     return EXIT_DONE;
@@ -127,7 +123,11 @@ Record CommandRun::Start() const {
     return record;
 }
 
-int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
+namespace {
+
+// Reads the program's options and runs the command; the status, with every failure reported.
+int RunCommandLine(const std::vector<std::string>& args, CtlEnvironment& env,
+                   FailureReport& failures, bool& json) {
     GlobalOptions global;
     std::vector<std::string> rest;
     static const option kProgramOptions[] = {
@@ -136,7 +136,7 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
         {nullptr, 0, nullptr, 0},
     };
     const std::vector<option> options = WithTargetOptions(kProgramOptions);
-    const std::string error = ReadOptions(
+    const OptionComplaint complaint = ReadOptions(
         args, "hV", options.data(),
         [&global](int code, const std::string& value) -> std::string {
             if (auto taken = TakeTargetOption(code, value, global.modem, global.port, global.json))
@@ -146,9 +146,9 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
             return {};
         },
         rest);
-    if (!error.empty()) {
-        env.err << plat::terminalSafe("veltrix-ctl: " + error) << kTryHelp << "\n";
-        return EXIT_USAGE;
+    json = global.json;
+    if (!complaint.message.empty()) {
+        return failures.Fail(Failure(FailureKind::Usage, complaint.message, complaint.option));
     }
     if (global.help) {
         env.out << UsageText();
@@ -158,20 +158,17 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
         env.out << "veltrix-ctl " << plat::productVersion() << "\n";
         return EXIT_DONE;
     }
-    if (rest.empty()) {
-        env.err << "veltrix-ctl: no command given" << kTryHelp << "\n";
-        return EXIT_USAGE;
-    }
+    if (rest.empty()) return failures.Fail(Failure(FailureKind::Usage, "no command given"));
     const CommandEntry* command = nullptr;
     for (const CommandEntry& entry : kCommands) {
         if (rest.front() == entry.name) command = &entry;
     }
     if (command == nullptr) {
-        env.err << plat::terminalSafe("veltrix-ctl: unknown command '" + rest.front() + "'")
-                << kTryHelp << "\n";
-        return EXIT_USAGE;
+        return failures.Fail(Failure(FailureKind::Usage, "unknown command '" + rest.front() + "'"));
     }
+    failures.SetCommand(command->name);
     CommandRun run{env,
+                   failures,
                    command->name,
                    global.modem,
                    global.port,
@@ -180,11 +177,32 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
                    {rest.begin() + 1, rest.end()},
                    command->onModem};
     try {
-        return command->run(run);
+        const int status = command->run(run);
+        json = run.json;
+        return status;
     } catch (const ui::EndRequested& end) {
         // The session closed on the way here: echo on, port closed, lock removed.
-        return ui::endSignalStatus(end.signal);
+        json = run.json;
+        return failures.Interrupted(end.signal);
     }
+}
+
+}  // namespace
+
+int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
+    FailureReport failures(env.err);
+    bool json = false;
+    int status = RunCommandLine(args, env, failures, json);
+    env.out.flush();
+    if (!env.out) {
+        status = failures.Fail(Failure(FailureKind::OutputFailed, "cannot write the output"));
+    }
+    // A request that came after the last wait still ends the program as asked.
+    if (ui::endRequested() != 0 && status < 128) status = failures.Interrupted(ui::endRequested());
+    if (json && status != EXIT_DONE) {
+        env.out << failures.ErrorRecord().Json() << "\n" << std::flush;
+    }
+    return status;
 }
 
 std::string UsageText() {
@@ -197,8 +215,9 @@ std::string UsageText() {
            "Commands:\n"
            "  modems                    the installed modems as the selection dialog lists\n"
            "                            them, the one it preselects marked\n"
-           "  show                      switch type, numbers, SPIDs, Point to Point, link\n"
-           "                            diagnostics, the modem's clock and identity\n"
+           "  show [--no-clock]         switch type, numbers, SPIDs, Point to Point, link\n"
+           "                            diagnostics, the modem's clock and identity;\n"
+           "                            --no-clock leaves the clock unasked\n"
            "  set [--switch-type NAME|CODE] [--number1 D] [--spid1 D] [--number2 D] [--spid2 D]\n"
            "      [--point-to-point on|off] [--link-diagnostics on|off] [--dry-run]\n"
            "                            changes what is given and writes the whole record;\n"
@@ -210,11 +229,13 @@ std::string UsageText() {
            "  dump [-o FILE|-]          the diagnostic dump (LINKDIAG.TXT's layout), to FILE or\n"
            "                            standard output (the default)\n"
            "  debug                     the Debug Information records and flags with their bits\n"
+           "  types                     the switch types with their codes, as set takes them\n"
            "\n"
            "Options:\n"
            "      --modem MODEL  the installed modem of that model (default: the only one)\n"
            "      --port NAME    a port given directly: COMn or a device path\n"
-           "      --json         one JSON object per result (one per line for status --watch)\n"
+           "      --json         one JSON object per result (one per line for status --watch);\n"
+           "                     a failure ends the output with its record\n"
            "  -h, --help         show this text\n"
            "  -V, --version      show the version and exit\n"
            "\n"

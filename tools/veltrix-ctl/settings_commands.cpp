@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "config/isdn_settings_commands.h"
+#include "config/isdn_settings_reply.h"
 #include "config/modem_clock.h"
+#include "config/modem_text.h"
 #include "link/at_exchange.h"
 #include "platform/sys/text.h"
+#include "platform/ui/end_request.h"
 #include "res/string_table.h"
 #include "tools/veltrix-ctl/ctl_command.h"
 #include "tools/veltrix-ctl/ctl_session.h"
@@ -40,7 +43,7 @@ int SwitchIndexOf(const std::string& given) {
     const bool isCode = !given.empty() && given.size() <= 3 && IsDigits(given);
     for (std::size_t i = 0; i < SWITCH_TYPE_NAMES.size(); ++i) {
         const std::string_view name = SWITCH_TYPE_NAMES[i];
-        if (given == name || plat::equalsNoCase(given, name.substr(0, name.find(':')))) {
+        if (given == name || plat::equalsNoCase(given, SwitchTypeShortName(name))) {
             return static_cast<int>(i);
         }
         if (isCode && std::stoi(given) == (1 << i)) return static_cast<int>(i);
@@ -89,14 +92,12 @@ const option kSetOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// What the page's edits take: typed characters, separators included ("555-0001").
-bool IsTyped(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
-}
-
 std::string ReadChange(int code, const std::string& value, SettingsChange& change) {
     const auto field = [&value](const char* name, std::optional<std::string>& into) -> std::string {
-        if (!IsTyped(value)) return std::string("--") + name + " takes printable characters only";
+        // Typed characters, separators included ("555-0001"), but nothing the modem would read
+        // as a command.
+        if (const std::string fault = ModemTextFault(value); !fault.empty())
+            return std::string("--") + name + " " + fault;
         if (value.size() > MAX_FIELD_CHARS) {
             return std::string("--") + name + " takes at most " + std::to_string(MAX_FIELD_CHARS) +
                    " characters";
@@ -136,10 +137,14 @@ std::string ReadChange(int code, const std::string& value, SettingsChange& chang
     }
 }
 
-// Applies the change as the page would; "" or why it cannot be: a value given for a field the
-// chosen type leaves unused would be dropped, and the modem has no command that switches link
-// diagnostics off.
-std::string Apply(const SettingsChange& change, IsdnSettings& record, bool& linkDiagnostics) {
+// Applies the change as the page would; nothing, or why it cannot be (and the option at fault): a
+// value given for a field the chosen type leaves unused would be dropped, and the modem has no
+// command that switches link diagnostics off.
+std::optional<Failure> Apply(const SettingsChange& change, IsdnSettings& record,
+                             bool& linkDiagnostics) {
+    const auto refused = [](std::string field, std::string message) {
+        return Failure(FailureKind::RefusedByRules, std::move(message), std::move(field));
+    };
     if (change.switchIndex) record.switchIndex = *change.switchIndex;
     if (change.number1) record.number1 = *change.number1;
     if (change.spid1) record.spid1 = *change.spid1;
@@ -147,7 +152,8 @@ std::string Apply(const SettingsChange& change, IsdnSettings& record, bool& link
     if (change.spid2) record.spid2 = *change.spid2;
     if (change.pointToPoint) record.pointToPoint = *change.pointToPoint;
     if (change.linkDiagnostics && *change.linkDiagnostics == 0 && linkDiagnostics) {
-        return "link diagnostics cannot be switched off: the modem has no command for it";
+        return refused("link-diagnostics",
+                       "link diagnostics cannot be switched off: the modem has no command for it");
     }
     if (change.linkDiagnostics) linkDiagnostics = *change.linkDiagnostics != 0;
     // As the page leaves them once the type is chosen: what the type has no use for is gone.
@@ -158,12 +164,24 @@ std::string Apply(const SettingsChange& change, IsdnSettings& record, bool& link
         return value && !value->empty();
     };
     if (!use.spids && (given(change.spid1) || given(change.spid2))) {
-        return type + (use.pointToPoint && record.pointToPoint != 0 ? " point to point" : "") +
-               " takes no SPIDs";
+        return refused(given(change.spid1) ? "spid1" : "spid2",
+                       type +
+                           (use.pointToPoint && record.pointToPoint != 0 ? " point to point" : "") +
+                           " takes no SPIDs");
     }
-    if (!use.number2 && given(change.number2)) return type + " point to point takes no #2";
+    if (!use.number2 && given(change.number2))
+        return refused("number2", type + " point to point takes no #2");
     ClearUnusedFields(record);
-    return {};
+    return std::nullopt;
+}
+
+// The record as the modem gives it back once written: its numbers and SPIDs keep the separators
+// they were typed with, and reading keeps only their digits.
+IsdnSettings AsReadBack(IsdnSettings record) {
+    for (std::string* text : {&record.number1, &record.spid1, &record.number2, &record.spid2}) {
+        *text = KeepDigits(*text);
+    }
+    return record;
 }
 
 // Whether writing the record changes what the modem keeps: Point to Point is never sent to it.
@@ -185,14 +203,22 @@ int PrintSet(const CommandRun& run, const IsdnSettings& record, bool linkDiagnos
 
 }  // namespace
 
+const option kShowOptions[] = {
+    {"no-clock", no_argument, nullptr, 'c'},
+    {nullptr, 0, nullptr, 0},
+};
+
 int RunShow(CommandRun& run) {
-    if (const int status = run.ReadArguments("", kNoOptions, NoOption); status != EXIT_DONE)
+    bool withoutClock = false;
+    if (const int status = run.ReadArguments("", kShowOptions, SetFlag(withoutClock));
+        status != EXIT_DONE)
         return status;
-    CtlSession session(run.name, run.env.err);
+    CtlSession session(run.failures);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     std::string reply;
-    // The clock probe, as the session makes it: a modem without the clock simply has none.
-    const bool hasClock = Exchange("AT+IH?", reply);
+    // The clock probe, as the session makes it: a modem without the clock simply has none. A
+    // reader that needs no clock spares a modem without one the probe's time-outs.
+    const bool hasClock = !withoutClock && Exchange("AT+IH?", reply);
     session.Forget();
     IsdnSettings record;
     ModemClockReading clock;
@@ -205,7 +231,7 @@ int RunShow(CommandRun& run) {
     AddSettings(result, record, flags.linkDiagnostics);
     if (hasClock) {
         result.Nested("clock", "Clock", ClockRecord(clock));
-    } else {
+    } else if (!withoutClock) {
         result.Null("clock", "Clock", "none");
     }
     result.DeviceText("identity", "Identity", IdentityText(reply));
@@ -223,45 +249,54 @@ int RunSet(CommandRun& run) {
         status != EXIT_DONE) {
         return status;
     }
-    CtlSession session(run.name, run.env.err);
+    CtlSession session(run.failures);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     IsdnSettings record;
     SessionFlags flags;
     if (!ReadSettingsAndFlags(record, flags)) return session.Fail();
     const IsdnSettings read = record;
     bool linkDiagnostics = flags.linkDiagnostics;
-    if (const std::string refused = Apply(change, record, linkDiagnostics); !refused.empty()) {
+    if (std::optional<Failure> refused = Apply(change, record, linkDiagnostics)) {
         session.CloseCancelled();
-        return session.Refuse(EXIT_USAGE, refused);
+        return session.Refuse(std::move(*refused));
     }
     switch (CheckIsdnSettings(record)) {
         case SettingsCheck::NoSwitchType:
             session.CloseCancelled();
-            return session.Refuse(
-                EXIT_USAGE, "the modem reports no switch type of the list; give --switch-type");
+            return session.Refuse(Failure(
+                FailureKind::RefusedByRules,
+                "the modem reports no switch type of the list; give --switch-type", "switch-type"));
         case SettingsCheck::SpidMissing:
             session.CloseCancelled();
-            return session.Refuse(EXIT_USAGE, OneLine(StringText(IDS_SPIDS_MANDATORY)));
+            return session.Refuse(Failure(FailureKind::RefusedByRules,
+                                          OneLine(StringText(IDS_SPIDS_MANDATORY)), "spid1"));
         case SettingsCheck::Accepted:
             break;
     }
-    const bool changed = ChangesModem(read, flags.linkDiagnostics, record, linkDiagnostics);
+    const IsdnSettings kept = AsReadBack(record);
+    const bool changed = ChangesModem(read, flags.linkDiagnostics, kept, linkDiagnostics);
     if (change.dryRun) {
         session.CloseCancelled();
-        return PrintSet(run, record, linkDiagnostics, changed);
+        return PrintSet(run, kept, linkDiagnostics, changed);
     }
-    const bool written = WriteIsdnSettings(record) != 0;
     std::optional<int> failed;
-    if (!written) failed = session.Fail();
-    // Sent whatever the writes achieved, as the page's Apply does.
-    SendIzCommand();
-    if (!failed && session.HasFailed()) failed = session.Fail();
-    // Stored as the panel's OK after its Apply stores it, so that both leave the modem alike
-    // and its stored profile with the echo on; a refusal on the way is still the result.
-    const int stored = session.CloseStored(linkDiagnostics);
+    int stored = EXIT_DONE;
+    {
+        // Once begun, the write goes on to its storing with the echo on; a signal meanwhile ends
+        // the program after it, and the result is then not printed.
+        const ui::EndDeferral storing;
+        if (WriteIsdnSettings(record) == 0) failed = session.Fail();
+        // Sent whatever the writes achieved, as the page's Apply does.
+        SendIzCommand();
+        if (!failed && session.HasFailed()) failed = session.Fail();
+        // Stored as the panel's OK after its Apply stores it, so that both leave the modem alike
+        // and its stored profile with the echo on; a refusal on the way is still the result.
+        stored = session.CloseStored(linkDiagnostics);
+    }
+    ui::throwIfEndRequested();
     if (failed) return *failed;
     if (stored != EXIT_DONE) return stored;
-    return PrintSet(run, record, linkDiagnostics, changed);
+    return PrintSet(run, kept, linkDiagnostics, changed);
 }
 
 }  // namespace vxctl

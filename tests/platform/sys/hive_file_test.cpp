@@ -12,6 +12,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/text.h"
 #include "platform/sys/virtual_clock.h"
 #include "tests/platform/sys/as_nobody.h"
@@ -356,6 +357,25 @@ protected:
     vxtest::TempDir temp_;
     const std::string& dir_ = temp_.path();
 };
+
+// An administrator's copies beside the hive, old and of the temporaries' shape, outlive every
+// save; a killed writer's temporary goes.
+TEST_F(HiveFileOnDisk, TheAdministratorsFilesBesideTheHiveStay) {
+    const std::int64_t now = RealClock().epochMs();
+    VirtualClock clock(now);
+    ClockScope scope(clock);
+    const std::string path = dir_ + "/system.reg";
+    const std::string stale = "/.system.reg" + std::string(TEMPORARY_MARKER) + "k1ll3d";
+    const char* kept[] = {"/.system.reg.backup", "/.system.reg.before", "/.system.reg.2026ok"};
+    for (const std::string name : {kept[0], kept[1], kept[2], stale.c_str()}) {
+        std::ofstream(dir_ + name) << "a copy";
+        const timespec when[2] = {{now / 1000 - 3600, 0}, {now / 1000 - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ + name).c_str(), when, 0), 0);
+    }
+    ASSERT_EQ(saveHiveFile(path, HiveFile{}), ERROR_SUCCESS);
+    for (const char* name : kept) EXPECT_EQ(vxtest::fileText(dir_ + name), "a copy") << name;
+    EXPECT_FALSE(std::filesystem::exists(dir_ + stale));
+}
 
 TEST_F(HiveFileOnDisk, MissingFileIsEmptyAndSaveCreatesDirectories) {
     HiveFile hive;

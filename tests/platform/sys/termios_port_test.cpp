@@ -280,7 +280,7 @@ TEST_F(PtyTest, CloseRestoresTheLineAndEndsExclusiveMode) {
 }
 
 // Named through a link (as /dev/serial/by-id gives them), the port is locked under the link's
-// name and the device's, so programs that know it by either name keep out.
+// name and the device's, so programs that know it by either name see it taken.
 TEST_F(PtyTest, PortNamedThroughALinkIsLockedUnderBothNames) {
     vxtest::TempDir links;
     const std::string link = links / "usb-Veltrix-if00";
@@ -292,7 +292,14 @@ TEST_F(PtyTest, PortNamedThroughALinkIsLockedUnderBothNames) {
     port.reset();
     EXPECT_TRUE(fs::is_empty(lockDir_));
 
+    // The link's basename held (another port's link may share it): the device's names decide,
+    // and the lock held stays its holder's.
     std::ofstream(lockDir_ + "/LCK..usb-Veltrix-if00") << "         1\n";
+    ASSERT_EQ(TermiosPort::open(link, {lockDir_}, port), ERROR_SUCCESS);
+    port.reset();
+    EXPECT_EQ(vxtest::fileText(lockDir_ + "/LCK..usb-Veltrix-if00"), "         1\n");
+    fs::remove(lockDir_ + "/LCK..usb-Veltrix-if00");
+    std::ofstream(lockFile()) << "         1\n";
     EXPECT_EQ(TermiosPort::open(link, {lockDir_}, port), ERROR_ACCESS_DENIED);
 }
 

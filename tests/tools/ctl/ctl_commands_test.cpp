@@ -4,6 +4,7 @@
 
 #include "config/isdn_settings.h"
 #include "config/isdn_settings_reply.h"
+#include "tests/support/reported_switch_codes.h"
 #include "tests/tools/ctl/ctl_fixture.h"
 
 namespace ctltest {
@@ -80,6 +81,24 @@ TEST_F(CtlWithoutClockTest, ShowSaysNoClockWithoutAnErrorAndAsksNoMore) {
     // The probe is refused at every speed; no clock query follows it.
     EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT+IH?", "AT+IH?", "AT+IH?", "AT&V",
                                       "AT!00E2", "ATI3", "ATE1"}));
+}
+
+// clock asks for what show leaves out: a failure, with the probe that told.
+TEST_F(CtlWithoutClockTest, ClockSaysTheModemHasNone) {
+    const CtlResult r = Ctl({"clock"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    const FailureRun failed = CtlFailure({"clock"}, r, {"no-clock", "", "AT+IH?"});
+    EXPECT_EQ(failed.error.at("notes"), nlohmann::ordered_json({"the modem has no clock"}));
+}
+
+TEST_F(CtlWithoutClockTest, ShowWithoutTheClockProbesNothingAndHasNoClock) {
+    const CtlResult r = Ctl({"--json", "show", "--no-clock"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(ParsedJson(r.out).contains("clock")) << r.out;
+    EXPECT_EQ(ParsedJson(r.out).at("number1"), "5551234") << r.out;
+    EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATI3", "ATE1"}));
 }
 
 TEST_F(CtlTest, SetWritesTheWholeRecordAsApplyThenStoresLikeOk) {
@@ -161,6 +180,22 @@ TEST_F(CtlTest, SetDryRunOnlyReadsAndSaysWhetherTheWriteWouldChangeTheModem) {
          "\"spid1\":\"01555123499\",\"number2\":\"5551235\",\"spid2\":\"01555123500\","
          "\"pointToPoint\":false,\"linkDiagnostics\":false",
          true},
+        // Every field alone.
+        {{"--number2", "5551299"},
+         "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+         "\"spid1\":\"01555123400\",\"number2\":\"5551299\",\"spid2\":\"01555123500\","
+         "\"pointToPoint\":false,\"linkDiagnostics\":false",
+         true},
+        {{"--spid2", "01555123599"},
+         "\"switchType\":{\"code\":4,\"name\":\"NI1: National ISDN 1\"},\"number1\":\"5551234\","
+         "\"spid1\":\"01555123400\",\"number2\":\"5551235\",\"spid2\":\"01555123599\","
+         "\"pointToPoint\":false,\"linkDiagnostics\":false",
+         true},
+        {{"--switch-type", "8"},
+         "\"switchType\":{\"code\":8,\"name\":\"NTI: Northern Telecom DMS 100\"},"
+         "\"number1\":\"5551234\",\"spid1\":\"01555123400\",\"number2\":\"5551235\","
+         "\"spid2\":\"01555123500\",\"pointToPoint\":false,\"linkDiagnostics\":false",
+         true},
         // A type without SPIDs empties them; Point to Point empties #2 and the SPIDs.
         {{"--switch-type", "128"},
          "\"switchType\":{\"code\":128,\"name\":\"DSS1: Euro-ISDN\"},\"number1\":\"5551234\","
@@ -194,6 +229,42 @@ TEST_F(CtlTest, SetDryRunOnlyReadsAndSaysWhetherTheWriteWouldChangeTheModem) {
     }
     EXPECT_EQ(modem.device().storedProfile(), stored);
     EXPECT_EQ(modem.device().activeProfile(), active);
+}
+
+// A number or SPID typed with separators, against what the modem already holds: the modem is
+// read back as digits only, so only other digits are a change, and the record says what the
+// modem gives back.
+struct TypedFormCase {
+    const char* option;
+    const char* stored;  // written first, as typed then
+    const char* typed;   // the second run's
+    bool changed;
+};
+
+TEST_F(CtlTest, SeparatorsTypedOrStoredAreNoChangeOnlyOtherDigitsAre) {
+    const TypedFormCase cases[] = {
+        {"--number1", "5550001", "555-0001", false},
+        {"--number1", "555-0001", "5550001", false},
+        {"--number1", "555 0001", "555.0001", false},
+        {"--number2", "(030) 123-456", "030 123 456", false},
+        {"--number2", "+49 30 1234", "4930-1234", false},
+        {"--spid1", "01 555 0001 00", "01555000100", false},
+        {"--spid2", "01.555.0001.00", "(01) 5550001-00", false},
+        {"--number1", "555-0001", "555-0002", true},
+        {"--number1", "555-0001", "5550001 0", true},
+        {"--spid1", "01-555", "015550", true},
+    };
+    for (const TypedFormCase& c : cases) {
+        ASSERT_EQ(Ctl({"set", c.option, c.stored}).status, 0) << c.stored;
+        CommandsSent();
+        const CtlResult r = Ctl({"--json", "set", "--dry-run", c.option, c.typed});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const nlohmann::ordered_json record = ParsedJson(r.out);
+        EXPECT_EQ(record.at("changed"), c.changed) << c.stored << " then " << c.typed;
+        EXPECT_EQ(record.at(std::string(c.option).substr(2)), KeepDigits(c.typed)) << c.typed;
+        EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATE1"}))
+            << c.typed;
+    }
 }
 
 // Every type of the list, given by name, by its short name and by its code.
@@ -250,6 +321,57 @@ INSTANTIATE_TEST_SUITE_P(EveryType, SetShowRoundTrip,
                          [](const ::testing::TestParamInfo<TypeCase>& param) {
                              return "Index" + std::to_string(param.param.index);
                          });
+
+// Show lists the SPIDs exactly where the panel's page shows them, for every reported code, the
+// codes beyond the list's included (tests/config: SwitypeReportedCodeTest).
+TEST_F(CtlTest, ShowListsTheSpidsWhereThePanelShowsThem) {
+    for (const vxtest::ReportedSwitchCode& c : vxtest::REPORTED_SWITCH_CODES) {
+        SCOPED_TRACE(c.code);
+        modem.faults().listedSwitchCode = c.code;
+        const CtlResult show = Ctl({"--json", "show"});
+        ASSERT_EQ(show.status, 0) << show.err;
+        const nlohmann::ordered_json shown = ParsedJson(show.out);
+        EXPECT_EQ(shown.at("spid1"), c.spidsShown ? "01555123400" : "");
+        EXPECT_EQ(shown.at("spid2"), c.spidsShown ? "01555123500" : "");
+        EXPECT_EQ(shown.at("number2"), "5551235");
+    }
+}
+
+// Every type types lists is taken by set, by its short name in any case and by its code, as the
+// type of that code and name; a SPID is refused exactly for the types listed without SPIDs.
+TEST_F(CtlTest, EveryTypeListedIsTheOneSetTakes) {
+    const CtlResult listed = CtlRaw({"--json", "types"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const nlohmann::ordered_json types = ParsedJson(listed.out).at("types");
+    ASSERT_EQ(types.size(), 8u);
+    for (const nlohmann::ordered_json& type : types) {
+        const std::string shortName = type.at("short").get<std::string>();
+        SCOPED_TRACE(shortName);
+        const std::string lower = [&shortName] {
+            std::string text = shortName;
+            for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return text;
+        }();
+        for (const std::string& given :
+             {shortName, lower, std::to_string(type.at("code").get<int>())}) {
+            const CtlResult set = Ctl({"--json", "set", "--dry-run", "--switch-type", given});
+            ASSERT_EQ(set.status, 0) << set.err;
+            EXPECT_EQ(
+                ParsedJson(set.out).at("switchType"),
+                nlohmann::ordered_json({{"code", type.at("code")}, {"name", type.at("name")}}));
+        }
+        const CtlResult spid =
+            Ctl({"set", "--dry-run", "--switch-type", shortName, "--spid1", "0155512341"});
+        EXPECT_EQ(spid.status, type.at("spids").get<bool>() ? 0 : 2) << spid.err;
+    }
+    CommandsSent();
+    // For people: one line each, the names in one column.
+    const CtlResult text = CtlRaw({"types"});
+    EXPECT_EQ(Lines(text.out)[2], "  1    Automatic  (SPIDs)");
+    EXPECT_EQ(Lines(text.out)[9], "  128  DSS1: Euro-ISDN");
+    // Nor does it open a port.
+    EXPECT_EQ(CommandsSent(), Lines_{});
+}
 
 }  // namespace
 }  // namespace ctltest

@@ -1,7 +1,9 @@
+# shellcheck shell=bash
 # What the scripts that run veltrix-ctl against veltrix-sim share; sourced, with $sim set.
 # Makes the work folder $work (removed at the end) and the link's path $link, named so that no
 # other run uses its lock at the same time; fail() counts failures in $failures.
 set -u
+: "${sim:?the sourcing script sets \$sim to veltrix-sim}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vxctl-pty.XXXXXX")
 link=$work/ttyVXCTL$$
 simpid=
