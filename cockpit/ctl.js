@@ -43,8 +43,11 @@ export function useModem(port) {
     modemArgs = port === null ? [] : ["--port", port];
 }
 
+// The commands that concern no one modem, and take none.
+const OF_NO_MODEM = ["modems", "types"];
+
 function commandLine(command, args) {
-    return ["veltrix-ctl", ...modemArgs, "--json", command, ...args];
+    return ["veltrix-ctl", ...(OF_NO_MODEM.includes(command) ? [] : modemArgs), "--json", command, ...args];
 }
 
 // The JSON records among the lines of an output.

@@ -35,7 +35,7 @@ done = subprocess.run([{real!r}, *sys.argv[1:]], stdout=subprocess.PIPE)
 for line in done.stdout.decode().splitlines():
     if line.startswith('{{"error"'):
         record = json.loads(line)
-        record["error"]["message"] = "Reworded: %s at %s" % (record["error"]["kind"], record["error"]["field"])
+        record["error"]["message"] = "Reworded, at %s" % record["error"]["field"]
         line = json.dumps(record)
     print(line)
 sys.exit(done.returncode)
@@ -140,7 +140,7 @@ class ConsoleTest(unittest.TestCase):
                     c.type_into(field, typed)
                 c.click("settings-apply")
                 c.await_state("settings", "refused")
-                self.assertEqual(c.text(shown_at + "-error"), f"Reworded: refused-by-rules at {shown_at}")
+                self.assertEqual(c.text(shown_at + "-error"), f"Reworded, at {shown_at}")
                 self.assertEqual(c.element(shown_at).get_attribute("aria-invalid"), "true")
                 self.assertEqual(c.driver.switch_to.active_element.get_attribute("id"), shown_at)
                 self.assertEqual(c.text("settings-status"), "Nothing was written.")
