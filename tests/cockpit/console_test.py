@@ -9,6 +9,7 @@ import os
 import re
 import subprocess
 import sys
+import threading
 import time
 import unittest
 import urllib.request
@@ -497,30 +498,42 @@ class ConsoleTest(unittest.TestCase):
 
     def test_port_monitor_pauses_and_another_browser_gets_the_modem(self):
         # The network refuses the SPIDs: layer 3 never comes up, so the watch would go on.
+        idle = 6
         c = self.console(sim_options=["--wrong-spid"])
-        c.driver.execute_script("localStorage.setItem('veltrix:monitor-idle-seconds', '4')")
+        c.driver.execute_script("localStorage.setItem('veltrix:monitor-idle-seconds', arguments[0])", str(idle))
         c.open()
         c.await_state("settings", "ready")
         c.tab("monitor")
         c.await_state("monitor", "watching")
-        # A second person opens the console meanwhile: the watch holds the port.
-        other = c.another_browser().open()
-        other.await_state("settings", "unread")
-        failure = other.failure("show")
-        self.assertEqual(failure["kind"], "port-in-use")
-        self.assertIn("The web console open elsewhere may hold it", other.text("alert-hint"))
-        if failure["holder"]:
-            self.assertIn(f"veltrix-ctl (process {c.ctl_processes('status', '--watch')[0]})", other.text("alert-hint"))
-        # The first person's keys keep the watch going past the pause.
-        for _ in range(4):
-            time.sleep(1.5)
-            ActionChains(c.driver).send_keys(Keys.SHIFT).perform()
+        # The first person keeps pressing a key, past the pause; a second person opens the
+        # console meanwhile and finds the port held by the watch.
+        stop = threading.Event()
+
+        def press():
+            while not stop.wait(1):
+                ActionChains(c.driver).send_keys(Keys.SHIFT).perform()
+        presser = threading.Thread(target=press)
+        began = time.monotonic()
+        presser.start()
+        try:
+            other = c.another_browser().open()
+            other.await_state("settings", "unread")
+            failure = other.failure("show")
+            self.assertEqual(failure["kind"], "port-in-use")
+            self.assertIn("The web console open elsewhere may hold it", other.text("alert-hint"))
+            if failure["holder"]:
+                self.assertIn(f"veltrix-ctl (process {c.ctl_processes('status', '--watch')[0]})",
+                              other.text("alert-hint"))
+            time.sleep(max(0, began + idle + 2 - time.monotonic()))
+        finally:
+            stop.set()
+            presser.join()
         self.assertEqual(c.state("monitor"), "watching")
         # Left alone, it pauses and gives the port back; the other browser reads it then.
         c.await_state("monitor", "paused", seconds=15)
         wait_for(lambda: not c.ctl_processes("status", "--watch"), "the watch to end")
         self.assertEqual(c.text("monitor-status"),
-                         "Paused after 4 seconds without use, so that other programs can use the modem.")
+                         f"Paused after {idle} seconds without use, so that other programs can use the modem.")
         other.click("view-settings-retry")
         other.await_state("settings", "ready")
         c.click("monitor-resume")
