@@ -84,7 +84,7 @@ expect() {
 
 expect 'veltrix-panel -' --help --open --version -V -h
 expect 'veltrix-panel --o' --open
-expect 'veltrix-ctl ' clock debug dump modems set show status test-call types
+expect 'veltrix-ctl ' clock debug dump metrics modems set show status test-call types
 expect 'veltrix-ctl --json s' set show status
 expect 'veltrix-ctl --modem ' 'Back\\slash\ \"quoted\"' 'Lab\ \$\(touch\ pwned\)\ \*' 'Veltrix\ Server\ Modem'
 expect 'veltrix-ctl --modem V' 'Veltrix\ Server\ Modem'
@@ -97,6 +97,9 @@ expect 'veltrix-ctl --modem Bell'
 expect 'veltrix-ctl --modem "Veltrix Server Modem" s' set show status
 expect 'veltrix-ctl --modem Veltrix\ Server\ Modem s' set show status
 expect 'veltrix-ctl --port COM' COM1 COM2 COM3 COM4
+# The port's name is not the command.
+expect 'veltrix-ctl --port COM1 s' set show status
+expect 'veltrix-ctl --json --port COM1 --json s' set show status
 expect "veltrix-ctl --port $work/li" "$work/link"
 expect 'veltrix-ctl --port=COM3' COM3
 expect 'veltrix-ctl set --switch-type N' NI1 NTI
@@ -109,6 +112,8 @@ expect 'veltrix-ctl dump -o -' -
 expect 'veltrix-ctl dump -o d' dumpfile
 expect 'veltrix-modem ' add detect list remove
 expect 'veltrix-modem remove ' 0000 0001 0002 0003
+# remove takes one key.
+expect 'veltrix-modem remove 0000 '
 expect 'veltrix-modem add --port COM' COM1 COM2 COM3 COM4
 expect 'veltrix-modem add -p COM1' COM1
 expect 'veltrix-modem add --model '

@@ -30,7 +30,8 @@ std::u32string bottomBorder(int cols, std::u32string_view note) {
 
 TEST(ScenePainter, TheKeyHintKeepsABlankFromEachCornerOrIsLeftOut) {
     const term::Glyphs& g = term::asciiGlyphs();
-    const std::u32string hint = term::keyHint({nullptr, {}, true, 4, {{nullptr, ItemKind::TabStrip, {}}}});
+    const std::u32string hint =
+        term::keyHint({nullptr, {}, true, 4, {{nullptr, ItemKind::TabStrip, {}}}});
     const int width = term::textCells(hint);
     ASSERT_GT(width, 0);
     for (int extra = 0; extra <= 5; ++extra) {

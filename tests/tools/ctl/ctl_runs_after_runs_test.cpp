@@ -89,11 +89,7 @@ protected:
 
 TEST_F(CtlRunsAfterRunsTest, ARunEndedAtAnyByteItSendsLeavesTheNextRunRightAtItsFirstTry) {
     const Lines_ commands[] = {
-        {"show"},
-        {"debug"},
-        {"dump"},
-        {"status"},
-        {"set", "--number2", "777"},
+        {"show"}, {"debug"}, {"dump"}, {"status"}, {"set", "--number2", "777"},
     };
     const Lines_ show{"--json", "show"};
     for (const Lines_& command : commands) {
