@@ -197,7 +197,8 @@ bool isControl(std::uint32_t codePoint) {
 }
 
 bool isDirectionOverride(std::uint32_t codePoint) {
-    return (codePoint >= 0x202A && codePoint <= 0x202E) ||
+    return codePoint == 0x061C || codePoint == 0x200F ||
+           (codePoint >= 0x202A && codePoint <= 0x202E) ||
            (codePoint >= 0x2066 && codePoint <= 0x2069);
 }
 

@@ -132,6 +132,9 @@ TEST(TerminalSafeTest, OnlyPrintableUtf8PassesAsItIs) {
          "isolate",
          "\\xE2\\x81\\xA6isolate"},
         {"left mark \xE2\x80\x8E.", "left mark \xE2\x80\x8E."},  // a mark, not an override
+        // The right-to-left marks turn the blanks and dots beside them round.
+        {"COM1 \xE2\x80\x8F.exe", "COM1 \\xE2\\x80\\x8F.exe"},
+        {"COM1 \xD8\x9C.exe", "COM1 \\xD8\\x9C.exe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -147,7 +150,9 @@ TEST(TerminalSafeTest, ControlsAndDirectionOverridesAreTheirRanges) {
         bool direction;
     } ranges[] = {
         {0x00, 0x1F, true, false},     {0x20, 0x7E, false, false},
-        {0x7F, 0x9F, true, false},     {0xA0, 0x2029, false, false},
+        {0x7F, 0x9F, true, false},     {0xA0, 0x061B, false, false},
+        {0x061C, 0x061C, false, true}, {0x061D, 0x200E, false, false},
+        {0x200F, 0x200F, false, true}, {0x2010, 0x2029, false, false},
         {0x202A, 0x202E, false, true}, {0x202F, 0x2065, false, false},
         {0x2066, 0x2069, false, true}, {0x206A, 0x10FFFF, false, false},
     };
