@@ -150,9 +150,7 @@ TEST(TerminalSafeTest, ControlsAndDirectionOverridesAreTheirRanges) {
         bool direction;
     } ranges[] = {
         {0x00, 0x1F, true, false},     {0x20, 0x7E, false, false},
-        {0x7F, 0x9F, true, false},     {0xA0, 0x061B, false, false},
-        {0x061C, 0x061C, false, true}, {0x061D, 0x200E, false, false},
-        {0x200F, 0x200F, false, true}, {0x2010, 0x2029, false, false},
+        {0x7F, 0x9F, true, false},     {0xA0, 0x2029, false, false},
         {0x202A, 0x202E, false, true}, {0x202F, 0x2065, false, false},
         {0x2066, 0x2069, false, true}, {0x206A, 0x10FFFF, false, false},
     };
@@ -162,6 +160,10 @@ TEST(TerminalSafeTest, ControlsAndDirectionOverridesAreTheirRanges) {
             EXPECT_EQ(isControl(cp), r.control);
             EXPECT_EQ(isDirectionOverride(cp), r.direction);
         }
+    }
+    for (const std::uint32_t cp : {0x061Bu, 0x061Cu, 0x061Du, 0x200Eu, 0x200Fu, 0x2010u}) {
+        SCOPED_TRACE(cp);
+        EXPECT_EQ(isRightToLeftMark(cp), cp == 0x061C || cp == 0x200F);
     }
 }
 
