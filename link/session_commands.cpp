@@ -32,6 +32,6 @@ bool CloseSessionStored(bool linkDiagnostics, bool closeOnFailure) {
     return !linkDiagnostics || Exchange("AT&T9", reply, {.closeOnFailure = closeOnFailure});
 }
 
-void GiveEchoBackOnEnd() {
-    if (ui::endRequested() != 0 && theLink) theLink->SendBeforeClosing("ATE1");
+void GiveEchoBackOnEnd(bool stored) {
+    if (ui::endRequested() != 0 && theLink) theLink->SendBeforeClosing(stored ? "ATE1&W" : "ATE1");
 }

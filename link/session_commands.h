@@ -9,8 +9,9 @@
 //   Cancel, and every run that stores nothing).
 // - CloseSessionStored(linkDiagnostics, closeOnFailure): "ATE1&W", the echo back in the stored
 //   profile, then "AT&T9" when link diagnostics are on (the sheet's OK); false when one failed.
-// - GiveEchoBackOnEnd(): when the program was asked to end (a signal), "ATE1" in one sending
-//   before the port closes (ModemLink::SendBeforeClosing).
+// - GiveEchoBackOnEnd(stored): when the program was asked to end (a signal), "ATE1" in one
+//   sending before the port closes (ModemLink::SendBeforeClosing); "ATE1&W" when the session
+//   has stored the profile with the echo off (the page's Apply), so that it is stored back on.
 #pragma once
 
 class ModemLink;
@@ -19,4 +20,4 @@ void PrepareSessionLink(ModemLink& link);
 bool OpenModemSession(bool closeOnFailure);
 void CloseSessionCancelled();
 bool CloseSessionStored(bool linkDiagnostics, bool closeOnFailure);
-void GiveEchoBackOnEnd();
+void GiveEchoBackOnEnd(bool stored = false);

@@ -37,9 +37,10 @@ bool ShowModemClock(CMySheet& sheet) {
 }
 
 // The way out of an exception. When the program is to end, the modem gets its echo back in one
-// sending, its answer awaited briefly: no time is spent on a device that may be gone.
+// sending, its answer awaited briefly: no time is spent on a device that may be gone. After an
+// Apply stored the settings with the echo off, the echo is stored back on, as OK stores it.
 void EndSession() {
-    GiveEchoBackOnEnd();
+    GiveEchoBackOnEnd(theSheet && theSheet->switypePage.StoredWithEchoOff());
     CloseSession();
 }
 

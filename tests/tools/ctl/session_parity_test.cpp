@@ -69,20 +69,39 @@ TEST_F(SessionParityTest, ThePanelAndVeltrixCtlOpenAndCloseAlike) {
         int panelResult;
         int ctlStatus;
     } cases[] = {
-        {"cancelled", {[](ui::DialogView& sheet) { sheet.click(IDCANCEL); }}, {"show"}, 0,
-         "ATE1\r", 0, 0},
+        {"cancelled",
+         {[](ui::DialogView& sheet) { sheet.click(IDCANCEL); }},
+         {"show"},
+         0,
+         "ATE1\r",
+         0,
+         0},
         {"stored",
-         {[](ui::DialogView& sheet) { sheet.click(IDOK); }}, {"set"}, 0, "ATE1&W\r", 1, 0},
+         {[](ui::DialogView& sheet) { sheet.click(IDOK); }},
+         {"set"},
+         0,
+         "ATE1&W\r",
+         1,
+         0},
         {"stored with link diagnostics",
          {[](ui::DialogView& sheet) { sheet.selectTab("Diagnostics"); },
           [](ui::DialogView& sheet) {
               if (!sheet.checked(IDC_LINK_DIAGNOSTICS)) sheet.click(IDC_LINK_DIAGNOSTICS);
               sheet.click(IDOK);
           }},
-         {"set", "--link-diagnostics", "on"}, 0, "ATE1&W\r", 1, 0},
+         {"set", "--link-diagnostics", "on"},
+         0,
+         "ATE1&W\r",
+         1,
+         0},
         // A lone CR first: it would end a call being dialled.
-        {"ended by a signal", {[](ui::DialogView&) { ui::requestEnd(SIGTERM); }},
-         {"status", "--watch"}, 1500, "\rATE1\r", 0, 128 + SIGTERM},
+        {"ended by a signal",
+         {[](ui::DialogView&) { ui::requestEnd(SIGTERM); }},
+         {"status", "--watch"},
+         1500,
+         "\rATE1\r",
+         0,
+         128 + SIGTERM},
     };
     // No network: the watch goes on until the signal.
     sim::DeviceConfig config = vxtest::ColdStartDevice();
