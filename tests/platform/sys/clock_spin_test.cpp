@@ -87,6 +87,54 @@ TEST_P(LoopAtWorkTest, GoesOnFarBeyondTheLimit) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// A loop that only reads the clock, waiting for a time that never comes.
+TEST(ClockReadSpinTest, EndsTheProcessAtTheLimitAndIsLeftAloneWhileAnythingHappens) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    VirtualClock vc;
+    vc.advanceTo(7000);
+    EXPECT_DEATH(
+        {
+            while (vc.monotonicMs() < 8000) {
+            }
+        },
+        "virtual clock: a spin: 10000000 reads of the clock in a row at 7000 ms");
+    // What a loop at work does between its reads, a wait of no time included.
+    const Step between[] = {
+        {"TimePasses", [](VirtualClock& c) { c.sleepMs(1); }},
+        {"EventRuns",
+         [](VirtualClock& c) {
+             c.schedule(c.monotonicMs(), [] {});
+             c.advanceTo(c.monotonicMs());
+         }},
+        {"InputArrives", [](VirtualClock& c) { c.inputArrived(); }},
+        {"AWait", [](VirtualClock& c) { c.sleepMs(0); }},
+    };
+    for (const Step& step : between) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EXIT(
+            {
+                for (std::uint32_t i = 0; i < 3 * VirtualClock::kSpinReads; ++i) {
+                    vc.monotonicMs();
+                    if (i % (VirtualClock::kSpinReads / 2) == 0) step.run(vc);
+                }
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST(ClockBoundTest, AWaitPastTheBoundEndsTheProcessNamingItsCaller) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    VirtualClock vc;
+    vc.setBound(5000);
+    vc.sleepMs(5000);
+    vc.waitForInput(UINT64_MAX, [](std::uint64_t) {});
+    EXPECT_EQ(vc.monotonicMs(), 5000u);
+    EXPECT_DEATH(vc.sleepMs(1),
+                 "virtual clock: a wait until 5001 ms passes the test's bound of 5000 ms; "
+                 "the wait from .*clock_spin_test\\.cpp:[0-9]+");
+}
+
 std::string idleName(const ::testing::TestParamInfo<Step>& param) { return param.param.name; }
 std::string idleAndProgressName(const ::testing::TestParamInfo<std::tuple<Step, Step>>& param) {
     return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
