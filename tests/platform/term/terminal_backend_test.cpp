@@ -653,8 +653,9 @@ TEST_F(TerminalBackendTest, CtrlCIsEscUnlessTheProgramHasBeenBusyForASecond) {
     }
 }
 
-// Esc typed while the program was busy on the modem is Esc at the next wait for input, without
-// waiting for another key to settle it: a letter typed seconds later is that letter, no Alt+key.
+// Esc typed while the program was busy on the modem, before the busy mark showed, is Esc at the
+// next wait for input, settled when the mark showed: a letter typed seconds later is that
+// letter, no Alt+key.
 TEST_F(TerminalBackendTest, EscTypedWhileBusyIsEscAtTheNextWait) {
     backend_.waitForInput(clock_.monotonicMs());
     clock_.advanceTo(clock_.monotonicMs() + 2000);
@@ -922,6 +923,66 @@ TEST_F(TerminalBackendTest, BusyMarkShowsDuringWorkAndNeverWhileTheUserIsWaitedF
     EXPECT_FALSE(marked());
 }
 
+// While the busy mark shows, what the person types or clicks acts on nothing, now or after the
+// work: read during a wait on the device, or left in the terminal until the mark goes. Ctrl+C
+// asks the program to end. What is typed into a box that waits for the user under the busy
+// cursor, while the mark is away, answers it.
+TEST_F(TerminalBackendTest, WhileTheBusyMarkShowsKeysAndClicksActOnNothingAndCtrlCEnds) {
+    CommandRecorder recorder;
+    ui::setWindowHandler(dialog_, &recorder);
+    const HWND name = GetDlgItem(dialog_, IDC_NAME);
+    const term::CellRect go = placeOf(IDC_GO).cells;
+    // A resize among them draws the screen meanwhile.
+    const auto typeAndClick = [&] {
+        terminal_.type(U"7");
+        terminal_.input.push_back({true, KEY_RESIZE});
+        terminal_.type(U"8\r \x1b");
+        terminal_.press(go.col + 2, go.row);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> work;
+    } works[] = {
+        {"under the busy cursor",
+         [&] {
+             ui::pushBusyCursor();
+             typeAndClick();
+             ui::popBusyCursor();
+         }},
+        {"a long wait on the device",
+         [&] {
+             backend_.waitForInput(clock_.monotonicMs());
+             clock_.advanceTo(clock_.monotonicMs() + 1500);
+             backend_.checkInputWhileBusy();
+             typeAndClick();
+             backend_.checkInputWhileBusy();
+             typeAndClick();
+         }},
+    };
+    for (const auto& w : works) {
+        SCOPED_TRACE(w.what);
+        SetFocus(name);
+        w.work();
+        backend_.waitForInput(clock_.monotonicMs() + 100);
+        dispatchQueued();
+        EXPECT_EQ(GetWindowText(name), "");
+        EXPECT_TRUE(recorder.commands.empty());
+        EXPECT_EQ(ui::endRequested(), 0);
+        ui::pushBusyCursor();
+        terminal_.type(U"\x03");
+        ui::popBusyCursor();
+        EXPECT_EQ(ui::endRequested(), SIGINT);
+        ui::clearEndRequest();
+    }
+    ui::pushBusyCursor();
+    terminal_.onRead = [&] { terminal_.type(U"5"); };
+    backend_.waitForInput(UINT64_MAX);
+    ui::popBusyCursor();
+    dispatchQueued();
+    EXPECT_EQ(GetWindowText(name), "5");
+    ui::setWindowHandler(dialog_, nullptr);
+}
+
 // Keys typed while the program was busy, still unread when a box opens, do not answer it.
 TEST_F(TerminalBackendTest, KeysTypedBeforeABoxOpensDoNotAnswerIt) {
     terminal_.type(U"\r ");
@@ -937,8 +998,8 @@ TEST_F(TerminalBackendTest, KeysTypedBeforeABoxOpensDoNotAnswerIt) {
         << screen;
 }
 
-// An Esc typed while the program was busy, still waiting for the key it may prefix when a box
-// opens, was typed before the box: it answers nothing, and the box waits for its own key.
+// An Esc typed while the program was busy, before the busy mark showed, was typed before the box
+// that opens then: it answers nothing, and the box waits for its own key.
 TEST_F(TerminalBackendTest, AnEscPendingFromBusyTimeAnswersNoBox) {
     backend_.waitForInput(clock_.monotonicMs());
     clock_.advanceTo(clock_.monotonicMs() + 2000);
