@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -38,6 +39,16 @@ const Step kProgress[] = {
     {"EventDue", [](VirtualClock& vc) { vc.schedule(vc.monotonicMs(), [] {}); }},
     {"InputArrives", [](VirtualClock& vc) { vc.inputArrived(); }},
 };
+
+// A loop of that many passes runs to its end, the process alive.
+void ExpectGoesOn(std::uint32_t passes, const std::function<void(std::uint32_t)>& pass) {
+    EXPECT_EXIT(
+        {
+            for (std::uint32_t i = 0; i < passes; ++i) pass(i);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 class SpinTest : public ::testing::TestWithParam<Step> {
 protected:
@@ -76,15 +87,10 @@ protected:
 
 TEST_P(LoopAtWorkTest, GoesOnFarBeyondTheLimit) {
     const auto& [idle, progress] = GetParam();
-    EXPECT_EXIT(
-        {
-            for (std::uint32_t i = 0; i < 3 * kSpin; ++i) {
-                progress.run(vc);
-                idle.run(vc);
-            }
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    ExpectGoesOn(3 * kSpin, [&](std::uint32_t) {
+        progress.run(vc);
+        idle.run(vc);
+    });
 }
 
 // A loop that only reads the clock, waiting for a time that never comes.
@@ -111,15 +117,10 @@ TEST(ClockReadSpinTest, EndsTheProcessAtTheLimitAndIsLeftAloneWhileAnythingHappe
     };
     for (const Step& step : between) {
         SCOPED_TRACE(step.name);
-        EXPECT_EXIT(
-            {
-                for (std::uint32_t i = 0; i < 3 * VirtualClock::kSpinReads; ++i) {
-                    vc.monotonicMs();
-                    if (i % (VirtualClock::kSpinReads / 2) == 0) step.run(vc);
-                }
-                std::exit(0);
-            },
-            ::testing::ExitedWithCode(0), "");
+        ExpectGoesOn(3 * VirtualClock::kSpinReads, [&](std::uint32_t i) {
+            vc.monotonicMs();
+            if (i % (VirtualClock::kSpinReads / 2) == 0) step.run(vc);
+        });
     }
 }
 
