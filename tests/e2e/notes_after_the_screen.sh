@@ -62,9 +62,9 @@ grep -qxF "$expected" "$work/panel.err" || fail "the refused port was not told a
 
 # In sticky /run/lock an ordinary user may not replace root's lock of a program that has ended:
 # the port stays refused, and after the screen the panel says which lock, whose, and who may
-# remove it.
+# remove it. The lock is the device's own (a link's name held by another refuses nothing).
 chmod 666 "$device"
-lock=/var/lock/LCK..${link##*/}
+lock=/var/lock/LCK..${device##*/}
 trap 'rm -f "$lock"; _panel_cleanup' EXIT
 sh -c 'exit 0' &
 dead=$!
