@@ -13,8 +13,11 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/vx-test.XXXXXX") || exit 1
 chmod 1777 "$scratch"
 export TMPDIR=$scratch
 
-# The test leads a session and a process group of its own.
-setsid "$@" &
+# The test runs in a session and a process group of its own, led by a shell that only waits for
+# it: a session's leader makes the first terminal it opens without O_NOCTTY its controlling one,
+# and a test that opens a port so (a shell's redirection) would stop its own programs on it
+# (SIGTTOU) and hang them up with the simulator.
+setsid sh -c '"$@" & wait $!' sh "$@" &
 leader=$!
 
 # end SIGNAL: sends SIGNAL to every process of the test's group (the traps call it).
