@@ -32,7 +32,11 @@ struct Look {
 
 void EndWhenReceived(plat::VirtualClock& clock, sim::InProcessModem& modem,
                      const std::string& command, int signal) {
-    const Look look{&clock, &modem, command, signal, modem.transcript().receivedLines().size(),
+    const Look look{&clock,
+                    &modem,
+                    command,
+                    signal,
+                    modem.transcript().receivedLines().size(),
                     clock.monotonicMs() + 60000};
     clock.schedule(clock.monotonicMs() + 1, look);
 }

@@ -1,6 +1,7 @@
 # veltrix-ctl run for the modules of this collection: found on PATH, given an argument list
 # (never a shell), its one JSON line read. The modem's rules live in veltrix-ctl alone; a failure
-# ends the module with veltrix-ctl's own message and exit status.
+# is decided by veltrix-ctl's failure record (its kind and the option it concerns), never by its
+# words, which only go on to the person reading the result.
 # Copyright: 2026 Veltrix Developers; MIT (Expat) licence.
 
 from __future__ import absolute_import, division, print_function
@@ -15,6 +16,46 @@ TARGET_ARGUMENT_SPEC = dict(
     port=dict(type='str'),
 )
 TARGET_EXCLUSIVE = [('modem', 'port')]
+
+# What a veltrix-ctl too old for this collection is told by: it ends failed without the record.
+NEEDED = ('the veltrix-ctl of the package that ships this collection (failure records, '
+          'set --dry-run, show --no-clock)')
+
+
+def failure_record(out):
+    """The failure record veltrix-ctl printed as its last line, or None."""
+    lines = out.strip().splitlines()
+    try:
+        record = json.loads(lines[-1]) if lines else None
+    except ValueError:
+        return None
+    if not isinstance(record, dict) or not isinstance(record.get('error'), dict):
+        return None
+    error = record['error']
+    return error if isinstance(error.get('kind'), str) else None
+
+
+def option_of(params, field):
+    """The module's option a failure record's field names (veltrix-ctl's long option), if the
+    module has it."""
+    if not isinstance(field, str):
+        return None
+    option = field.replace('-', '_')
+    return option if option in params else None
+
+
+def failure_result(params, rc, error):
+    """The module's failure for veltrix-ctl's record: its message placed at the module's option,
+    the kind and option for plays to decide by, the holder of a busy port in the notes."""
+    option = option_of(params, error.get('field'))
+    message = error.get('message') or error['kind']
+    notes = [note for note in error.get('notes') or [] if isinstance(note, str)]
+    holder = error.get('holder')
+    if isinstance(holder, dict) and isinstance(holder.get('pid'), int):
+        program = holder.get('program') or 'a program'
+        notes.append('The port is held by %s (pid %d).' % (program, holder['pid']))
+    return dict(msg='%s: %s' % (option, message) if option else message, kind=error['kind'],
+                option=option, command=error.get('command'), notes=notes, rc=rc)
 
 
 class VeltrixCtl(object):
@@ -34,19 +75,37 @@ class VeltrixCtl(object):
             self.target = ['--port', module.params['port']]
         self.context = {}
 
-    def run(self, command, *arguments):
-        """The command's JSON object; on a failure the module fails, here."""
+    def attempt(self, command, *arguments):
+        """(the command's JSON object, None), or (None, the failure's result) where it failed."""
         argv = [self.path] + self.target + ['--json', command] + list(arguments)
         rc, out, err = self.module.run_command(argv)
+        ran = dict(cmd=argv, stdout=out, stderr=err)
         if rc != 0:
-            # veltrix-ctl's first line is its message; the lines after it are notes (a refused
-            # port's says which group to join, a refused clock probe is followed by its verdict).
-            lines = [line.strip() for line in err.splitlines() if line.strip()]
-            message = lines[0] if lines else 'veltrix-ctl %s ended with status %d' % (command, rc)
-            self.module.fail_json(msg=message, notes=lines[1:], rc=rc, cmd=argv, stderr=err,
-                                  **self.context)
+            error = failure_record(out)
+            if error is None:
+                ran.update(msg='veltrix-ctl %s ended with status %d and no failure record: it '
+                               'was killed, or it is older than this collection needs, %s'
+                               % (command, rc, NEEDED),
+                           kind=None, option=None, command=None, notes=[], rc=rc)
+                return None, ran
+            ran.update(failure_result(self.module.params, rc, error))
+            return None, ran
         try:
-            return json.loads(out)
-        except ValueError:
-            self.module.fail_json(msg='veltrix-ctl %s gave no JSON object' % command, rc=rc,
-                                  cmd=argv, stdout=out, stderr=err, **self.context)
+            # With --watch, one object a line: the last is the state it ended in.
+            return json.loads(out.strip().splitlines()[-1]), None
+        except (ValueError, IndexError):
+            ran.update(msg='veltrix-ctl %s gave no JSON object' % command, kind=None,
+                       option=None, command=None, notes=[], rc=rc)
+            return None, ran
+
+    def run(self, command, *arguments):
+        """The command's JSON object; on a failure the module fails, here."""
+        record, failure = self.attempt(command, *arguments)
+        if failure is not None:
+            self.fail(failure)
+        return record
+
+    def fail(self, failure):
+        result = dict(self.context)
+        result.update(failure)
+        self.module.fail_json(**result)

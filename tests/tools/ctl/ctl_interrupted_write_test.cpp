@@ -16,13 +16,12 @@ using Lines_ = std::vector<std::string>;
 using CtlInterruptedWriteTest = CtlTest;
 
 TEST_F(CtlInterruptedWriteTest, ASignalAtAnyCommandOfTheWriteEndsOnlyOnceItIsStored) {
-    const Lines_ setArgs{"--json",    "set",       "--switch-type",      "ATT",
-                         "--number1", "555-0001",  "--spid1",            "0155500011",
-                         "--number2", "555-0002",  "--spid2",            "0155500021",
-                         "--link-diagnostics", "on"};
-    const Lines_ writes{"AT+ISW=2",        "AT&Z4=555-0001", "AT&Z5=0155500011",
-                        "AT&Z6=555-0002",  "AT&Z7=0155500021", "AT&W",
-                        "AT+IZ=0",         "ATE1&W",           "AT&T9"};
+    const Lines_ setArgs{"--json",   "set",        "--switch-type",      "ATT",       "--number1",
+                         "555-0001", "--spid1",    "0155500011",         "--number2", "555-0002",
+                         "--spid2",  "0155500021", "--link-diagnostics", "on"};
+    const Lines_ writes{"AT+ISW=2",       "AT&Z4=555-0001",   "AT&Z5=0155500011",
+                        "AT&Z6=555-0002", "AT&Z7=0155500021", "AT&W",
+                        "AT+IZ=0",        "ATE1&W",           "AT&T9"};
     // Slow enough that the signal comes while the command waits for its answer.
     modem.faults().replyDelayMs = 20;
     for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
