@@ -9,6 +9,7 @@ from __future__ import absolute_import, division, print_function
 __metaclass__ = type
 
 import json
+import re
 
 # The options every module of the collection takes to name the modem.
 TARGET_ARGUMENT_SPEC = dict(
@@ -20,6 +21,44 @@ TARGET_EXCLUSIVE = [('modem', 'port')]
 # What a veltrix-ctl too old for this collection is told by: it ends failed without the record.
 NEEDED = ('the veltrix-ctl of the package that ships this collection (failure records, '
           'set --dry-run, show --no-clock)')
+
+
+# timeout(1)'s status when the time ran out.
+TIMED_OUT = 124
+
+
+def last_status(out):
+    """The last record of status --watch in its output, or None."""
+    for line in reversed(out.splitlines()):
+        try:
+            record = json.loads(line)
+        except ValueError:
+            continue
+        if isinstance(record, dict) and record.get('command') == 'status':
+            return record
+    return None
+
+
+def layer_down(status):
+    """The first layer of a status record that is not up, as the Port Monitor names it."""
+    if not status['layer1']['up']:
+        return 'layer 1 (%s)' % status['layer1']['text']
+    for line in ('line1', 'line2'):
+        for layer in ('layer2', 'layer3'):
+            row = status[line][layer]
+            if not row['up']:
+                return 'line %s layer %s (%s)' % (line[-1], layer[-1], row['text'])
+    return 'a line not done'
+
+
+def snake_case(value):
+    """veltrix-ctl's JSON with its camelCase members in snake_case, as Ansible names results."""
+    if isinstance(value, dict):
+        return dict((re.sub('([A-Z])', lambda m: '_' + m.group(1).lower(), key), snake_case(item))
+                    for key, item in value.items())
+    if isinstance(value, list):
+        return [snake_case(item) for item in value]
+    return value
 
 
 def failure_record(out):
@@ -75,9 +114,13 @@ class VeltrixCtl(object):
             self.target = ['--port', module.params['port']]
         self.context = {}
 
-    def attempt(self, command, *arguments):
-        """(the command's JSON object, None), or (None, the failure's result) where it failed."""
+    def attempt(self, command, *arguments, **limit):
+        """(the command's JSON object, None), or (None, the failure's result) where it failed;
+        limit's seconds, where given, end veltrix-ctl (as Ctrl+C would) once they are out."""
         argv = [self.path] + self.target + ['--json', command] + list(arguments)
+        if limit.get('seconds'):
+            argv = [self.module.get_bin_path('timeout', required=True), '--signal=TERM',
+                    str(limit['seconds'])] + argv
         rc, out, err = self.module.run_command(argv)
         ran = dict(cmd=argv, stdout=out, stderr=err)
         if rc != 0:
@@ -104,6 +147,19 @@ class VeltrixCtl(object):
         if failure is not None:
             self.fail(failure)
         return record
+
+    def wait_for_lines(self, seconds):
+        """The lines' status once both are up, read as status --watch follows them; a failure
+        naming the layer still down when the seconds are out."""
+        record, failure = self.attempt('status', '--watch', seconds=seconds)
+        if failure is None:
+            return record
+        last = last_status(failure['stdout'])
+        if failure['rc'] != TIMED_OUT or last is None:
+            self.fail(failure)
+        failure.update(msg='the lines were not up %d s after the write: %s is down'
+                           % (seconds, layer_down(last)), kind='lines-not-up', status=last)
+        self.fail(failure)
 
     def fail(self, failure):
         result = dict(self.context)
