@@ -1,6 +1,7 @@
 #include "config/switch_type_page.h"
 
 #include "config/isdn_settings_commands.h"
+#include "config/modem_text.h"
 #include "platform/ui/afx/data_exchange.h"
 #include "platform/ui/afx/message_box.h"
 #include "platform/ui/end_request.h"
@@ -82,9 +83,13 @@ void CSwitype::DoDataExchange(CDataExchange* pDX) {
         fromModemTaken_ = true;
     }
     DDX_LimitedText(pDX, IDC_NUMBER1, settings.number1, fromModem_.number1);
+    DDV_ModemText(pDX, "#1", settings.number1);
     DDX_LimitedText(pDX, IDC_NUMBER2, settings.number2, fromModem_.number2);
+    DDV_ModemText(pDX, "#2", settings.number2);
     DDX_LimitedText(pDX, IDC_SPID1, settings.spid1, fromModem_.spid1);
+    DDV_ModemText(pDX, "SPID1", settings.spid1);
     DDX_LimitedText(pDX, IDC_SPID2, settings.spid2, fromModem_.spid2);
+    DDV_ModemText(pDX, "SPID2", settings.spid2);
     DDX_CBIndex(pDX, IDC_SWITCH_TYPE, settings.switchIndex);
     DDX_Check(pDX, IDC_POINT_TO_POINT, settings.pointToPoint);
 }

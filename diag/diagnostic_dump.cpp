@@ -62,12 +62,18 @@ bool CollectDiagnosticDump(std::string& text, const DumpProgress& progress) {
     return true;
 }
 
+// Written as a whole beside the old file and renamed over it: a full disk keeps the previous
+// dump, and a link or FIFO planted at its place is replaced, never written through. The old
+// file's owner and mode stay, and where replacing would lose them or its links, or the folder
+// takes no new file, it is written in place.
+plat::ReplaceResult SaveDiagnosticDump(const std::string& path, std::string_view text) {
+    return plat::replaceFile(path, text, {.keepOwnerAndMode = true, .inPlaceWhereNeeded = true});
+}
+
 namespace {
 
-// Written as a whole beside the old file and renamed over it: a full disk keeps the previous
-// dump, and a link or FIFO planted at its place is replaced, never written through.
 bool SaveText(const std::string& path, const std::string& text) {
-    const plat::ReplaceResult saved = plat::replaceFile(path, text);
+    const plat::ReplaceResult saved = SaveDiagnosticDump(path, text);
     if (saved.error != plat::ERROR_SUCCESS) {
         ReportLinkError(saved.writeFailed ? ERR_LOG_WRITE : ERR_LOG_OPEN, false);
         return false;

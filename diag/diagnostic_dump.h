@@ -10,8 +10,11 @@
 // each row of the table names, and to 100 after the line blocks; the caller puts it back to 0.
 // The busy cursor shows throughout.
 //
-// The file is replaced as a whole (a new file beside it, flushed and renamed over it), so a link
-// or FIFO at its place is replaced rather than followed.
+// The file is saved by SaveDiagnosticDump: replaced as a whole (a new file beside it, flushed
+// and renamed over it), so a symbolic link or FIFO at its place is replaced rather than
+// followed, and the old file's owner and mode carry over (it holds the numbers and SPIDs). It is
+// written in place where replacing would lose what it is: other hard links that only its owner
+// can have made, another user's file that the user may write, a folder that takes no new file.
 //
 // Returns true when the file was written: it then holds exactly the new text. Returns false after
 // the failing step has shown its message: a command without "OK" (the exchange's message; no
@@ -23,6 +26,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/sys/atomic_file.h"
 #include "platform/ui/win_types.h"
 
 // Where the dump reports how far it got, 0 to 100.
@@ -34,3 +38,6 @@ using DumpProgress = std::function<void(int position)>;
 bool CollectDiagnosticDump(std::string& text, const DumpProgress& progress);
 
 bool WriteDiagnosticDump(const std::string& path, HWND progressBar);
+
+// The dump's text into its file, as WriteDiagnosticDump writes it, without a message.
+plat::ReplaceResult SaveDiagnosticDump(const std::string& path, std::string_view text);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "config/modem_text.h"
 #include "diag/diagnostic_dump.h"
 #include "diag/test_call.h"
 #include "platform/sys/notes.h"
@@ -62,8 +63,10 @@ void CDiagnost::OnDump() {
 }
 
 void CDiagnost::OnRun() {
-    // A refused value has told the user already; the fields are used as they now stand.
+    // A refused value has told the user already; the fields are used as they now stand, but a
+    // number the modem would read as commands is never dialled.
     UpdateData(TRUE);
+    if (!ModemTextFault(potsNumber).empty()) return;
     if (potsNumber.empty()) {
         AfxMessageBox("No Number to dial.", MB_OK | MB_ICONEXCLAMATION);
         return;
@@ -84,6 +87,7 @@ void CDiagnost::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_LINK_DIAGNOSTICS, linkDiagnostics);
     DDX_Text(pDX, IDC_POTS_NUMBER, potsNumber);
     DDV_MaxChars(pDX, potsNumber, POTS_NUMBER_MAX_CHARS);
+    DDV_ModemText(pDX, "The number to dial", potsNumber);
 }
 
 BOOL CDiagnost::OnSetActive() {

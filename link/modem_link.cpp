@@ -30,7 +30,12 @@ plat::Error ModemLink::OpenPort(std::string_view portName) {
         return error;
     }
     portHandle = std::move(port);
-    return ApplyLineSettings();
+    if (const plat::Error error = ApplyLineSettings(); error != 0) {
+        return error;
+    }
+    // What the line still carries from its previous user (a late answer, a closing's echo) must
+    // not open the first reply.
+    return DropUntilQuiet();
 }
 
 plat::Error ModemLink::ApplyLineSettings() {
@@ -124,26 +129,18 @@ plat::Error ModemLink::WaitForInput(std::uint32_t timeoutMs, bool& ready) {
 }
 
 void ModemLink::SendBeforeClosing(std::string_view command) {
-    constexpr std::uint32_t kAbortWaitMs = 250;
-    constexpr std::uint32_t kAnswerWaitMs = 500;
     if (!IsOpen()) {
         return;
     }
-    // Left unread, the interrupted exchange's answer would pass for the answer awaited below.
-    if (DropWaitingInput() != 0) {
-        return;
-    }
     // A call being dialled takes the first character as its end, not as part of a command: a
-    // CR alone ends it (its "NO CARRIER" awaited briefly) and is an empty line to a modem in
-    // command mode.
-    bool ready = false;
-    if (WriteAll("\r", 1) != 0 || portHandle->waitForInput(kAbortWaitMs, ready) != 0 ||
-        DropWaitingInput() != 0 || WriteCommand(command, 0) != 0) {
+    // CR alone ends it and is an empty line to a modem in command mode. Every answer is read
+    // until the line is quiet, not up to the first final line: the interrupted exchange may still
+    // have one to come, and a final line left in the port would be the next program's first
+    // reply.
+    if (WriteAll("\r", 1) != 0 || DropUntilQuiet() != 0 || WriteCommand(command, 0) != 0) {
         return;
     }
-    // The whole answer is read: a final line left in the port would be the next program's
-    // first reply, and shift every reply after it.
-    DropInputUntil(kAnswerWaitMs, {"OK\r\n", "ERROR\r\n"});
+    DropUntilQuiet();
 }
 
 plat::Error ModemLink::DropWaitingInput() {
@@ -155,33 +152,21 @@ plat::Error ModemLink::DropWaitingInput() {
     }
 }
 
-bool ModemLink::DropInputUntil(std::uint32_t timeoutMs,
-                               std::initializer_list<std::string_view> finals) {
-    const std::uint64_t deadline = plat::clock().monotonicMs() + timeoutMs;
-    std::string tail;
+plat::Error ModemLink::DropUntilQuiet() {
+    const std::uint64_t limit = plat::clock().monotonicMs() + LINE_QUIET_LIMIT_MS;
     for (;;) {
-        std::size_t count = 0;
-        do {
-            if (ReadAvailable(count) != 0) {
-                return false;
-            }
-            tail.append(rxBuffer.data(), count);
-        } while (count != 0);
-        for (const std::string_view end : finals) {
-            if (tail.ends_with(end)) {
-                return true;
-            }
-        }
-        // Only the end of what came is looked at; the longest final line fits in 16 bytes.
-        if (tail.size() > 16) {
-            tail.erase(0, tail.size() - 16);
+        if (const plat::Error error = DropWaitingInput(); error != 0) {
+            return error;
         }
         const std::uint64_t now = plat::clock().monotonicMs();
+        if (now >= limit) {
+            return 0;
+        }
         bool ready = false;
-        if (now >= deadline ||
-            portHandle->waitForInput(static_cast<std::uint32_t>(deadline - now), ready) != 0 ||
-            !ready) {
-            return false;
+        const auto wait =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(LINE_QUIET_MS, limit - now));
+        if (const plat::Error error = portHandle->waitForInput(wait, ready); error != 0 || !ready) {
+            return error;
         }
     }
 }

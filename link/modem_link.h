@@ -8,7 +8,9 @@
 // port gives ERROR_INVALID_HANDLE and changes nothing.
 //
 // - OpenPort(name): opens the port exclusively (a port held by another program gives
-//   ERROR_ACCESS_DENIED), then returns ApplyLineSettings' result; the port stays open (and is
+//   ERROR_ACCESS_DENIED), applies the line settings, then drops what the line brings until it
+//   has been quiet for LINE_QUIET_MS (a late answer to the port's previous user is never this
+//   session's first reply); returns the first error of the two. The port stays open (and is
 //   closed by CloseSession) even when the settings could not be applied. On an open failure
 //   portHandle stays empty.
 // - ApplyLineSettings(): reads the port's state and writes it back with exactly baudRate,
@@ -29,12 +31,13 @@
 //   display at once, then throws.
 // - DropWaitingInput(): reads and drops, without waiting, all that the input queue holds; the
 //   first read error, if any.
-// - SendBeforeClosing(command): writes a CR (it ends a call being dialled), waits at most 250 ms
-//   for an answer to it, then writes command CR LF and reads, at most half a second, until the
-//   modem's final "OK" or "ERROR" line has come, so that the line carries the command at the
-//   link's speed before the port is closed and its settings put back, and nothing of the answer
-//   is left for the port's next user. What the interrupted exchange left unread is dropped
-//   first. It takes no request to end; failures are ignored.
+// - SendBeforeClosing(command): writes a CR (it ends a call being dialled), drops what comes
+//   until the line has been quiet for LINE_QUIET_MS (the interrupted exchange's answer, a dial's
+//   "NO CARRIER"), then writes command CR LF and drops its answer the same way, so that the line
+//   carries the command at the link's speed before the port is closed and its settings put back,
+//   and nothing of any answer is left for the port's next user. Each quiet wait ends after
+//   LINE_QUIET_LIMIT_MS on a line that never stops talking. It takes no request to end; failures
+//   are ignored.
 //
 // theLink exists from module load; CloseSession destroys it, and a later session makes a fresh
 // one with CreateLink.
@@ -44,7 +47,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +61,12 @@ inline constexpr std::size_t LINK_BUFFER_SIZE = 8192;
 // The reply time-out of an ordinary exchange, in seconds; a dial or a line reset raises it for
 // that one exchange (ReplyTimeoutScope).
 inline constexpr std::uint8_t NORMAL_REPLY_TIMEOUT = 5;
+
+// How long the line must carry nothing before the opening and the closing take it for quiet:
+// longer than a modem's answer to a command takes to start, and than a USB adapter holds bytes.
+inline constexpr std::uint32_t LINE_QUIET_MS = 100;
+// The longest such wait, however much the line carries.
+inline constexpr std::uint32_t LINE_QUIET_LIMIT_MS = 1000;
 
 class ModemLink {
 public:
@@ -88,9 +96,9 @@ public:
     void ClosePort() { portHandle.reset(); }
 
 private:
-    // Reads what waits and what comes within timeoutMs, dropping it, until a text that ends with
-    // one of finals has come; false on an error of the port or when none came in time.
-    bool DropInputUntil(std::uint32_t timeoutMs, std::initializer_list<std::string_view> finals);
+    // Reads and drops what waits and what comes until nothing came for LINE_QUIET_MS, or for at
+    // most LINE_QUIET_LIMIT_MS; the first error of the port.
+    plat::Error DropUntilQuiet();
     // Writes all of data, going on after a partial write.
     plat::Error WriteAll(const void* data, std::size_t size);
     // Waits paceDelay ms after the previous write returned, then writes one byte.

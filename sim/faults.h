@@ -43,6 +43,9 @@ struct Faults {
     std::uint32_t dropAfterCommands = 0;
     // Every reply this much later.
     std::uint32_t replyDelayMs = 0;
+    // The listing's active profile reports this switch code ("+ISW=024"), whatever the profile
+    // holds, as a device with a code beyond the list does (negative: the profile's own).
+    int listedSwitchCode = -1;
     // The last tailBytes bytes of every reply come tailDelayMs after the rest, as a USB adapter
     // hands over "OK" in one packet and its CR LF in the next.
     std::size_t tailBytes = 0;

@@ -47,13 +47,18 @@ void InProcessModem::detach() {
 
 void InProcessModem::opened(plat::DeviceLink& link) {
     link_ = &link;
+    std::string held;
+    held.swap(held_);
+    if (!held.empty()) link_->deliver(held.data(), held.size());
+    // Connected again, it is the same device: the opening's own effects only (a stall armed
+    // anew, what it says when a port opens).
     modem_.connect(this);
 }
 
 void InProcessModem::closed() {
     if (link_ == nullptr) return;
     link_ = nullptr;
-    modem_.connect(nullptr);
+    modem_.hostClosed();
 }
 
 void InProcessModem::lineSettings(const plat::CommState& state) {
@@ -65,10 +70,15 @@ void InProcessModem::received(const void* data, std::size_t size) {
 }
 
 void InProcessModem::transmit(std::string_view bytes) {
-    if (link_ != nullptr) link_->deliver(bytes.data(), bytes.size());
+    if (link_ == nullptr) {
+        held_ += bytes;
+        return;
+    }
+    link_->deliver(bytes.data(), bytes.size());
 }
 
 void InProcessModem::hangUp() {
+    held_.clear();
     if (link_ != nullptr) link_->hangUp();
 }
 

@@ -13,9 +13,12 @@
 // The device answers through the VirtualClock: its replies arrive when the code under test waits
 // (SerialPort::waitForInput, VirtualClock::waitForInput/advanceTo), never inside a write. The
 // device powers on at construction (see DeviceConfig::coldStart) and keeps running while no port is
-// open; it outlives every port opened on it. Faults can be switched at any time through
-// faults(); dropLine() hangs up an open port now. Destroying the object unregisters the name and
-// hangs up an open port.
+// open; it outlives every port opened on it. Closing the port ends a running display, dial or
+// call, as DTR dropping does, but loses nothing the device still says: what it sends while no
+// port is open, and what the port left unread, wait for the next port opened, as behind
+// veltrix-sim's pseudo-terminal. Faults can be switched at any time through faults();
+// dropLine() hangs up an open port now and loses what the line held. Destroying the object
+// unregisters the name and hangs up an open port.
 #pragma once
 
 #include <string>
@@ -63,6 +66,8 @@ private:
     Transcript transcript_;
     Modem modem_;
     plat::DeviceLink* link_ = nullptr;
+    // What the device sent while no port was open.
+    std::string held_;
     std::string portName_;
 };
 

@@ -53,9 +53,12 @@ public:
     Modem& operator=(const Modem&) = delete;
 
     // ---- The transport's side ----
-    // A host opened the port (wire) or closed it (nullptr: a running display, dial or call ends
-    // and queued output is lost, as when DTR drops).
+    // A host opened the port (wire) or the line went (nullptr: a running display, dial or call
+    // ends and queued output is lost).
     void connect(Wire* wire);
+    // The host closed its port on a line that stays (DTR drops): a running display, dial or call
+    // ends; what the device still had to send goes out all the same.
+    void hostClosed() { endCall(); }
     void setHostLine(std::uint32_t baud, std::uint8_t byteSize, std::uint8_t parity,
                      std::uint8_t stopBits);
     void receive(std::string_view bytes);

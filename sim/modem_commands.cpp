@@ -245,7 +245,8 @@ std::string Modem::display(const Command& cmd, std::string& out) {
 // The profile listing. The tags the utility looks for ("4=" .. "7=", "ISW=") must not occur
 // before the active profile's numbers, so no register listing comes first.
 std::string Modem::listing() const {
-    auto profile = [](const char* title, const Profile& p, bool withDiag, bool diag) {
+    auto profile = [](const char* title, const Profile& p, bool withDiag, bool diag,
+                      int listedCode) {
         std::string text = std::string(title) + "\r\n";
         text += std::string("E") + (p.echo ? "1" : "0") + " Q" + (p.quiet ? "1" : "0") + " V" +
                 (p.verbose ? "1" : "0");
@@ -253,12 +254,12 @@ std::string Modem::listing() const {
         text += "\r\n&Z4=" + p.number(4) + " &Z5=" + p.number(5) + "\r\n";
         text += "&Z6=" + p.number(6) + " &Z7=" + p.number(7) + "\r\n";
         // Three digits, zero-padded, as the device lists it.
-        const std::string code = std::to_string(p.switchType);
+        const std::string code = std::to_string(listedCode >= 0 ? listedCode : p.switchType);
         text += "+ISW=" + std::string(3 - std::min<std::size_t>(code.size(), 3), '0') + code;
         return text;
     };
-    return profile("ACTIVE PROFILE:", active_, true, linkDiagnostics_) + "\r\n\r\n" +
-           profile("STORED PROFILE:", stored_, false, false);
+    return profile("ACTIVE PROFILE:", active_, true, linkDiagnostics_, faults_.listedSwitchCode) +
+           "\r\n\r\n" + profile("STORED PROFILE:", stored_, false, false, -1);
 }
 
 std::string Modem::portState() {

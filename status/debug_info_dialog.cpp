@@ -1,6 +1,7 @@
 #include "status/debug_info_dialog.h"
 
 #include "platform/ui/afx/message_box.h"
+#include "platform/ui/key_help.h"
 #include "platform/ui/messages.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
@@ -24,6 +25,19 @@ BOOL CDbgInfo::OnInitDialog() {
     if (!FillLineInfoList(line2, 2)) AfxMessageBox(IDS_READ_BANKED_RAM, MB_OK | MB_ICONEXCLAMATION);
     if (!FillFlagsList(flags)) AfxMessageBox(IDS_READ_RAM, MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
+}
+
+BOOL CDbgInfo::PreTranslateMessage(MSG* msg) {
+    const bool onFlags = msg->hwnd == ::GetDlgItem(m_hWnd, IDC_FLAGS_LIST);
+    if (msg->message == WM_CHAR && msg->wParam == ' ' && onFlags && !(msg->lParam & CHAR_PASTED)) {
+        OnDblclkFlags();
+        return TRUE;
+    }
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
+        ui::showKeyHelp(m_hWnd, "Space on the Flags list: the Bit Definition");
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
 }
 
 void CDbgInfo::OnDblclkFlags() {

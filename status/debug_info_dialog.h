@@ -5,7 +5,8 @@
 // failed read shows IDS_READ_BANKED_RAM after the exchange's own message) and the status flag
 // rows into IDC_FLAGS_LIST (a failed read shows IDS_READ_RAM). A failed read leaves its list
 // empty; the dialog opens anyway. A double click on the flags list opens the Bit Definition
-// dialog. OK and Esc close it without reading anything back or sending anything.
+// dialog; so does Space while the flags list has the focus (the keyboard's way there, which its
+// F1 box names). OK and Esc close it without reading anything back or sending anything.
 #pragma once
 
 #include "platform/ui/afx/dialog.h"
@@ -17,6 +18,8 @@ public:
     // Message handlers
     BOOL OnInitDialog() override;
     void OnDblclkFlags();
+    // Space on the flags list, and F1 with that key among the others.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     DECLARE_MESSAGE_MAP()
 };

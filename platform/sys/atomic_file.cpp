@@ -49,20 +49,65 @@ Error checkExisting(const Target& t, const ReplaceOptions& options, struct stat&
     return ERROR_SUCCESS;
 }
 
-// Writes, gives the old file's owner and mode where asked, flushes and closes: 0 or an errno.
-int fill(UniqueFd fd, std::string_view text, const ReplaceOptions& options,
-         const struct stat* old) {
-    if (const int err = writeAll(fd.get(), text.data(), text.size()); err != 0) return err;
+// Gives the new file the old file's owner and mode where asked, or the mode asked for: 0 or an
+// errno.
+int giveOwnerAndMode(int fd, const ReplaceOptions& options, const struct stat* old) {
     if (options.keepOwnerAndMode && old != nullptr) {
-        if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0) return errno;
-        if (::fchmod(fd.get(), old->st_mode & 0666) != 0) return errno;
-    } else if (!options.umaskApplies &&
-               ::fchmod(fd.get(), static_cast<mode_t>(options.newMode)) != 0) {
+        if (::fchown(fd, old->st_uid, old->st_gid) != 0) return errno;
+        if (::fchmod(fd, old->st_mode & 0666) != 0) return errno;
+    } else if (!options.umaskApplies && ::fchmod(fd, static_cast<mode_t>(options.newMode)) != 0) {
         return errno;
     }
-    if (::fsync(fd.get()) != 0) return errno;
-    return ::close(fd.release()) == 0 ? 0 : errno;
+    return 0;
 }
+
+// Writes from the start, cut to the text, flushed: 0 or an errno.
+int rewrite(int fd, std::string_view text) {
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return errno;
+    if (const int err = writeAll(fd, text.data(), text.size()); err != 0) return err;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Whether the existing file may be written through: with a single link it is only itself;
+// other hard links only nobody else can have made (the folder is the caller's or root's, and
+// no one else may write it).
+bool mayWriteInPlace(const Target& t, const struct stat& old) {
+    if (old.st_nlink <= 1) return true;
+    struct stat dir {};
+    return ::stat(t.dir.c_str(), &dir) == 0 && (dir.st_uid == ::geteuid() || dir.st_uid == 0) &&
+           (dir.st_mode & 022) == 0;
+}
+
+// The old file written in place, the same one that was checked (never what a link points to);
+// its old text is put back when the new one cannot be written.
+ReplaceResult writeInPlace(const Target& t, std::string_view text, const struct stat& old) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    UniqueFd fd(retryOnEintr([&] { return ::open(t.path.c_str(), O_RDWR | kFlags); }));
+    // A file the caller may write but not read is written without a way back.
+    if (!fd && errno == EACCES)
+        fd = UniqueFd(retryOnEintr([&] { return ::open(t.path.c_str(), O_WRONLY | kFlags); }));
+    if (!fd) return {errorFromErrno(errno), false};
+    struct stat now {};
+    if (::fstat(fd.get(), &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != old.st_dev ||
+        now.st_ino != old.st_ino) {
+        return {ERROR_ACCESS_DENIED, false};
+    }
+    std::string previous;
+    char chunk[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd.get(), chunk, sizeof chunk)) > 0)
+        previous.append(chunk, static_cast<std::size_t>(got));
+    const bool canRestore = got == 0;
+    if (const int err = rewrite(fd.get(), text); err != 0) {
+        if (canRestore) rewrite(fd.get(), previous);
+        return {errorFromErrno(err), true};
+    }
+    return ::close(fd.release()) == 0 ? ReplaceResult{}
+                                      : ReplaceResult{errorFromErrno(errno), true};
+}
+
+// The folder takes no new file, though the file in it may be written.
+bool folderRefuses(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kSuffixLength = 6;
@@ -125,18 +170,30 @@ ReplaceResult replaceFile(std::string_view path, std::string_view text,
     if (const Error e = checkExisting(t, options, old, exists); e != ERROR_SUCCESS)
         return {e, false};
     const bool keep = exists && S_ISREG(old.st_mode);
+    const bool inPlace = options.inPlaceWhereNeeded && keep && mayWriteInPlace(t, old);
+    if (inPlace && old.st_nlink > 1) return writeInPlace(t, text, old);
 
     removeStaleTemporaries(t);
     std::string temp;
     UniqueFd fd = createTemporaryFile(t.dir, t.name, options.newMode, temp);
+    if (!fd && inPlace && folderRefuses(errno)) return writeInPlace(t, text, old);
     // A missing folder on the way, as Win32 tells it.
     if (!fd) return {errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno), false};
-    if (const int err = fill(std::move(fd), text, options, keep ? &old : nullptr); err != 0) {
+    if (const int err = giveOwnerAndMode(fd.get(), options, keep ? &old : nullptr); err != 0) {
+        ::unlink(temp.c_str());
+        // Another user's file that the caller may write: it stays theirs.
+        if (inPlace && err == EPERM) return writeInPlace(t, text, old);
+        return {errorFromErrno(err), false};
+    }
+    int err = writeAll(fd.get(), text.data(), text.size());
+    if (err == 0 && ::fsync(fd.get()) != 0) err = errno;
+    if (err == 0 && ::close(fd.release()) != 0) err = errno;
+    if (err != 0) {
         ::unlink(temp.c_str());
         return {errorFromErrno(err), true};
     }
     if (::rename(temp.c_str(), t.path.c_str()) != 0) {
-        const int err = errno;
+        err = errno;
         ::unlink(temp.c_str());
         return {err == EISDIR ? ERROR_DIRECTORY : errorFromErrno(err), false};
     }

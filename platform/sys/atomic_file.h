@@ -30,6 +30,13 @@ struct ReplaceOptions {
     // A symbolic link at the path fails with ERROR_STOPPED_ON_SYMLINK instead of being
     // replaced.
     bool refuseLink = false;
+    // Where replacing would lose what the existing regular file is, it is written in place
+    // (truncated, written, flushed; on a failed write its old text is put back as far as it
+    // goes): a file with other hard links, a file whose owner cannot be given (another user's
+    // that the caller may write), a file in a folder that takes no new file. Through other hard
+    // links only when nobody else can have made them: the folder is the caller's or root's and
+    // no one else may write it; elsewhere the file is replaced and the links keep the old text.
+    bool inPlaceWhereNeeded = false;
 };
 
 struct ReplaceResult {

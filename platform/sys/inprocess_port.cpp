@@ -15,6 +15,8 @@ namespace {
 struct Registration {
     SerialDevice* device;
     InProcessPort* open = nullptr;
+    // What the port opened before left unread.
+    std::deque<unsigned char> kept;
 };
 
 struct CaseInsensitiveLess {
@@ -44,7 +46,8 @@ public:
         if (it == devices.end()) return ERROR_FILE_NOT_FOUND;
         Registration& reg = it->second;
         if (reg.open != nullptr) return ERROR_ACCESS_DENIED;
-        auto opened = std::make_unique<InProcessPort>(*reg.device);
+        auto opened = std::make_unique<InProcessPort>(*reg.device, std::move(reg.kept));
+        reg.kept.clear();
         reg.open = opened.get();
         reg.device->opened(opened->link());
         reg.device->lineSettings(kDriverDefault);
@@ -64,11 +67,14 @@ std::map<std::string, Registration, CaseInsensitiveLess>& registrations() {
 
 }  // namespace
 
-InProcessPort::InProcessPort(SerialDevice& device) : device_(&device), state_(kDriverDefault) {}
+InProcessPort::InProcessPort(SerialDevice& device, std::deque<unsigned char> kept)
+    : device_(&device), state_(kDriverDefault), input_(std::move(kept)) {}
 
 InProcessPort::~InProcessPort() {
     for (auto& [name, reg] : registrations()) {
-        if (reg.open == this) reg.open = nullptr;
+        if (reg.open != this) continue;
+        reg.open = nullptr;
+        reg.kept = takeUnread();
     }
     if (device_ != nullptr) device_->closed();
 }
@@ -78,6 +84,13 @@ void InProcessPort::detach() {
     device_ = nullptr;
     hangUp();
     if (device != nullptr) device->closed();
+}
+
+std::deque<unsigned char> InProcessPort::takeUnread() {
+    std::lock_guard lock(mutex_);
+    std::deque<unsigned char> unread;
+    unread.swap(input_);
+    return unread;
 }
 
 Error InProcessPort::getState(CommState& state) {
@@ -180,7 +193,7 @@ void registerSerialDevice(std::string name, SerialDevice& device) {
     auto& devices = registrations();
     auto it = devices.find(name);
     if (it != devices.end()) unregisterSerialDevice(name);
-    devices.emplace(std::move(name), Registration{&device});
+    devices.emplace(std::move(name), Registration{&device, nullptr, {}});
 }
 
 void unregisterSerialDevice(const std::string& name) {

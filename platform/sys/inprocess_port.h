@@ -9,6 +9,9 @@
 //
 // Once the device hung up, or was unregistered while open, every operation of its port fails
 // with ERROR_DEVICE_NOT_CONNECTED.
+//
+// The line keeps what its port left unread at close, as a pseudo-terminal whose other end stays
+// open does: the next port opened on the name reads it first. A hang-up loses it.
 #pragma once
 
 #include <condition_variable>
@@ -53,7 +56,8 @@ void unregisterSerialDevice(const std::string& name);
 
 class InProcessPort final : public SerialPort, private DeviceLink {
 public:
-    explicit InProcessPort(SerialDevice& device);
+    // kept: what the line still holds from the port opened before.
+    InProcessPort(SerialDevice& device, std::deque<unsigned char> kept);
     ~InProcessPort() override;
     InProcessPort(const InProcessPort&) = delete;
     InProcessPort& operator=(const InProcessPort&) = delete;
@@ -75,6 +79,8 @@ private:
     void deliver(const void* data, std::size_t size) override;
     void hangUp() override;
     bool readyLocked() const { return hungUp_ || !input_.empty(); }
+    // What the port has not read, taken out of it (at close, for the line to keep).
+    std::deque<unsigned char> takeUnread();
 
     SerialDevice* device_;
     CommState state_;

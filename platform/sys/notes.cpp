@@ -33,11 +33,12 @@ void leaveNote(std::string text) {
     }
 }
 
-HeldNotes::HeldNotes(std::string prefix, std::ostream& out) : HeldNotes(std::move(prefix)) {
-    out_ = &out;
-}
+HeldNotes::HeldNotes(std::string prefix)
+    : HeldNotes([prefix = std::move(prefix)](const std::string& note) {
+          std::fprintf(stderr, "%s\n", (prefix + terminalSafe(note)).c_str());
+      }) {}
 
-HeldNotes::HeldNotes(std::string prefix) : prefix_(std::move(prefix)) {
+HeldNotes::HeldNotes(std::function<void(const std::string& note)> say) : say_(std::move(say)) {
     NoteBook& b = book();
     std::lock_guard lock(b.mutex);
     b.held = true;
@@ -47,14 +48,7 @@ HeldNotes::~HeldNotes() {
     NoteBook& b = book();
     std::lock_guard lock(b.mutex);
     b.held = false;
-    for (const std::string& note : b.notes) {
-        const std::string line = prefix_ + terminalSafe(note);
-        if (out_ != nullptr) {
-            *out_ << line << "\n";
-        } else {
-            std::fprintf(stderr, "%s\n", line.c_str());
-        }
-    }
+    for (const std::string& note : b.notes) say_(note);
     b.notes.clear();
 }
 

@@ -9,7 +9,7 @@
 // a file's or a device's bytes.
 #pragma once
 
-#include <ostream>
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -18,16 +18,15 @@ void leaveNote(std::string text);
 
 class HeldNotes {
 public:
-    // Each kept note is printed after prefix, on stderr or on out.
+    // Each kept note is printed after prefix on stderr, or handed to say.
     explicit HeldNotes(std::string prefix);
-    HeldNotes(std::string prefix, std::ostream& out);
+    explicit HeldNotes(std::function<void(const std::string& note)> say);
     ~HeldNotes();
     HeldNotes(const HeldNotes&) = delete;
     HeldNotes& operator=(const HeldNotes&) = delete;
 
 private:
-    std::string prefix_;
-    std::ostream* out_ = nullptr;
+    std::function<void(const std::string& note)> say_;
 };
 
 }  // namespace plat

@@ -25,4 +25,12 @@ std::vector<TabSpan> tabSpans(const std::vector<std::u32string>& captions, int a
 
 int editFirstShown(int caret, int cols) { return std::max(0, caret - (cols - 1)); }
 
+int listFirstShown(int top, int count, int rows) {
+    return std::clamp(top, 0, std::max(0, count - rows));
+}
+
+int dropListFirstShown(int selected, int shown) {
+    return selected >= shown ? selected - shown + 1 : 0;
+}
+
 }  // namespace term

@@ -19,4 +19,9 @@ std::vector<TabSpan> tabSpans(const std::vector<std::u32string>& captions, int a
 // view. Drawing and the terminal's cursor share it.
 int editFirstShown(int caret, int cols);
 
+// The first row a list `rows` high shows of its `count`, asked to show `top` first.
+int listFirstShown(int top, int count, int rows);
+// The first row a combo box's dropped list `shown` rows high shows: the selection in view.
+int dropListFirstShown(int selected, int shown);
+
 }  // namespace term

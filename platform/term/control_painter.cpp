@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/term/control_metrics.h"
 #include "platform/term/text.h"
 #include "platform/term/xterm_colour.h"
 #include "platform/ui/control_text.h"
@@ -140,10 +141,55 @@ void ControlPainter::drawDropList(Painter& painter, const PlacedItem& combo, int
     const auto rows = decodeAll(ui::comboItems(combo.hwnd));
     const CellRect r = dropListRect(combo.cells, static_cast<int>(rows.size()), screenRows);
     const int selected = static_cast<int>(SendMessage(combo.hwnd, CB_GETCURSEL));
-    // The selection stays in view.
-    const int shown = r.rows - 2;
-    const int top = selected >= shown ? selected - shown + 1 : 0;
-    painter.dropList(r, rows, selected, top);
+    painter.dropList(r, rows, selected, dropListFirstShown(selected, r.rows - 2));
+}
+
+Cursor ControlPainter::cursorOn(const PlacedItem& item, int screenRows) {
+    const HWND h = item.hwnd;
+    const CellRect& r = item.cells;
+    const auto at = [&](int col, int row, bool shown = false) {
+        return Cursor{std::clamp(col, r.col, r.right() - 1), row, shown};
+    };
+    switch (item.kind) {
+        case ItemKind::Edit: {
+            const std::string text = GetWindowText(h);
+            const auto caret = static_cast<std::size_t>(SendMessage(h, EM_GETCARET));
+            const int chars = static_cast<int>(
+                decodeText(std::string_view(text).substr(0, std::min(caret, text.size()))).size());
+            return at(r.col + chars - editFirstShown(chars, r.cols), r.row, true);
+        }
+        case ItemKind::Button:
+            return at(buttonLabelCol(r, textCells(controlLabel(h).text)), r.row);
+        case ItemKind::CheckBox:
+            return at(r.col + 1, r.row);
+        case ItemKind::ListBox: {
+            const int count = static_cast<int>(SendMessage(h, LB_GETCOUNT));
+            const int top =
+                listFirstShown(static_cast<int>(SendMessage(h, LB_GETTOPINDEX)), count, r.rows);
+            const int selected = static_cast<int>(SendMessage(h, LB_GETCURSEL));
+            const bool inView = selected >= top && selected < top + r.rows;
+            return at(r.col, r.row + (inView ? selected - top : 0));
+        }
+        case ItemKind::Combo: {
+            if (!SendMessage(h, CB_GETDROPPEDSTATE)) return at(r.col, r.row);
+            const int selected = std::max(0, static_cast<int>(SendMessage(h, CB_GETCURSEL)));
+            const CellRect list =
+                dropListRect(r, static_cast<int>(SendMessage(h, CB_GETCOUNT)), screenRows);
+            const int top = dropListFirstShown(selected, list.rows - 2);
+            return {list.col + 1, list.row + 1 + selected - top, false};
+        }
+        case ItemKind::TabStrip: {
+            const int active = static_cast<int>(SendMessage(h, TCM_GETCURSEL));
+            const auto captions = decodeAll(ui::tabItems(h));
+            if (active < 0 || active >= static_cast<int>(captions.size())) return at(r.col, r.row);
+            return at(r.col +
+                          tabSpans(captions, active, r.cols)[static_cast<std::size_t>(active)].col +
+                          1,
+                      r.row);
+        }
+        default:
+            return {};
+    }
 }
 
 void ControlPainter::drawIcon(Painter& painter, const PlacedItem& item) {

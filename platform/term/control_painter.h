@@ -11,6 +11,14 @@
 
 namespace term {
 
+// Where the terminal's cursor stands, and whether it shows.
+struct Cursor {
+    int col = -1;  // -1: nowhere (hidden)
+    int row = -1;
+    bool shown = false;
+    friend bool operator==(const Cursor&, const Cursor&) = default;
+};
+
 class ControlPainter {
 public:
     // unicode: icons drawn with their Unicode glyph, else their ASCII one.
@@ -20,6 +28,11 @@ public:
     void draw(Painter& painter, const PlacedItem& item, double sx);
     // The dropped list of a combo box, when it is dropped.
     void drawDropList(Painter& painter, const PlacedItem& combo, int screenRows);
+    // Where the cursor stands on the control with the focus, for whoever follows it (a screen
+    // reader, a magnifier): an edit's caret, shown; hidden, a button's first letter, a check
+    // box's box, a list's selected row (its top row without one), a combo box's text or its
+    // dropped list's selected row, the active tab's caption.
+    static Cursor cursorOn(const PlacedItem& item, int screenRows);
 
 private:
     bool unicode_;

@@ -213,6 +213,12 @@ CellRect buttonFace(const CellRect& place, int labelCells) {
     return {place.col + (place.cols - cols) / 2, place.row, cols, 1};
 }
 
+int buttonLabelCol(const CellRect& place, int labelCells) {
+    const CellRect face = buttonFace(place, labelCells);
+    const int edge = face.cols >= labelCells + 4 ? 2 : 1;
+    return face.col + edge + std::max(0, (face.cols - 2 * edge - labelCells) / 2);
+}
+
 int compactRows(int height, const std::vector<ItemShape>& items, double sx) {
     std::vector<VerticalShape> shapes;
     for (const auto& item : items) {

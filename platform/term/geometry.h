@@ -88,5 +88,7 @@ std::vector<std::u32string> textLines(const ItemShape& item, int cols);
 // The cells a push button's face takes in its place: its label with room for the brackets and
 // a blank each side, centred, never wider than the place.
 CellRect buttonFace(const CellRect& place, int labelCells);
+// The column of a button's label on its face: after "[ " ("[" when tight), centred in the rest.
+int buttonLabelCol(const CellRect& place, int labelCells);
 
 }  // namespace term

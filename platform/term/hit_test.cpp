@@ -25,6 +25,27 @@ LPARAM listRowAt(HWND list, int firstRow, int row) {
     return index >= 0 && index < SendMessage(list, LB_GETCOUNT) ? index : -1;
 }
 
+// The byte of an edit's text before which the character under the pointer stands, as the edit is
+// drawn (scrolled to its caret); -1 past the text.
+LPARAM editPositionAt(const PlacedItem& edit, int col) {
+    const std::string text = GetWindowText(edit.hwnd);
+    const auto caret = static_cast<std::size_t>(SendMessage(edit.hwnd, EM_GETCARET));
+    const std::u32string chars = decodeText(text);
+    const int first =
+        editFirstShown(static_cast<int>(decodeText(std::string_view(text).substr(0, caret)).size()),
+                       edit.cells.cols);
+    int cells = 0;
+    for (std::size_t i = static_cast<std::size_t>(first); i < chars.size(); ++i) {
+        cells += charCells(chars[i]);
+        if (cells <= col - edit.cells.col) continue;
+        // The bytes of the characters before it.
+        std::size_t bytes = 0;
+        while (decodeText(std::string_view(text).substr(0, bytes)).size() < i) ++bytes;
+        return static_cast<LPARAM>(bytes);
+    }
+    return -1;
+}
+
 // The row of a dropped list under the pointer; the list shows its selection as drawn.
 Hit dropListHit(const PlacedItem& combo, int col, int row, int screenRows) {
     const int count = static_cast<int>(SendMessage(combo.hwnd, CB_GETCOUNT));
@@ -64,6 +85,8 @@ Hit hitTest(const std::vector<PlacedWindow>& windows, int col, int row, int scre
                     return {it->hwnd, tabAt(*it, col)};
                 case ItemKind::ListBox:
                     return {it->hwnd, listRowAt(it->hwnd, it->cells.row, row)};
+                case ItemKind::Edit:
+                    return {it->hwnd, editPositionAt(*it, col)};
                 default:
                     return {it->hwnd, -1};
             }

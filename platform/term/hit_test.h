@@ -1,7 +1,8 @@
 // What a click on a cell reaches: the control under it in the window in front that holds the
 // cell, with the row or tab under the pointer for list boxes, dropped combo lists and tab strips
-// (-1 for the control itself). Static texts, pictures and group boxes take no clicks: a click on
-// them reaches nothing. Reads the windows' state only.
+// (-1 for the control itself), and the byte before the character under the pointer for edits.
+// Static texts, pictures and group boxes take no clicks: a click on them reaches nothing. Reads the
+// windows' state only.
 #pragma once
 
 #include <vector>

@@ -132,6 +132,10 @@ std::vector<KeyAction> KeyDecoder::decode(KeyInput in, bool alt) const {
             return {key('A', KEYMOD_CTRL)};  // select all
         case 0x03:
             return {key(VK_ESCAPE)};  // Ctrl+C: as Esc, since the terminal sends no signal for it
+        case 0x1A:
+            return {{KeyAction::Suspend, 0, 0, 0}};
+        case 0x0C:
+            return {{KeyAction::Repaint, 0, 0, 0}};
         default:
             break;  // Space is a character: it types a blank into an edit and presses a button
     }

@@ -27,7 +27,9 @@ struct KeyInput {
 };
 
 struct KeyAction {
-    enum Kind { Key, Char, AltChar, Pasted, Resize, Mouse } kind = Key;
+    // Suspend: Ctrl+Z, the terminal's stop key, which a raw terminal sends as a character;
+    // Repaint: Ctrl+L.
+    enum Kind { Key, Char, AltChar, Pasted, Resize, Mouse, Suspend, Repaint } kind = Key;
     UINT virtualKey = 0;
     LPARAM modifiers = 0;
     char32_t ch = 0;

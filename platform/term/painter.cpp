@@ -112,15 +112,11 @@ void Painter::button(const CellRect& r, const Label& l, bool isDefault, ControlL
     const bool roomy = face.cols >= textCells(l.text) + 4;
     const std::u32string open = isDefault ? (roomy ? U"< " : U"<") : (roomy ? U"[ " : U"[");
     const std::u32string close = isDefault ? (roomy ? U" >" : U">") : (roomy ? U" ]" : U"]");
-    int col = buffer_.write(face.col, face.row, open, role, isDefault ? CellBold : 0);
-    const int labelCells = textCells(l.text);
-    const int room = face.right() - col - textCells(close);
-    if (labelCells < room)
-        col = buffer_.write(col, face.row,
-                            std::u32string(static_cast<std::size_t>((room - labelCells) / 2), U' '),
-                            role);
-    Label shown = l;
-    label(col, face.row, shown, role);
+    const int col = buffer_.write(face.col, face.row, open, role, isDefault ? CellBold : 0);
+    const int labelCol = buttonLabelCol(r, textCells(l.text));
+    buffer_.write(col, face.row, std::u32string(static_cast<std::size_t>(labelCol - col), U' '),
+                  role);
+    label(labelCol, face.row, l, role);
     buffer_.write(face.right() - textCells(close), face.row, close, role, isDefault ? CellBold : 0);
 }
 
@@ -186,7 +182,7 @@ void Painter::listBox(const CellRect& r, const std::vector<std::u32string>& rows
     const int count = static_cast<int>(rows.size());
     const bool scrolls = count > r.rows;
     const int textCols = scrolls ? r.cols - 1 : r.cols;
-    top = std::clamp(top, 0, std::max(0, count - r.rows));
+    top = listFirstShown(top, count, r.rows);
     // A focused list without a selection shows its focus on the top row (blank when it is empty).
     const bool focusOnTop = look.enabled && look.focused && (selected < 0 || selected >= count);
     if (focusOnTop && count == 0) buffer_.fill({r.col, r.row, r.cols, 1}, U' ', Role::ListFocus);

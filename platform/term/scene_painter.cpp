@@ -8,21 +8,6 @@
 
 namespace term {
 
-namespace {
-
-Cursor caretOf(const PlacedItem& edit) {
-    const std::string text = GetWindowText(edit.hwnd);
-    const int caret = static_cast<int>(SendMessage(edit.hwnd, EM_GETCARET));
-    const int chars = static_cast<int>(
-        decodeText(std::string_view(text).substr(0, static_cast<std::size_t>(std::min<int>(
-                                                        caret, static_cast<int>(text.size())))))
-            .size());
-    const int col = edit.cells.col + chars - editFirstShown(chars, edit.cells.cols);
-    return {std::min(col, edit.cells.right() - 1), edit.cells.row};
-}
-
-}  // namespace
-
 std::u32string tooSmallNotice(int cols, int rows) {
     return decodeText("Terminal too small (" + std::to_string(cols) + " x " + std::to_string(rows) +
                       "): please enlarge it");
@@ -62,12 +47,13 @@ Cursor ScenePainter::paint(const std::vector<PlacedWindow>& windows, bool busy,
             if (overlaps(w.frame, area)) paintWindow(w, area);
         for (const PlacedWindow& w : windows)
             for (const PlacedItem& item : w.items) {
-                if (item.kind != ItemKind::Combo && item.kind != ItemKind::Edit) continue;
-                if (!IsWindowVisible(item.hwnd)) continue;
-                if (item.kind == ItemKind::Combo)
+                if (item.kind == ItemKind::Combo && IsWindowVisible(item.hwnd))
                     controls_.drawDropList(painter_, item, screen.rows);
-                if (item.kind == ItemKind::Edit && GetFocus() == item.hwnd) cursor = caretOf(item);
             }
+        for (const PlacedWindow& w : windows)
+            for (const PlacedItem& item : w.items)
+                if (item.hwnd == GetFocus() && IsWindowVisible(item.hwnd))
+                    cursor = ControlPainter::cursorOn(item, screen.rows);
     }
     // The bottom border of the window in front: the busy mark while the program works, else the
     // keys of a sheet when they fit between its corners.

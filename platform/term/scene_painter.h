@@ -15,17 +15,12 @@
 
 namespace term {
 
-struct Cursor {
-    int col = -1;  // -1: hidden
-    int row = -1;
-};
-
 class ScenePainter {
 public:
     ScenePainter(CellBuffer& buffer, const Glyphs& glyphs);
 
-    // Draws what overlaps area. Returns where the terminal's cursor goes: at the caret of the
-    // focused edit, else hidden.
+    // Draws what overlaps area. Returns where the terminal's cursor goes: on the focused control
+    // (ControlPainter::cursorOn), none when no control of a drawn window has the focus.
     Cursor paint(const std::vector<PlacedWindow>& windows, bool busy, const CellRect& area);
 
 private:

@@ -181,7 +181,7 @@ short Screen::pairFor(short fg, short bg) {
     return pair;
 }
 
-void Screen::flush(CellBuffer& buffer, int cursorCol, int cursorRow) {
+void Screen::flush(CellBuffer& buffer, int cursorCol, int cursorRow, bool cursorShown) {
     if (!open_) return;
     for (const Damage& d : buffer.takeDamage()) {
         for (int col = d.first; col <= d.last; ++col) {
@@ -203,12 +203,9 @@ void Screen::flush(CellBuffer& buffer, int cursorCol, int cursorRow) {
             mvadd_wch(d.row, col, &cc);
         }
     }
-    if (cursorCol >= 0) {
-        curs_set(1);
-        move(cursorRow, cursorCol);
-    } else {
-        curs_set(0);
-    }
+    // Hidden, the cursor still stands there: what follows it finds the focus.
+    curs_set(cursorCol >= 0 && cursorShown ? 1 : 0);
+    if (cursorCol >= 0) move(cursorRow, cursorCol);
     refresh();
 }
 
@@ -216,6 +213,23 @@ void Screen::invalidate(CellBuffer& buffer) {
     if (!open_) return;
     clearok(stdscr, TRUE);
     buffer.damageAll();
+}
+
+void Screen::suspend() {
+    if (!open_) return;
+    bracketedPaste(false);
+    endwin();
+    // The default action, whatever handler the library put there: it would draw its own idea of
+    // the screen on the way back.
+    struct sigaction stop {
+    }, previous{};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(SIGTSTP, &stop, &previous);
+    ::kill(0, SIGTSTP);  // returns once continued
+    ::sigaction(SIGTSTP, &previous, nullptr);
+    // The next refresh takes the terminal's program modes back.
+    bracketedPaste(true);
 }
 
 bool Screen::read(KeyInput& in, int timeoutMs) {
@@ -234,18 +248,26 @@ bool Screen::read(KeyInput& in, int timeoutMs) {
     return true;
 }
 
-bool Screen::mouse(int& col, int& row) {
-    if (!open_) return false;
+std::vector<MouseEvent> Screen::mouse() {
+    std::vector<MouseEvent> events;
+    if (!open_) return events;
     // A press and its release in one read are two events behind one KEY_MOUSE; getmouse gives
-    // the newest first. The press among them is the click.
-    bool pressed = false;
+    // the newest first.
     for (MEVENT ev; getmouse(&ev) == OK;) {
-        if (!(ev.bstate & BUTTON1_PRESSED)) continue;
-        pressed = true;
-        col = ev.x;
-        row = ev.y;
+        MouseEvent e{MouseEvent::Press, ev.x, ev.y};
+        if (ev.bstate & BUTTON1_PRESSED)
+            e.kind = MouseEvent::Press;
+        else if (ev.bstate & BUTTON1_RELEASED)
+            e.kind = MouseEvent::Release;
+        else if (ev.bstate & BUTTON4_PRESSED)
+            e.kind = MouseEvent::WheelUp;
+        else if (ev.bstate & BUTTON5_PRESSED)
+            e.kind = MouseEvent::WheelDown;
+        else
+            continue;
+        events.insert(events.begin(), e);
     }
-    return pressed;
+    return events;
 }
 
 void Screen::bindNamedKeys(KeyDecoder& decoder) {

@@ -31,11 +31,14 @@ public:
     bool unicode() const { return unicode_; }
     int cols() const override;
     int rows() const override;
-    void flush(CellBuffer& buffer, int cursorCol, int cursorRow) override;
+    void flush(CellBuffer& buffer, int cursorCol, int cursorRow, bool cursorShown) override;
     void invalidate(CellBuffer& buffer) override;
     bool read(KeyInput& in, int timeoutMs) override;
+    // Stops the process group with SIGTSTP, as a shell's job control expects; a group that no
+    // shell waits on (an orphaned one) is not stopped, and the program goes on at once.
+    void suspend() override;
     bool hungUp() const override { return hungUp_; }
-    bool mouse(int& col, int& row) override;
+    std::vector<MouseEvent> mouse() override;
     // The key codes the terminal gives the named keys.
     void bindNamedKeys(KeyDecoder& decoder);
 

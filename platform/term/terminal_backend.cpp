@@ -39,7 +39,7 @@ void TerminalBackend::draw(
     if (intersect(area, markLine) == markLine) markDrawn_ = busyMarkShown();
     drawn_ = std::move(windows);
     stale_ = false;
-    terminal_.flush(buffer_, cursor_.col, cursor_.row);
+    terminal_.flush(buffer_, cursor_.col, cursor_.row, cursor_.shown);
 }
 
 void TerminalBackend::redraw() {
@@ -139,11 +139,11 @@ void TerminalBackend::discardTypeAhead() {
     KeyInput in;
     while (terminal_.read(in, 0))
         for (const KeyAction& a : decoder_.feed(in)) {
-            int col = 0, row = 0;
             if (a.kind == KeyAction::Resize) redraw();
-            if (a.kind == KeyAction::Mouse) terminal_.mouse(col, row);  // the click goes too
+            if (a.kind == KeyAction::Mouse) terminal_.mouse();  // the click goes too
         }
     decoder_.escapeTimedOut();  // an Esc left pending was typed before the box too
+    held_ = nullptr;            // and the press whose release is still to come
 }
 
 int TerminalBackend::listRows(HWND list, int byHeight) {
@@ -190,11 +190,35 @@ void TerminalBackend::take(const KeyInput& in) {
     for (const KeyAction& a : decoder_.feed(in)) post(a);
 }
 
+void TerminalBackend::repaintAll() {
+    terminal_.invalidate(buffer_);
+    redraw();
+}
+
+void TerminalBackend::suspend() {
+    terminal_.suspend();
+    lastClick_ = {};
+    // Whatever was written meanwhile (a shell, its programs) is drawn over.
+    repaintAll();
+}
+
 void TerminalBackend::post(const KeyAction& action) {
-    if (action.kind != KeyAction::Resize && tooSmall()) {
+    switch (action.kind) {
+        case KeyAction::Resize:
+            redraw();
+            return;
+        case KeyAction::Repaint:
+            repaintAll();
+            return;
+        case KeyAction::Suspend:
+            suspend();
+            return;
+        default:
+            break;
+    }
+    if (tooSmall()) {
         // What a key or a click would act on is not on the screen: it acts on nothing.
-        int col = 0, row = 0;
-        if (action.kind == KeyAction::Mouse) terminal_.mouse(col, row);  // the click goes too
+        if (action.kind == KeyAction::Mouse) terminal_.mouse();  // the click goes too
         return;
     }
     switch (action.kind) {
@@ -213,31 +237,45 @@ void TerminalBackend::post(const KeyAction& action) {
             else
                 ui::postAltChar(static_cast<char>(action.ch));
             break;
-        case KeyAction::Resize:
-            redraw();
-            break;
         case KeyAction::Mouse:
-            click();
+            mouse();
+            break;
+        default:
             break;
     }
 }
 
-void TerminalBackend::click() {
-    int col = 0, row = 0;
-    if (!terminal_.mouse(col, row)) return;
+void TerminalBackend::mouse() {
+    for (const MouseEvent& e : terminal_.mouse()) {
+        const Hit hit =
+            hitTest(scene_.arrange(buffer_.cols(), buffer_.rows()), e.col, e.row, buffer_.rows());
+        switch (e.kind) {
+            case MouseEvent::Press:
+                press(e, hit);
+                break;
+            case MouseEvent::Release:
+                // The control pressed hears of it wherever it was: a button acts only over itself.
+                if (held_)
+                    ui::postRelease(held_, hit.hwnd == held_ ? hit.item : RELEASED_ELSEWHERE);
+                held_ = nullptr;
+                break;
+            case MouseEvent::WheelUp:
+            case MouseEvent::WheelDown:
+                if (hit.hwnd)
+                    ui::postWheel(hit.hwnd, hit.item, e.kind == MouseEvent::WheelUp ? 1 : -1);
+                break;
+        }
+    }
+}
+
+void TerminalBackend::press(const MouseEvent& e, const Hit& hit) {
     const std::uint64_t now = plat::clock().monotonicMs();
     // A second press on the same cell soon after the first makes a double click; a third starts
-    // again. The first is a click at once.
-    const bool second = lastClick_.pending && lastClick_.col == col && lastClick_.row == row &&
+    // again. Each press is acted on at once; a release that never comes holds nothing up.
+    const bool second = lastClick_.pending && lastClick_.col == e.col && lastClick_.row == e.row &&
                         now - lastClick_.atMs <= kDoubleClickMs;
-    lastClick_ = {!second, col, row, now};
-    const Hit hit =
-        hitTest(scene_.arrange(buffer_.cols(), buffer_.rows()), col, row, buffer_.rows());
-    if (!hit.hwnd) return;
-    if (second)
-        ui::postSecondClick(hit.hwnd, hit.item);
-    else
-        ui::postClick(hit.hwnd, hit.item);
+    lastClick_ = {!second, e.col, e.row, now};
+    held_ = hit.hwnd && ui::postPress(hit.hwnd, hit.item, second) ? hit.hwnd : nullptr;
 }
 
 }  // namespace term

@@ -9,9 +9,12 @@
 // arrangement changed (a new layout); waitForInput() draws only then, so a screen that nothing
 // changed costs nothing to look at. Drawing only reads the windows. waitForInput() then reads the
 // terminal until the deadline and posts what came: keys and characters (an Esc alone once a
-// short pause has passed on the process's clock), mnemonics, clicks hit-tested onto controls (a
-// click at once; a second press on the same cell within half a second makes it a double click;
-// pasted text as text). An Esc left over from a busy time waits only its pause. The bottom border
+// short pause has passed on the process's clock), mnemonics, presses, releases and wheel turns
+// hit-tested onto controls (a press at once, its release to the control pressed, over it or not;
+// a second press on the same cell within half a second makes a double click), pasted text as
+// text. Ctrl+L draws the whole screen again; Ctrl+Z gives the terminal back and stops the program
+// until it is continued, then draws it whole (timers go on from there). An Esc left over from a
+// busy time waits only its pause. The bottom border
 // of the window in front carries the busy mark once the program has waited a second on a device
 // or while the busy cursor is on, never while the program waits for input (a box over the work);
 // else a sheet's key hint.
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "platform/term/cell_buffer.h"
+#include "platform/term/hit_test.h"
 #include "platform/term/key_decoder.h"
 #include "platform/term/scene.h"
 #include "platform/term/scene_painter.h"
@@ -80,6 +84,8 @@ private:
         int col = 0, row = 0;
         std::uint64_t atMs = 0;
     } lastClick_;
+    HWND held_ = nullptr;  // the control pressed, until the release
+
     std::vector<PlacedWindow> drawn_;  // as last drawn
     bool stale_ = true;                // the screen needs drawing whole
 
@@ -96,9 +102,15 @@ private:
     bool tooSmall() const;
     // Decodes and posts one input read while waiting for the user.
     void take(const KeyInput& in);
-    // Keys and clicks go nowhere while tooSmall(); a resize lays the screen out again.
+    // Keys and clicks go nowhere while tooSmall(); a resize lays the screen out again, Ctrl+L
+    // draws it whole, Ctrl+Z suspends the program.
     void post(const KeyAction& action);
-    void click();
+    // Draws the whole screen on a terminal that shows nothing of it.
+    void repaintAll();
+    void suspend();
+    // The mouse events a KEY_MOUSE announced, hit-tested and posted.
+    void mouse();
+    void press(const MouseEvent& e, const Hit& hit);
 };
 
 }  // namespace term

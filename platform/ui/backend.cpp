@@ -42,21 +42,34 @@ void postAltChar(char ch) {
     detail::postInput(nullptr, WM_SYSCHAR, static_cast<unsigned char>(ch), KEYMOD_ALT);
 }
 
-bool postClick(HWND hwnd, LPARAM item) {
-    if (!acceptsInput(hwnd)) return false;
-    detail::postInput(hwnd, WM_LBUTTONDOWN, 0, item);
-    detail::postInput(hwnd, WM_LBUTTONUP, 0, item);
-    return true;
-}
-
-bool postSecondClick(HWND hwnd, LPARAM item) {
+bool postPress(HWND hwnd, LPARAM item, bool second) {
     if (!acceptsInput(hwnd)) return false;
     const std::string kind = windowClass(hwnd);
     const bool takesDoubleClicks = detail::sameClassName(kind, WC_BUTTON) ||
                                    detail::sameClassName(kind, WC_EDIT) ||
                                    detail::sameClassName(kind, WC_LISTBOX);
-    detail::postInput(hwnd, takesDoubleClicks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 0, item);
-    detail::postInput(hwnd, WM_LBUTTONUP, 0, item);
+    detail::postInput(hwnd, second && takesDoubleClicks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 0,
+                      item);
+    return true;
+}
+
+void postRelease(HWND hwnd, LPARAM item) { detail::postInput(hwnd, WM_LBUTTONUP, 0, item); }
+
+bool postWheel(HWND hwnd, LPARAM item, int notches) {
+    if (!acceptsInput(hwnd)) return false;
+    detail::postInput(hwnd, WM_MOUSEWHEEL, static_cast<WPARAM>(notches), item);
+    return true;
+}
+
+bool postClick(HWND hwnd, LPARAM item) {
+    if (!postPress(hwnd, item, false)) return false;
+    postRelease(hwnd, item);
+    return true;
+}
+
+bool postSecondClick(HWND hwnd, LPARAM item) {
+    if (!postPress(hwnd, item, true)) return false;
+    postRelease(hwnd, item);
     return true;
 }
 

@@ -80,6 +80,13 @@ void postAltChar(char ch);     // WM_SYSCHAR: Alt+letter, a mnemonic
 // double clicks) one more click. postDoubleClick is both clicks. Returns false (nothing queued)
 // when the control does not accept input now.
 bool postClick(HWND hwnd, LPARAM item = -1);
+// The halves of a click as a pointer makes them: the press (the second of a double click when
+// second), and the release, which goes to the control pressed, item RELEASED_ELSEWHERE when it was
+// not over it; a button acts only on a release over itself. postWheel: the wheel turned over the
+// control, notches up positive.
+bool postPress(HWND hwnd, LPARAM item, bool second);
+void postRelease(HWND hwnd, LPARAM item);
+bool postWheel(HWND hwnd, LPARAM item, int notches);
 bool postSecondClick(HWND hwnd, LPARAM item = -1);
 bool postDoubleClick(HWND hwnd, LPARAM item = -1);
 // Whether input for the window would be accepted now: it is visible, and it and every window

@@ -23,10 +23,9 @@ LRESULT Button::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
             pressed_ = true;
             return 0;
         case WM_LBUTTONUP:
-            if (pressed_) {
-                pressed_ = false;
-                click(w);
-            }
+            // A press that slid off before its release does nothing.
+            if (pressed_ && lParam != RELEASED_ELSEWHERE) click(w);
+            pressed_ = false;
             return 0;
         case WM_CHAR:
             // A blank in pasted text is text: it presses nothing.

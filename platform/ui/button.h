@@ -1,6 +1,7 @@
 // Push buttons, default push buttons, check boxes and group boxes (class "Button").
-// A click (mouse up after down, Space, BM_CLICK) ticks an automatic check box, then notifies
-// BN_CLICKED; BM_SETCHECK changes the tick without notifying.
+// A click (a release over the button after a press on it, Space, BM_CLICK) ticks an automatic
+// check box, then notifies BN_CLICKED; a press released elsewhere does nothing. BM_SETCHECK
+// changes the tick without notifying.
 #pragma once
 
 #include "platform/ui/control_proc.h"

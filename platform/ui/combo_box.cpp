@@ -1,5 +1,7 @@
 #include "platform/ui/combo_box.h"
 
+#include <algorithm>
+
 namespace ui::detail {
 
 LRESULT ComboBox::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -49,6 +51,14 @@ LRESULT ComboBox::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) 
                 pick(w, static_cast<int>(lParam));
             }
             return 0;
+        case WM_MOUSEWHEEL: {
+            // The dropped list goes a row a notch, as with the arrows; a closed one stays.
+            if (!dropped_) return 0;
+            const int next = std::clamp(rows_.selection() - static_cast<int>(wParam), 0,
+                                        std::max(0, rows_.count() - 1));
+            if (rows_.valid(next) && next != rows_.selection()) pick(w, next);
+            return 0;
+        }
         case WM_KILLFOCUS:
             drop(w, false);
             return 0;

@@ -1,6 +1,7 @@
 // Drop-down list combo boxes (class "ComboBox"): rows, sorted with CBS_SORT, a selection, a
 // dropped state. CBN_SELCHANGE is sent when the user picks a row (click in the dropped list,
-// arrows, an initial letter), never for CB_SETCURSEL. The window text is the selected row.
+// arrows, an initial letter, the wheel over the dropped list), never for CB_SETCURSEL. The window
+// text is the selected row.
 #pragma once
 
 #include "platform/ui/control_proc.h"

@@ -43,9 +43,12 @@ LRESULT Edit::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
             keyDown(w, wParam, lParam);
             return 0;
         case WM_LBUTTONDOWN:
+            SetFocus(w.handle);
+            moveCaret(w, position(lParam, w.text.size()));
+            return 0;
         case WM_LBUTTONDBLCLK:
             SetFocus(w.handle);
-            moveCaret(w, w.text.size());
+            selectWordAt(w, position(lParam, w.text.size()));
             return 0;
         case WM_SETFOCUS:
             moveCaret(w, w.text.size());
@@ -124,6 +127,19 @@ void Edit::keyDown(Window& w, WPARAM key, LPARAM modifiers) {
         default:
             break;
     }
+}
+
+void Edit::selectWordAt(Window& w, std::size_t at) {
+    const std::string& t = w.text;
+    if (t.empty()) return;
+    // The run of blanks or of other characters the position stands in (past the end: the last).
+    const std::size_t probe = std::min(at, t.size() - 1);
+    const bool blank = t[probe] == ' ';
+    std::size_t start = probe, end = probe + 1;
+    while (start > 0 && (t[start - 1] == ' ') == blank) --start;
+    while (end < t.size() && (t[end] == ' ') == blank) ++end;
+    anchor_ = start;
+    moveCaret(w, end, true);
 }
 
 bool Edit::eraseSelection(Window& w) {

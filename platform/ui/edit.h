@@ -5,7 +5,9 @@
 // keys drop the selection; a character typed replaces the selection, Backspace and Delete remove
 // it. EN_CHANGE follows every change of the text, by the user or by WM_SETTEXT; a WM_SETTEXT with
 // the text the edit holds is no change (caret, selection and scrolling stay, no EN_CHANGE). Input
-// past the limit, and any input into a read-only edit, is refused without a change.
+// past the limit, and any input into a read-only edit, is refused without a change. A click puts
+// the caret before the character clicked (lParam, as the backend hit-tested it), a double click
+// selects the word there (a run of non-blanks, or of blanks).
 #pragma once
 
 #include <cstddef>
@@ -23,6 +25,7 @@ private:
     void insert(Window& w, char ch);
     // Removes the selected text; false when nothing was selected.
     bool eraseSelection(Window& w);
+    void selectWordAt(Window& w, std::size_t at);
     void changed(Window& w);
     // The caret to caret; the anchor with it, unless the selection is to be kept and extended.
     void moveCaret(Window& w, std::size_t caret, bool extend = false);

@@ -18,8 +18,9 @@ const std::string& keyHelpText() {
     return text;
 }
 
-void showKeyHelp(HWND owner) {
-    MessageBox(owner, keyHelpText(), "Keys", MB_OK | MB_ICONINFORMATION);
+void showKeyHelp(HWND owner, const std::string& ownKeys) {
+    MessageBox(owner, ownKeys.empty() ? keyHelpText() : keyHelpText() + "\n" + ownKeys, "Keys",
+               MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace ui

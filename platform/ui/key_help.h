@@ -10,7 +10,8 @@ namespace ui {
 
 // The text of the box, a key and what it does on each line.
 const std::string& keyHelpText();
-// Shows the box over owner and waits until it is closed.
-void showKeyHelp(HWND owner);
+// Shows the box over owner and waits until it is closed; ownKeys, lines of the same kind, are the
+// keys of that dialog alone, shown after the others.
+void showKeyHelp(HWND owner, const std::string& ownKeys = {});
 
 }  // namespace ui

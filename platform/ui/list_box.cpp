@@ -73,6 +73,14 @@ LRESULT ListBox::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
             select(w, static_cast<int>(lParam), LBN_SELCHANGE);
             if (w.style & LBS_NOTIFY) notifyParent(w, LBN_DBLCLK);
             return 0;
+        case WM_MOUSEWHEEL: {
+            // Three rows a notch, the selection where it is.
+            const int last = std::max(0, rows_.count() - visibleRows(w));
+            const int top = std::clamp(top_ - 3 * static_cast<int>(wParam), 0, last);
+            if (top != top_) invalidate(w.handle);
+            top_ = top;
+            return 0;
+        }
         case WM_KEYDOWN: {
             const int next =
                 moveSelection(rows_.selection(), rows_.count(), wParam, visibleRows(w));

@@ -1,6 +1,7 @@
 // List boxes (class "ListBox"): rows (sorted with LBS_SORT), a selection, the first row shown,
 // tab stops in dialog units. With LBS_NOTIFY the user's selection changes send LBN_SELCHANGE and a
-// double click on a row LBN_DBLCLK; LB_SETCURSEL never notifies.
+// double click on a row LBN_DBLCLK; LB_SETCURSEL never notifies. The wheel scrolls the rows
+// shown, three a notch, and leaves the selection.
 #pragma once
 
 #include <vector>

@@ -38,12 +38,16 @@ inline constexpr UINT WM_TIMER = 0x0113;        // wParam: timer id, lParam: the
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;  // lParam: see "Clicks" below
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;  // wParam: notches, up positive; lParam: as a click
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;
 
 // Clicks: the backend hit-tests and posts WM_LBUTTONDOWN/UP/DBLCLK to the control under the
 // pointer. For list boxes, combo boxes (their dropped list) and tab strips lParam is the index of
-// the row or item clicked, -1 for the control itself; other controls ignore lParam.
+// the row or item clicked, -1 for the control itself; for edits the byte before which the
+// character under the pointer stands (-1: past the text). WM_LBUTTONUP goes to the control the
+// press went to, lParam RELEASED_ELSEWHERE when the release was not over it.
+inline constexpr LPARAM RELEASED_ELSEWHERE = -2;
 
 // Key modifier flags carried in lParam of WM_KEYDOWN.
 inline constexpr LPARAM KEYMOD_SHIFT = 0x1;

@@ -16,6 +16,7 @@
 #include "res/string_table.h"
 #include "tests/config/page_fixture.h"
 #include "tests/support/end_when_received.h"
+#include "tests/support/reported_switch_codes.h"
 
 namespace pagetest {
 namespace {
@@ -358,6 +359,67 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, SwitypeEndDuringWriteTest,
                          [](const ::testing::TestParamInfo<EndDuringWriteCase>& p) {
                              return "Command" + std::to_string(p.index);
                          });
+
+// A typed or pasted ';' or a character beyond ASCII in any field: Apply is refused with the
+// field named, the focus goes to it, and nothing reaches the modem. (The edits take no control
+// characters at all.)
+TEST_F(SwitypeTest, ATextTheModemWouldReadAsCommandsIsRefusedInEveryField) {
+    const struct {
+        int id;
+        const char* name;
+    } fields[] = {
+        {IDC_NUMBER1, "#1"}, {IDC_SPID1, "SPID1"}, {IDC_NUMBER2, "#2"}, {IDC_SPID2, "SPID2"}};
+    const struct {
+        const char* text;
+        const char* fault;
+    } texts[] = {{"555;&F&W", "takes no ';': the modem reads what follows it as a command"},
+                 {"555\xc3\xa9", "takes ASCII characters only"}};
+    int runs = 0;
+    for (const auto& field : fields) {
+        for (const auto& t : texts) {
+            SCOPED_TRACE(std::string(field.name) + " " + t.text);
+            switype.settings = Ni1Settings();
+            onSheet([&](ui::DialogView& v) {
+                v.clearText(field.id);
+                v.type(field.id, t.text);
+            });
+            onSheet([](ui::DialogView& v) { v.click(ui::ID_APPLY_NOW); });
+            expectMessageBoxes(1);
+            ++runs;
+            onSheet([&](ui::DialogView& v) {
+                EXPECT_EQ(GetDlgCtrlID(GetFocus()), field.id);
+                EXPECT_TRUE(v.applyEnabled());
+                v.click(IDCANCEL);
+            });
+            EXPECT_EQ(runSheet(), IDCANCEL);
+            ASSERT_EQ(boxes.size(), static_cast<std::size_t>(runs));
+            EXPECT_EQ(boxes.back().text, std::string(field.name) + " " + t.fault + ".");
+        }
+    }
+    EXPECT_EQ(linesSent(), Lines{});
+}
+
+// The SPIDs the page shows for every reported code, the codes beyond the list's included;
+// veltrix-ctl show lists the same (tests/tools/ctl: ShowListsTheSpidsWhereThePanelShowsThem).
+TEST_F(SwitypeTest, ShowsTheSpidsOfEveryReportedCodeAsVeltrixCtlListsThem) {
+    for (const vxtest::ReportedSwitchCode& c : vxtest::REPORTED_SWITCH_CODES) {
+        SCOPED_TRACE(c.code);
+        SetIsdnSettings(switype.settings, {c.code, kNumber1, kSpid1, kNumber2, kSpid2});
+        onSheet([&c](ui::DialogView& v) {
+            EXPECT_EQ(v.visible(IDC_SPID1), c.spidsShown);
+            EXPECT_EQ(v.visible(IDC_SPID2), c.spidsShown);
+            EXPECT_EQ(v.visible(IDC_SPID1_BLANK), !c.spidsShown);
+            if (c.spidsShown) {
+                EXPECT_EQ(v.text(IDC_SPID1), kSpid1);
+                EXPECT_EQ(v.text(IDC_SPID2), kSpid2);
+            }
+            v.click(IDCANCEL);
+        });
+        EXPECT_EQ(runSheet(), IDCANCEL);
+        // What a later write would send.
+        EXPECT_EQ(switype.settings.spid1, c.spidsShown ? kSpid1 : "");
+    }
+}
 
 TEST_F(SwitypeTest, EditsRefuseTheSeventeenthCharacter) {
     switype.settings = WithIndex(2);

@@ -229,6 +229,19 @@ TEST_F(DiagnosticDumpTest, APlantedLinkIsReplacedAndItsTargetKept) {
     EXPECT_TRUE(vxtest::fileText(dumpFile()).starts_with(HEADER));
 }
 
+// LINKDIAG.TXT holds the numbers and SPIDs: made 0600 by its owner and linked elsewhere, it
+// stays 0600 and the link shows the new dump (the folder is the user's own).
+TEST_F(DiagnosticDumpTest, TheFileKeepsItsModeAndItsHardLinks) {
+    WriteWholeFile(dumpFile(), "the previous dump");
+    std::filesystem::permissions(dumpFile(), std::filesystem::perms(0600));
+    std::filesystem::permissions(windowsDir, std::filesystem::perms(0700));
+    const std::filesystem::path link = windowsDir / "support.txt";
+    std::filesystem::create_hard_link(dumpFile(), link);
+    ASSERT_TRUE(dump());
+    EXPECT_EQ(std::filesystem::status(dumpFile()).permissions(), std::filesystem::perms(0600));
+    EXPECT_TRUE(vxtest::fileText(link).starts_with(HEADER));
+}
+
 // A command the modem refuses: the dump stops there (its message after the speed fall-back),
 // sends nothing more, and leaves the file as it was.
 struct RefusedCommand {

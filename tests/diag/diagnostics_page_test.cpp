@@ -97,6 +97,36 @@ TEST_F(DiagnostTest, RunWithoutANumberSaysSoAndSendsNothing) {
     EXPECT_TRUE(takeCommandsSent().empty());
 }
 
+// A number the modem would read as commands ("5551236;&F&W" would reset its stored profile) is
+// refused with the field named and never dialled; the edit takes no control characters at all.
+TEST_F(DiagnostTest, RunWithANumberTheModemWouldReadAsCommandsSaysSoAndSendsNothing) {
+    const struct {
+        const char* number;
+        const char* box;
+    } cases[] = {
+        {"5551236;&F&W",
+         "The number to dial takes no ';': the modem reads what follows it as a command."},
+        {"555\xc2\x85"
+         "1236",
+         "The number to dial takes ASCII characters only."},
+    };
+    for (const auto& c : cases) {
+        onSheet([&c](ui::DialogView& sheet) { sheet.type(IDC_POTS_NUMBER, c.number); });
+        onSheet([](ui::DialogView& sheet) { sheet.click(IDC_RUN); });
+        expectMessageBoxes(1);
+        onSheet([](ui::DialogView& sheet) {
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_POTS_NUMBER);
+            EXPECT_EQ(sheet.text(IDC_TEST_STATUS), "Idle...");
+            sheet.clearText(IDC_POTS_NUMBER);
+        });
+    }
+    onSheet([](ui::DialogView& sheet) { sheet.click(IDCANCEL); });
+    runSheet();
+    ASSERT_EQ(boxes.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(boxes[i].text, cases[i].box);
+    EXPECT_TRUE(takeCommandsSent().empty());
+}
+
 TEST_F(DiagnostTest, RunShowsTheDialTextBeforeTheModemIsAskedThenTheVerdictUntilThePageIsLeft) {
     const struct {
         const char* number;

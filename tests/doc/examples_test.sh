@@ -47,7 +47,7 @@ check 1 "WARNING: line 2: Connection Establish, EPID not received. Check SPID" -
 check 2 "CRITICAL: line 1: Connection Establish, EPID not received. Check SPID; line 2: Connection Establish, EPID not received. Check SPID" --wrong-spid
 check 2 "CRITICAL: layer 1 Awaiting Activation" --no-network
 got=$(VELTRIX_REGISTRY=$work/none.reg "$examples/veltrix-line-check" </dev/null)
-[[ $? == 3 && $got == "UNKNOWN: veltrix-ctl: status: No Veltrix Server Modem installed." ]] ||
+[[ $? == 3 && $got == "UNKNOWN: no-modem: No Veltrix Server Modem installed." ]] ||
     fail "without a modem veltrix-line-check says '$got'"
 
 # results SIMULATOR-OPTIONS COMMANDS: the JSON results of the commands (";" between them) from
@@ -80,45 +80,13 @@ results "--fault hang-up=100" "test-call 5551236"
 for group in "${groups[@]}"; do wait "$group" || bad=1; done
 json=$work/results.json
 cat "$work"/results.*/results.json >"$json"
-[[ $(wc -l <"$json") == 13 ]] || fail "not every command gave a result: $(cut -c1-60 "$json")"
+# The failed reads of debug end with the failure's record.
+[[ $(wc -l <"$json") == 14 ]] || fail "not every command gave a result: $(cut -c1-60 "$json")"
+grep -qx '{"error":{"kind":"refused-by-modem",.*"command":"AT!DE00B1","holder":null}}' "$json" ||
+    fail "debug's failed read ends without its record: $(grep error "$json")"
 
 # The schema as it is, and once more with every described object closed to other members.
-"$python" - "$examples/veltrix-ctl.schema.json" "$json" <<'EOF' || bad=1
-import copy, json, sys
-import jsonschema
-
-schema = json.load(open(sys.argv[1]))
-jsonschema.Draft202012Validator.check_schema(schema)
-
-def closed(node):
-    if isinstance(node, dict):
-        if "properties" in node:
-            node["additionalProperties"] = False
-        for value in node.values():
-            closed(value)
-    elif isinstance(node, list):
-        for value in node:
-            closed(value)
-    return node
-
-strict = closed(copy.deepcopy(schema))
-kinds = set()
-for line in open(sys.argv[2]):
-    result = json.loads(line)
-    for name, checked in (("schema", schema), ("closed schema", strict)):
-        if jsonschema.Draft202012Validator(checked).is_valid(result):
-            continue
-        if str(result.get("command")) not in schema["$defs"]:
-            print(f"FAIL: the schema has no result of the command {result.get('command')}")
-            sys.exit(1)
-        # Said against the command's own branch, where the error has a place.
-        branch = dict(checked, oneOf=[{"$ref": "#/$defs/" + str(result.get("command"))}])
-        error = jsonschema.exceptions.best_match(jsonschema.Draft202012Validator(branch).iter_errors(result))
-        print(f"FAIL: {result.get('command')} does not fit the {name}: {error.json_path}: {error.message[-200:]}")
-        sys.exit(1)
-    kinds.add((result["command"], tuple(sorted(k for k, v in result.items() if v is None))))
-print(f"{len(kinds)} kinds of result fit the schema")
-EOF
+"$python" "$top/tests/support/schema_check.py" "$examples/veltrix-ctl.schema.json" "$json" || bad=1
 
 ((bad == 0)) || exit 1
 echo "PASS"

@@ -27,13 +27,7 @@ done
 panel_cols=80
 panel_rows=24
 fresh_sheet lists
-keys C-PPage C-PPage
-await "[Diagnostics]"
-read -r col row < <(where "[ Advanced ]")
-[[ -n $col ]] || fail "no Advanced button"
-click_at "$((col + 2))" "$row" 0.12
-await "Debug Information"
-await "Line EPID:"
+open_debug_information
 # Each of the two line lists: the focus into it (a click, then Tab), to its end by each key.
 read -r col row < <(where "Line EPID:")
 click_at "$((col + 2))" "$row" 0.12

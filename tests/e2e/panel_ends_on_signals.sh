@@ -13,9 +13,6 @@ source "$(dirname "$0")/panel_session.sh"
 open_scratch
 orphan=  # a panel whose terminal is gone: ended on the way out, should it not end itself
 trap '[[ -z $orphan ]] || kill -9 "$orphan" 2>/dev/null; _panel_cleanup' EXIT
-lock_of() { echo "/run/lock/LCK..$(basename "$link")"; }
-# The panel's process: the child of the shell the tmux pane runs.
-panel_pid() { pgrep -P "$(tmux -L "$socket" display-message -p -t vx '#{pane_pid}')" -x veltrix-panel; }
 ended_cleanly() {
     local what=$1 status=$2
     await_status

@@ -7,7 +7,8 @@
 #   out as well); fresh_run NAME [VELTRIX-SIM-OPTION...] ends the terminal and the simulator of
 #   the run before and starts a simulator from $bin in a folder of its own ($work=$base/NAME);
 #   open_sheet runs the panel with --open and picks the modem, up to the sheet's first page;
-#   fresh_sheet NAME [VELTRIX-SIM-OPTION...] is both.
+#   fresh_sheet NAME [VELTRIX-SIM-OPTION...] is both; open_debug_information goes from the
+#   sheet's first page to the Diagnostics page and clicks Advanced, up to its lists' rows.
 # start_modem BINDIR: veltrix-sim from BINDIR on a pseudo-terminal, installed as a modem in a
 #   private registry hive ($VELTRIX_REGISTRY) with the veltrix-modem beside it
 #   (scripts/simulated_modem.sh).
@@ -17,12 +18,16 @@
 #   $panel_env (words such as TERM=xterm-256color) goes into the panel's environment;
 #   $panel_prefix (shell words such as 'trap "" HUP;') runs before it in the pane's shell, which
 #   stays $panel_linger seconds (default 60) after it.
+# run_panel_in_shell COMMAND...: the same, typed at an interactive shell with job control, so
+#   that the panel runs as a job (Ctrl+Z stops it, fg continues it); the shell stays.
+# panel_pid: the panel's process, in the session of the pane's shell; lock_of: the port's lock file.
 # screen, await TEXT [SECONDS], await_command LINE, await_status, keys KEYS..., fail TEXT: read
 #   the terminal, wait (polling, at most 10 s or SECONDS) for a text on it, for a command line the modem got
 #   or for the panel's end, type, and give up with what was seen.
 # The hand: where TEXT gives the cell "col row" of a text on the screen; click_at COL ROW [GAP]
 #   presses the left button there and releases it GAP seconds later (none: in the same write),
-#   as the terminal reports it: X10 encoding, or SGR when $mouse_encoding is sgr; paste TEXT
+#   as the terminal reports it: X10 encoding, or SGR when $mouse_encoding is sgr; mouse KIND COL
+#   ROW one press, release, wheelup or wheeldown there alone; paste TEXT
 #   pastes as the terminal does (bracketed when the program asked for it); sent PREFIX counts the
 #   command lines the modem got that begin with PREFIX, await_sent PREFIX N waits for N of them,
 #   sent_during PREFIX SECONDS counts those that come in the next SECONDS.
@@ -66,6 +71,18 @@ fresh_sheet() {
     open_sheet
 }
 
+open_debug_information() {
+    local col row
+    keys C-PPage C-PPage
+    await "[Diagnostics]"
+    read -r col row < <(where "[ Advanced ]")
+    [[ -n $col ]] || fail "no Advanced button"
+    click_at "$((col + 2))" "$row" 0.12
+    await "Debug Information"
+    await "Line EPID:"
+    await "Flag 0:"
+}
+
 start_modem() {
     start_simulated_modem "$1" "$work" || fail "no simulated modem"
 }
@@ -76,6 +93,21 @@ run_panel() {
     tmux -L "$socket" -f /dev/null new-session -d -s vx -x "${panel_cols:-80}" -y "${panel_rows:-24}" \
         "${panel_prefix:-} env VELTRIX_REGISTRY='$VELTRIX_REGISTRY' VELTRIX_WINDIR='$work' LANG=C.UTF-8 ${panel_env:-} $command 2>'$work/panel.err'; echo \$? >'$work/status'; sleep ${panel_linger:-60}"
 }
+
+run_panel_in_shell() {
+    local command
+    printf -v command '%q ' "$@"
+    tmux -L "$socket" -f /dev/null new-session -d -s vx -x "${panel_cols:-80}" -y "${panel_rows:-24}" \
+        "env VELTRIX_REGISTRY='$VELTRIX_REGISTRY' VELTRIX_WINDIR='$work' LANG=C.UTF-8 PS1='shell> ' bash --norc --noprofile -i"
+    await 'shell>'
+    # One job: a stopped panel is no end for the status.
+    keys -l "($command 2>'$work/panel.err'; echo \$? >'$work/status')"
+    keys Enter
+}
+
+panel_pid() { pgrep -s "$(tmux -L "$socket" display-message -p -t vx '#{pane_pid}')" -x veltrix-panel; }
+
+lock_of() { echo "/run/lock/LCK..$(basename "$link")"; }
 
 fail() {
     echo "FAIL: $*" >&2
@@ -143,25 +175,34 @@ where() {
 # The bytes (in hex) of one report of the left button: press or release at a 0-based cell.
 _mouse_report() {
     local kind=$1 col=$2 row=$3
+    # The button: 0 the left one, 64 and 65 the wheel turned up and down.
+    local button=0
+    [[ $kind == wheelup ]] && button=64
+    [[ $kind == wheeldown ]] && button=65
     if [[ ${mouse_encoding:-x10} == sgr ]]; then
         local final=M
         [[ $kind == release ]] && final=m
-        printf '\e[<0;%d;%d%s' $((col + 1)) $((row + 1)) "$final" | od -An -tx1
+        printf '\e[<%d;%d;%d%s' "$button" $((col + 1)) $((row + 1)) "$final" | od -An -tx1
     else
-        local button=20
-        [[ $kind == release ]] && button=23
-        printf '1b 5b 4d %s %x %x' "$button" $((col + 33)) $((row + 33))
+        [[ $kind == release ]] && button=3
+        printf '1b 5b 4d %x %x %x' $((button + 32)) $((col + 33)) $((row + 33))
     fi
+}
+
+# mouse KIND COL ROW: one report of a press, a release, or a wheel turned (wheelup, wheeldown).
+mouse() {
+    # shellcheck disable=SC2046 # the report's bytes are words
+    keys -H $(_mouse_report "$1" "$2" "$3")
 }
 
 click_at() {
     local col=$1 row=$2 gap=${3:-}
-    # shellcheck disable=SC2046 # the report's bytes are words
     if [[ -n $gap ]]; then
-        keys -H $(_mouse_report press "$col" "$row")
+        mouse press "$col" "$row"
         sleep "$gap"
-        keys -H $(_mouse_report release "$col" "$row")
+        mouse release "$col" "$row"
     else
+        # shellcheck disable=SC2046 # the report's bytes are words
         keys -H $(_mouse_report press "$col" "$row") $(_mouse_report release "$col" "$row")
     fi
 }

@@ -16,8 +16,7 @@ namespace {
 
 using ExchangeTest = LinkTest;
 
-// The command is written at virtual 0 ms, on a whole second of the calendar clock, so "more
-// than 5 seconds" is first true 6000 ms after each sending.
+// "More than 5 seconds" is first true 6000 ms after each sending.
 constexpr std::uint64_t kAttemptMs = 6000;
 
 std::vector<std::uint32_t> SpeedsHeard(const ScriptedModem& modem) {
@@ -38,7 +37,7 @@ TEST_F(ExchangeTest, RefusedCommandFallsBackThroughAllSpeedsThenShowsMessage5Onc
     EXPECT_EQ(SpeedsHeard(modem), (std::vector<std::uint32_t>{115200, 57600, 19200}));
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(modem.heard()[i].line, "AT+ISW?");
-        EXPECT_EQ(modem.heard()[i].atMs, i * kAttemptMs);
+        EXPECT_EQ(modem.heard()[i].atMs, openedAtMs + i * kAttemptMs);
     }
     EXPECT_GE(clock.monotonicMs(), 3 * kAttemptMs);
     ASSERT_EQ(boxes.size(), 1u);
@@ -70,7 +69,7 @@ TEST_F(ExchangeTest, AnswerAtSecondSpeedSucceedsAndLaterExchangesStartThere) {
 
     EXPECT_EQ(reply, "\r\nOK\r\n");
     EXPECT_EQ(SpeedsHeard(modem), (std::vector<std::uint32_t>{115200, 57600}));
-    EXPECT_EQ(modem.heard()[1].atMs, kAttemptMs);
+    EXPECT_EQ(modem.heard()[1].atMs, openedAtMs + kAttemptMs);
     ASSERT_TRUE(theLink);
     EXPECT_EQ(theLink->paceDelay, 10);
 
@@ -113,7 +112,7 @@ TEST_F(ExchangeTest, ArrivingDataDoesNotRestartTheTimeOut) {
     EXPECT_EQ(SendAtCommand("AT", "OK", reply, 0, false), 1);
 
     ASSERT_EQ(modem.heard().size(), 2u);
-    EXPECT_EQ(modem.heard()[1].atMs, kAttemptMs);
+    EXPECT_EQ(modem.heard()[1].atMs, openedAtMs + kAttemptMs);
 }
 
 // What one reply's chunks give: the reply of the exchange, and the reply of the next exchange

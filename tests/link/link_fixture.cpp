@@ -7,6 +7,7 @@ namespace linktest {
 void LinkTest::SetUp() {
     ModemLink& link = CreateLink();
     ASSERT_EQ(link.OpenPort(kPortName), 0u);
+    openedAtMs = clock.monotonicMs();
 }
 
 }  // namespace linktest

@@ -22,6 +22,8 @@ protected:
     void SetUp() override;
 
     ScriptedModem modem{clock, kPortName};
+    // When the opening, its quiet wait included, was done: the first command goes out then.
+    std::uint64_t openedAtMs = 0;
 };
 
 }  // namespace linktest

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "link/at_exchange.h"
 #include "platform/sys/error.h"
 #include "platform/ui/end_request.h"
 #include "tests/link/link_fixture.h"
@@ -128,26 +129,124 @@ TEST_F(ModemLinkTest, AnEndRequestDuringTheContinuationEndsTheDisplayFirst) {
     EXPECT_EQ(bytes, "AT!9A00\r\n" + std::string(11, '\r') + " ");
 }
 
-// The echo's command at the end: what the interrupted exchange left unread does not pass for its
-// answer, and its answer is read whole, split or not, so none of it is the port's next user's
-// first reply.
-TEST_F(ModemLinkTest, TheClosingCommandsAnswerIsReadWholeAndNothingIsLeftInThePort) {
-    modem.sendAt(clock.monotonicMs() + 1, "04 04 00 04 00\r\n\r\nOK\r\n");
-    clock.advanceTo(clock.monotonicMs() + 5);
-    modem.setRule([](const std::string& line, std::uint32_t) {
-        return line == "ATE1" ? std::vector<Chunk>{{2, "\r\nOK"}, {40, "\r\n"}}
-                              : std::vector<Chunk>{};
-    });
-    const std::size_t first = modem.writes().size();
-    theLink->SendBeforeClosing("ATE1");
-    std::string bytes;
-    for (std::size_t i = first; i < modem.writes().size(); ++i) bytes += modem.writes()[i].bytes;
-    // A CR first, which ends a call being dialled.
-    EXPECT_EQ(bytes, "\rATE1\r\n");
+// What waits in the port once the modem is done: read now, without waiting.
+std::string Leftover(plat::VirtualClock& clock) {
     clock.advanceTo(clock.monotonicMs() + 1000);
-    std::size_t count = 99;
-    ASSERT_EQ(theLink->ReadAvailable(count), 0u);
-    EXPECT_EQ(count, 0u) << theLink->rxBuffer.data();
+    std::string left;
+    for (std::size_t count = 1; count != 0;) {
+        if (theLink->ReadAvailable(count) != 0) return "(read failed)";
+        left.append(theLink->rxBuffer.data(), count);
+    }
+    return left;
+}
+
+// The echo's command at the end: a CR, then the command, every answer read until the line has
+// been quiet for LINE_QUIET_MS, however many final lines it holds and however it is cut, so
+// none of it is the port's next user's first reply, and the close ends that long after the
+// last byte.
+TEST_F(ModemLinkTest, TheCloseReadsEveryAnswerUntilTheLineIsQuietAndLeavesNothingInThePort) {
+    const struct {
+        const char* name;
+        std::string waiting;           // left unread by the interrupted exchange
+        std::vector<Chunk> toTheCr;    // after the close began
+        std::vector<Chunk> toCommand;  // after "ATE1" arrived
+        std::uint64_t lastMs;          // the last byte, after "ATE1" arrived
+    } cases[] = {
+        {"the interrupted display's OK, then the command's",
+         "",
+         {},
+         {{2, "\r\nOK\r\n"}, {12, "\r\nOK\r\n"}},
+         12},
+        {"with echo on, the command's LF echoed behind its answer",
+         "",
+         {},
+         {{2, "ATE1\r\r\nOK\r\n\n"}},
+         2},
+        {"the echoed LF in a packet of its own", "", {}, {{2, "ATE1\r\r\nOK\r\n"}, {40, "\n"}}, 40},
+        {"ERROR, then OK", "", {}, {{2, "\r\nERROR\r\n"}, {30, "\r\nOK\r\n"}}, 30},
+        {"a dial's NO CARRIER to the CR", "", {{80, "\r\nNO CARRIER\r\n"}}, {{2, "\r\nOK\r\n"}}, 2},
+        {"what the interrupted exchange left waiting",
+         "04 04 00 04 00\r\n\r\nOK\r\n",
+         {},
+         {{2, "\r\nOK"}, {40, "\r\n"}},
+         40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.waiting.empty()) {
+            modem.sendAt(clock.monotonicMs() + 1, c.waiting);
+            clock.advanceTo(clock.monotonicMs() + 5);
+        }
+        modem.setRule([&](const std::string& line, std::uint32_t) {
+            return line == "ATE1" ? c.toCommand : std::vector<Chunk>{};
+        });
+        const std::uint64_t start = clock.monotonicMs();
+        for (const Chunk& chunk : c.toTheCr) modem.sendAt(start + chunk.afterMs, chunk.text);
+        const std::size_t first = modem.writes().size();
+        const std::size_t heard = modem.heard().size();
+
+        theLink->SendBeforeClosing("ATE1");
+
+        std::string bytes;
+        for (std::size_t i = first; i < modem.writes().size(); ++i)
+            bytes += modem.writes()[i].bytes;
+        EXPECT_EQ(bytes, "\rATE1\r\n");
+        ASSERT_EQ(modem.heard().size(), heard + 1);
+        EXPECT_EQ(clock.monotonicMs(), modem.heard().back().atMs + c.lastMs + LINE_QUIET_MS);
+        EXPECT_EQ(Leftover(clock), "");
+    }
+}
+
+// A line that never stops talking holds neither the close nor the opening for longer than their
+// bound.
+TEST_F(ModemLinkTest, ALineThatNeverFallsQuietHoldsTheCloseAndTheOpeningABoundedTime) {
+    const auto chatter = [&](std::uint64_t from) {
+        for (std::uint64_t t = from; t < from + 10000; t += 50) modem.sendAt(t, ".");
+    };
+    chatter(clock.monotonicMs());
+    const std::uint64_t closing = clock.monotonicMs();
+    theLink->SendBeforeClosing("ATE1");
+    EXPECT_EQ(clock.monotonicMs() - closing, 2 * LINE_QUIET_LIMIT_MS);
+    theLink->ClosePort();
+
+    const std::uint64_t opening = clock.monotonicMs();
+    chatter(opening);
+    ASSERT_EQ(theLink->OpenPort(kPortName), 0u);
+    EXPECT_EQ(clock.monotonicMs() - opening, LINE_QUIET_LIMIT_MS);
+}
+
+// The opening drops what the line brings, what the port's previous user left unread included,
+// until it has been quiet for LINE_QUIET_MS: the first reply is the first command's alone.
+TEST_F(ModemLinkTest, TheOpeningDropsWhatTheLineCarriesUntilItIsQuiet) {
+    const struct {
+        const char* name;
+        std::string unread;        // left in the port by its previous user
+        std::vector<Chunk> later;  // after the opening began
+        std::uint64_t quietFromMs;
+    } cases[] = {
+        {"nothing", "", {}, 0},
+        {"a closing's echoed LF left unread", "\n", {}, 0},
+        {"a late answer left unread", "\r\n00E2: 28 00 \r\nOK\r\n", {}, 0},
+        {"a late answer still coming", "\r\nOK", {{30, "\r\n"}, {90, "\r\nOK\r\n\n"}}, 90},
+    };
+    modem.setRule(AnswerAlways({{2, "\r\nOK\r\n"}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.unread.empty()) {
+            modem.sendAt(clock.monotonicMs() + 1, c.unread);
+            clock.advanceTo(clock.monotonicMs() + 5);
+        }
+        theLink->ClosePort();
+        const std::uint64_t start = clock.monotonicMs();
+        for (const Chunk& chunk : c.later) modem.sendAt(start + chunk.afterMs, chunk.text);
+
+        ASSERT_EQ(theLink->OpenPort(kPortName), 0u);
+
+        EXPECT_EQ(clock.monotonicMs(), start + c.quietFromMs + LINE_QUIET_MS);
+        std::string reply;
+        EXPECT_EQ(SendAtCommand("AT", "OK", reply, 0, false), 1);
+        EXPECT_EQ(reply, "\r\nOK\r\n");
+    }
 }
 
 TEST_F(ModemLinkTest, ReadAvailableTakesAtMostTheReceiveArea) {

@@ -20,11 +20,12 @@ public:
     StillTerminal(int cols, int rows) : cols_(cols), rows_(rows) {}
     int cols() const override { return cols_; }
     int rows() const override { return rows_; }
-    void flush(term::CellBuffer& buffer, int, int) override { buffer.takeDamage(); }
+    void flush(term::CellBuffer& buffer, int, int, bool) override { buffer.takeDamage(); }
     void invalidate(term::CellBuffer& buffer) override { buffer.damageAll(); }
     bool read(term::KeyInput&, int) override { return false; }
+    void suspend() override {}
     bool hungUp() const override { return false; }
-    bool mouse(int&, int&) override { return false; }
+    std::vector<term::MouseEvent> mouse() override { return {}; }
 
 private:
     int cols_, rows_;

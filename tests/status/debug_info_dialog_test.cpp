@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/backend.h"
 #include "platform/ui/messages.h"
 #include "res/string_table.h"
 #include "tests/status/status_view_fixture.h"
@@ -136,21 +137,59 @@ TEST_F(DbgInfoTest, EveryFailedReadAddsItsMessageAndTheOthersStillRun) {
     }
 }
 
-TEST_F(DbgInfoTest, DoubleClickOnTheFlagsOpensTheBitDefinitionsAndReadsNothing) {
-    std::string bitDefCaption;
-    user.onDialog(DBGINFO_TEMPLATE,
-                  [](ui::DialogView& dialog) { dialog.doubleClickRow(FLAGS_LIST, 2); });
-    user.onDialog(BITDEF_TEMPLATE, [&](ui::DialogView& bitDef) {
-        bitDefCaption = bitDef.caption();
-        bitDef.click(IDOK);
+// A double click on the flags list opens the bit names; so does Space while the list has the
+// focus, the keyboard's way there. Neither reads anything.
+TEST_F(DbgInfoTest, DoubleClickOrSpaceOnTheFlagsOpensTheBitDefinitionsAndReadsNothing) {
+    const struct {
+        const char* how;
+        void (*open)(ui::DialogView&);
+    } ways[] = {
+        {"a double click", [](ui::DialogView& d) { d.doubleClickRow(FLAGS_LIST, 2); }},
+        {"Space",
+         [](ui::DialogView& d) {
+             d.selectRow(FLAGS_LIST, 2);
+             d.press(VK_SPACE);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        std::string bitDefCaption;
+        user.onDialog(DBGINFO_TEMPLATE, way.open);
+        user.onDialog(BITDEF_TEMPLATE, [&](ui::DialogView& bitDef) {
+            bitDefCaption = bitDef.caption();
+            bitDef.click(IDOK);
+        });
+        user.onDialog(DBGINFO_TEMPLATE, [](ui::DialogView& dialog) { dialog.click(IDOK); });
+
+        CDbgInfo dialog;
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+
+        EXPECT_EQ(bitDefCaption, "Bit Definition");
+        EXPECT_EQ(takeCommandsSent(), READS);
+    }
+}
+
+// Space on another list, or a pasted blank on the flags list, opens nothing; the dialog's F1 box
+// names the key among the others.
+TEST_F(DbgInfoTest, SpaceElsewhereOrPastedOpensNothingAndTheF1BoxNamesTheKey) {
+    std::string keys;
+    user.onDialog(DBGINFO_TEMPLATE, [](ui::DialogView& dialog) {
+        dialog.selectRow(LINE1_LIST, 0);
+        dialog.press(VK_SPACE);
+        dialog.selectRow(FLAGS_LIST, 2);
+        ui::postPastedChar(' ');
+        dialog.press(VK_F1);
+    });
+    user.onMessageBox([&](ui::DialogView& box) {
+        keys = box.messageText();
+        box.click(IDOK);
     });
     user.onDialog(DBGINFO_TEMPLATE, [](ui::DialogView& dialog) { dialog.click(IDOK); });
-
     CDbgInfo dialog;
     EXPECT_EQ(dialog.DoModal(), IDOK);
-
-    EXPECT_EQ(bitDefCaption, "Bit Definition");
-    EXPECT_EQ(takeCommandsSent(), READS);
+    EXPECT_NE(keys.find("Space on the Flags list: the Bit Definition"), std::string::npos) << keys;
+    EXPECT_NE(keys.find("Tab, Shift+Tab"), std::string::npos) << "the other keys are gone\n"
+                                                              << keys;
 }
 
 }  // namespace

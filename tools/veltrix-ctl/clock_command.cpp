@@ -26,13 +26,14 @@ int RunClock(CommandRun& run) {
     if (const int status = run.ReadArguments("", kClockOptions, SetFlag(set)); status != EXIT_DONE)
         return status;
 
-    CtlSession session(run.name, run.env.err);
+    CtlSession session(run.failures);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     std::string reply;
     if (!Exchange("AT+IH?", reply)) {
-        session.Fail();
+        const int status = session.Fail(FailureKind::NoClock);
         session.CloseCancelled();
-        return session.Refuse(EXIT_MODEM_FAILED, "the modem has no clock");
+        session.Note("the modem has no clock");
+        return status;
     }
     ModemClockReading clock;
     if ((set && SetModemClock() == 0) || !ReadModemClock(clock, false)) return session.Fail();

@@ -11,13 +11,12 @@
 #include "platform/ui/end_request.h"
 #include "platform/ui/end_signals.h"
 #include "tools/veltrix-ctl/exit_status.h"
+#include "tools/veltrix-ctl/failure_record.h"
 #include "tools/veltrix-ctl/option_reader.h"
 
 namespace vxctl {
 
 namespace {
-
-constexpr const char* kTryHelp = "; try 'veltrix-ctl --help'";
 
 // The options that name the modem and the output's form, before the command or after it; codes
 // above every command's own.
@@ -84,9 +83,8 @@ void CommandRun::Print(const Record& record) const {
     env.out << (json ? record.Json() + "\n" : record.Text()) << std::flush;
 }
 
-int CommandRun::Usage(const std::string& message) const {
-    env.err << plat::terminalSafe("veltrix-ctl: " + name + ": " + message) << kTryHelp << "\n";
-    return EXIT_USAGE;
+int CommandRun::Usage(const std::string& message, const std::string& field) const {
+    return failures.Fail(Failure(FailureKind::Usage, message, field));
 }
 
 int CommandRun::ReadArguments(const char* shortOptions, const option* longOptions,
@@ -98,20 +96,17 @@ int CommandRun::ReadArguments(const char* shortOptions, const option* longOption
         return onOption(code, value);
     };
     std::vector<std::string> words;
-    const std::string error = ReadOptions(args, shortOptions, options.data(), onAny, words);
-    if (!error.empty()) return Usage(error);
+    const OptionComplaint complaint = ReadOptions(args, shortOptions, options.data(), onAny, words);
+    if (!complaint.message.empty()) return Usage(complaint.message, complaint.option);
     if (operands == nullptr && !words.empty())
         return Usage("unexpected argument '" + words.front() + "'");
     if (!onModem) {
-        if (!modem.empty() || !port.empty()) return Usage("takes no --modem or --port");
+        if (!modem.empty() || !port.empty())
+            return Usage("takes no --modem or --port", modem.empty() ? "port" : "modem");
     } else {
         if (!modem.empty() && !port.empty()) return Usage("give --modem or --port, not both");
-        std::string targetError;
-        if (const int status = FindModemPort(modem, port, target, targetError);
-            status != EXIT_DONE) {
-            env.err << plat::terminalSafe("veltrix-ctl: " + name + ": " + targetError) << "\n";
-            return status;
-        }
+        if (std::optional<Failure> failure = FindModemPort(modem, port, target))
+            return failures.Fail(std::move(*failure));
     }
     if (operands != nullptr) *operands = std::move(words);
     return EXIT_DONE;
@@ -127,7 +122,11 @@ Record CommandRun::Start() const {
     return record;
 }
 
-int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
+namespace {
+
+// Reads the program's options and runs the command; the status, with every failure reported.
+int RunCommandLine(const std::vector<std::string>& args, CtlEnvironment& env,
+                   FailureReport& failures, bool& json) {
     GlobalOptions global;
     std::vector<std::string> rest;
     static const option kProgramOptions[] = {
@@ -136,7 +135,7 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
         {nullptr, 0, nullptr, 0},
     };
     const std::vector<option> options = WithTargetOptions(kProgramOptions);
-    const std::string error = ReadOptions(
+    const OptionComplaint complaint = ReadOptions(
         args, "hV", options.data(),
         [&global](int code, const std::string& value) -> std::string {
             if (auto taken = TakeTargetOption(code, value, global.modem, global.port, global.json))
@@ -146,9 +145,9 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
             return {};
         },
         rest);
-    if (!error.empty()) {
-        env.err << plat::terminalSafe("veltrix-ctl: " + error) << kTryHelp << "\n";
-        return EXIT_USAGE;
+    json = global.json;
+    if (!complaint.message.empty()) {
+        return failures.Fail(Failure(FailureKind::Usage, complaint.message, complaint.option));
     }
     if (global.help) {
         env.out << UsageText();
@@ -158,20 +157,17 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
         env.out << "veltrix-ctl " << plat::productVersion() << "\n";
         return EXIT_DONE;
     }
-    if (rest.empty()) {
-        env.err << "veltrix-ctl: no command given" << kTryHelp << "\n";
-        return EXIT_USAGE;
-    }
+    if (rest.empty()) return failures.Fail(Failure(FailureKind::Usage, "no command given"));
     const CommandEntry* command = nullptr;
     for (const CommandEntry& entry : kCommands) {
         if (rest.front() == entry.name) command = &entry;
     }
     if (command == nullptr) {
-        env.err << plat::terminalSafe("veltrix-ctl: unknown command '" + rest.front() + "'")
-                << kTryHelp << "\n";
-        return EXIT_USAGE;
+        return failures.Fail(Failure(FailureKind::Usage, "unknown command '" + rest.front() + "'"));
     }
+    failures.SetCommand(command->name);
     CommandRun run{env,
+                   failures,
                    command->name,
                    global.modem,
                    global.port,
@@ -180,11 +176,32 @@ int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
                    {rest.begin() + 1, rest.end()},
                    command->onModem};
     try {
-        return command->run(run);
+        const int status = command->run(run);
+        json = run.json;
+        return status;
     } catch (const ui::EndRequested& end) {
         // The session closed on the way here: echo on, port closed, lock removed.
-        return ui::endSignalStatus(end.signal);
+        json = run.json;
+        return failures.Interrupted(end.signal);
     }
+}
+
+}  // namespace
+
+int RunCtl(const std::vector<std::string>& args, CtlEnvironment& env) {
+    FailureReport failures(env.err);
+    bool json = false;
+    int status = RunCommandLine(args, env, failures, json);
+    env.out.flush();
+    if (!env.out) {
+        status = failures.Fail(Failure(FailureKind::OutputFailed, "cannot write the output"));
+    }
+    // A request that came after the last wait still ends the program as asked.
+    if (ui::endRequested() != 0 && status < 128) status = failures.Interrupted(ui::endRequested());
+    if (json && status != EXIT_DONE) {
+        env.out << failures.ErrorRecord().Json() << "\n" << std::flush;
+    }
+    return status;
 }
 
 std::string UsageText() {
@@ -215,7 +232,8 @@ std::string UsageText() {
            "Options:\n"
            "      --modem MODEL  the installed modem of that model (default: the only one)\n"
            "      --port NAME    a port given directly: COMn or a device path\n"
-           "      --json         one JSON object per result (one per line for status --watch)\n"
+           "      --json         one JSON object per result (one per line for status --watch);\n"
+           "                     a failure ends the output with its record\n"
            "  -h, --help         show this text\n"
            "  -V, --version      show the version and exit\n"
            "\n"

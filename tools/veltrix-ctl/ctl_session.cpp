@@ -30,10 +30,8 @@ std::string OneLine(std::string_view text, std::size_t limit) {
     return line;
 }
 
-CtlSession::CtlSession(std::string commandName, std::ostream& err)
-    : notes_("veltrix-ctl: " + commandName + ": ", err),
-      commandName_(std::move(commandName)),
-      err_(err) {
+CtlSession::CtlSession(FailureReport& report)
+    : report_(report), notes_([&report](const std::string& note) { report.Note(note); }) {
     SetLinkErrorReceiver(
         [this](std::uint32_t code, std::string_view text) { Received(code, text); });
 }
@@ -46,7 +44,7 @@ CtlSession::~CtlSession() {
 }
 
 void CtlSession::Received(std::uint32_t code, std::string_view text) {
-    Failure failure;
+    LinkFailure failure;
     failure.code = code;
     // The message whole: cut, it would end mid-sentence.
     failure.text = OneLine(text, text.size());
@@ -76,12 +74,36 @@ int CtlSession::Open(const std::string& port) {
     return EXIT_DONE;
 }
 
-int CtlSession::Fail() {
-    if (!failure_) {
-        return Refuse(EXIT_MODEM_FAILED, "failed");
+FailureKind CtlSession::KindOf(const LinkFailure& f) {
+    switch (f.code) {
+        case plat::ERROR_ACCESS_DENIED:
+            return FailureKind::PortInUse;
+        case plat::ERROR_PRIVILEGE_NOT_HELD:
+            return FailureKind::PortNotPermitted;
+        case plat::ERROR_FILE_NOT_FOUND:
+        case plat::ERROR_PATH_NOT_FOUND:
+            return f.command.empty() ? FailureKind::NoModem : FailureKind::DeviceError;
+        case ERR_NO_RESPONSE:
+        case ERR_BAD_RESPONSE:
+        case ERR_NO_MODEM:
+        case ERR_WRONG_MODEM:
+            break;
+        default:
+            return FailureKind::DeviceError;  // the system's own codes: the port failed
     }
-    const Failure& f = *failure_;
-    std::string line = "veltrix-ctl: " + commandName_ + ": ";
+    // The modem's part: a dial that does not connect is a failed call, whatever it answered.
+    if (f.command.starts_with("ATD")) return FailureKind::CallFailed;
+    if (f.answer.empty()) return FailureKind::NoAnswer;
+    if (f.answer == "ERROR") return FailureKind::RefusedByModem;
+    return FailureKind::WrongReply;
+}
+
+int CtlSession::Fail(std::optional<FailureKind> kind) {
+    if (!failure_) {
+        return Refuse(Failure(FailureKind::DeviceError, "failed"));
+    }
+    const LinkFailure& f = *failure_;
+    std::string line;
     if (f.command.empty()) {
         // Nothing went out yet: the port itself failed.
         line += port_ + ": " + f.text;
@@ -97,31 +119,16 @@ int CtlSession::Fail() {
             line += f.text + "; the modem answered \"" + f.answer + "\"";
         }
     }
-    err_ << plat::terminalSafe(line) << "\n";
-    switch (f.code) {
-        case plat::ERROR_ACCESS_DENIED:
-        case plat::ERROR_PRIVILEGE_NOT_HELD:
-            return EXIT_PORT_REFUSED;
-        case plat::ERROR_FILE_NOT_FOUND:
-        case plat::ERROR_PATH_NOT_FOUND:
-            return f.command.empty() ? EXIT_NO_MODEM : EXIT_MODEM_FAILED;
-        default:
-            return EXIT_MODEM_FAILED;
-    }
+    return report_.Fail(Failure(kind.value_or(KindOf(f)), line, "", f.command));
 }
 
-int CtlSession::Refuse(int status, const std::string& message) {
-    Note(message);
-    return status;
-}
+int CtlSession::Refuse(Failure failure) { return report_.Fail(std::move(failure)); }
 
-void CtlSession::Note(const std::string& message) {
-    err_ << plat::terminalSafe("veltrix-ctl: " + commandName_ + ": " + message) << "\n";
-}
+void CtlSession::Note(const std::string& message) { report_.Note(message); }
 
 void CtlSession::CloseCancelled() {
     if (!theLink || !theLink->IsOpen()) return;
-    const std::optional<Failure> kept = failure_;
+    const std::optional<LinkFailure> kept = failure_;
     std::string reply;
     Exchange("ATE1", reply);
     failure_ = kept;

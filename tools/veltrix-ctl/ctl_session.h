@@ -3,19 +3,19 @@
 // exchange's speed fall-back and time-outs), "ATE0Q0V1" and "AT+ISW?" first, the pages' own
 // exchanges, and echo back on at the end.
 //
-// While it lives, the exchange's failures come to it instead of message boxes; Fail() turns the
-// last one into one line on stderr ("veltrix-ctl: COMMAND: AT-COMMAND: message; the modem did
-// not answer", or for a modem that answered otherwise than asked "veltrix-ctl: COMMAND:
-// AT-COMMAND: the modem answered "..."") and its exit status. Destroying it closes the session
-// (CloseSession); when the program was asked to end (ui::EndRequested unwinding it), "ATE1" goes
-// first. The platform's notes of the run follow on stderr, each after "veltrix-ctl: COMMAND: ".
+// While it lives, the exchange's failures come to it instead of message boxes; Fail() reports the
+// last one ("AT-COMMAND: message; the modem did not answer", or for a modem that answered
+// otherwise than asked "AT-COMMAND: the modem answered "..."") with its kind, and returns the
+// kind's exit status. Destroying it closes the session (CloseSession); when the program was
+// asked to end (ui::EndRequested unwinding it), "ATE1" goes first. The platform's notes of the
+// run follow as notes of the report.
 //
 // - Open(port): opens the port and sends "ATE0Q0V1" and "AT+ISW?"; EXIT_DONE, or the status of
-//   what failed (reported): the port held by another program or not permitted gives
-//   EXIT_PORT_REFUSED, a port that does not exist EXIT_NO_MODEM, a modem that does not answer
-//   EXIT_MODEM_FAILED.
+//   what failed (reported): the port held by another program (port-in-use) or not permitted
+//   (port-not-permitted), a port that does not exist (no-modem), a modem that does not answer
+//   (no-answer).
 // - Forget(): drops a failure the caller expected (the clock probe).
-// - Refuse(status, message): reports a refusal of the program's own and returns status.
+// - Refuse(failure): reports a refusal of the program's own and returns its status.
 // - CloseCancelled(): "ATE1", its outcome ignored, as the panel's Cancel.
 // - CloseStored(linkDiagnostics): "ATE1&W", then "AT&T9" when linkDiagnostics, as the panel's
 //   OK; EXIT_DONE or the failure's status.
@@ -28,12 +28,13 @@
 
 #include "platform/sys/notes.h"
 #include "tools/veltrix-ctl/answer_recorder.h"
+#include "tools/veltrix-ctl/failure_record.h"
 
 namespace vxctl {
 
 class CtlSession {
 public:
-    CtlSession(std::string commandName, std::ostream& err);
+    explicit CtlSession(FailureReport& report);
     ~CtlSession();
     CtlSession(const CtlSession&) = delete;
     CtlSession& operator=(const CtlSession&) = delete;
@@ -41,14 +42,16 @@ public:
     int Open(const std::string& port);
     void Forget() { failure_.reset(); }
     bool HasFailed() const { return failure_.has_value(); }
-    int Fail();
-    int Refuse(int status, const std::string& message);
+    // kind, where the caller knows better than the exchange what the failure means.
+    int Fail(std::optional<FailureKind> kind = std::nullopt);
+    int Refuse(Failure failure);
     void Note(const std::string& message);
     void CloseCancelled();
     int CloseStored(bool linkDiagnostics);
 
 private:
-    struct Failure {
+    // What the exchange reported, and what it had sent and received then.
+    struct LinkFailure {
         std::uint32_t code = 0;
         std::string text;
         std::string command;
@@ -56,15 +59,16 @@ private:
     };
 
     void Received(std::uint32_t code, std::string_view text);
+    // The kind of the failure the exchange reported.
+    static FailureKind KindOf(const LinkFailure& failure);
 
+    FailureReport& report_;
     // What the platform says beside a failure (a refused port, a stale lock), after the
     // session's own lines.
     plat::HeldNotes notes_;
-    std::string commandName_;
-    std::ostream& err_;
     std::string port_;
     AnswerRecorder* recorder_ = nullptr;  // owned by theLink while the port is open
-    std::optional<Failure> failure_;
+    std::optional<LinkFailure> failure_;
 };
 
 // The modem's text made fit for one line: line ends and runs of blanks become one blank, NULs

@@ -2,6 +2,7 @@
 // Information dialog's records and flags.
 #include <cstdio>
 
+#include "config/modem_text.h"
 #include "diag/diagnostic_dump.h"
 #include "diag/diagnostics_page.h"
 #include "diag/test_call.h"
@@ -57,22 +58,26 @@ int RunTestCall(CommandRun& run) {
         status != EXIT_DONE) {
         return status;
     }
-    if (operands.size() != 1) return run.Usage("test-call takes one telephone number");
+    if (operands.size() != 1) return run.Usage("test-call takes one telephone number", "number");
     const std::string& number = operands.front();
-    if (number.empty()) return run.Usage("No Number to dial.");
+    if (number.empty()) return run.Usage("No Number to dial.", "number");
+    if (const std::string fault = ModemTextFault(number); !fault.empty()) {
+        return run.Usage("the number " + fault, "number");
+    }
     if (number.size() > POTS_NUMBER_MAX_CHARS) {
-        return run.Usage("the number takes at most " + std::to_string(POTS_NUMBER_MAX_CHARS) +
-                         " characters");
+        return run.Usage(
+            "the number takes at most " + std::to_string(POTS_NUMBER_MAX_CHARS) + " characters",
+            "number");
     }
 
-    CtlSession session(run.name, run.env.err);
+    CtlSession session(run.failures);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     SessionFlags flags;
     if (!ReadFlags(flags)) return session.Fail();
     if (flags.noSecondaryLine) {
         session.CloseCancelled();
-        return session.Refuse(EXIT_MODEM_FAILED,
-                              "the modem has no secondary line to call its own port on");
+        return session.Refuse(Failure(FailureKind::CallFailed,
+                                      "the modem has no secondary line to call its own port on"));
     }
     if (run.env.errIsTerminal) {
         session.Note("calling " + number + ": an attempt can take 50 s (Ctrl+C ends it)");
@@ -96,9 +101,9 @@ int RunDump(CommandRun& run) {
     };
     if (const int status = run.ReadArguments("o:", kDumpOptions, setPath); status != EXIT_DONE)
         return status;
-    if (path.empty()) return run.Usage("-o takes a file name or -");
+    if (path.empty()) return run.Usage("-o takes a file name or -", "output");
 
-    CtlSession session(run.name, run.env.err);
+    CtlSession session(run.failures);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     const auto progress = [&run](int position) {
         if (run.env.errIsTerminal)
@@ -120,11 +125,13 @@ int RunDump(CommandRun& run) {
         result.Number("bytes", "Bytes", static_cast<std::int64_t>(text.size()))
             .DeviceText("text", "Text", text);
     } else {
-        const plat::ReplaceResult saved = plat::replaceFile(path, text);
+        const plat::ReplaceResult saved = SaveDiagnosticDump(path, text);
         if (saved.error != plat::ERROR_SUCCESS) {
             const unsigned id = saved.writeFailed ? IDS_LOG_WRITE : IDS_LOG_OPEN;
-            return session.Refuse(EXIT_MODEM_FAILED, path + ": " + OneLine(StringText(id)) + " (" +
-                                                         plat::errorText(saved.error) + ")");
+            return session.Refuse(Failure(
+                FailureKind::FileError,
+                path + ": " + OneLine(StringText(id)) + " (" + plat::errorText(saved.error) + ")",
+                "output"));
         }
         result.Text("file", "File", path)
             .Number("bytes", "Bytes", static_cast<std::int64_t>(text.size()));
@@ -137,7 +144,7 @@ int RunDebug(CommandRun& run) {
     if (const int status = run.ReadArguments("", kNoOptions, NoOption); status != EXIT_DONE)
         return status;
 
-    CtlSession session(run.name, run.env.err);
+    CtlSession session(run.failures);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     Record result = run.Start();
     int status = EXIT_DONE;

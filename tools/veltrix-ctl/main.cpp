@@ -3,10 +3,8 @@
 #include <csignal>
 #include <iostream>
 
-#include "platform/ui/end_request.h"
 #include "platform/ui/end_signals.h"
 #include "tools/veltrix-ctl/ctl_program.h"
-#include "tools/veltrix-ctl/exit_status.h"
 
 namespace {
 
@@ -24,12 +22,5 @@ int main(int argc, char** argv) {
     HandleSignals();
     vxctl::CtlEnvironment env{std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1};
     const std::vector<std::string> args(argv + 1, argv + argc);
-    int status = vxctl::RunCtl(args, env);
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "veltrix-ctl: cannot write the output\n";
-        status = vxctl::EXIT_MODEM_FAILED;
-    }
-    // A request that came after the last wait still ends the program as asked.
-    return ui::endRequested() != 0 ? ui::endSignalStatus(ui::endRequested()) : status;
+    return vxctl::RunCtl(args, env);
 }

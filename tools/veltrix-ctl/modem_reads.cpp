@@ -11,6 +11,9 @@ bool ReadSettings(IsdnSettings& record) {
     const auto reply = ReadIsdnSettingsReply(false);
     if (!reply) return false;
     SetIsdnSettings(record, *reply);
+    // As the page shows them: what the selected type has no use for is blank (a code beyond the
+    // list's, "ISW=024", selects the type of its highest bit).
+    ClearUnusedFields(record);
     return true;
 }
 

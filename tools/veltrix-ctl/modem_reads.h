@@ -1,7 +1,8 @@
 // The readings several commands start from, made with the session's own commands and parsers.
 //
-// - ReadSettings(record): "AT&V" into the settings record (SetIsdnSettings); false after
-//   the failure was reported to the session (no answer, or a reply without its tags).
+// - ReadSettings(record): "AT&V" into the settings record (SetIsdnSettings), the fields the
+//   selected type leaves unused emptied as the page empties them (ClearUnusedFields); false
+//   after the failure was reported to the session (no answer, or a reply without its tags).
 // - ReadFlags(flags): "AT!00E2" with one continuation into the session flags.
 // - SwitchTypeName(record): the list item the record's switchIndex selects, "" for none.
 // - AddSettings(into, record, linkDiagnostics): the record's fields as show and set print them;

@@ -5,7 +5,6 @@
 #include "res/string_table.h"
 #include "session/installed_modems.h"
 #include "tools/veltrix-ctl/ctl_session.h"
-#include "tools/veltrix-ctl/exit_status.h"
 
 namespace vxctl {
 
@@ -18,38 +17,35 @@ std::vector<InstalledModem> InstalledModems() {
     return modems;
 }
 
-int FindModemPort(const std::string& model, const std::string& port, ModemTarget& target,
-                  std::string& error) {
+std::optional<Failure> FindModemPort(const std::string& model, const std::string& port,
+                                     ModemTarget& target) {
     if (!port.empty()) {
         target = {"", port};
-        return EXIT_DONE;
+        return std::nullopt;
     }
     const std::vector<InstalledModem> entries = InstalledModems();
-    if (entries.empty()) {
-        error = OneLine(StringText(IDS_NO_MODEM));
-        return EXIT_NO_MODEM;
-    }
+    if (entries.empty()) return Failure(FailureKind::NoModem, OneLine(StringText(IDS_NO_MODEM)));
     const InstalledModem* picked = nullptr;
     if (!model.empty()) {
         for (const InstalledModem& e : entries) {
             if (model == e.model) picked = &e;
         }
         if (picked == nullptr) {
-            error = "no modem of model \"" + model + "\" installed";
-            return EXIT_NO_MODEM;
+            return Failure(FailureKind::NoModem, "no modem of model \"" + model + "\" installed",
+                           "modem");
         }
     } else if (entries.size() == 1) {
         picked = &entries.front();
     } else {
-        error = "several modems installed (";
+        std::string message = "several modems installed (";
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            error += (i > 0 ? ", \"" : "\"") + entries[i].model + "\"";
+            message += (i > 0 ? ", \"" : "\"") + entries[i].model + "\"";
         }
-        error += "); name one with --modem or give --port";
-        return EXIT_USAGE;
+        message += "); name one with --modem or give --port";
+        return Failure(FailureKind::SeveralModems, message);
     }
     target = {picked->model, picked->port};
-    return EXIT_DONE;
+    return std::nullopt;
 }
 
 }  // namespace vxctl

@@ -3,13 +3,15 @@
 // FindModemPort(model, port, ...): a port given is taken as it is (a COM name or a device path).
 // Otherwise the installed modems are read as the selection dialog reads them; with a model name
 // the last modem of exactly that model is taken (as the dialog picks among equal lines), without
-// one the only modem installed. Gives EXIT_DONE with the port, or a status with error set: no
-// modem installed or none of that model (EXIT_NO_MODEM), several installed and none named
-// (EXIT_USAGE).
+// one the only modem installed. Gives the port, or the failure: no modem installed or none of
+// that model (no-modem), several installed and none named (several-modems).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/veltrix-ctl/failure_record.h"
 
 namespace vxctl {
 
@@ -28,7 +30,7 @@ struct InstalledModem {
 // The installed modems in the order the hive lists them; none when no class key opens.
 std::vector<InstalledModem> InstalledModems();
 
-int FindModemPort(const std::string& model, const std::string& port, ModemTarget& target,
-                  std::string& error);
+std::optional<Failure> FindModemPort(const std::string& model, const std::string& port,
+                                     ModemTarget& target);
 
 }  // namespace vxctl

@@ -4,8 +4,9 @@
 // words are the arguments without the program name. Reading stops at the first word that is not
 // an option ("+"); the words after the options go to operands. onOption gets each option's code
 // (the short letter or the long option's value) and its argument (empty when it has none) and
-// returns an error text for a value it refuses. The result is "" when everything was understood,
-// else one line naming the first wrong word.
+// returns an error text for a value it refuses. The result's message is "" when everything was
+// understood, else one line naming the first wrong word; its option is the long name (without
+// dashes) of the option whose value was refused or missing, "" for a word that is no option.
 #pragma once
 
 #include <getopt.h>
@@ -29,8 +30,13 @@ inline OptionHandler SetFlag(bool& flag) {
     };
 }
 
-std::string ReadOptions(const std::vector<std::string>& words, const char* shortOptions,
-                        const option* longOptions, const OptionHandler& onOption,
-                        std::vector<std::string>& operands);
+struct OptionComplaint {
+    std::string message;
+    std::string option;
+};
+
+OptionComplaint ReadOptions(const std::vector<std::string>& words, const char* shortOptions,
+                            const option* longOptions, const OptionHandler& onOption,
+                            std::vector<std::string>& operands);
 
 }  // namespace vxctl

@@ -5,6 +5,7 @@
 #include "config/isdn_settings_commands.h"
 #include "config/isdn_settings_reply.h"
 #include "config/modem_clock.h"
+#include "config/modem_text.h"
 #include "link/at_exchange.h"
 #include "platform/sys/text.h"
 #include "platform/ui/end_request.h"
@@ -91,14 +92,12 @@ const option kSetOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// What the page's edits take: typed characters, separators included ("555-0001").
-bool IsTyped(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
-}
-
 std::string ReadChange(int code, const std::string& value, SettingsChange& change) {
     const auto field = [&value](const char* name, std::optional<std::string>& into) -> std::string {
-        if (!IsTyped(value)) return std::string("--") + name + " takes printable characters only";
+        // Typed characters, separators included ("555-0001"), but nothing the modem would read
+        // as a command.
+        if (const std::string fault = ModemTextFault(value); !fault.empty())
+            return std::string("--") + name + " " + fault;
         if (value.size() > MAX_FIELD_CHARS) {
             return std::string("--") + name + " takes at most " + std::to_string(MAX_FIELD_CHARS) +
                    " characters";
@@ -138,10 +137,14 @@ std::string ReadChange(int code, const std::string& value, SettingsChange& chang
     }
 }
 
-// Applies the change as the page would; "" or why it cannot be: a value given for a field the
-// chosen type leaves unused would be dropped, and the modem has no command that switches link
-// diagnostics off.
-std::string Apply(const SettingsChange& change, IsdnSettings& record, bool& linkDiagnostics) {
+// Applies the change as the page would; nothing, or why it cannot be (and the option at fault): a
+// value given for a field the chosen type leaves unused would be dropped, and the modem has no
+// command that switches link diagnostics off.
+std::optional<Failure> Apply(const SettingsChange& change, IsdnSettings& record,
+                             bool& linkDiagnostics) {
+    const auto refused = [](std::string field, std::string message) {
+        return Failure(FailureKind::RefusedByRules, std::move(message), std::move(field));
+    };
     if (change.switchIndex) record.switchIndex = *change.switchIndex;
     if (change.number1) record.number1 = *change.number1;
     if (change.spid1) record.spid1 = *change.spid1;
@@ -149,7 +152,8 @@ std::string Apply(const SettingsChange& change, IsdnSettings& record, bool& link
     if (change.spid2) record.spid2 = *change.spid2;
     if (change.pointToPoint) record.pointToPoint = *change.pointToPoint;
     if (change.linkDiagnostics && *change.linkDiagnostics == 0 && linkDiagnostics) {
-        return "link diagnostics cannot be switched off: the modem has no command for it";
+        return refused("link-diagnostics",
+                       "link diagnostics cannot be switched off: the modem has no command for it");
     }
     if (change.linkDiagnostics) linkDiagnostics = *change.linkDiagnostics != 0;
     // As the page leaves them once the type is chosen: what the type has no use for is gone.
@@ -160,12 +164,15 @@ std::string Apply(const SettingsChange& change, IsdnSettings& record, bool& link
         return value && !value->empty();
     };
     if (!use.spids && (given(change.spid1) || given(change.spid2))) {
-        return type + (use.pointToPoint && record.pointToPoint != 0 ? " point to point" : "") +
-               " takes no SPIDs";
+        return refused(given(change.spid1) ? "spid1" : "spid2",
+                       type +
+                           (use.pointToPoint && record.pointToPoint != 0 ? " point to point" : "") +
+                           " takes no SPIDs");
     }
-    if (!use.number2 && given(change.number2)) return type + " point to point takes no #2";
+    if (!use.number2 && given(change.number2))
+        return refused("number2", type + " point to point takes no #2");
     ClearUnusedFields(record);
-    return {};
+    return std::nullopt;
 }
 
 // The record as the modem gives it back once written: its numbers and SPIDs keep the separators
@@ -206,7 +213,7 @@ int RunShow(CommandRun& run) {
     if (const int status = run.ReadArguments("", kShowOptions, SetFlag(withoutClock));
         status != EXIT_DONE)
         return status;
-    CtlSession session(run.name, run.env.err);
+    CtlSession session(run.failures);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     std::string reply;
     // The clock probe, as the session makes it: a modem without the clock simply has none. A
@@ -242,7 +249,7 @@ int RunSet(CommandRun& run) {
         status != EXIT_DONE) {
         return status;
     }
-    CtlSession session(run.name, run.env.err);
+    CtlSession session(run.failures);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     const auto reply = ReadIsdnSettingsReply(false);
     SessionFlags flags;
@@ -255,18 +262,20 @@ int RunSet(CommandRun& run) {
     read.spid1 = reply->spid1;
     read.spid2 = reply->spid2;
     bool linkDiagnostics = flags.linkDiagnostics;
-    if (const std::string refused = Apply(change, record, linkDiagnostics); !refused.empty()) {
+    if (std::optional<Failure> refused = Apply(change, record, linkDiagnostics)) {
         session.CloseCancelled();
-        return session.Refuse(EXIT_USAGE, refused);
+        return session.Refuse(std::move(*refused));
     }
     switch (CheckIsdnSettings(record)) {
         case SettingsCheck::NoSwitchType:
             session.CloseCancelled();
-            return session.Refuse(
-                EXIT_USAGE, "the modem reports no switch type of the list; give --switch-type");
+            return session.Refuse(Failure(
+                FailureKind::RefusedByRules,
+                "the modem reports no switch type of the list; give --switch-type", "switch-type"));
         case SettingsCheck::SpidMissing:
             session.CloseCancelled();
-            return session.Refuse(EXIT_USAGE, OneLine(StringText(IDS_SPIDS_MANDATORY)));
+            return session.Refuse(Failure(FailureKind::RefusedByRules,
+                                          OneLine(StringText(IDS_SPIDS_MANDATORY)), "spid1"));
         case SettingsCheck::Accepted:
             break;
     }

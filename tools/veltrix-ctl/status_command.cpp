@@ -61,7 +61,7 @@ int RunStatus(CommandRun& run) {
     if (const int status = run.ReadArguments("", kStatusOptions, SetFlag(watch));
         status != EXIT_DONE)
         return status;
-    CtlSession session(run.name, run.env.err);
+    CtlSession session(run.failures);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
     // What the page reads at each query: the switch type of the record, the lines the modem has.
     IsdnSettings record;

@@ -206,5 +206,95 @@ TEST_F(ReplaceFileTest, StaleTemporariesOfAKilledWriterGoAndNothingElse) {
     EXPECT_TRUE(fs::exists(dir_ + "/.LINKDIAG.TXT.short"));
 }
 
+// An existing file keeps what it is with the in-place option (the dump's): its owner, its mode,
+// its hard links where nobody else can have made them; a user who may write it but not the
+// folder, or who cannot give its owner, writes it in place.
+TEST_F(ReplaceFileTest, AnExistingFileKeepsItsOwnerModeAndLinks) {
+    const ReplaceOptions options{.keepOwnerAndMode = true, .inPlaceWhereNeeded = true};
+    const bool root = testing_support::runningAsRoot();
+    const unsigned me = ::geteuid();
+    const unsigned nobody = testing_support::kNobody;
+    const struct Case {
+        const char* what;
+        bool needsRoot;
+        mode_t folderMode;
+        unsigned fileOwner;  // as root: chowned to it
+        mode_t fileMode;
+        bool linked;    // a second hard link "LINK.TXT" beside it
+        bool asNobody;  // written by nobody (as root only)
+        bool linkGetsNewText;
+    } cases[] = {
+        {"own 0600", false, 0700, me, 0600, false, false, false},
+        {"own 0640", false, 0755, me, 0640, false, false, false},
+        {"nobody's, written by root", true, 0755, nobody, 0640, false, false, false},
+        {"linked in a private folder", false, 0700, me, 0600, true, false, true},
+        // Another user may have made the link: it keeps the old text, the file is replaced.
+        {"linked in a shared folder", true, 01777, me, 0600, true, false, false},
+        {"nobody's in a folder nobody may not write", true, 0755, nobody, 0600, false, true, false},
+        {"root's, writable by nobody", true, 01777, 0, 0666, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && !root) continue;
+        vxtest::TempDir temp;
+        const std::string folder = temp.path() + "/windows";
+        const std::string file = folder + "/LINKDIAG.TXT";
+        const std::string link = folder + "/LINK.TXT";
+        ASSERT_EQ(::chmod(temp.path().c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        std::ofstream(file) << "the previous dump";
+        if (c.linked) {
+            ASSERT_EQ(::link(file.c_str(), link.c_str()), 0);
+        }
+        if (root) {
+            ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+        }
+        ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+
+        Error error = ERROR_SUCCESS;
+        if (c.asNobody) {
+            const testing_support::NobodysRun run = testing_support::runAsNobody([&] {
+                return testing_support::NobodysRun{
+                    static_cast<int>(replaceFile(file, "the dump", options).error), ""};
+            });
+            error = static_cast<Error>(run.status);
+        } else {
+            error = replaceFile(file, "the dump", options).error;
+        }
+        EXPECT_EQ(error, ERROR_SUCCESS);
+        EXPECT_EQ(vxtest::fileText(file), "the dump");
+        struct stat st {};
+        ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.fileMode);
+        EXPECT_EQ(st.st_uid, root ? c.fileOwner : me);
+        if (c.linked) {
+            EXPECT_EQ(vxtest::fileText(link), c.linkGetsNewText ? "the dump" : "the previous dump");
+            EXPECT_EQ(st.st_nlink, c.linkGetsNewText ? 2u : 1u);
+        }
+        // No temporary file is left.
+        std::size_t names = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++names;
+        EXPECT_EQ(names, c.linked ? 2u : 1u);
+    }
+}
+
+// Written in place, a full disk puts the old text back.
+TEST_F(ReplaceFileTest, AFailedWriteInPlaceKeepsTheOldText) {
+    ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
+    std::ofstream(file_) << "the previous dump";
+    ASSERT_EQ(::link(file_.c_str(), (dir_ + "/LINK.TXT").c_str()), 0);
+    ReplaceResult r;
+    {
+        testing_support::FileSizeLimit full(8192);
+        r = replaceFile(file_, std::string(100'000, 'n'),
+                        {.keepOwnerAndMode = true, .inPlaceWhereNeeded = true});
+    }
+    EXPECT_EQ(r.error, ERROR_HANDLE_DISK_FULL);
+    EXPECT_TRUE(r.writeFailed);
+    EXPECT_EQ(vxtest::fileText(file_), "the previous dump");
+    EXPECT_EQ(vxtest::fileText(dir_ + "/LINK.TXT"), "the previous dump");
+}
+
 }  // namespace
 }  // namespace plat

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -36,19 +36,26 @@ TEST(Notes, HeldUntilTheHoldGoesThenSaidInOrderOnce) {
 }
 
 // A note may quote a file's or a device's bytes: they reach the terminal only as \xNN, held or
-// said at once, and a held note goes to the stream given.
+// said at once; a held note handed to a receiver comes as it was left (the receiver escapes what
+// it writes where).
 TEST(Notes, BytesThatWouldActOnTheTerminalAreShownEscaped) {
     ::testing::internal::CaptureStderr();
     leaveNote("lock \x1B[2J\x9B");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lock \\x1B[2J\\x9B\n");
-    std::ostringstream out;
     ::testing::internal::CaptureStderr();
     {
-        HeldNotes hold("prog: ", out);
+        HeldNotes hold("prog: ");
+        leaveNote("B\xC3\xBCro\r");
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "prog: B\xC3\xBCro\\x0D\n");
+    std::vector<std::string> said;
+    ::testing::internal::CaptureStderr();
+    {
+        HeldNotes hold([&said](const std::string& note) { said.push_back(note); });
         leaveNote("B\xC3\xBCro\r");
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(out.str(), "prog: B\xC3\xBCro\\x0D\n");
+    EXPECT_EQ(said, std::vector<std::string>{"B\xC3\xBCro\r"});
 }
 
 }  // namespace

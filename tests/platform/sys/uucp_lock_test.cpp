@@ -260,7 +260,7 @@ TEST_F(UucpLockTest, ALockNobodyAliveHoldsIsNamedWithWhoMayRemoveIt) {
         c.plant();
         std::ostringstream said;
         {
-            HeldNotes notes("", said);
+            HeldNotes notes([&said](const std::string& note) { said << note << "\n"; });
             UucpLock lock;
             EXPECT_EQ(acquire(lock), ERROR_ACCESS_DENIED);
         }
@@ -276,7 +276,7 @@ testing_support::NobodysRun acquireAsNobody(const std::function<Error(UucpLock&)
         std::ostringstream said;
         bool held = false;
         {
-            HeldNotes notes("", said);
+            HeldNotes notes([&said](const std::string& note) { said << note << "\n"; });
             UucpLock lock;
             held = acquire(lock) == ERROR_SUCCESS;
         }

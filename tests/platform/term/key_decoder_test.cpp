@@ -32,6 +32,8 @@ TEST(KeyDecoder, TranslatesSingleInputs) {
         {"DEL byte", ch(0x7F), {key(VK_BACK)}},
         {"BS byte", ch(0x08), {key(VK_BACK)}},
         {"Ctrl+C", ch(0x03), {key(VK_ESCAPE)}},
+        {"Ctrl+Z", ch(0x1A), {{KeyAction::Suspend, 0, 0, 0}}},
+        {"Ctrl+L", ch(0x0C), {{KeyAction::Repaint, 0, 0, 0}}},
         {"backspace key", code(KEY_BACKSPACE), {key(VK_BACK)}},
         {"delete", code(KEY_DC), {key(VK_DELETE)}},
         {"left", code(KEY_LEFT), {key(VK_LEFT)}},
@@ -195,8 +197,8 @@ TEST(KeyDecoder, BracketedPasteIsTextWithoutLineBreaksControlsOrKeys) {
         {"a line and its break",
          text(U"\x1b[200~5 5\r\n\x1b[201~"),
          {pasted[0], pasted[1], pasted[0]}},
-        {"tabs, Esc and Ctrl+C dropped",
-         text(U"\x1b[200~\t5\x1b\x03 \x1b[201~"),
+        {"tabs, Esc, Ctrl+C, Ctrl+Z and Ctrl+L dropped",
+         text(U"\x1b[200~\t5\x1b\x03\x1a\x0c \x1b[201~"),
          {pasted[0], pasted[1]}},
         {"an Esc that starts no end: the rest is text",
          text(U"\x1b[200~\x1b[2x\x1b[201~"),
@@ -207,6 +209,25 @@ TEST(KeyDecoder, BracketedPasteIsTextWithoutLineBreaksControlsOrKeys) {
         {"keys after the paste are keys again",
          text(U"\x1b[200~5\x1b[201~\r"),
          {pasted[0], key(VK_RETURN)}},
+        {"a second paste, and keys between and after",
+         text(U"\x1b[200~5\x1b[201~\t\x1b[200~x\x1b[201~\r"),
+         {pasted[0], key(VK_TAB), pasted[4], key(VK_RETURN)}},
+        {"a second paste right after the first",
+         text(U"\x1b[200~5\x1b[201~\x1b[200~ [\x1b[201~"),
+         {pasted[0], pasted[1], pasted[2]}},
+        {"a paste that ends in Esc",
+         text(U"\x1b[200~5\x1b\x1b[201~\r"),
+         {pasted[0], key(VK_RETURN)}},
+        {"a paste that is only Esc", text(U"\x1b[200~\x1b\x1b[201~"), {}},
+        {"an end cut short by an Esc: its start is text, the Esc starts the end",
+         text(U"\x1b[200~\x1b[2\x1b[201~x"),
+         {pasted[2], pasted[3], chr(U'x')}},
+        {"an end cut short by a key code",
+         join({text(U"\x1b[200~\x1b[2"), {code(KEY_UP)}, text(U"5\x1b[201~")}),
+         {pasted[2], pasted[3], pasted[0]}},
+        {"Esc and a bracket in the text, then the end",
+         text(U"\x1b[200~\x1b[\x1b[201~5"),
+         {pasted[2], chr(U'5')}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,6 +237,12 @@ TEST(KeyDecoder, BracketedPasteIsTextWithoutLineBreaksControlsOrKeys) {
             for (const KeyAction& a : d.feed(in)) out.push_back(a);
         EXPECT_EQ(out, c.out);
         EXPECT_FALSE(d.pending());
+        // The paste has ended: a key is a key again, and the next paste is text once more.
+        EXPECT_EQ(d.feed(ch(U'\r')), (std::vector<KeyAction>{key(VK_RETURN)}));
+        out.clear();
+        for (const KeyInput& in : text(U"\x1b[200~5\x1b[201~"))
+            for (const KeyAction& a : d.feed(in)) out.push_back(a);
+        EXPECT_EQ(out, (std::vector<KeyAction>{pasted[0]}));
     }
 }
 

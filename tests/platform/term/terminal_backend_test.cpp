@@ -44,18 +44,48 @@ public:
     std::function<void()> onRead;  // once, when the program waits with the script empty
     int flushes = 0;
     int idleReads = 0;
-    // The cells of the presses of the left button, in the order of their KEY_MOUSE inputs.
-    std::deque<std::pair<int, int>> presses;
+    // The mouse events each KEY_MOUSE input announces, in order.
+    std::deque<std::vector<term::MouseEvent>> reports;
     // Once the script is read, the terminal is gone: every read returns at once with nothing.
     bool hangsUp = false;
 
+    // What the terminal shows: the cells written to it, rows of text ('#' beyond ASCII).
+    std::vector<std::string> shown;
+    // How long a suspend keeps the program stopped, on the virtual clock.
+    std::uint64_t stoppedMs = 60'000;
+    int suspends = 0;
+
     int cols() const override { return cols_; }
     int rows() const override { return rows_; }
-    void flush(term::CellBuffer& buffer, int, int) override {
+    void flush(term::CellBuffer& buffer, int, int, bool) override {
         ++flushes;
-        buffer.takeDamage();
+        shown.resize(static_cast<std::size_t>(rows_),
+                     std::string(static_cast<std::size_t>(cols_), ' '));
+        for (const term::Damage& d : buffer.takeDamage())
+            for (int c = d.first; c <= d.last; ++c) {
+                const char32_t ch = buffer.at(c, d.row).ch;
+                if (ch != U'\0')
+                    shown[static_cast<std::size_t>(d.row)][static_cast<std::size_t>(c)] =
+                        ch < 0x80 ? static_cast<char>(ch) : '#';
+            }
     }
-    void invalidate(term::CellBuffer& buffer) override { buffer.damageAll(); }
+    // The terminal clears itself before the next flush.
+    void invalidate(term::CellBuffer& buffer) override {
+        shown.assign(static_cast<std::size_t>(rows_),
+                     std::string(static_cast<std::size_t>(cols_), ' '));
+        buffer.damageAll();
+    }
+    // Another program writes over the screen.
+    void scribble() {
+        for (std::string& row : shown)
+            row.replace(0, std::min<std::size_t>(row.size(), 20), 20, '~');
+    }
+    // The program stays stopped stoppedMs, while the shell writes over the screen.
+    void suspend() override {
+        ++suspends;
+        clock->advanceTo(clock->monotonicMs() + stoppedMs);
+        scribble();
+    }
     bool read(term::KeyInput& in, int timeoutMs) override {
         if (input.empty() && timeoutMs != 0 && onRead) {
             auto hook = std::exchange(onRead, nullptr);
@@ -83,20 +113,25 @@ public:
         return true;
     }
     bool hungUp() const override { return hangsUp && input.empty(); }
-    bool mouse(int& col, int& row) override {
-        if (presses.empty()) return false;
-        std::tie(col, row) = presses.front();
-        presses.pop_front();
-        return true;
+    std::vector<term::MouseEvent> mouse() override {
+        if (reports.empty()) return {};
+        std::vector<term::MouseEvent> events = std::move(reports.front());
+        reports.pop_front();
+        return events;
     }
-    // A press of the left button now, or at a time of the virtual clock.
-    void press(int col, int row) {
-        presses.emplace_back(col, row);
+    // Mouse events in one report, now or at a time of the virtual clock.
+    void report(std::vector<term::MouseEvent> events) {
+        reports.push_back(std::move(events));
         input.push_back({true, KEY_MOUSE});
     }
-    void pressAt(std::uint64_t atMs, int col, int row) {
-        presses.emplace_back(col, row);
+    void reportAt(std::uint64_t atMs, std::vector<term::MouseEvent> events) {
+        reports.push_back(std::move(events));
         later.push_back({atMs, {true, KEY_MOUSE}});
+    }
+    // A press of the left button alone (a terminal that reports no release, or one still to come).
+    void press(int col, int row) { report({{term::MouseEvent::Press, col, row}}); }
+    void pressAt(std::uint64_t atMs, int col, int row) {
+        reportAt(atMs, {{term::MouseEvent::Press, col, row}});
     }
     void type(std::u32string_view keys) {
         for (char32_t c : keys) input.push_back({false, static_cast<std::uint32_t>(c)});
@@ -157,6 +192,19 @@ ui::DialogTemplate testDialog() {
     return t;
 }
 
+// A small window owned by owner, not yet shown, with a drop-down list (control 30) of four rows.
+HWND comboInFront(HWND owner) {
+    ui::DialogTemplate t;
+    t.caption = "In Front";
+    t.cx = 120;
+    t.cy = 30;
+    t.controls = {control(30, WC_COMBOBOX, "", WS_TABSTOP | CBS_DROPDOWNLIST, 10, 8, 100, 60)};
+    const HWND front = CreateDialogIndirect(t, owner, nullptr);
+    for (const char* row : {"one", "two", "three", "four"})
+        SendMessage(GetDlgItem(front, 30), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    return front;
+}
+
 // Whether the backend's cells are what drawing the whole screen afresh gives; says where not.
 ::testing::AssertionResult sameAsAFullDrawing(const term::CellBuffer& cells) {
     FakeTerminal other;
@@ -174,6 +222,15 @@ ui::DialogTemplate testDialog() {
                        << screenText(fresh.cells());
     return ::testing::AssertionSuccess();
 }
+
+// The commands a window gets.
+struct CommandRecorder final : ui::WindowHandler {
+    std::vector<WPARAM> commands;
+    LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND) commands.push_back(wParam);
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+};
 
 class TerminalBackendTest : public ::testing::Test {
 protected:
@@ -319,6 +376,10 @@ TEST_F(TerminalBackendTest, APressIsAClickAtOnceAndTheTimeToTheNextOnTellsADoubl
     const Case cases[] = {
         {"one press", {{0, 0}}, {LBN_SELCHANGE}},
         {"two within 300 ms", {{0, 1}, {300, 1}}, {LBN_SELCHANGE, LBN_SELCHANGE, LBN_DBLCLK}},
+        {"two 500 ms apart, the limit",
+         {{0, 1}, {500, 1}},
+         {LBN_SELCHANGE, LBN_SELCHANGE, LBN_DBLCLK}},
+        {"two 501 ms apart", {{0, 1}, {501, 1}}, {LBN_SELCHANGE, LBN_SELCHANGE}},
         {"two 600 ms apart", {{0, 1}, {600, 1}}, {LBN_SELCHANGE, LBN_SELCHANGE}},
         {"two on other rows", {{0, 1}, {100, 2}}, {LBN_SELCHANGE, LBN_SELCHANGE}},
         {"three quick ones",
@@ -341,6 +402,207 @@ TEST_F(TerminalBackendTest, APressIsAClickAtOnceAndTheTimeToTheNextOnTellsADoubl
         EXPECT_EQ(notifications.codes, c.codes);
     }
     ui::setWindowHandler(dialog_, previous);
+}
+
+// A button and a check box act on a release over themselves, as a hand makes it (the release
+// 100 ms after the press, or in the same report); a press that slides off before its release, or
+// a release of a press elsewhere, does nothing; a release that never comes holds nothing up.
+TEST_F(TerminalBackendTest, ButtonsAndCheckBoxesActOnAReleaseOverThemselves) {
+    constexpr int IDC_TICK = 14;
+    const HWND tick = CreateWindow(WC_BUTTON, "&Tick", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 120,
+                                   30, 50, 10, dialog_, IDC_TICK);
+    runUntilIdle();
+    CommandRecorder recorder;
+    ui::setWindowHandler(dialog_, &recorder);
+    const term::CellRect list = placeOf(IDC_LIST).cells;
+    enum Where { On, Edge, List };
+    struct Event {
+        term::MouseEvent::Kind kind;
+        Where where;
+    };
+    struct Report {
+        std::uint64_t afterMs;
+        std::vector<Event> events;
+        int clicksThen;  // the clicks once the report is dispatched
+    };
+    struct Case {
+        const char* what;
+        std::vector<Report> steps;
+    };
+    constexpr auto P = term::MouseEvent::Press, R = term::MouseEvent::Release;
+    const Case cases[] = {
+        {"press and release in one report", {{0, {{P, On}, {R, On}}, 1}}},
+        {"released 100 ms later", {{0, {{P, On}}, 0}, {100, {{R, On}}, 1}}},
+        {"slid off onto the list", {{0, {{P, On}}, 0}, {100, {{R, List}}, 0}}},
+        {"slid off by one cell", {{0, {{P, On}}, 0}, {100, {{R, Edge}}, 0}}},
+        {"pressed on the list, released on it", {{0, {{P, List}}, 0}, {100, {{R, On}}, 0}}},
+        {"no release came, then a click", {{0, {{P, On}}, 0}, {900, {{P, On}, {R, On}}, 1}}},
+        {"a double click", {{0, {{P, On}, {R, On}}, 1}, {100, {{P, On}, {R, On}}, 2}}},
+    };
+    for (const int id : {IDC_GO, IDC_TICK}) {
+        const term::CellRect r = placeOf(id).cells;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(id == IDC_GO ? "button: " : "check box: ") + c.what);
+            SendMessage(tick, BM_SETCHECK, BST_UNCHECKED);
+            recorder.commands.clear();
+            clock_.advanceTo(clock_.monotonicMs() + 10000);  // far from the case before
+            const std::uint64_t start = clock_.monotonicMs();
+            for (const Report& step : c.steps) {
+                std::vector<term::MouseEvent> report;
+                for (const Event& e : step.events) {
+                    const auto [col, row] = e.where == On     ? std::pair(r.col + 1, r.row)
+                                            : e.where == Edge ? std::pair(r.right(), r.row)
+                                                              : std::pair(list.col + 1, list.row);
+                    report.push_back({e.kind, col, row});
+                }
+                terminal_.reportAt(start + step.afterMs, report);
+                backend_.waitForInput(UINT64_MAX);
+                dispatchQueued();
+                EXPECT_EQ(std::count(recorder.commands.begin(), recorder.commands.end(),
+                                     MAKEWPARAM(id, BN_CLICKED)),
+                          step.clicksThen)
+                    << "after " << step.afterMs << " ms";
+            }
+            if (id == IDC_TICK) {
+                EXPECT_EQ(SendMessage(tick, BM_GETCHECK), c.steps.back().clicksThen % 2);
+            }
+        }
+    }
+    ui::setWindowHandler(dialog_, nullptr);
+}
+
+// The wheel scrolls a list box three rows a notch and leaves its selection; a click after it
+// reaches the row under the pointer.
+TEST_F(TerminalBackendTest, TheWheelScrollsAListBox) {
+    const HWND listBox = GetDlgItem(dialog_, IDC_LIST);
+    for (int i = 0; i < 20; ++i)
+        SendMessage(listBox, LB_ADDSTRING, 0,
+                    reinterpret_cast<LPARAM>(("row " + std::to_string(i)).c_str()));
+    SendMessage(listBox, LB_SETCURSEL, 1);
+    runUntilIdle();
+    const term::CellRect list = placeOf(IDC_LIST).cells;
+    const int last = 23 - list.rows;  // 23 rows, the last screenful
+    ASSERT_GT(last, 9);
+    constexpr auto Up = term::MouseEvent::WheelUp, Down = term::MouseEvent::WheelDown;
+    struct Case {
+        const char* what;
+        std::vector<term::MouseEvent::Kind> turns;
+        LRESULT top;
+    };
+    const Case cases[] = {
+        {"a notch down", {Down}, 3},
+        {"two in one report", {Down, Down}, 9},
+        {"one up", {Up}, 6},
+        {"down past the end", {Down, Down, Down, Down, Down, Down}, last},
+        {"up past the start", {Up, Up, Up, Up, Up, Up, Up, Up}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<term::MouseEvent> report;
+        for (auto kind : c.turns) report.push_back({kind, list.col + 1, list.row + 1});
+        terminal_.report(report);
+        backend_.waitForInput(UINT64_MAX);
+        dispatchQueued();
+        EXPECT_EQ(SendMessage(listBox, LB_GETTOPINDEX), c.top);
+        EXPECT_EQ(SendMessage(listBox, LB_GETCURSEL), 1);
+    }
+    terminal_.report({{term::MouseEvent::WheelDown, list.col + 1, list.row}});
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    terminal_.press(list.col + 1, list.row + 1);
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    EXPECT_EQ(SendMessage(listBox, LB_GETCURSEL), 4);
+}
+
+// The wheel over a dropped list moves its selection a row a notch, as the arrows do there; over a
+// closed one it does nothing.
+TEST_F(TerminalBackendTest, TheWheelMovesThroughADroppedList) {
+    const HWND front = comboInFront(dialog_);
+    ASSERT_NE(front, nullptr);
+    ShowWindow(front, SW_SHOW);
+    const HWND combo = GetDlgItem(front, 30);
+    SendMessage(combo, CB_SETCURSEL, 0);
+    runUntilIdle();
+    term::CellRect cells;
+    for (const auto& w : scene_.arrange(terminal_.cols_, terminal_.rows_))
+        for (const auto& item : w.items)
+            if (item.hwnd == combo) cells = item.cells;
+    const term::CellRect drop = term::dropListRect(cells, 4, terminal_.rows_);
+    constexpr auto Up = term::MouseEvent::WheelUp, Down = term::MouseEvent::WheelDown;
+    struct Case {
+        const char* what;
+        bool dropped;
+        std::vector<term::MouseEvent::Kind> turns;
+        LRESULT selection;
+    };
+    const Case cases[] = {
+        {"closed: nothing", false, {Down}, 0},
+        {"a notch down", true, {Down}, 1},
+        {"two more", true, {Down, Down}, 3},
+        {"past the end", true, {Down}, 3},
+        {"up past the start", true, {Up, Up, Up, Up, Up}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SendMessage(combo, CB_SHOWDROPDOWN, c.dropped);
+        runUntilIdle();
+        std::vector<term::MouseEvent> report;
+        for (auto kind : c.turns)
+            report.push_back({kind, drop.col + 2, c.dropped ? drop.row + 1 : cells.row});
+        terminal_.report(report);
+        backend_.waitForInput(UINT64_MAX);
+        dispatchQueued();
+        EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), c.selection);
+        EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE), c.dropped ? TRUE : FALSE);
+    }
+    DestroyWindow(front);
+}
+
+// A click in an edit puts the caret before the character under the pointer, as the edit is drawn
+// (scrolled to its caret); past the text at its end. A double click selects the word there.
+TEST_F(TerminalBackendTest, AClickInAnEditPutsTheCaretThereAndADoubleClickSelectsTheWord) {
+    const HWND name = GetDlgItem(dialog_, IDC_NAME);
+    const term::CellRect r = placeOf(IDC_NAME).cells;
+    const std::string longText(static_cast<std::size_t>(r.cols) + 10, 'x');
+    struct Case {
+        const char* what;
+        std::string text;
+        int cell;  // from the edit's first cell
+        bool doubleClick;
+        std::size_t selStart, selEnd;  // the caret at selEnd
+    };
+    const Case cases[] = {
+        {"on a character", "555 0100 ext", 5, false, 5, 5},
+        {"on the first", "555 0100 ext", 0, false, 0, 0},
+        {"past the text", "555 0100 ext", 14, false, 12, 12},
+        {"double on a word", "555 0100 ext", 6, true, 4, 8},
+        {"double on the first word", "555 0100 ext", 1, true, 0, 3},
+        {"double on the blank", "555  0100", 3, true, 3, 5},
+        {"double past the text", "555 0100 ext", 14, true, 9, 12},
+        {"scrolled to its end", longText, 2, false, longText.size() - r.cols + 3,
+         longText.size() - r.cols + 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(GetDlgItem(dialog_, IDC_LIST));
+        SetWindowText(name, c.text.c_str());
+        SendMessage(name, EM_SETSEL, c.text.size(), c.text.size());
+        runUntilIdle();
+        clock_.advanceTo(clock_.monotonicMs() + 10000);
+        const term::MouseEvent press{term::MouseEvent::Press, r.col + c.cell, r.row};
+        const term::MouseEvent release{term::MouseEvent::Release, r.col + c.cell, r.row};
+        terminal_.report({press, release});
+        if (c.doubleClick) terminal_.reportAt(clock_.monotonicMs() + 200, {press, release});
+        backend_.waitForInput(UINT64_MAX);
+        if (c.doubleClick) backend_.waitForInput(UINT64_MAX);
+        dispatchQueued();
+        EXPECT_EQ(GetFocus(), name);
+        const auto sel = static_cast<std::uintptr_t>(SendMessage(name, EM_GETSEL));
+        EXPECT_EQ(LOWORD(sel), c.selStart);
+        EXPECT_EQ(HIWORD(sel), c.selEnd);
+        EXPECT_EQ(static_cast<std::size_t>(SendMessage(name, EM_GETCARET)), c.selEnd);
+    }
 }
 
 // A click into an edit and keys typed right after it, in one burst (a quick typist, a paste):
@@ -439,15 +701,6 @@ TEST_F(TerminalBackendTest, ATerminalThatHangsUpAsksTheProgramToEndAsSighupWould
     EXPECT_EQ(GetWindowText(GetDlgItem(dialog_, IDC_NAME)), "42");
 }
 
-// The commands a window gets.
-struct CommandRecorder final : ui::WindowHandler {
-    std::vector<WPARAM> commands;
-    LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_COMMAND) commands.push_back(wParam);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-};
-
 TEST_F(TerminalBackendTest, SpaceTypesABlankIntoAnEditAndPressesTheFocusedButton) {
     CommandRecorder recorder;
     ui::setWindowHandler(dialog_, &recorder);
@@ -502,18 +755,68 @@ TEST_F(TerminalBackendTest, ClickOnALabelOrOutsideReachesNothing) {
     EXPECT_EQ(term::hitTest(windows, 0, 0, 24).hwnd, nullptr);
 }
 
-TEST_F(TerminalBackendTest, CursorSitsAtTheCaretOfTheFocusedEdit) {
-    const HWND name = GetDlgItem(dialog_, IDC_NAME);
-    SetFocus(name);
+// The terminal's cursor stands on the focused control, where whoever follows it (a screen
+// reader, a braille display, a magnifier) looks; it shows only where typing goes.
+TEST_F(TerminalBackendTest, TheCursorStandsOnTheFocusedControl) {
+    constexpr int IDC_BOX = 14, IDC_PICK = 15;
+    ShowWindow(dialog_, SW_HIDE);
+    ui::DialogTemplate t = testDialog();
+    t.controls.push_back(
+        control(IDC_BOX, WC_BUTTON, "&Enable", WS_TABSTOP | BS_AUTOCHECKBOX, 120, 30, 55, 10));
+    t.controls.push_back(
+        control(IDC_PICK, WC_COMBOBOX, "", WS_TABSTOP | CBS_DROPDOWNLIST, 120, 45, 55, 60));
+    const HWND d = CreateDialogIndirect(t, nullptr, nullptr);
+    ShowWindow(d, SW_SHOW);
+    const HWND name = GetDlgItem(d, IDC_NAME), list = GetDlgItem(d, IDC_LIST);
+    const HWND pick = GetDlgItem(d, IDC_PICK);
+    for (const char* row : {"alpha", "beta", "gamma"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    for (const char* row : {"one", "two", "three"})
+        SendMessage(pick, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    SendMessage(pick, CB_SETCURSEL, 1);
     SetWindowText(name, "abc");
     SendMessage(name, EM_SETSEL, 2, 2);
-    backend_.redraw();
-    const term::CellRect edit = placeOf(IDC_NAME).cells;
-    EXPECT_EQ(backend_.cursor().row, edit.row);
-    EXPECT_EQ(backend_.cursor().col, edit.col + 2);
-    SetFocus(GetDlgItem(dialog_, IDC_GO));
-    backend_.redraw();
-    EXPECT_EQ(backend_.cursor().col, -1);
+    struct Case {
+        const char* what;
+        HWND focus;
+        std::function<void()> set;
+        std::string from;  // the screen's text from the cursor on
+        bool shown;
+        bool onTheControl;  // within its cells (a dropped list lies outside them)
+    };
+    const Case cases[] = {
+        {"an edit: its caret", name, [] {}, "c", true, true},
+        {"a button: its first letter", GetDlgItem(d, IDC_GO), [] {}, "Go", false, true},
+        {"a list: its selected row", list, [&] { SendMessage(list, LB_SETCURSEL, 2); }, "gamma",
+         false, true},
+        {"a list without a selection: its top row", list,
+         [&] { SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(-1)); }, "alpha", false, true},
+        {"a check box: its box", GetDlgItem(d, IDC_BOX), [] {}, " ] Enable", false, true},
+        {"a drop-down list: its text", pick, [] {}, "two", false, true},
+        {"a dropped list: its selected row", pick,
+         [&] { SendMessage(pick, CB_SHOWDROPDOWN, TRUE); }, "two", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(c.focus);
+        c.set();
+        backend_.redraw();
+        const term::Cursor at = backend_.cursor();
+        ASSERT_GE(at.col, 0) << "no cursor";
+        EXPECT_EQ(rowText(cells(), at.row).substr(static_cast<std::size_t>(at.col), c.from.size()),
+                  c.from)
+            << "cursor at " << at.col << "," << at.row << "\n"
+            << screenText(cells());
+        EXPECT_EQ(at.shown, c.shown);
+        term::CellRect control;
+        for (const auto& w : scene_.arrange(80, 24))
+            for (const auto& item : w.items)
+                if (item.hwnd == c.focus) control = item.cells;
+        EXPECT_EQ(at.row >= control.row && at.row < control.bottom() && at.col >= control.col &&
+                      at.col < control.right(),
+                  c.onTheControl);
+    }
+    DestroyWindow(d);
 }
 
 TEST_F(TerminalBackendTest, UpdateWindowPutsTheTextOnTheTerminalAtOnce) {
@@ -645,6 +948,48 @@ TEST_F(TerminalBackendTest, WhileTheTerminalIsTooSmallKeysAndClicksActOnNothing)
     ui::setWindowHandler(dialog_, nullptr);
 }
 
+// What another program wrote over the screen stays until Ctrl+L draws the whole screen again.
+TEST_F(TerminalBackendTest, CtrlLDrawsTheWholeScreenOverWhatAnotherProgramWrote) {
+    const auto shownAsDrawn = [&] {
+        for (int r = 0; r < cells().rows(); ++r)
+            if (terminal_.shown.at(static_cast<std::size_t>(r)) != rowText(cells(), r))
+                return false;
+        return true;
+    };
+    terminal_.scribble();
+    backend_.waitForInput(clock_.monotonicMs() + 100);
+    EXPECT_FALSE(shownAsDrawn()) << "a wait drew over it by itself";
+    terminal_.type(U"\x0c");
+    backend_.waitForInput(UINT64_MAX);
+    EXPECT_TRUE(shownAsDrawn());
+}
+
+// Ctrl+Z gives the terminal back and stops the program; once continued it draws the whole
+// screen over what was written meanwhile, and a timer goes on from then: one tick for the time
+// stopped, then one a period.
+TEST_F(TerminalBackendTest, CtrlZStopsTheProgramAndItGoesOnFromItsReturn) {
+    SetTimer(dialog_, 7, 1000, nullptr);
+    terminal_.type(U"\x1a");
+    backend_.waitForInput(UINT64_MAX);
+    EXPECT_EQ(terminal_.suspends, 1);
+    for (int r = 0; r < cells().rows(); ++r)
+        EXPECT_EQ(terminal_.shown.at(static_cast<std::size_t>(r)), rowText(cells(), r))
+            << "row " << r;
+    const std::uint64_t resumed = clock_.monotonicMs();
+    std::vector<std::uint64_t> ticks;
+    while (clock_.monotonicMs() < resumed + 2500) {
+        MSG msg;
+        if (PeekMessage(&msg, PM_REMOVE)) {
+            if (msg.message == WM_TIMER) ticks.push_back(clock_.monotonicMs() - resumed);
+            DispatchMessage(&msg);
+            continue;
+        }
+        backend_.waitForInput(clock_.monotonicMs() + 100);
+    }
+    KillTimer(dialog_, 7);
+    EXPECT_EQ(ticks, (std::vector<std::uint64_t>{0, 1000, 2000}));
+}
+
 TEST_F(TerminalBackendTest, KeysOfOneBurstArePostedInOrderAndEscAloneIsEscape) {
     terminal_.type(
         U"x\x1b"
@@ -765,16 +1110,9 @@ TEST_F(TerminalBackendTest, EveryChangeShowsAsAFullDrawingWouldShowIt) {
 // A window in front: what changes behind it stays behind, its dropped list covers everything,
 // and closing either leaves what was under it.
 TEST_F(TerminalBackendTest, WindowsInFrontStayInFrontOfWhatChangesBehindThem) {
-    ui::DialogTemplate t;
-    t.caption = "In Front";
-    t.cx = 120;
-    t.cy = 30;
-    t.controls = {control(30, WC_COMBOBOX, "", WS_TABSTOP | CBS_DROPDOWNLIST, 10, 8, 100, 60)};
-    const HWND front = CreateDialogIndirect(t, dialog_, nullptr);
+    const HWND front = comboInFront(dialog_);
     ASSERT_NE(front, nullptr);
     const HWND combo = GetDlgItem(front, 30);
-    for (const char* row : {"one", "two", "three", "four"})
-        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
     const HWND hint = GetDlgItem(dialog_, IDC_HINT);
     ShowWindow(hint, SW_SHOW);
     // A wide text that reaches under the window in front, and a small one beside it.

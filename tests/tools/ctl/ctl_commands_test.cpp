@@ -4,6 +4,7 @@
 
 #include "config/isdn_settings.h"
 #include "config/isdn_settings_reply.h"
+#include "tests/support/reported_switch_codes.h"
 #include "tests/tools/ctl/ctl_fixture.h"
 
 namespace ctltest {
@@ -80,6 +81,15 @@ TEST_F(CtlWithoutClockTest, ShowSaysNoClockWithoutAnErrorAndAsksNoMore) {
     // The probe is refused at every speed; no clock query follows it.
     EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT+IH?", "AT+IH?", "AT+IH?", "AT&V",
                                       "AT!00E2", "ATI3", "ATE1"}));
+}
+
+// clock asks for what show leaves out: a failure, with the probe that told.
+TEST_F(CtlWithoutClockTest, ClockSaysTheModemHasNone) {
+    const CtlResult r = Ctl({"clock"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    const FailureRun failed = CtlFailure({"clock"}, r, {"no-clock", "", "AT+IH?"});
+    EXPECT_EQ(failed.error.at("notes"), nlohmann::ordered_json({"the modem has no clock"}));
 }
 
 TEST_F(CtlWithoutClockTest, ShowWithoutTheClockProbesNothingAndHasNoClock) {
@@ -328,6 +338,21 @@ INSTANTIATE_TEST_SUITE_P(EveryType, SetShowRoundTrip,
                          [](const ::testing::TestParamInfo<TypeCase>& param) {
                              return "Index" + std::to_string(param.param.index);
                          });
+
+// Show lists the SPIDs exactly where the panel's page shows them, for every reported code, the
+// codes beyond the list's included (tests/config: SwitypeReportedCodeTest).
+TEST_F(CtlTest, ShowListsTheSpidsWhereThePanelShowsThem) {
+    for (const vxtest::ReportedSwitchCode& c : vxtest::REPORTED_SWITCH_CODES) {
+        SCOPED_TRACE(c.code);
+        modem.faults().listedSwitchCode = c.code;
+        const CtlResult show = Ctl({"--json", "show"});
+        ASSERT_EQ(show.status, 0) << show.err;
+        const nlohmann::ordered_json shown = ParsedJson(show.out);
+        EXPECT_EQ(shown.at("spid1"), c.spidsShown ? "01555123400" : "");
+        EXPECT_EQ(shown.at("spid2"), c.spidsShown ? "01555123500" : "");
+        EXPECT_EQ(shown.at("number2"), "5551235");
+    }
+}
 
 }  // namespace
 }  // namespace ctltest

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -134,7 +135,8 @@ TEST_F(CtlNoNetworkTest, AWatchWhoseOutputFailsEndsAndClosesTheSession) {
     out.setstate(std::ios::badbit);
     vxctl::CtlEnvironment env{out, err, false};
     const std::uint64_t start = clock.monotonicMs();
-    vxctl::RunCtl({"--port", "VXCTL", "status", "--watch"}, env);
+    EXPECT_EQ(vxctl::RunCtl({"--port", "VXCTL", "status", "--watch"}, env), 1);
+    EXPECT_EQ(err.str(), "veltrix-ctl: status: cannot write the output\n");
     EXPECT_LT(clock.monotonicMs() - start, 3000u);
     EXPECT_FALSE(modem.isOpen());
     EXPECT_EQ(CommandsSent().back(), "ATE1");
@@ -207,13 +209,16 @@ TEST_F(CtlTest, TestCallGivesItsVerdictInTheExitStatus) {
     EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT!00E2", "AT+ISP=0", "ATD5551236",
                                       "+++", "ATH", "ATE1"}));
 
-    const CtlResult fail = Ctl({"--json", "test-call", "5559999"});
+    const CtlResult fail = Ctl({"test-call", "5559999"});
     EXPECT_EQ(fail.status, 1);
     // What the modem said, whole, and not contradicted.
     EXPECT_EQ(fail.err, "veltrix-ctl: test-call: ATD5559999: the modem answered \"NO ANSWER\"\n");
-    const nlohmann::ordered_json failed = ParsedJson(fail.out);
-    EXPECT_EQ(failed.at("number"), "5559999");
-    EXPECT_EQ(failed.at("passed"), false);
+    // The verdict first, then the failure.
+    const FailureRun failed =
+        CtlFailure({"test-call", "5559999"}, fail, {"call-failed", "", "ATD5559999"});
+    ASSERT_EQ(failed.results.size(), 1u);
+    EXPECT_EQ(failed.results[0].at("number"), "5559999");
+    EXPECT_EQ(failed.results[0].at("passed"), false);
 }
 
 // A person at a terminal learns before the dial that it may take its time; a script does not.
@@ -235,6 +240,7 @@ TEST_F(CtlTest, AFailedTestCallStaysTheFailureWhenTheClosingEchoFailsToo) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "veltrix-ctl: test-call: ATD5559999: the modem answered \"NO ANSWER\"\n");
     EXPECT_EQ(CommandsSent().back(), "ATE1");
+    CtlFailure({"test-call", "5559999"}, r, {"call-failed", "", "ATD5559999"});
 }
 
 TEST_F(CtlFilesTest, DumpIsByteForByteThePanelsFileForTheSameDevice) {
@@ -277,6 +283,19 @@ TEST_F(CtlFilesTest, DumpIsByteForByteThePanelsFileForTheSameDevice) {
               "90%\rdump: 100%\n");
 }
 
+// dump -o keeps the file's mode (it holds the numbers and SPIDs) and its hard links.
+TEST_F(CtlFilesTest, DumpKeepsTheFilesModeAndItsHardLinks) {
+    const std::filesystem::path file = dir / "LINKDIAG.TXT";
+    std::ofstream(file) << "the previous dump";
+    std::filesystem::permissions(file, std::filesystem::perms(0600));
+    std::filesystem::permissions(dir, std::filesystem::perms(0700));
+    std::filesystem::create_hard_link(file, dir / "support.txt");
+    const CtlResult r = Ctl({"dump", "-o", file.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0600));
+    EXPECT_EQ(vxtest::fileText(dir / "support.txt"), vxtest::fileText(file));
+}
+
 TEST_F(CtlFilesTest, DumpToStandardOutputIsTheFilesTextAndAFailedDumpWritesNothing) {
     const CtlResult toFile = Ctl({"dump", "-o", (dir / "a.txt").string()});
     ASSERT_EQ(toFile.status, 0) << toFile.err;
@@ -296,12 +315,15 @@ TEST_F(CtlFilesTest, DumpToStandardOutputIsTheFilesTextAndAFailedDumpWritesNothi
     EXPECT_EQ(failed.status, 1);
     EXPECT_TRUE(failed.err.starts_with("veltrix-ctl: dump: AT!AE00: ")) << failed.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
+    CtlFailure({"dump", "-o", (dir / "b.txt").string()}, failed,
+               {"refused-by-modem", "", "AT!AE00"});
     modem.faults().errorCommands.clear();
     const CtlResult intoDirectory = Ctl({"dump", "-o", dir.string()});
     EXPECT_EQ(intoDirectory.status, 1);
     EXPECT_TRUE(intoDirectory.err.starts_with("veltrix-ctl: dump: " + dir.string() +
                                               ": Error Opening Log File"))
         << intoDirectory.err;
+    CtlFailure({"dump", "-o", dir.string()}, intoDirectory, {"file-error", "output", ""});
 }
 
 TEST_F(CtlTest, DumpAsJsonCarriesTheWholeTextEscaped) {
@@ -356,13 +378,18 @@ TEST_F(CtlTest, DebugOnAStalledLineGivesWhatTheCleanLineGives) {
 
 TEST_F(CtlTest, DebugGoesOnAfterAFailedReadAndSaysWhichFailed) {
     modem.faults().errorCommands = {"!DE00B1"};
-    const CtlResult r = Ctl({"--json", "debug"});
+    const CtlResult r = Ctl({"debug"});
     EXPECT_EQ(r.status, 1);
     const Lines_ err = Lines(r.err);
     ASSERT_EQ(err.size(), 2u) << r.err;
     EXPECT_TRUE(err[0].starts_with("veltrix-ctl: debug: AT!DE00B1: ")) << err[0];
     EXPECT_EQ(err[1], "veltrix-ctl: debug: Error Reading Ram Banked Variables. Try again.");
-    const nlohmann::ordered_json debug = ParsedJson(r.out);
+    // What was read, then the failure with its note.
+    const FailureRun failed = CtlFailure({"debug"}, r, {"refused-by-modem", "", "AT!DE00B1"});
+    EXPECT_EQ(failed.error.at("notes"),
+              nlohmann::ordered_json({"Error Reading Ram Banked Variables. Try again."}));
+    ASSERT_EQ(failed.results.size(), 1u);
+    const nlohmann::ordered_json& debug = failed.results[0];
     EXPECT_EQ(debug.at("line1").begin().key(), "Line SPID") << r.out;
     EXPECT_TRUE(debug.at("line2").is_null());
     ASSERT_EQ(debug.at("flags").size(), 4u);

@@ -37,16 +37,40 @@ protected:
     };
     // Runs each command with SIGHUP, SIGTERM and SIGINT at its moment: the status is 128 + the
     // signal, the run ends within a second of it with the port closed, "ATE1" sent last and the
-    // device's echo on.
+    // device's echo on; with --json, its last line is the record of an interrupted run.
     void ExpectEverySignalEnds(const std::vector<SignalMoment>& moments);
     // The command lines the device received since the previous call, without the continuation
     // CRs and the spaces that end memory displays.
     std::vector<std::string> CommandsSent();
 
+    // What a failure's record says: its kind, and its field and AT command ("" for null).
+    struct WantedFailure {
+        std::string kind;
+        std::string field;
+        std::string command;
+    };
+    // Runs exactly args once more with --json first, after a run without it gave plain: the
+    // same status and stderr; standard output is JSON lines, the last one the failure's record
+    // with want's kind, field and command, its message stderr's first line (without the prefix
+    // and the pointer to --help) and its notes the lines after it. Every line is checked
+    // against the schema when the test ends.
+    struct FailureRun {
+        nlohmann::ordered_json error;                 // the record's "error"
+        std::vector<nlohmann::ordered_json> results;  // the lines before it
+    };
+    FailureRun FailureRecord(const std::vector<std::string>& args, const CtlResult& plain,
+                             const WantedFailure& want);
+    // The same for a run of Ctl (--port VXCTL first).
+    FailureRun CtlFailure(const std::vector<std::string>& args, const CtlResult& plain,
+                          const WantedFailure& want);
+
+    void TearDown() override;
+
     sim::InProcessModem modem;
 
 private:
     std::size_t linesTaken_ = 0;
+    std::vector<std::string> jsonLines_;  // for the schema
 };
 
 // The lines of a text, without their line ends.

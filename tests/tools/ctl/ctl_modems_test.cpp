@@ -75,6 +75,7 @@ TEST_F(CtlTest, ModemsForPeopleIsOneLineEachAndTakesNoModem) {
         EXPECT_EQ(refused.out, "");
         EXPECT_EQ(refused.err,
                   "veltrix-ctl: modems: takes no --modem or --port; try 'veltrix-ctl --help'\n");
+        FailureRecord(args, refused, {"usage", args.front().substr(2), ""});
     }
     const CtlResult extra = CtlRaw({"modems", "all"});
     EXPECT_EQ(extra.status, 2);

@@ -24,39 +24,55 @@ constexpr const char* kNoResponse =
     "Modem failed to respond. Make sure it is properly connected and turned on. If it is an "
     "internal modem or is connected, verify that the interrupt for the port is properly set.";
 
+// Each with the option it names, where it names one.
 TEST_F(CtlTest, WrongArgumentsGetOneLineAPointerToHelpAndStatusTwo) {
     const struct {
         Lines_ args;
         std::string err;
+        std::string field;
     } cases[] = {
-        {{}, "veltrix-ctl: no command given"},
-        {{"frobnicate"}, "veltrix-ctl: unknown command 'frobnicate'"},
-        {{"--colour", "show"}, "veltrix-ctl: unknown option '--colour'"},
-        {{"--modem"}, "veltrix-ctl: option '--modem' needs a value"},
+        {{}, "veltrix-ctl: no command given", ""},
+        {{"frobnicate"}, "veltrix-ctl: unknown command 'frobnicate'", ""},
+        {{"--colour", "show"}, "veltrix-ctl: unknown option '--colour'", ""},
+        {{"--modem"}, "veltrix-ctl: option '--modem' needs a value", "modem"},
         {{"--modem", "X", "--port", "Y", "show"},
-         "veltrix-ctl: show: give --modem or --port, not both"},
+         "veltrix-ctl: show: give --modem or --port, not both",
+         ""},
         {{"--modem", "X", "show", "--port", "Y"},
-         "veltrix-ctl: show: give --modem or --port, not both"},
+         "veltrix-ctl: show: give --modem or --port, not both",
+         ""},
+        {{"modems", "--port", "Y"}, "veltrix-ctl: modems: takes no --modem or --port", "port"},
         // A wrong argument is named before the modem is looked for.
         {{"--modem", "Nobody's", "set", "--spid1", "01234567890123456"},
-         "veltrix-ctl: set: --spid1 takes at most 16 characters"},
-        {{"show", "now"}, "veltrix-ctl: show: unexpected argument 'now'"},
-        {{"set", "--number1"}, "veltrix-ctl: set: option '--number1' needs a value"},
+         "veltrix-ctl: set: --spid1 takes at most 16 characters",
+         "spid1"},
+        {{"show", "now"}, "veltrix-ctl: show: unexpected argument 'now'", ""},
+        {{"set", "--number1"}, "veltrix-ctl: set: option '--number1' needs a value", "number1"},
         {{"set", "--number1", "555\t1234"},
-         "veltrix-ctl: set: --number1 takes printable characters only"},
+         "veltrix-ctl: set: --number1 takes no control characters",
+         "number1"},
         {{"set", "--spid1", "01234567890123456"},
-         "veltrix-ctl: set: --spid1 takes at most 16 characters"},
-        {{"set", "--switch-type", "QSIG"}, "veltrix-ctl: set: unknown switch type 'QSIG'"},
-        {{"set", "--switch-type", "3"}, "veltrix-ctl: set: unknown switch type '3'"},
-        {{"set", "--point-to-point", "yes"}, "veltrix-ctl: set: --point-to-point takes on or off"},
-        {{"clock", "--set=now"}, "veltrix-ctl: clock: option '--set' takes no value"},
-        {{"status", "-w"}, "veltrix-ctl: status: unknown option '-w'"},
-        {{"test-call"}, "veltrix-ctl: test-call: test-call takes one telephone number"},
-        {{"test-call", ""}, "veltrix-ctl: test-call: No Number to dial."},
+         "veltrix-ctl: set: --spid1 takes at most 16 characters",
+         "spid1"},
+        {{"set", "--switch-type", "QSIG"},
+         "veltrix-ctl: set: unknown switch type 'QSIG'",
+         "switch-type"},
+        {{"set", "--switch-type", "3"}, "veltrix-ctl: set: unknown switch type '3'", "switch-type"},
+        {{"set", "--point-to-point", "yes"},
+         "veltrix-ctl: set: --point-to-point takes on or off",
+         "point-to-point"},
+        {{"clock", "--set=now"}, "veltrix-ctl: clock: option '--set' takes no value", "set"},
+        // -w is no option of status, whatever --watch is.
+        {{"status", "-w"}, "veltrix-ctl: status: unknown option '-w'", ""},
+        {{"status", "--watch=2"}, "veltrix-ctl: status: option '--watch' takes no value", "watch"},
+        {{"test-call"}, "veltrix-ctl: test-call: test-call takes one telephone number", "number"},
+        {{"test-call", ""}, "veltrix-ctl: test-call: No Number to dial.", "number"},
         {{"test-call", "1234567890123456789012345678901"},
-         "veltrix-ctl: test-call: the number takes at most 30 characters"},
-        {{"dump", "-o"}, "veltrix-ctl: dump: option '-o' needs a value"},
-        {{"debug", "all"}, "veltrix-ctl: debug: unexpected argument 'all'"},
+         "veltrix-ctl: test-call: the number takes at most 30 characters",
+         "number"},
+        {{"dump", "-o"}, "veltrix-ctl: dump: option '-o' needs a value", "output"},
+        {{"dump", "--output="}, "veltrix-ctl: dump: -o takes a file name or -", "output"},
+        {{"debug", "all"}, "veltrix-ctl: debug: unexpected argument 'all'", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err);
@@ -64,6 +80,7 @@ TEST_F(CtlTest, WrongArgumentsGetOneLineAPointerToHelpAndStatusTwo) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, c.err + kTryHelp);
         EXPECT_EQ(r.out, "");
+        CtlFailure(c.args, r, {"usage", c.field, ""});
     }
     // Refused before the port is opened: the modem heard nothing.
     EXPECT_EQ(CommandsSent(), Lines_{});
@@ -99,17 +116,26 @@ TEST_F(CtlTest, SettingsTheModemCannotTakeAreRefusedBeforeAnythingIsWritten) {
     const struct {
         Lines_ args;
         const char* err;
+        const char* field;
     } cases[] = {
         {{"--switch-type", "ATT", "--spid1", ""},
-         "SPIDs are mandatory in NI-1, ATT, NT multipoint protocol switch type."},
-        {{"--switch-type", "DSS1", "--spid1", "0155512341"}, "DSS1: Euro-ISDN takes no SPIDs"},
-        {{"--switch-type", "1TR6", "--spid2", "1"}, "1TR6: Deutsche Telecom takes no SPIDs"},
+         "SPIDs are mandatory in NI-1, ATT, NT multipoint protocol switch type.",
+         "spid1"},
+        {{"--switch-type", "DSS1", "--spid1", "0155512341"},
+         "DSS1: Euro-ISDN takes no SPIDs",
+         "spid1"},
+        {{"--switch-type", "1TR6", "--spid2", "1"},
+         "1TR6: Deutsche Telecom takes no SPIDs",
+         "spid2"},
         {{"--point-to-point", "on", "--spid1", "0155512341"},
-         "NI1: National ISDN 1 point to point takes no SPIDs"},
+         "NI1: National ISDN 1 point to point takes no SPIDs",
+         "spid1"},
         {{"--point-to-point", "on", "--number2", "5551299"},
-         "NI1: National ISDN 1 point to point takes no #2"},
+         "NI1: National ISDN 1 point to point takes no #2",
+         "number2"},
         {{"--link-diagnostics", "off"},
-         "link diagnostics cannot be switched off: the modem has no command for it"},
+         "link diagnostics cannot be switched off: the modem has no command for it",
+         "link-diagnostics"},
     };
     // Link diagnostics on, as the panel's box turns them on.
     ASSERT_EQ(Ctl({"set", "--link-diagnostics", "on"}).status, 0);
@@ -130,6 +156,8 @@ TEST_F(CtlTest, SettingsTheModemCannotTakeAreRefusedBeforeAnythingIsWritten) {
             EXPECT_EQ(CommandsSent(), (Lines_{"ATE0Q0V1", "AT+ISW?", "AT&V", "AT!00E2", "ATE1"}));
             EXPECT_EQ(modem.device().activeProfile().switchType, 4);
             EXPECT_TRUE(modem.device().linkDiagnostics());
+            CtlFailure(run, r, {"refused-by-rules", c.field, ""});
+            CommandsSent();
         }
     }
     // The empty SPID of a type without SPIDs is what the page writes: taken.
@@ -156,6 +184,7 @@ TEST_F(CtlTest, ARefusedWriteIsNamedAndLeavesTheModemAsThePanelsOkDoes) {
         EXPECT_EQ(CommandsSent(), want);
         EXPECT_EQ(modem.device().storedProfile().numbers[1], c.storedSpid1);
         EXPECT_EQ(modem.device().storedProfile().echo, c.storedEcho);
+        CtlFailure({"set", "--spid1", "0155512341"}, r, {"refused-by-modem", "", c.failedCommand});
         // The next run starts from the modem's own state again.
         modem.faults().errorCommands.clear();
         ASSERT_EQ(Ctl({"set", "--spid1", "01 5551234 00"}).status, 0);
@@ -165,11 +194,13 @@ TEST_F(CtlTest, ARefusedWriteIsNamedAndLeavesTheModemAsThePanelsOkDoes) {
 
 TEST_F(CtlTest, ASilentModemIsNamedWithTheCommandThatGotNoAnswer) {
     modem.faults().silent = true;
-    const CtlResult r = Ctl({"--json", "status"});
+    const CtlResult r = Ctl({"status"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "veltrix-ctl: status: ATE0Q0V1: " + std::string(kNoResponse) +
                          "; the modem did not answer\n");
     EXPECT_EQ(r.out, "");
+    // Nothing but the failure's record, which names the command.
+    EXPECT_EQ(CtlFailure({"status"}, r, {"no-answer", "", "ATE0Q0V1"}).results.size(), 0u);
 }
 
 TEST_F(CtlTest, APortInUseIsStatusThreeAndAMissingOneStatusFour) {
@@ -178,12 +209,15 @@ TEST_F(CtlTest, APortInUseIsStatusThreeAndAMissingOneStatusFour) {
     const CtlResult inUse = Ctl({"show"});
     EXPECT_EQ(inUse.status, 3);
     EXPECT_EQ(inUse.err, "veltrix-ctl: show: VXCTL: Device already open. Try later.\n");
+    // Held inside this process: there is no other program to name.
+    EXPECT_TRUE(CtlFailure({"show"}, inUse, {"port-in-use", "", ""}).error.at("holder").is_null());
     holder.reset();
 
     const CtlResult missing = CtlRaw({"--port", "/nonexistent/ttyVX9", "show"});
     EXPECT_EQ(missing.status, 4);
     EXPECT_EQ(missing.err,
               "veltrix-ctl: show: /nonexistent/ttyVX9: Device Error. (file not found)\n");
+    FailureRecord({"--port", "/nonexistent/ttyVX9", "show"}, missing, {"no-modem", "", ""});
     EXPECT_EQ(CommandsSent(), Lines_{});
 }
 
@@ -192,6 +226,7 @@ TEST_F(CtlTest, TheModemIsFoundAsTheSelectionDialogFindsIt) {
     const CtlResult none = CtlRaw({"show"});
     EXPECT_EQ(none.status, 4);
     EXPECT_EQ(none.err, "veltrix-ctl: show: No Veltrix Server Modem installed.\n");
+    FailureRecord({"show"}, none, {"no-modem", "", ""});
 
     registry.install({{"0000", "Veltrix Server Modem", "VXCTL"}});
     const CtlResult only = CtlRaw({"--json", "show"});
@@ -207,6 +242,7 @@ TEST_F(CtlTest, TheModemIsFoundAsTheSelectionDialogFindsIt) {
         several.err,
         "veltrix-ctl: show: several modems installed (\"Zeta\", \"Alpha\", \"Zeta\"); name one "
         "with --modem or give --port\n");
+    FailureRecord({"show"}, several, {"several-modems", "", ""});
     // The last modem of the model wins, as in the dialog.
     const CtlResult named = CtlRaw({"--modem", "Zeta", "show"});
     EXPECT_EQ(named.status, 0) << named.err;
@@ -214,6 +250,7 @@ TEST_F(CtlTest, TheModemIsFoundAsTheSelectionDialogFindsIt) {
     const CtlResult unknown = CtlRaw({"--modem", "Beta", "show"});
     EXPECT_EQ(unknown.status, 4);
     EXPECT_EQ(unknown.err, "veltrix-ctl: show: no modem of model \"Beta\" installed\n");
+    FailureRecord({"--modem", "Beta", "show"}, unknown, {"no-modem", "modem", ""});
 }
 
 // How each failure of the port or the device ends: the status a script can act on.
@@ -223,24 +260,35 @@ TEST_F(CtlTest, EachFailureOfThePortOrTheDeviceHasItsStatus) {
         bool opened;  // the failure comes after the opening commands
         plat::Error code;
         int status;
+        vxctl::FailureKind kind;
     } cases[] = {
-        {"held by another program", false, plat::ERROR_ACCESS_DENIED, 3},
-        {"not permitted", false, plat::ERROR_PRIVILEGE_NOT_HELD, 3},
-        {"no such port", false, plat::ERROR_FILE_NOT_FOUND, 4},
-        {"no such path", false, plat::ERROR_PATH_NOT_FOUND, 4},
-        {"vanished mid-session", true, plat::ERROR_FILE_NOT_FOUND, 1},
-        {"disconnected mid-session", true, plat::ERROR_DEVICE_NOT_CONNECTED, 1},
-        {"refused mid-session", true, plat::ERROR_ACCESS_DENIED, 3},
+        {"held by another program", false, plat::ERROR_ACCESS_DENIED, 3,
+         vxctl::FailureKind::PortInUse},
+        {"not permitted", false, plat::ERROR_PRIVILEGE_NOT_HELD, 3,
+         vxctl::FailureKind::PortNotPermitted},
+        {"no such port", false, plat::ERROR_FILE_NOT_FOUND, 4, vxctl::FailureKind::NoModem},
+        {"no such path", false, plat::ERROR_PATH_NOT_FOUND, 4, vxctl::FailureKind::NoModem},
+        {"vanished mid-session", true, plat::ERROR_FILE_NOT_FOUND, 1,
+         vxctl::FailureKind::DeviceError},
+        {"disconnected mid-session", true, plat::ERROR_DEVICE_NOT_CONNECTED, 1,
+         vxctl::FailureKind::DeviceError},
+        {"refused mid-session", true, plat::ERROR_ACCESS_DENIED, 3, vxctl::FailureKind::PortInUse},
+        {"the modem's own failure", true, ERR_BAD_RESPONSE, 1, vxctl::FailureKind::WrongReply},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::ostringstream err;
-        vxctl::CtlSession session("show", err);
+        vxctl::FailureReport report(err);
+        report.SetCommand("show");
+        vxctl::CtlSession session(report);
         if (c.opened) {
             ASSERT_EQ(session.Open("VXCTL"), 0);
         }
         ReportLinkError(c.code, false);
         EXPECT_EQ(session.Fail(), c.status);
+        ASSERT_TRUE(report.first());
+        EXPECT_EQ(vxctl::KindName(report.first()->kind), vxctl::KindName(c.kind));
+        EXPECT_EQ(report.first()->command, c.opened ? "AT+ISW?" : "");
         EXPECT_NE(err.str().find(c.opened ? "veltrix-ctl: show: AT+ISW?: " : "veltrix-ctl: show: "),
                   std::string::npos)
             << err.str();
@@ -253,6 +301,9 @@ TEST_F(CtlTest, ADeviceThatVanishesMidSessionIsAModemFailure) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(r.err.starts_with("veltrix-ctl: show: ")) << r.err;
     EXPECT_EQ(r.out, "");
+    // Once more, three commands into the next run.
+    modem.faults().dropAfterCommands = modem.device().commandCount() + 3;
+    CtlFailure({"show"}, r, {"device-error", "", "ATI3"});
 }
 
 // The test call needs the secondary line, whatever the primary one does.
@@ -277,6 +328,7 @@ TEST_P(CtlLineMissingTest, TheTestCallIsRefusedOnlyWithoutTheSecondaryLine) {
         EXPECT_EQ(r.err,
                   "veltrix-ctl: test-call: the modem has no secondary line to call its own port "
                   "on\n");
+        CtlFailure({"test-call", "5551236"}, r, {"call-failed", "", ""});
     }
 }
 
@@ -307,6 +359,12 @@ TEST_F(CtlTest, ModelNamesStayUtf8AndReachTheTerminalEscaped) {
     EXPECT_EQ(several.err,
               "veltrix-ctl: show: several modems installed (\"Evil\\x1B]0;owned\\x07\\x9B\", \"" +
                   model + "\"); name one with --modem or give --port\n");
+    // The record has the model as the hive holds it, escaped as JSON escapes it.
+    EXPECT_NE(FailureRecord({"show"}, several, {"several-modems", "", ""})
+                  .error.at("message")
+                  .get<std::string>()
+                  .find("Evil\x1B]0;owned"),
+              std::string::npos);
 }
 
 }  // namespace
