@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's play, the role and the line report against sites reached over real SSH, each in a
 # network namespace of its own with its own sshd, hive and simulated adapter: a plain site, one
-# whose model has no clock, one with two adapters, one whose port another program holds, one
+# whose model has no clock, one with two adapters (the play takes the one the panel preselects,
+# the role the one its port names), one whose port another program holds, one
 # whose adapter is unplugged while the play waits for its lines, and one nobody answers. Each
 # site is reported as it is; a second run writes nothing.
 #   fan_out_ssh.sh CMAKE BUILDDIR SOURCEDIR
@@ -59,7 +60,10 @@ exec {lock}<"$work/held/link"
 flock -n "$lock" || fail "cannot hold the port of the site 'held'"
 # The adapter of "unplugged" goes once its write has taken the lines down.
 (
-    until grep -aq 'line "AT+IZ=0"' "$work/unplugged/transcript.log" 2>/dev/null; do sleep 0.05; done
+    for _ in $(seq 2400); do
+        grep -aq 'line "AT+IZ=0"' "$work/unplugged/transcript.log" 2>/dev/null && break
+        sleep 0.05
+    done
     sleep 0.3
     kill "$(cat "$work/unplugged/sim.pid")"
 ) &
@@ -71,12 +75,11 @@ wait "$watcher"
 recap() { grep -q "^$1 *: ok=$2 *changed=$3 .*unreachable=$4 *failed=$5 " "$work/play.out" || fail "recap of $1"; }
 recap plain 3 1 0 0
 recap clockless 3 1 0 0
-recap twin 1 0 0 1
+recap twin 3 1 0 0
 recap held 1 0 0 1
 recap unplugged 1 0 0 1
 recap gone 0 0 1 0
 failure() { grep "^fatal: \[$1\]: FAILED! => " "$work/play.out"; }
-failure twin | grep -qF '"kind": "several-modems"' || fail "twin: $(failure twin)"
 failure held | grep -qF '"kind": "port-in-use"' || fail "held: $(failure held)"
 failure unplugged | grep -qE '"kind": "(device-error|no-answer)"' || fail "unplugged: $(failure unplugged)"
 grep -q '^\[WARNING\]: .* has no clock: clock=sync leaves it' "$work/play.out" ||
@@ -107,6 +110,8 @@ cat >"$work/role.yml" <<'EOF'
           switch_type: NI1
           number1: "555 1234"
           spid1: "01555123400"
+          spid2: "01555123500"
+        veltrix_adapter_wait_timeout: 40
 EOF
 role_recap() { grep -q "^$1 *: ok=[0-9]* *changed=$2 .*failed=$3 " "$work/play.out" || fail "role's recap of $1"; }
 ssh_play "$work/role.yml" --limit plain,clockless,twin,held && fail "the role did not fail on held"

@@ -30,7 +30,7 @@ for command in AT+ISW=128 AT\&Z4=4930123456 AT\&Z5= AT\&Z6=4930123457 AT\&Z7= AT
     grep -qx -- "$command.*" <<<"$sent" || fail "the first run did not send $command"
 done
 
-grep -qxF -- "--- before: $(hostname): Veltrix Server Modem (simulated) on $(readlink "$work/site/link")" \
+grep -qxF -- "--- before: $(hostname): Veltrix Server Modem (simulated) on COM1" \
     "$work/play.out" || fail "the diff does not name the host, the modem and its port"
 
 echo "=== second runs: unchanged, the number typed in other ways; then reads and refusals"

@@ -22,7 +22,11 @@ readonly _SITE_NET=10.77.0
 _ssh_sites=0
 
 _ssh_cleanup() {
-    local pid ns
+    local pid ns socket
+    # Ansible's master connections outlive the play: each is ended through its own socket.
+    for socket in "$work"/cp/*; do
+        [[ -S $socket ]] && ssh -o ControlPath="$socket" -O exit site >/dev/null 2>&1
+    done
     for pid in ${sshds:-}; do
         kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
@@ -44,7 +48,10 @@ open_sites() {
     ip -n "$control" link add vxbr type bridge
     ip -n "$control" addr add "$_SITE_NET.1/24" dev vxbr
     ip -n "$control" link set vxbr up
-    mkdir -p "$work/control"
+    mkdir -p "$work/control" "$work/cp"
+    # Connections of this run's own, never one another run left open to a site of the same
+    # address.
+    export ANSIBLE_SSH_CONTROL_PATH_DIR=$work/cp
     ssh-keygen -q -t ed25519 -N '' -f "$work/control/id"
 }
 
