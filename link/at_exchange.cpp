@@ -149,13 +149,16 @@ std::string_view DisplayAddress(std::string_view command, std::uint32_t continua
     return command.substr(kDisplay.size(), 4);
 }
 
-// Whether a display's reply opens with the row of the address asked for: a late answer to
-// another display, or its tail, does not.
-bool OpensWithRow(std::string_view reply, std::string_view address) {
+// Whether a display's reply comes from another address: its first row opens with four hex digits
+// that name another address (a late answer to another display). Any other opening is taken: the
+// readers skip a row's first 8 characters without looking at them.
+bool FromAnotherAddress(std::string_view reply, std::string_view address) {
     const std::size_t first = reply.find_first_not_of("\r\n");
-    if (first == std::string_view::npos || reply.size() - first < address.size() + 1) return false;
-    const std::string_view row = reply.substr(first, address.size() + 1);
-    return plat::startsWithNoCase(row, address) && row.back() == ':';
+    if (first == std::string_view::npos || reply.size() - first < address.size()) return false;
+    const std::string_view opening = reply.substr(first, address.size());
+    return std::all_of(opening.begin(), opening.end(),
+                       [](char c) { return plat::hexDigitValue(c) >= 0; }) &&
+           !plat::equalsNoCase(opening, address);
 }
 
 // The last whole answer in text: what follows the line of the last but one result line that
@@ -221,7 +224,7 @@ AttemptResult RunAttempt(ModemLink& link, const std::string& command, const std:
     reply = collector.Text() + link.lineEndDue;
     if (resent) reply = std::string(LastAnswer(reply, expected));
     if (const std::string_view address = DisplayAddress(command, continuationCount);
-        !address.empty() && !OpensWithRow(reply, address)) {
+        !address.empty() && FromAnotherAddress(reply, address)) {
         reply.clear();
         link.answerMayBeLate = true;
         return {Outcome::Failed, ERR_BAD_RESPONSE};

@@ -17,8 +17,9 @@
 // is therefore collected until the line has been quiet for 250 ms and only the last whole answer
 // is kept; and until a command is answered at its first sending, what is waiting before a
 // sending is dropped (a late answer, never the start of the next reply). A memory display
-// ("AT!hhhh" with continuation characters) must open with the row of the address asked for,
-// else the exchange fails with ERR_BAD_RESPONSE, without retry.
+// ("AT!hhhh" with continuation characters) whose first row opens with four hex digits naming
+// another address fails the exchange with ERR_BAD_RESPONSE, without retry, and what comes after
+// it counts as a late answer; a row that opens otherwise is taken.
 //
 // Returns 1 when expected appeared: reply then holds the collected text. Returns 0 on failure,
 // after exactly one message box (ReportLinkError; with closeOnFailure the session is then closed

@@ -114,11 +114,12 @@ constexpr std::size_t kSuffixLength = 6;
 // A temporary file younger than this may belong to a replace still under way.
 constexpr std::int64_t kStaleTemporaryMs = 60'000;
 
-// ".<name>.XXXXXX" as createTemporaryFile names them.
+// ".<name>.~vxtmp.XXXXXX" as createTemporaryFile names them.
 bool isTemporaryOf(std::string_view entry, std::string_view name) {
-    const std::size_t prefix = name.size() + 2;
+    const std::size_t prefix = 1 + name.size() + TEMPORARY_MARKER.size();
     if (entry.size() != prefix + kSuffixLength || entry[0] != '.' ||
-        entry.substr(1, name.size()) != name || entry[prefix - 1] != '.') {
+        entry.substr(1, name.size()) != name ||
+        entry.substr(1 + name.size(), TEMPORARY_MARKER.size()) != TEMPORARY_MARKER) {
         return false;
     }
     return entry.find_first_not_of(std::string_view(kLetters, sizeof kLetters - 1), prefix) ==
@@ -151,7 +152,7 @@ UniqueFd createTemporaryFile(const std::string& dir, const std::string& name, un
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string suffix(kSuffixLength, 'x');
         for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
-        temp = dir + "/." + name + "." + suffix;
+        temp = dir + "/." + name + std::string(TEMPORARY_MARKER) + suffix;
         UniqueFd fd(retryOnEintr([&] {
             return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           static_cast<mode_t>(mode));

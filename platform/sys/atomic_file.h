@@ -5,8 +5,9 @@
 // planted under its name is followed), is flushed to disk, and is renamed over the target. The
 // rename replaces whatever stands at the path (a file, a symbolic link, a FIFO) instead of
 // writing through it. On any failure the target stays exactly as it was and the temporary file
-// is removed. Temporary files of the target that a killed writer left (ours, older than a
-// minute by the platform clock) are removed at the next replace.
+// is removed. Temporary files of the target that a killed writer left (ours by their name's
+// marker and owner, older than a minute by the platform clock) are removed at the next replace;
+// nothing else is.
 //
 // Paths may use "\" as the system builds them ("<Windows directory>\LINKDIAG.TXT"): every "\"
 // stands for "/".
@@ -53,9 +54,13 @@ struct ReplaceResult {
 ReplaceResult replaceFile(std::string_view path, std::string_view text,
                           const ReplaceOptions& options = {});
 
-// A new file "<dir>/.<name>.XXXXXX" with mode (less the umask), created with O_EXCL|O_NOFOLLOW so
-// that nothing planted under its name is followed; temp receives its path. Fails (errno set) with
-// an invalid descriptor.
+// What sets the program's temporary files apart from a person's files beside them
+// (".system.reg.backup"): ".<name>" TEMPORARY_MARKER and six random letters or digits.
+inline constexpr std::string_view TEMPORARY_MARKER = ".~vxtmp.";
+
+// A new file "<dir>/.<name>.~vxtmp.XXXXXX" with mode (less the umask), created with
+// O_EXCL|O_NOFOLLOW so that nothing planted under its name is followed; temp receives its path.
+// Fails (errno set) with an invalid descriptor.
 UniqueFd createTemporaryFile(const std::string& dir, const std::string& name, unsigned mode,
                              std::string& temp);
 

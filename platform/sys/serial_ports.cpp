@@ -73,6 +73,10 @@ std::vector<DetectedPort> detectSerialPorts(const std::string& root) {
 Error inspectSerialDevice(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errorFromErrno(errno);
+    return inspectSerialDevice(st);
+}
+
+Error inspectSerialDevice(const struct stat& st) {
     if (!S_ISCHR(st.st_mode)) return ERROR_INVALID_FUNCTION;
     // Pseudo-terminal slaves have no entry in sysfs; every other terminal is in its tty class.
     const unsigned major = ::major(st.st_rdev);

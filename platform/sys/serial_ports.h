@@ -10,6 +10,8 @@
 // dev/ and sys/); the names returned are without it.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -29,5 +31,8 @@ std::vector<DetectedPort> detectSerialPorts(const std::string& root = "");
 // character device of the kernel's tty class, or a pseudo-terminal), ERROR_FILE_NOT_FOUND (or the
 // error of the look-up) when there is none, ERROR_INVALID_FUNCTION for anything else.
 Error inspectSerialDevice(const std::string& path);
+// The same for what a descriptor (an O_PATH one: no open's effects) refers to, by its status:
+// the check and the open that follows it then see one and the same device.
+Error inspectSerialDevice(const struct stat& st);
 
 }  // namespace plat

@@ -122,25 +122,29 @@ TermiosPort::~TermiosPort() {
 Error TermiosPort::open(const std::string& devicePath,
                         const std::vector<std::string>& lockDirectories,
                         std::unique_ptr<SerialPort>& port) {
-    // A serial port is a character device: anything else is not opened at all (a FIFO's open,
-    // for one, has effects of its own).
+    // A serial port is a character device of the tty class: anything else is not opened at all
+    // (a FIFO's open, for one, has effects of its own, and some devices' open starts a
+    // watchdog). The check looks at what an O_PATH descriptor holds, which has no open's
+    // effects, and the open goes through that descriptor: a link flipped meanwhile cannot
+    // have another device opened than the one checked.
+    UniqueFd where(retryOnEintr([&] { return ::open(devicePath.c_str(), O_PATH | O_CLOEXEC); }));
+    if (!where) return openError(errno);
     struct stat before {};
-    if (::stat(devicePath.c_str(), &before) != 0) return openError(errno);
-    if (!S_ISCHR(before.st_mode)) return ERROR_INVALID_FUNCTION;
-    // Nor a character device that is no terminal: opening some has effects (a watchdog starts
-    // counting down).
-    if (const Error e = inspectSerialDevice(devicePath); e != ERROR_SUCCESS) return e;
+    if (::fstat(where.get(), &before) != 0) return openError(errno);
+    if (const Error e = inspectSerialDevice(before); e != ERROR_SUCCESS) return e;
     // Non-blocking so that neither the open (carrier) nor any read waits.
+    const std::string checked = "/proc/self/fd/" + std::to_string(where.get());
     UniqueFd fd(retryOnEintr(
-        [&] { return ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));
+        [&] { return ::open(checked.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));
     if (!fd) {
         const int err = errno;
         if (err == EACCES || err == EPERM) noteRefusedPort(devicePath, before, err);
         return openError(err);
     }
-    // Still the device we looked at, and a terminal.
+    // The device checked, and a terminal.
     struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0 || opened.st_rdev != before.st_rdev ||
+    if (::fstat(fd.get(), &opened) != 0 || opened.st_dev != before.st_dev ||
+        opened.st_ino != before.st_ino || opened.st_rdev != before.st_rdev ||
         !S_ISCHR(opened.st_mode)) {
         return ERROR_INVALID_FUNCTION;
     }

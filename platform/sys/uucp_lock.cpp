@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/fd.h"
@@ -19,21 +20,37 @@ namespace plat {
 
 namespace {
 
-// The names serial programs give a device's lock: its basename (most of them), and its path
-// below /dev with "/" as "_" (minicom, for a port named by a nested path such as
-// /dev/serial/by-id/...).
-std::vector<std::string> lockNames(std::string_view devicePath) {
-    const auto slash = devicePath.rfind('/');
-    std::vector<std::string> names{"LCK.." + std::string(slash == std::string_view::npos
-                                                             ? devicePath
-                                                             : devicePath.substr(slash + 1))};
+// A lock's name, and whether it decides: a lock held under it refuses the port.
+struct LockName {
+    std::string name;
+    bool decides = true;
+};
+
+// The names serial programs give a path's lock: its basename (most of them), and its path below
+// /dev with "/" as "_" (minicom, for a port named by a nested path such as
+// /dev/serial/by-id/...). A link's basename decides nothing.
+std::vector<LockName> lockNames(std::string_view path, bool isLink) {
+    const auto slash = path.rfind('/');
+    std::vector<LockName> names{
+        {"LCK.." + std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)),
+         !isLink}};
     constexpr std::string_view kDev = "/dev/";
-    if (devicePath.starts_with(kDev) && slash > kDev.size()) {
-        std::string below(devicePath.substr(kDev.size()));
+    if (path.starts_with(kDev) && slash > kDev.size()) {
+        std::string below(path.substr(kDev.size()));
         std::replace(below.begin(), below.end(), '/', '_');
-        names.push_back("LCK.." + below);
+        names.push_back({"LCK.." + below, true});
     }
     return names;
+}
+
+thread_local std::optional<PortHolder> lastHolder;
+
+// The program of a live process as the system names it; "" where it does not show it.
+std::string programOf(pid_t pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string program;
+    std::getline(comm, program);
+    return program;
 }
 
 // What a lock entry tells of its owner.
@@ -43,7 +60,7 @@ struct Entry {
     // by another lock meanwhile and still identifies it.
     UniqueFd stale;
     ino_t inode = 0;
-    pid_t owner = 0;  // of a stale lock
+    pid_t owner = 0;  // of a stale lock, or the live one of a lock in use
     // For an entry in use that no live program holds: what stands there, for the note.
     std::string unjudged;
 };
@@ -121,7 +138,11 @@ Entry inspect(const std::string& file) {
     const pid_t owner = n > 0 ? ownerOf(text, static_cast<std::size_t>(n)) : 0;
     // An owner we cannot name may be alive: only a known dead one makes the lock stale.
     if (owner == 0) return inUse(n == 0 ? "is empty" : "names no process it belongs to");
-    if (::kill(owner, 0) == 0 || errno != ESRCH) return inUse("");
+    if (::kill(owner, 0) == 0 || errno != ESRCH) {
+        Entry live = inUse("");
+        live.owner = owner;
+        return live;
+    }
     Entry e;
     e.kind = Entry::Stale;
     e.stale = std::move(fd);
@@ -173,14 +194,23 @@ std::vector<std::string> UucpLock::systemDirectories() { return {"/var/lock", "/
 
 Error UucpLock::acquire(const std::vector<std::string>& directories,
                         const std::vector<std::string>& devicePaths) {
-    std::vector<std::string> names;
-    for (const std::string& d : devicePaths) {
-        for (const std::string& name : lockNames(d)) {
-            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    lastHolder.reset();
+    std::vector<LockName> names;
+    for (std::size_t i = 0; i < devicePaths.size(); ++i) {
+        for (LockName& name : lockNames(devicePaths[i], i > 0)) {
+            const auto same = std::find_if(names.begin(), names.end(), [&name](const LockName& n) {
+                return n.name == name.name;
+            });
+            if (same == names.end()) {
+                names.push_back(std::move(name));
+            } else {
+                // The device's name is also a link's: it decides.
+                same->decides = same->decides || name.decides;
+            }
         }
     }
-    for (const std::string& name : names) {
-        if (const Error e = acquireName(directories, name); e != ERROR_SUCCESS) {
+    for (const LockName& name : names) {
+        if (const Error e = acquireName(directories, name.name, name.decides); e != ERROR_SUCCESS) {
             release();
             return e;
         }
@@ -188,12 +218,24 @@ Error UucpLock::acquire(const std::vector<std::string>& directories,
     return ERROR_SUCCESS;
 }
 
-Error UucpLock::acquireName(const std::vector<std::string>& directories, const std::string& name) {
+std::optional<PortHolder> lastPortHolder() { return lastHolder; }
+
+Error UucpLock::acquireName(const std::vector<std::string>& directories, const std::string& name,
+                            bool decides) {
     std::vector<Entry> found;
     for (const std::string& dir : directories) {
         found.push_back(inspect(dir + "/" + name));
         if (found.back().kind != Entry::InUse) continue;
-        if (!found.back().unjudged.empty()) noteUnjudged(dir + "/" + name, found.back().unjudged);
+        // Another port's, perhaps: the names that decide are checked on their own.
+        if (!decides) return ERROR_SUCCESS;
+        const std::string file = dir + "/" + name;
+        if (const pid_t owner = found.back().owner; owner != 0) {
+            lastHolder = PortHolder{owner, programOf(owner)};
+            leaveNote(file + " is held by process " + std::to_string(owner) +
+                      (lastHolder->program.empty() ? "" : " (" + lastHolder->program + ")"));
+        } else if (!found.back().unjudged.empty()) {
+            noteUnjudged(file, found.back().unjudged);
+        }
         return ERROR_ACCESS_DENIED;
     }
     char content[16];
@@ -221,6 +263,8 @@ Error UucpLock::acquireName(const std::vector<std::string>& directories, const s
             noteUnjudged(
                 file, "is left by process " + std::to_string(found[i].owner) + ", which has ended");
         }
+        // Taken meanwhile by another program, under a name that decides nothing.
+        if (e == ERROR_ACCESS_DENIED && !decides) return ERROR_SUCCESS;
         if (e != ERROR_SUCCESS) return e;
         paths_.push_back(file);
         return ERROR_SUCCESS;

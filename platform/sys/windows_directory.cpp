@@ -20,7 +20,8 @@ namespace {
 // effective user, and the last one that exists is the effective user's own folder. So nothing
 // another user controls (su without "-" keeps their HOME) can steer where the folder is made or
 // written, and no folder of root's is made under another user's home. The part that does not
-// exist yet is kept as it is, but may not lead back up ("..").
+// exist yet is kept as it is, but may not lead back up (".."), and is made only in a folder no
+// one else may write (not in /tmp, where another user could make it first).
 std::string ownPath(const std::string& path) {
     const uid_t me = ::geteuid();
     std::vector<std::string> todo;  // components still to walk, the next one last
@@ -36,6 +37,7 @@ std::string ownPath(const std::string& path) {
     push(path);
     std::string at;  // resolved so far; "" is the root folder
     uid_t lastOwner = 0;
+    bool othersMayWrite = false;  // the last folder that exists
     for (int links = 0; !todo.empty();) {
         const std::string part = todo.back();
         todo.pop_back();
@@ -54,7 +56,7 @@ std::string ownPath(const std::string& path) {
                 if (todo.back() == "..") return "";
                 if (todo.back() != ".") rest += "/" + todo.back();
             }
-            return lastOwner == me ? rest : "";
+            return lastOwner == me && !othersMayWrite ? rest : "";
         }
         if (st.st_uid != 0 && st.st_uid != me) return "";
         if (S_ISLNK(st.st_mode)) {
@@ -69,6 +71,7 @@ std::string ownPath(const std::string& path) {
         if (!S_ISDIR(st.st_mode)) return "";
         at = next;
         lastOwner = st.st_uid;
+        othersMayWrite = (st.st_mode & 022) != 0;
     }
     return lastOwner == me ? at : "";
 }
@@ -92,10 +95,11 @@ std::string withoutTrailingSlashes(std::string path) {
 }  // namespace
 
 std::string windowsDirectory() {
+    // The folder asked for, under the same rules; refused, it is not replaced by another.
     const char* chosen = std::getenv("VELTRIX_WINDIR");
     if (chosen != nullptr && *chosen != '\0') {
-        const std::string dir = withoutTrailingSlashes(chosen);
-        return makeDirectories(dir, 0777) ? dir : "";
+        const std::string dir = ownPath(withoutTrailingSlashes(chosen));
+        return !dir.empty() && makeDirectories(dir, 0700) ? dir : "";
     }
     // The user's state folder, from the first base that is the effective user's own.
     std::vector<std::string> bases;

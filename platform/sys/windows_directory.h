@@ -2,11 +2,13 @@
 //
 // $VELTRIX_WINDIR when set, else $XDG_STATE_HOME/veltrix, else $HOME/.local/state/veltrix, else
 // .local/state/veltrix in the effective user's home from the password database; created on
-// demand (with its parents; mode 0700 for the default, as a user's state folder). A default
-// base is passed over unless what exists of the folder belongs to the effective user, and every
-// component of its path, looked at without following links, to the effective user or root: so
-// root (su without "-") never makes folders in another user's home nor writes where another
-// user's link points. The path returned has its links resolved.
+// demand (with its parents, mode 0700, as a user's state folder). Each is taken only when what
+// exists of the folder belongs to the effective user, and every component of its path, looked
+// at without following links, to the effective user or root, and what is still to be made lies
+// in a folder no one else may write: so root (su without "-") never makes folders in another
+// user's home or in /tmp, nor writes where another user's link points. A default base that
+// fails this is passed over; $VELTRIX_WINDIR that fails it gives no folder at all. The path
+// returned has its links resolved.
 #pragma once
 
 #include <cstdint>

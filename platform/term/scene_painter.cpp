@@ -27,7 +27,11 @@ std::u32string busyMark(const Glyphs& glyphs) {
 ScenePainter::ScenePainter(CellBuffer& buffer, const Glyphs& glyphs)
     : buffer_(buffer), painter_(buffer, glyphs), controls_(&glyphs == &unicodeGlyphs()) {}
 
-Cursor ScenePainter::paint(const std::vector<PlacedWindow>& windows, bool busy,
+std::u32string pasteCutNote(std::size_t limit) {
+    return decodeText(" Pasted text cut to the box's " + std::to_string(limit) + " characters ");
+}
+
+Cursor ScenePainter::paint(const std::vector<PlacedWindow>& windows, std::u32string_view note,
                            const CellRect& area) {
     const CellRect screen{0, 0, buffer_.cols(), buffer_.rows()};
     buffer_.setClip(area);
@@ -55,11 +59,11 @@ Cursor ScenePainter::paint(const std::vector<PlacedWindow>& windows, bool busy,
                 if (item.hwnd == GetFocus() && IsWindowVisible(item.hwnd))
                     cursor = ControlPainter::cursorOn(item, screen.rows);
     }
-    // The bottom border of the window in front: the busy mark while the program works, else the
-    // keys of a sheet when they fit between its corners.
+    // The bottom border of the window in front: the note, else the keys of a sheet when they fit
+    // between its corners.
     const CellRect line = busyMarkLine(windows, screen.cols, screen.rows);
-    if (busy) {
-        painter_.notice(line, busyMark(painter_.glyphs()), Role::Busy);
+    if (!note.empty()) {
+        painter_.notice(line, std::u32string(note), Role::Busy);
     } else if (fits && !windows.empty()) {
         const std::u32string hint = keyHint(windows.back());
         if (!hint.empty() && textCells(hint) + 4 <= line.cols)

@@ -21,7 +21,10 @@ public:
 
     // Draws what overlaps area. Returns where the terminal's cursor goes: on the focused control
     // (ControlPainter::cursorOn), none when no control of a drawn window has the focus.
-    Cursor paint(const std::vector<PlacedWindow>& windows, bool busy, const CellRect& area);
+    // note (the busy mark, a paste cut short) goes on the bottom border of the window in front
+    // instead of its key hint.
+    Cursor paint(const std::vector<PlacedWindow>& windows, std::u32string_view note,
+                 const CellRect& area);
 
 private:
     CellBuffer& buffer_;
@@ -38,6 +41,8 @@ CellRect busyMarkLine(const std::vector<PlacedWindow>& windows, int cols, int ro
 std::u32string tooSmallNotice(int cols, int rows);
 // The busy mark.
 std::u32string busyMark(const Glyphs& glyphs);
+// The note of a paste cut to what a box of limit characters takes.
+std::u32string pasteCutNote(std::size_t limit);
 // The keys shown in a window's bottom border while the program is idle: a property sheet's (a
 // window with a tab strip); none for other windows.
 std::u32string keyHint(const PlacedWindow& window);

@@ -22,7 +22,10 @@ constexpr std::uint64_t kDoubleClickMs = 500;
 }  // namespace
 
 TerminalBackend::TerminalBackend(Terminal& terminal, const Glyphs& glyphs)
-    : terminal_(terminal), buffer_(terminal.cols(), terminal.rows()), painter_(buffer_, glyphs) {}
+    : terminal_(terminal),
+      glyphs_(glyphs),
+      buffer_(terminal.cols(), terminal.rows()),
+      painter_(buffer_, glyphs) {}
 
 void TerminalBackend::draw(
     const std::function<CellRect(const std::vector<PlacedWindow>&)>& areaOf) {
@@ -34,9 +37,10 @@ void TerminalBackend::draw(
     std::vector<PlacedWindow> windows = scene_.arrange(buffer_.cols(), buffer_.rows());
     const CellRect screen{0, 0, buffer_.cols(), buffer_.rows()};
     const CellRect area = stale_ || windows != drawn_ ? screen : areaOf(windows);
-    cursor_ = painter_.paint(windows, busyMarkShown(), area);
+    const std::u32string note = borderNote();
+    cursor_ = painter_.paint(windows, note, area);
     const CellRect markLine = busyMarkLine(windows, buffer_.cols(), buffer_.rows());
-    if (intersect(area, markLine) == markLine) markDrawn_ = busyMarkShown();
+    if (intersect(area, markLine) == markLine) noteDrawn_ = note;
     drawn_ = std::move(windows);
     stale_ = false;
     terminal_.flush(buffer_, cursor_.col, cursor_.row, cursor_.shown);
@@ -79,8 +83,24 @@ void TerminalBackend::busyCursorChanged(bool shown) {
     updateBusyMark();
 }
 
+std::u32string TerminalBackend::borderNote() const {
+    if (busyMarkShown()) return busyMark(glyphs_);
+    return pasteCutTo_ != 0 ? pasteCutNote(pasteCutTo_) : std::u32string();
+}
+
+void TerminalBackend::pasteCut(std::size_t limit) { pasteCutTo_ = limit; }
+
 void TerminalBackend::updateBusyMark() {
-    if (busyMarkShown() == markDrawn_) return;
+    if (borderNote() == noteDrawn_) return;
+    if (busyMarkShown() != markDrawn()) {
+        // What the terminal holds was typed before the change: before the mark showed it is
+        // taken (an Esc alone settled), while the mark showed it acts on nothing.
+        dropping_ = markDrawn();
+        KeyInput in;
+        while (terminal_.read(in, 0)) take(in);
+        for (const KeyAction& a : decoder_.escapeTimedOut()) post(a);
+        dropping_ = false;
+    }
     draw([&](const std::vector<PlacedWindow>& windows) {
         return busyMarkLine(windows, buffer_.cols(), buffer_.rows());
     });
@@ -94,43 +114,40 @@ void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
     updateBusyMark();
     if (stale_) draw(nullptr);
     KeyInput in;
-    // An Esc read while the program was busy waits only its pause for the key it may prefix.
-    const bool got = readBefore(
-        in, decoder_.pending() ? std::min(deadlineMs, plat::clock().monotonicMs() + kEscapeWaitMs)
-                               : deadlineMs);
+    if (readBefore(in, deadlineMs)) {
+        // What came in one burst (a key's sequence, Alt+key as Esc and the key, a paste) is
+        // taken together; an Esc that ends it waits a moment for the key it may prefix.
+        for (;;) {
+            take(in);
+            if (terminal_.read(in, 0)) continue;
+            if (!decoder_.pending()) break;
+            if (readBefore(in, plat::clock().monotonicMs() + kEscapeWaitMs)) continue;
+            for (const KeyAction& a : decoder_.escapeTimedOut()) post(a);
+            break;
+        }
+    } else {
+        for (const KeyAction& a : decoder_.escapeTimedOut()) post(a);
+    }
+    // Work that goes on under the busy cursor shows its mark again, once what the wait read is
+    // posted.
     waitingInput_ = false;
-    // Work that goes on under the busy cursor shows its mark again.
     updateBusyMark();
     lastInputWaitMs_ = plat::clock().monotonicMs();
-    if (!got) {
-        for (const KeyAction& a : decoder_.escapeTimedOut()) post(a);
-        return;
-    }
-    // What came in one burst (a key's sequence, Alt+key as Esc and the key, a paste) is taken
-    // together; an Esc that ends it waits a moment for the key it may prefix.
-    for (;;) {
-        take(in);
-        if (terminal_.read(in, 0)) continue;
-        if (!decoder_.pending()) break;
-        if (readBefore(in, plat::clock().monotonicMs() + kEscapeWaitMs)) continue;
-        for (const KeyAction& a : decoder_.escapeTimedOut()) post(a);
-        break;
-    }
 }
 
 void TerminalBackend::checkInputWhileBusy() {
     if (plat::clock().monotonicMs() - lastInputWaitMs_ < kBusyBeforeInterruptMs) return;
-    if (!deviceWait_) {
-        deviceWait_ = true;
-        updateBusyMark();
-    }
     KeyInput in;
     while (terminal_.read(in, 0)) {
         if (!in.isKeyCode && in.code == kCtrlC) {
             ui::requestEnd(SIGINT);
             return;
         }
-        for (const KeyAction& a : decoder_.feed(in)) post(a);
+        take(in);
+    }
+    if (!deviceWait_) {
+        deviceWait_ = true;
+        updateBusyMark();
     }
     if (terminal_.hungUp()) ui::requestEnd(SIGHUP);
 }
@@ -181,9 +198,13 @@ bool TerminalBackend::tooSmall() const {
     return std::any_of(drawn_.begin(), drawn_.end(), [](const PlacedWindow& w) { return !w.fits; });
 }
 
+bool TerminalBackend::markDrawn() const { return noteDrawn_ == busyMark(glyphs_); }
+
+bool TerminalBackend::actsOnNothing() const { return dropping_ || markDrawn() || tooSmall(); }
+
 void TerminalBackend::take(const KeyInput& in) {
-    // Esc would act on what is not shown: Ctrl+C asks the program to end instead.
-    if (!in.isKeyCode && in.code == kCtrlC && tooSmall()) {
+    // Esc would act on what is not shown or not settled: Ctrl+C asks the program to end instead.
+    if (!in.isKeyCode && in.code == kCtrlC && actsOnNothing()) {
         ui::requestEnd(SIGINT);
         return;
     }
@@ -210,17 +231,18 @@ void TerminalBackend::post(const KeyAction& action) {
         case KeyAction::Repaint:
             repaintAll();
             return;
-        case KeyAction::Suspend:
-            suspend();
-            return;
         default:
             break;
     }
-    if (tooSmall()) {
-        // What a key or a click would act on is not on the screen: it acts on nothing.
+    // What a key or a click would act on is not on the screen, or may change under the work
+    // the busy mark shows: it acts on nothing. Ctrl+Z waits for no work.
+    const bool suspendAllowed = action.kind == KeyAction::Suspend && !dropping_ && !markDrawn();
+    if (actsOnNothing() && !suspendAllowed) {
         if (action.kind == KeyAction::Mouse) terminal_.mouse();  // the click goes too
         return;
     }
+    // The note of a paste cut short stays until the user does something else.
+    if (action.kind != KeyAction::Pasted) pasteCutTo_ = 0;
     switch (action.kind) {
         case KeyAction::Key:
             ui::postKey(action.virtualKey, action.modifiers);
@@ -239,6 +261,9 @@ void TerminalBackend::post(const KeyAction& action) {
             break;
         case KeyAction::Mouse:
             mouse();
+            break;
+        case KeyAction::Suspend:
+            suspend();
             break;
         default:
             break;

@@ -13,11 +13,12 @@
 // hit-tested onto controls (a press at once, its release to the control pressed, over it or not;
 // a second press on the same cell within half a second makes a double click), pasted text as
 // text. Ctrl+L draws the whole screen again; Ctrl+Z gives the terminal back and stops the program
-// until it is continued, then draws it whole (timers go on from there). An Esc left over from a
-// busy time waits only its pause. The bottom border
+// until it is continued, then draws it whole (timers go on from there). The bottom border
 // of the window in front carries the busy mark once the program has waited a second on a device
 // or while the busy cursor is on, never while the program waits for input (a box over the work);
-// else a sheet's key hint.
+// else a sheet's key hint. While the mark shows, keys and clicks act on nothing: dropped as they
+// are read, and, once the mark goes, what was typed while it showed; Ctrl+C asks the program to
+// end. What was typed before the mark showed is taken when it shows.
 // Every wait is a read of the terminal with a time-out; under a virtual clock a wait that sees no
 // input advances the clock to its end, so a timer or the Esc's pause comes due instead of the
 // loop asking for ever. A change of the terminal's size lays everything out again; a terminal
@@ -58,16 +59,19 @@ public:
     // What the terminal holds unread is dropped (a resize is still seen).
     void discardTypeAhead() override;
     // Once the program has taken no input for a second, Ctrl+C asks it to end (SIGINT); before
-    // that, and whenever it waits for input, Ctrl+C is a key (Esc). Other keys typed while busy
-    // are posted as they come. A terminal that has hung up asks the program to end (SIGHUP),
-    // here and in every wait for input. From that second on the busy mark shows, until the
-    // program waits for input again.
+    // that, and whenever it waits for input, Ctrl+C is a key (Esc). A terminal that has hung up
+    // asks the program to end (SIGHUP), here and in every wait for input. From that second on
+    // the busy mark shows, until the program waits for input again; what was typed before it
+    // showed is posted.
     void checkInputWhileBusy() override;
     // The rows of its cells in the terminal's layout.
     int listRows(HWND list, int byHeight) override;
+    // Until the next key or click the bottom border says that a paste was cut to the limit.
+    void pasteCut(std::size_t limit) override;
 
 private:
     Terminal& terminal_;
+    const Glyphs& glyphs_;
     CellBuffer buffer_;
     Scene scene_;
     ScenePainter painter_;
@@ -76,7 +80,9 @@ private:
     bool busy_ = false;                  // the busy cursor is on
     bool deviceWait_ = false;            // the program has waited on a device for a second or more
     bool waitingInput_ = false;          // in waitForInput: no busy mark on what waits for the user
-    bool markDrawn_ = false;             // the screen shows the busy mark
+    std::u32string noteDrawn_;           // the bottom border's note as the screen shows it
+    std::size_t pasteCutTo_ = 0;         // a paste was cut to this limit; 0: none since a key
+    bool dropping_ = false;              // taking what was typed while the mark showed
     std::uint64_t lastInputWaitMs_ = 0;  // when the program last waited for input
     // The last press, while it may still become the first of a double click.
     struct LastClick {
@@ -90,7 +96,9 @@ private:
     bool stale_ = true;                // the screen needs drawing whole
 
     bool busyMarkShown() const { return (busy_ || deviceWait_) && !waitingInput_; }
-    // Draws the busy mark's line when busyMarkShown() is not what the screen shows.
+    // What the bottom border says: the busy mark, else a paste cut short, else nothing.
+    std::u32string borderNote() const;
+    // Draws the busy mark's line when borderNote() is not what the screen shows.
     void updateBusyMark();
     // Draws the area that areaOf picks from the arranged windows, or the whole screen (see above).
     void draw(const std::function<CellRect(const std::vector<PlacedWindow>&)>& areaOf);
@@ -100,10 +108,15 @@ private:
     bool readBefore(KeyInput& in, std::uint64_t dueMs);
     // A window is not drawn for want of room.
     bool tooSmall() const;
+    // Keys and clicks are dropped: the screen is too small, or shows (or showed, while they were
+    // typed) the busy mark.
+    bool actsOnNothing() const;
+    // The screen shows the busy mark.
+    bool markDrawn() const;
     // Decodes and posts one input read while waiting for the user.
     void take(const KeyInput& in);
-    // Keys and clicks go nowhere while tooSmall(); a resize lays the screen out again, Ctrl+L
-    // draws it whole, Ctrl+Z suspends the program.
+    // Keys and clicks go nowhere while actsOnNothing(); a resize lays the screen out again,
+    // Ctrl+L draws it whole, Ctrl+Z suspends the program (not under the busy mark).
     void post(const KeyAction& action);
     // Draws the whole screen on a terminal that shows nothing of it.
     void repaintAll();

@@ -35,12 +35,15 @@ public:
     // asks again.
     virtual void waitForInput(std::uint64_t deadlineMs) = 0;
     // The program is busy (a long wait on a device) and takes no input: the backend may look at
-    // what was typed meanwhile for a request to end the program (requestEnd). Typed keys it
-    // reads are posted as usual.
+    // what was typed meanwhile for a request to end the program (requestEnd). Keys typed while
+    // it shows the program at work are dropped; those typed before are posted as usual.
     virtual void checkInputWhileBusy() {}
     // A box is about to ask the user: input typed before it showed, still unread, is dropped, so
     // that no key meant for what was there before answers it.
     virtual void discardTypeAhead() {}
+    // A paste into an edit was cut to the edit's limit of characters: the backend says so where
+    // the user looks.
+    virtual void pasteCut(std::size_t limit) { (void)limit; }
     // The rows a list box shows as drawn: byHeight (one row per 8 dialog units of its height)
     // unless the backend lays it out otherwise. Scrolling keeps the selection among them.
     virtual int listRows(HWND list, int byHeight) {

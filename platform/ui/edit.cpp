@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/backend.h"
+
 namespace ui::detail {
 
 namespace {
@@ -36,8 +38,11 @@ LRESULT Edit::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
             notifyParent(w, EN_CHANGE);
             return TRUE;
         case WM_CHAR:
-            if ((wParam >= 0x20 && wParam < 0x7F) || (wParam >= 0x80 && wParam <= 0xFF))
+            if ((wParam >= 0x20 && wParam < 0x7F) || (wParam >= 0x80 && wParam <= 0xFF)) {
+                // What is pasted past the limit is lost: the user is told.
+                if ((lParam & CHAR_PASTED) && !readOnly(w) && full(w)) backend().pasteCut(limit_);
                 insert(w, static_cast<char>(wParam));
+            }
             return 0;
         case WM_KEYDOWN:
             keyDown(w, wParam, lParam);
@@ -153,9 +158,7 @@ bool Edit::eraseSelection(Window& w) {
 
 void Edit::insert(Window& w, char ch) {
     if (readOnly(w)) return;
-    // What is typed replaces the selection, within the limit once the selection is gone.
-    const std::size_t kept = w.text.size() - (selectionEnd() - selectionStart());
-    if (limit_ != 0 && kept >= limit_) return;
+    if (full(w)) return;
     if (anchor_ != caret_) {
         const std::size_t start = selectionStart();
         w.text.erase(start, selectionEnd() - start);
@@ -164,6 +167,12 @@ void Edit::insert(Window& w, char ch) {
     w.text.insert(caret_, 1, ch);
     moveCaret(w, caret_ + 1);
     changed(w);
+}
+
+bool Edit::full(const Window& w) const {
+    // What is typed replaces the selection, within the limit once the selection is gone.
+    const std::size_t kept = w.text.size() - (selectionEnd() - selectionStart());
+    return limit_ != 0 && kept >= limit_;
 }
 
 void Edit::changed(Window& w) {

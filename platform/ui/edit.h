@@ -23,6 +23,8 @@ public:
 private:
     void keyDown(Window& w, WPARAM key, LPARAM modifiers);
     void insert(Window& w, char ch);
+    // A character typed now would pass the limit.
+    bool full(const Window& w) const;
     // Removes the selected text; false when nothing was selected.
     bool eraseSelection(Window& w);
     void selectWordAt(Window& w, std::size_t at);

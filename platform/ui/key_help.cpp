@@ -14,7 +14,10 @@ const std::string& keyHelpText() {
         "Enter: the default button\n"
         "Esc: Cancel\n"
         "Alt+letter: the control with that underlined letter\n"
-        "Ctrl+PgDn, Ctrl+PgUp: the next, the previous page";
+        "Ctrl+PgDn, Ctrl+PgUp: the next, the previous page\n"
+        "Ctrl+L: draw the screen again\n"
+        "Ctrl+Z: suspend; fg at the shell goes on\n"
+        "While \"Working\" shows: no key or click acts; Ctrl+C ends";
     return text;
 }
 

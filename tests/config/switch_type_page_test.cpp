@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,10 @@ struct EndDuringWriteCase {
     const char* command;
     int signal;
 };
+
+void PrintTo(const EndDuringWriteCase& c, std::ostream* os) {
+    *os << c.command << " " << strsignal(c.signal);
+}
 
 class SwitypeEndDuringWriteTest : public PageTest,
                                   public ::testing::WithParamInterface<EndDuringWriteCase> {};

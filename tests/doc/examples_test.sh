@@ -73,7 +73,7 @@ results() {
 stop_simulated_modem
 sim=
 groups=()
-results "" "modems;show;set --switch-type DSS1 --number1 4930123 --dry-run;set --switch-type DSS1 --number1 4930123;clock;clock --set;status;dump;dump -o $work/dump.txt;debug"
+results "" "modems;types;show;set --switch-type DSS1 --number1 4930123 --dry-run;set --switch-type DSS1 --number1 4930123;clock;clock --set;status;dump;dump -o $work/dump.txt;debug"
 results "--no-clock" "show"
 results "--fault error=!DE00B1 --fault error=!00E2" "debug"
 results "--fault hang-up=100" "test-call 5551236"
@@ -81,7 +81,7 @@ for group in "${groups[@]}"; do wait "$group" || bad=1; done
 json=$work/results.json
 cat "$work"/results.*/results.json >"$json"
 # The failed reads of debug end with the failure's record.
-[[ $(wc -l <"$json") == 14 ]] || fail "not every command gave a result: $(cut -c1-60 "$json")"
+[[ $(wc -l <"$json") == 15 ]] || fail "not every command gave a result: $(cut -c1-60 "$json")"
 grep -qx '{"error":{"kind":"refused-by-modem",.*"command":"AT!DE00B1","holder":null}}' "$json" ||
     fail "debug's failed read ends without its record: $(grep error "$json")"
 

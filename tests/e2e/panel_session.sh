@@ -21,6 +21,8 @@
 # run_panel_in_shell COMMAND...: the same, typed at an interactive shell with job control, so
 #   that the panel runs as a job (Ctrl+Z stops it, fg continues it); the shell stays.
 # panel_pid: the panel's process, in the session of the pane's shell; lock_of: the port's lock file.
+# await_settled: waits (at most 20 s) until "Working" has been off the screen for 1.2 s in a row:
+#   the program has done its work, and keys typed now are taken (while it shows they do nothing).
 # screen, await TEXT [SECONDS], await_command LINE, await_status, keys KEYS..., fail TEXT: read
 #   the terminal, wait (polling, at most 10 s or SECONDS) for a text on it, for a command line the modem got
 #   or for the panel's end, type, and give up with what was seen.
@@ -129,6 +131,15 @@ await() {
         sleep 0.1
     done
     fail "the screen never showed \"$1\""
+}
+
+await_settled() {
+    local deadline=$((SECONDS + 20)) quiet=0
+    while ((quiet < 12)); do
+        ((SECONDS < deadline)) || fail "the program kept working"
+        if screen | grep -qF "Working"; then quiet=0; else quiet=$((quiet + 1)); fi
+        sleep 0.1
+    done
 }
 
 # Waits until the screen no longer shows the text (at most 10 s).

@@ -36,6 +36,7 @@ await_sent "AT+IM=" 1
 sleep 1.5
 keys M-a
 await_sent "AT+IM=" 2
+await_settled
 
 # On the Diagnostics page, while the clock ticks, a number typed a key at a time lands in order.
 keys C-NPage

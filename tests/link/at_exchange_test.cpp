@@ -474,8 +474,58 @@ TEST_F(ExchangeTest, WhatWaitsAfterATimeOutIsDroppedBeforeTheNextSending) {
     EXPECT_EQ(reply, "\r\nRINGING\r\n\r\nOK\r\n");
 }
 
-// A display's reply must open with the row asked for; another row (a late answer to another
-// display, or its tail) fails the exchange with message 3 instead of showing wrong values.
+// A command sent again after a time-out: a line end the reply before it still lacked is
+// forgotten with the time-out (the answer of the sending again keeps its leading CR LF), and the
+// answer is taken once the line has been quiet for 250 ms, not at the attempt's deadline.
+TEST_F(ExchangeTest,
+       ACommandSentAgainForgetsTheDueLineEndAndEndsAQuietQuarterSecondAfterItsAnswer) {
+    modem.setRule([](const std::string& line, std::uint32_t speed) {
+        if (line == "ATX") return std::vector<Chunk>{{2, "\r\nOK"}};
+        return speed == 57600 ? std::vector<Chunk>{{2, "\r\n4\r\n\r\nOK\r\n"}}
+                              : std::vector<Chunk>{};
+    });
+    std::string reply;
+    ASSERT_EQ(SendAtCommand("ATX", "OK", reply, 0, false), 1);
+    ASSERT_EQ(theLink->lineEndDue, "\r\n");
+    EXPECT_EQ(SendAtCommand("AT+ISW?", "OK", reply, 0, false), 1);
+    EXPECT_EQ(reply, "\r\n4\r\n\r\nOK\r\n");
+    ASSERT_EQ(modem.heard().size(), 3u);
+    EXPECT_EQ(clock.monotonicMs(), modem.heard()[2].atMs + 2 + 250);
+}
+
+// Of the answers to a command sent again, the last whole one is kept: an "OK" inside a word is
+// no result line.
+TEST_F(ExchangeTest, AnOkInsideAWordIsNoResultLineOfAnAnswerToACommandSentAgain) {
+    const std::string answer = "\r\nBOOK 1 TOKEN\r\n\r\nOK\r\n";
+    int sendings = 0;
+    modem.setRule([&](const std::string&, std::uint32_t) {
+        return ++sendings == 1 ? std::vector<Chunk>{{8000, answer}}
+                               : std::vector<Chunk>{{2010, answer}};
+    });
+    std::string reply;
+    EXPECT_EQ(SendAtCommand("ATI3", "OK", reply, 0, false), 1);
+    EXPECT_EQ(reply, answer);
+}
+
+// A late answer longer than the receive area is dropped whole before the next sending.
+TEST_F(ExchangeTest, ALateAnswerLongerThanTheReceiveAreaIsDroppedWhole) {
+    const std::string late = std::string(LINK_BUFFER_SIZE + 1000, 'x') + kLine1Record;
+    int sendings = 0;
+    modem.setRule([&](const std::string& line, std::uint32_t) {
+        if (line == "AT!DE00B1") return std::vector<Chunk>{{2, kLine2Record}};
+        return ++sendings == 1 ? std::vector<Chunk>{{9000, late}}
+                               : std::vector<Chunk>{{2, kLine1Record}};
+    });
+    std::string reply;
+    EXPECT_EQ(SendAtCommand("AT!DE00B0", "OK", reply, 2, false), 1);
+    clock.advanceTo(clock.monotonicMs() + 5000);
+    EXPECT_EQ(SendAtCommand("AT!DE00B1", "OK", reply, 2, false), 1);
+    EXPECT_EQ(reply, kLine2Record);
+}
+
+// A display whose first row opens with another address (a late answer to another display) fails
+// the exchange with message 3 instead of showing wrong values; a row that opens otherwise is
+// taken, the readers skip its first 8 characters.
 TEST_F(ExchangeTest, ADisplayAnsweredFromAnotherAddressFailsWithMessage3) {
     const struct {
         const char* command;
@@ -483,11 +533,17 @@ TEST_F(ExchangeTest, ADisplayAnsweredFromAnotherAddressFailsWithMessage3) {
         int want;
     } cases[] = {
         {"AT!DE00B0", "\r\nDE08: 33 34 \r\nOK\r\n", 0},
-        {"AT!DE00B0", "31 32 \r\nDE08: 33 34 \r\nOK\r\n", 0},
+        {"AT!DE00B0", "\r\nde08: 33 34 \r\nOK\r\n", 0},
         {"AT!9A00", "\r\nB300: 00 \r\nOK\r\n", 0},
-        {"AT!00E2", "\r\nOK\r\n", 0},
+        {"AT!DE00B0", "\r\n0000 DE00: 0B \r\nOK\r\n", 0},
         {"AT!00e2", "\r\n00E2: 28 00 00 04 \r\nOK\r\n", 1},
         {"AT!9A00", "\r\n9A00: 00 \r\nOK\r\n", 1},
+        {"AT!DE00B0", "\r\nDE00  0B 30 31 \r\nOK\r\n", 1},
+        {"AT!DE00B0", "\r\nde00: 0B 30 31 \r\nOK\r\n", 1},
+        {"AT!DE00B0", "\r\n  DE08: 0B \r\nOK\r\n", 1},
+        {"AT!DE00B0", "31 32 \r\nDE08: 33 34 \r\nOK\r\n", 1},
+        {"AT!DE00B0", "\r\nDE0\r\nOK\r\n", 1},
+        {"AT!00E2", "\r\nOK\r\n", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " answered " + c.answer);
@@ -508,6 +564,23 @@ TEST_F(ExchangeTest, ADisplayAnsweredFromAnotherAddressFailsWithMessage3) {
     modem.setRule(AnswerAlways({{2, "\r\nDE08: 33 34 \r\nOK\r\n"}}));
     std::string reply;
     EXPECT_EQ(SendAtCommand("AT!DE00B0", "OK", reply, 0, false), 1);
+}
+
+// A display answered from another address was answered late: its own answer, which comes after
+// the refusal, is dropped before the next sending, never taken as the next display's reply.
+TEST_F(ExchangeTest, WhatComesAfterADisplayFromAnotherAddressIsALateAnswer) {
+    modem.setRule([](const std::string& line, std::uint32_t) {
+        if (line == "AT!DE00B0") {
+            return std::vector<Chunk>{{2, "\r\nDE08: 33 34 \r\nOK\r\n"}, {300, kLine1Record}};
+        }
+        return std::vector<Chunk>{{2, kLine2Record}};
+    });
+    expectMessageBoxes(1);
+    std::string reply;
+    EXPECT_EQ(SendAtCommand("AT!DE00B0", "OK", reply, 2, false), 0);
+    clock.advanceTo(clock.monotonicMs() + 1000);
+    EXPECT_EQ(SendAtCommand("AT!DE00B1", "OK", reply, 2, false), 1);
+    EXPECT_EQ(reply, kLine2Record);
 }
 
 TEST_F(ExchangeTest, ExchangeAfterTheSessionEndedFailsWithDeviceError) {

@@ -1,8 +1,10 @@
 #include "tools/veltrix-modem/modem_installer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,10 @@ TEST_F(ModemInstallerTest, ComNameIsStoredAsGiven) {
     EXPECT_EQ(value(hive, kModem0, "Model"), "Veltrix Server Modem");
     EXPECT_EQ(value(hive, kModem0, "AttachedTo"), "com3");
     EXPECT_EQ(hive.root.find(kSerialCommKey), nullptr);
+    // The longest the system reads, 11 characters.
+    EXPECT_EQ(value(hive, std::string(kModemClassKey) + "\\" + add("Longest", "COM12345678").key,
+                    "AttachedTo"),
+              "COM12345678");
 }
 
 TEST_F(ModemInstallerTest, DevicePathsGetFreeComNamesAndReuseTheirs) {
@@ -139,6 +145,35 @@ TEST_F(ModemInstallerTest, ListTellsEveryModemTheDeviceOfItsComName) {
         EXPECT_EQ(listed[i].model, "m" + std::to_string(i));
         EXPECT_EQ(listed[i].attachedTo, cases[i].attachedTo);
         EXPECT_EQ(listed[i].device, cases[i].listed);
+    }
+}
+
+// A COM name SERIALCOMM does not map lists no device, whatever the count of its values: at 16, 32
+// and 64 values (where the lookup's table doubles) too. A listing that never ends fails at the
+// bound of the child that runs it.
+TEST_F(ModemInstallerTest, AnAbsentComNameListsNoDeviceAtEveryTableSize) {
+    for (const int count : {1, 15, 16, 17, 32, 64}) {
+        SCOPED_TRACE(count);
+        plat::HiveFile h;
+        plat::HiveKey& serialComm = h.root.create(kSerialCommKey);
+        for (int i = 1; i <= count; ++i)
+            serialComm.setValue(plat::RegValue::string("/dev/ttyVX" + std::to_string(i),
+                                                       "COM" + std::to_string(i)));
+        for (const char* com : {"COM1", "COM999"}) {
+            plat::HiveKey& modem = h.root.create(std::string(kModemClassKey) + "\\" +
+                                                 (com[3] == '1' ? "0000" : "0001"));
+            modem.setValue(plat::RegValue::string("Model", com));
+            modem.setValue(plat::RegValue::string("AttachedTo", com));
+        }
+        EXPECT_EXIT(
+            {
+                alarm(5);
+                const std::vector<InstalledModem> listed = ModemInstaller(h).list();
+                const bool right = listed.size() == 2 && listed[0].device == "/dev/ttyVX1" &&
+                                   listed[1].device.empty();
+                std::_Exit(right ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
 }
 

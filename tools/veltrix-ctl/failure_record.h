@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/uucp_lock.h"
 #include "tools/veltrix-ctl/output_record.h"
 
 namespace vxctl {
@@ -41,12 +42,6 @@ std::string_view KindName(FailureKind kind);
 // Every kind, in the order above.
 std::vector<FailureKind> AllKinds();
 
-// Who holds a port, as far as the system lets us see it; program is "" where unreadable.
-struct PortHolder {
-    long pid = 0;
-    std::string program;
-};
-
 struct Failure {
     Failure() = default;
     Failure(FailureKind kind_, std::string message_, std::string field_ = {},
@@ -60,7 +55,7 @@ struct Failure {
     std::string message;  // without "veltrix-ctl: COMMAND: "
     std::string field;    // the long option at fault, without its dashes; "" for none
     std::string command;  // the AT command refused or unanswered; "" for none
-    std::optional<PortHolder> holder;
+    std::optional<plat::PortHolder> holder;  // of a port in use, where the system shows it
 };
 
 class FailureReport {

@@ -43,7 +43,7 @@ int SwitchIndexOf(const std::string& given) {
     const bool isCode = !given.empty() && given.size() <= 3 && IsDigits(given);
     for (std::size_t i = 0; i < SWITCH_TYPE_NAMES.size(); ++i) {
         const std::string_view name = SWITCH_TYPE_NAMES[i];
-        if (given == name || plat::equalsNoCase(given, name.substr(0, name.find(':')))) {
+        if (given == name || plat::equalsNoCase(given, SwitchTypeShortName(name))) {
             return static_cast<int>(i);
         }
         if (isCode && std::stoi(given) == (1 << i)) return static_cast<int>(i);

@@ -150,9 +150,9 @@ TEST_F(ReplaceFileTest, WhatCannotBeReplacedIsLeftAlone) {
     EXPECT_EQ(fs::status(dir_ + "/readonly").permissions(), fs::perms(0444));
 }
 
-// A writer killed between making its temporary file and the rename leaves ".<name>.XXXXXX"
-// behind. The next replace removes those that are ours and older than a minute (platform time);
-// nothing else, whatever its name.
+// A writer killed between making its temporary file and the rename leaves
+// ".<name>.~vxtmp.XXXXXX" behind. The next replace removes those that are ours and older than a
+// minute (platform time); nothing else, whatever its name.
 TEST_F(ReplaceFileTest, StaleTemporariesOfAKilledWriterGoAndNothingElse) {
     const std::int64_t now = RealClock().epochMs();
     VirtualClock clock(now);
@@ -164,17 +164,21 @@ TEST_F(ReplaceFileTest, StaleTemporariesOfAKilledWriterGoAndNothingElse) {
         int ageS;
         bool removed;
     } cases[] = {
-        {".LINKDIAG.TXT.aZ09xq", File, 120, true},
-        {".LINKDIAG.TXT.young1", File, 30, false},
-        {".LINKDIAG.TXT.short", File, 120, false},
-        {".LINKDIAG.TXT.toolong", File, 120, false},
-        {".LINKDIAG.TXT.ab-123", File, 120, false},
-        {".LINKDIAG.TXT.", File, 120, false},
-        {"LINKDIAG.TXT.abc123", File, 120, false},
-        {".OTHER.TXT.abc123", File, 120, false},
-        {".LINKDIAG.TXT.link12", Link, 120, false},
-        {".LINKDIAG.TXT.fold12", Folder, 120, false},
-        {".LINKDIAG.TXT.nobody", FileOfNobody, 120, false},
+        {".LINKDIAG.TXT.~vxtmp.aZ09xq", File, 120, true},
+        {".LINKDIAG.TXT.~vxtmp.young1", File, 30, false},
+        {".LINKDIAG.TXT.~vxtmp.short", File, 120, false},
+        {".LINKDIAG.TXT.~vxtmp.toolong", File, 120, false},
+        {".LINKDIAG.TXT.~vxtmp.ab-123", File, 120, false},
+        {".LINKDIAG.TXT.~vxtmp.", File, 120, false},
+        {"LINKDIAG.TXT.~vxtmp.abc123", File, 120, false},
+        {".OTHER.TXT.~vxtmp.abc123", File, 120, false},
+        // A person's files of the same shape, without the marker.
+        {".LINKDIAG.TXT.backup", File, 120, false},
+        {".LINKDIAG.TXT.before", File, 120, false},
+        {".LINKDIAG.TXT.2026ok", File, 120, false},
+        {".LINKDIAG.TXT.~vxtmp.link12", Link, 120, false},
+        {".LINKDIAG.TXT.~vxtmp.fold12", Folder, 120, false},
+        {".LINKDIAG.TXT.~vxtmp.nobody", FileOfNobody, 120, false},
     };
     for (const auto& c : cases) {
         const std::string path = dir_ + "/" + c.name;
@@ -202,8 +206,9 @@ TEST_F(ReplaceFileTest, StaleTemporariesOfAKilledWriterGoAndNothingElse) {
     // Half a minute on, the young one is stale too.
     clock.sleepMs(31'000);
     ASSERT_EQ(replaceFile(file_, "the next dump").error, ERROR_SUCCESS);
-    EXPECT_FALSE(fs::exists(dir_ + "/.LINKDIAG.TXT.young1"));
-    EXPECT_TRUE(fs::exists(dir_ + "/.LINKDIAG.TXT.short"));
+    EXPECT_FALSE(fs::exists(dir_ + "/.LINKDIAG.TXT.~vxtmp.young1"));
+    EXPECT_TRUE(fs::exists(dir_ + "/.LINKDIAG.TXT.~vxtmp.short"));
+    EXPECT_TRUE(fs::exists(dir_ + "/.LINKDIAG.TXT.backup"));
 }
 
 // An existing file keeps what it is with the in-place option (the dump's): its owner, its mode,

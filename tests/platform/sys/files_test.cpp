@@ -150,6 +150,55 @@ TEST_F(Environment, RootFollowsNoLinkOfAnotherUser) {
     EXPECT_FALSE(fs::exists(rootsFolder + "/veltrix"));
 }
 
+// su without "-": root keeps a user's VELTRIX_WINDIR. It is taken under the rules of the other
+// bases, and refused it gives no folder: nothing is made or written for root where the user
+// steers it, nor in a folder that anybody may write (/tmp).
+TEST_F(Environment, VeltrixWindirIsTakenOnlyWhereNobodyElseSteersIt) {
+    if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
+    const std::string users = dir_ + "/user";
+    const std::string shared = dir_ + "/shared";
+    const std::string secret = dir_ + "/secret";
+    for (const std::string& d : {users, shared, secret}) fs::create_directory(d);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chown(users.c_str(), testing_support::kNobody, testing_support::kNobody), 0);
+    ASSERT_EQ(testing_support::runAsNobody("mkdir " + users + "/win && ln -s " + secret + " " +
+                                           users + "/link"),
+              0);
+    const struct {
+        const char* what;
+        std::string windir;
+        std::string chosen;
+    } cases[] = {
+        {"the user's folder", users + "/win", ""},
+        {"the user's link to root's folder", users + "/link", ""},
+        {"a folder to be made in the user's", users + "/win/new", ""},
+        {"a folder to be made in a shared one", shared + "/new", ""},
+        {"a folder to be made in /tmp", "/tmp/vx-windir-missing-" + std::to_string(::getpid()), ""},
+        {"root's own folder", secret, secret},
+        {"a folder to be made in root's own", secret + "/a/b", secret + "/a/b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("VELTRIX_WINDIR", c.windir.c_str(), 1);
+        EXPECT_EQ(windowsDirectory(), c.chosen);
+    }
+    EXPECT_FALSE(fs::exists(users + "/win/new"));
+    EXPECT_FALSE(fs::exists(shared + "/new"));
+    EXPECT_FALSE(fs::exists("/tmp/vx-windir-missing-" + std::to_string(::getpid())));
+    // What is made is private.
+    EXPECT_EQ(fs::status(secret + "/a").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(secret + "/a/b").permissions(), fs::perms::owner_all);
+}
+
+// The user's own folder is the user's to name.
+TEST_F(Environment, VeltrixWindirOfTheUsersOwnIsTaken) {
+    const std::string windir = dir_ + "/win/dumps";
+    setenv("VELTRIX_WINDIR", windir.c_str(), 1);
+    EXPECT_EQ(windowsDirectory(), windir);
+    EXPECT_EQ(fs::status(dir_ + "/win").permissions(), fs::perms::owner_all);
+}
+
 TEST_F(Environment, DirectoryThatCannotBeMadeGivesZero) {
     std::ofstream(dir_ + "/plain") << "x";
     setenv("VELTRIX_WINDIR", (dir_ + "/plain/win").c_str(), 1);

@@ -12,6 +12,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/text.h"
 #include "platform/sys/virtual_clock.h"
 #include "tests/platform/sys/as_nobody.h"
@@ -107,6 +108,46 @@ TEST(ParseHive, DeletionsOfKeysAndValues) {
     ASSERT_NE(keep, nullptr);
     EXPECT_EQ(keep->value("y"), nullptr);
     EXPECT_NE(keep->value("z"), nullptr);
+}
+
+// A deletion written right after a key of the same parent (where the parser takes that parent
+// again without a walk) deletes, and creates nothing: neither the key nor its values.
+TEST(ParseHive, ADeletionRightAfterASiblingDeletesAndCreatesNothing) {
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<const char*> present, absent;
+    };
+    const Case cases[] = {
+        {"a sibling there before",
+         "[HKEY_LOCAL_MACHINE\\S\\Two]\n\"v\"=\"1\"\n[HKEY_LOCAL_MACHINE\\S\\One]\n"
+         "[-HKEY_LOCAL_MACHINE\\S\\Two]\n",
+         {"One"},
+         {"Two"}},
+        {"a sibling never there, values after it",
+         "[HKEY_LOCAL_MACHINE\\S\\One]\n[-HKEY_LOCAL_MACHINE\\S\\Two]\n\"w\"=\"2\"\n",
+         {"One"},
+         {"Two"}},
+        {"the key just read",
+         "[HKEY_LOCAL_MACHINE\\S\\One]\n[-HKEY_LOCAL_MACHINE\\S\\One]\n",
+         {},
+         {"One"}},
+        {"a sibling made after it",
+         "[HKEY_LOCAL_MACHINE\\S\\One]\n[-HKEY_LOCAL_MACHINE\\S\\Two]\n"
+         "[HKEY_LOCAL_MACHINE\\S\\Three]\n",
+         {"One", "Three"},
+         {"Two"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HiveFile hive = parseHive(std::string("REGEDIT4\n") + c.text, "t.reg");
+        EXPECT_TRUE(hive.problems.empty());
+        const HiveKey* parent = hive.root.find("HKEY_LOCAL_MACHINE\\S");
+        ASSERT_NE(parent, nullptr);
+        for (const char* name : c.present) EXPECT_NE(parent->find(name), nullptr) << name;
+        for (const char* name : c.absent) EXPECT_EQ(parent->find(name), nullptr) << name;
+        for (const char* name : c.present) EXPECT_EQ(parent->find(name)->value("w"), nullptr);
+    }
 }
 
 TEST(ParseHive, MalformedLinesAreReportedWithFileAndLineAndSkipped) {
@@ -357,6 +398,25 @@ protected:
     const std::string& dir_ = temp_.path();
 };
 
+// An administrator's copies beside the hive, old and of the temporaries' shape, outlive every
+// save; a killed writer's temporary goes.
+TEST_F(HiveFileOnDisk, TheAdministratorsFilesBesideTheHiveStay) {
+    const std::int64_t now = RealClock().epochMs();
+    VirtualClock clock(now);
+    ClockScope scope(clock);
+    const std::string path = dir_ + "/system.reg";
+    const std::string stale = "/.system.reg" + std::string(TEMPORARY_MARKER) + "k1ll3d";
+    const char* kept[] = {"/.system.reg.backup", "/.system.reg.before", "/.system.reg.2026ok"};
+    for (const std::string name : {kept[0], kept[1], kept[2], stale.c_str()}) {
+        std::ofstream(dir_ + name) << "a copy";
+        const timespec when[2] = {{now / 1000 - 3600, 0}, {now / 1000 - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ + name).c_str(), when, 0), 0);
+    }
+    ASSERT_EQ(saveHiveFile(path, HiveFile{}), ERROR_SUCCESS);
+    for (const char* name : kept) EXPECT_EQ(vxtest::fileText(dir_ + name), "a copy") << name;
+    EXPECT_FALSE(std::filesystem::exists(dir_ + stale));
+}
+
 TEST_F(HiveFileOnDisk, MissingFileIsEmptyAndSaveCreatesDirectories) {
     HiveFile hive;
     ASSERT_EQ(loadHiveFile(dir_ + "/none.reg", hive), ERROR_SUCCESS);
@@ -556,23 +616,25 @@ TEST_F(HiveFileOnDisk, HiveLockFileIsTheHiveOwnersAlone) {
     const unsigned nobody = testing_support::kNobody;
     const struct {
         const char* what;
-        bool hiveOfNobody;
+        uid_t hiveOwner;  // root: no hive before, unless hiveGroup is another's
+        gid_t hiveGroup;
         mode_t oldLockMode;  // 0: no lock file before
-        uid_t owner;
     } cases[] = {
-        {"new lock, no hive", false, 0, 0},
-        {"lock left 0644 by an older version", false, 0644, 0},
-        {"lock left 0666", false, 0666, 0},
-        {"hive of another owner", true, 0644, nobody},
+        {"new lock, no hive", 0, 0, 0},
+        {"lock left 0644 by an older version", 0, 0, 0644},
+        {"lock left 0666", 0, 0, 0666},
+        {"hive of another owner", nobody, nobody, 0644},
+        {"hive of root in another group", 0, nobody, 0644},
     };
     ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(path);
         fs::remove(lockFile);
-        if (c.hiveOfNobody) {
+        const bool hive = c.hiveOwner != 0 || c.hiveGroup != 0;
+        if (hive) {
             std::ofstream(path) << "REGEDIT4\n";
-            ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
+            ASSERT_EQ(::chown(path.c_str(), c.hiveOwner, c.hiveGroup), 0);
         }
         if (c.oldLockMode != 0) {
             std::ofstream(lockFile) << "";
@@ -585,10 +647,10 @@ TEST_F(HiveFileOnDisk, HiveLockFileIsTheHiveOwnersAlone) {
         struct stat st {};
         ASSERT_EQ(::lstat(lockFile.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0600u);
-        EXPECT_EQ(st.st_uid, c.owner);
-        EXPECT_EQ(st.st_gid, c.owner);
+        EXPECT_EQ(st.st_uid, c.hiveOwner);
+        EXPECT_EQ(st.st_gid, c.hiveGroup);
         // Free now: only a descriptor nobody cannot get keeps nobody from holding it.
-        if (!c.hiveOfNobody) {
+        if (c.hiveOwner != nobody) {
             EXPECT_NE(testing_support::runAsNobody("flock -n -s " + lockFile + " true"), 0);
         }
     }

@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -280,7 +281,7 @@ TEST_F(PtyTest, CloseRestoresTheLineAndEndsExclusiveMode) {
 }
 
 // Named through a link (as /dev/serial/by-id gives them), the port is locked under the link's
-// name and the device's, so programs that know it by either name keep out.
+// name and the device's, so programs that know it by either name see it taken.
 TEST_F(PtyTest, PortNamedThroughALinkIsLockedUnderBothNames) {
     vxtest::TempDir links;
     const std::string link = links / "usb-Veltrix-if00";
@@ -292,7 +293,14 @@ TEST_F(PtyTest, PortNamedThroughALinkIsLockedUnderBothNames) {
     port.reset();
     EXPECT_TRUE(fs::is_empty(lockDir_));
 
+    // The link's basename held (another port's link may share it): the device's names decide,
+    // and the lock held stays its holder's.
     std::ofstream(lockDir_ + "/LCK..usb-Veltrix-if00") << "         1\n";
+    ASSERT_EQ(TermiosPort::open(link, {lockDir_}, port), ERROR_SUCCESS);
+    port.reset();
+    EXPECT_EQ(vxtest::fileText(lockDir_ + "/LCK..usb-Veltrix-if00"), "         1\n");
+    fs::remove(lockDir_ + "/LCK..usb-Veltrix-if00");
+    std::ofstream(lockFile()) << "         1\n";
     EXPECT_EQ(TermiosPort::open(link, {lockDir_}, port), ERROR_ACCESS_DENIED);
 }
 
@@ -351,6 +359,48 @@ TEST(TermiosPortOpen, CharacterDevicesThatAreNoTerminalsAreNotOpened) {
         EXPECT_LT(::read(watch, events, sizeof events), 0) << "opened";
     }
     ::close(watch);
+}
+
+// A user flips the port's link between a terminal and a device that is none while the port is
+// opened again and again: the check and the open see one device, so the other is never opened.
+TEST_F(PtyTest, ALinkFlippedDuringTheOpenNeverOpensTheDeviceThatIsNoTerminal) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a device node";
+    vxtest::TempDir temp;
+    const std::string null = temp / "null";
+    ASSERT_EQ(::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, null.c_str(), IN_OPEN), 0);
+    const std::string link = temp / "port";
+    ASSERT_EQ(::symlink(slavePath_.c_str(), link.c_str()), 0);
+    std::atomic<bool> stop{false};
+    std::thread flipper([&] {
+        const std::string next = temp / "next";
+        for (bool toNull = true; !stop; toNull = !toNull) {
+            ::unlink(next.c_str());
+            if (::symlink(toNull ? null.c_str() : slavePath_.c_str(), next.c_str()) == 0)
+                ::rename(next.c_str(), link.c_str());
+        }
+    });
+    int opened = 0;
+    int refused = 0;
+    for (int i = 0; i < 1500; ++i) {
+        std::unique_ptr<SerialPort> port;
+        const Error e = TermiosPort::open(link, {lockDir_}, port);
+        if (e == ERROR_SUCCESS) ++opened;
+        if (e == ERROR_INVALID_FUNCTION) ++refused;
+    }
+    stop = true;
+    flipper.join();
+    int opensOfNull = 0;
+    char events[4096];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+        opensOfNull += static_cast<int>(static_cast<std::size_t>(n) / sizeof(inotify_event));
+    ::close(watch);
+    EXPECT_EQ(opensOfNull, 0);
+    // Both sides of the flip were met.
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST(TermiosPortOpen, FailuresTable) {

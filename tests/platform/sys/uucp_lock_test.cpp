@@ -4,6 +4,8 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "platform/sys/notes.h"
@@ -30,6 +34,32 @@ pid_t deadPid() {
     waitpid(child, nullptr, 0);
     return child;
 }
+
+// A live process of a known name, ended with the object.
+class LiveProcess {
+public:
+    explicit LiveProcess(const char* name) : pid_(fork()) {
+        if (pid_ == 0) {
+            ::prctl(PR_SET_NAME, name);
+            alarm(30);
+            for (;;) pause();
+        }
+        // Named before anyone looks.
+        const std::string comm = "/proc/" + std::to_string(pid_) + "/comm";
+        for (int i = 0; i < 500 && vxtest::fileText(comm) != std::string(name) + "\n"; ++i)
+            ::usleep(1000);
+    }
+    ~LiveProcess() {
+        ::kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    LiveProcess(const LiveProcess&) = delete;
+    LiveProcess& operator=(const LiveProcess&) = delete;
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_;
+};
 
 std::string binaryPid(int pid) {
     return std::string(reinterpret_cast<const char*>(&pid), sizeof pid);
@@ -172,7 +202,9 @@ TEST_F(UucpLockTest, RacingTakeoversOfAStaleLockLeaveOneOwner) {
 }
 
 // A port named through a link is locked under the link's names too, as other programs name it:
-// its basename, and its path below /dev with "/" as "_" (minicom's name).
+// its basename, and its path below /dev with "/" as "_" (minicom's name). Every name of the
+// device and the link's minicom name refuse the port when held; the link's bare basename, which
+// another port's link may share, does not.
 TEST_F(UucpLockTest, EveryNameIsLockedOrNone) {
     const std::vector<std::string> names{"/dev/ttyUSB0", "/dev/serial/by-id/usb-Veltrix-if00"};
     const std::vector<std::string> files{"LCK..ttyUSB0", "LCK..usb-Veltrix-if00",
@@ -187,14 +219,86 @@ TEST_F(UucpLockTest, EveryNameIsLockedOrNone) {
                   ERROR_ACCESS_DENIED);
     }
     EXPECT_TRUE(fs::is_empty(dir_));
-    // Another program holds one of the names: none of the others is kept.
+    // Another program holds one of the names: none of the others is kept, or for the link's
+    // basename, all of the others are taken.
     for (const std::string& held : files) {
         SCOPED_TRACE(held);
+        const bool refuses = held != "LCK..usb-Veltrix-if00";
         std::ofstream(dir_ + "/" + held) << "         1 minicom root\n";
-        UucpLock lock;
-        EXPECT_EQ(lock.acquire({dir_}, names), ERROR_ACCESS_DENIED);
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+        {
+            UucpLock lock;
+            EXPECT_EQ(lock.acquire({dir_}, names), refuses ? ERROR_ACCESS_DENIED : ERROR_SUCCESS);
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
+                      refuses ? 1 : 3);
+            EXPECT_EQ(vxtest::fileText(dir_ + "/" + held), "         1 minicom root\n");
+        }
+        EXPECT_EQ(vxtest::fileText(dir_ + "/" + held), "         1 minicom root\n");
         fs::remove(dir_ + "/" + held);
+    }
+}
+
+// Two ports whose links share a base name, inside /dev and out of it: both open, each under its
+// device's names and its link's own, and neither takes the other's lock when it goes.
+TEST_F(UucpLockTest, TwoPortsWhoseLinksShareABaseNameBothOpen) {
+    const struct {
+        const char* what;
+        std::vector<std::string> first, second;
+        std::vector<std::string> secondsFiles;
+    } cases[] = {
+        {"outside /dev",
+         {"/dev/ttyUSB0", "/home/a/modem"},
+         {"/dev/ttyUSB1", "/home/b/modem"},
+         {"LCK..ttyUSB1"}},
+        {"by id and by path",
+         {"/dev/ttyUSB0", "/dev/serial/by-id/port0"},
+         {"/dev/ttyUSB1", "/dev/serial/by-path/port0"},
+         {"LCK..ttyUSB1", "LCK..serial_by-path_port0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto first = std::make_unique<UucpLock>();
+        ASSERT_EQ(first->acquire({dir_}, c.first), ERROR_SUCCESS);
+        const std::vector<std::string> firsts = first->paths();
+        {
+            UucpLock second;
+            ASSERT_EQ(second.acquire({dir_}, c.second), ERROR_SUCCESS);
+            std::vector<std::string> want;
+            for (const std::string& f : c.secondsFiles) want.push_back(dir_ + "/" + f);
+            EXPECT_EQ(second.paths(), want);
+            // The same port through the other link is still refused.
+            UucpLock third;
+            EXPECT_EQ(third.acquire({dir_}, {c.first[0], c.second[1]}), ERROR_ACCESS_DENIED);
+        }
+        for (const std::string& f : firsts) EXPECT_EQ(vxtest::fileText(f), ours_) << f;
+        first.reset();
+        EXPECT_TRUE(fs::is_empty(dir_));
+    }
+}
+
+// A live holder is named, with its program where the system shows it, in the note and for the
+// caller; a free port names nobody.
+TEST_F(UucpLockTest, ALiveHolderIsNamedWithItsProgram) {
+    const LiveProcess holder("vx-holder");
+    const std::string pid = std::to_string(holder.pid());
+    for (const std::string& content : {"  " + pid + "\n", "  " + pid + " minicom root\n"}) {
+        SCOPED_TRACE(content);
+        std::ofstream(file_) << content;
+        std::vector<std::string> said;
+        {
+            HeldNotes notes([&said](const std::string& note) { said.push_back(note); });
+            UucpLock lock;
+            EXPECT_EQ(acquire(lock), ERROR_ACCESS_DENIED);
+        }
+        EXPECT_EQ(said,
+                  std::vector<std::string>{file_ + " is held by process " + pid + " (vx-holder)"});
+        const std::optional<PortHolder> named = lastPortHolder();
+        ASSERT_TRUE(named.has_value());
+        EXPECT_EQ(named->pid, holder.pid());
+        EXPECT_EQ(named->program, "vx-holder");
+        fs::remove(file_);
+        UucpLock free;
+        EXPECT_EQ(acquire(free), ERROR_SUCCESS);
+        EXPECT_FALSE(lastPortHolder().has_value());
     }
 }
 
@@ -253,7 +357,6 @@ TEST_F(UucpLockTest, ALockNobodyAliveHoldsIsNamedWithWhoMayRemoveIt) {
          file_ + " is a directory, not a lock file" + tail},
         {"a link", [&] { fs::create_symlink(dir_ + "/gone", file_); },
          file_ + " is a symbolic link, not a lock file" + tail},
-        {"a live owner", [&] { std::ofstream(file_) << "         1\n"; }, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,7 +411,8 @@ TEST_F(UucpLockTest, AnotherUsersLiveOwnerKeepsItsLock) {
     std::ofstream(file_) << rootsLock;
     const auto [status, notes] = acquireAsNobody([&](UucpLock& lock) { return acquire(lock); });
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(notes, "");
+    EXPECT_TRUE(notes.starts_with(file_ + " is held by process " + std::to_string(::getpid())))
+        << notes;
     EXPECT_EQ(vxtest::fileText(file_), rootsLock);
 }
 

@@ -79,7 +79,7 @@ TEST_F(WriteOrderTest, TheFileIsFlushedBeforeTheRenameAndTheFolderAfter) {
         for (int round = 0; round < 2; ++round) {  // a new file, then one replaced
             const std::vector<std::string> seen = record([&] { return c.write(path); });
             ASSERT_EQ(seen.size(), 3u) << ::testing::PrintToString(seen);
-            const std::string tempPrefix = dir_ + "/." + c.name + ".";
+            const std::string tempPrefix = dir_ + "/." + c.name + std::string(TEMPORARY_MARKER);
             ASSERT_EQ(seen[0].rfind("fsync " + tempPrefix, 0), 0u) << seen[0];
             const std::string temp = seen[0].substr(6);
             EXPECT_EQ(temp.size(), tempPrefix.size() + 6);  // six random characters

@@ -653,22 +653,27 @@ TEST_F(TerminalBackendTest, CtrlCIsEscUnlessTheProgramHasBeenBusyForASecond) {
     }
 }
 
-// Esc typed while the program was busy on the modem is Esc at the next wait for input, without
-// waiting for another key to settle it.
+// Esc typed while the program was busy on the modem, before the busy mark showed, is Esc at the
+// next wait for input, settled when the mark showed: a letter typed seconds later is that
+// letter, no Alt+key.
 TEST_F(TerminalBackendTest, EscTypedWhileBusyIsEscAtTheNextWait) {
     backend_.waitForInput(clock_.monotonicMs());
     clock_.advanceTo(clock_.monotonicMs() + 2000);
     terminal_.type(U"\x1b");
     backend_.checkInputWhileBusy();
-    backend_.waitForInput(UINT64_MAX);
-    MSG msg;
-    std::vector<WPARAM> keys;
-    while (PeekMessage(&msg, PM_REMOVE))
-        if (msg.message == WM_KEYDOWN)
-            keys.push_back(msg.wParam);
-        else
-            DispatchMessage(&msg);  // paints: a window left damaged would be offered again
-    EXPECT_EQ(keys, std::vector<WPARAM>{VK_ESCAPE});
+    terminal_.later.push_back({clock_.monotonicMs() + 5000, {false, U'x'}});
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    for (int wait = 0; wait < 2; ++wait) {
+        backend_.waitForInput(UINT64_MAX);
+        MSG msg;
+        while (PeekMessage(&msg, PM_REMOVE))
+            if (msg.message == WM_KEYDOWN || msg.message == WM_CHAR || msg.message == WM_SYSCHAR)
+                seen.push_back({msg.message, msg.wParam});
+            else
+                DispatchMessage(&msg);  // paints: a window left damaged would be offered again
+    }
+    const std::vector<std::pair<UINT, WPARAM>> expected{{WM_KEYDOWN, VK_ESCAPE}, {WM_CHAR, 'x'}};
+    EXPECT_EQ(seen, expected);
 }
 
 // A terminal that goes away without a SIGHUP reaching the program (a parent that ignores it)
@@ -745,6 +750,69 @@ TEST_F(TerminalBackendTest, APasteIsTextAndPressesNoButton) {
             << "a button was pressed";
     }
     ui::setWindowHandler(dialog_, nullptr);
+}
+
+// A paste longer than the box keeps what fits, and the window's bottom border says so until the
+// next key or click; a paste that fits, or keys typed past the limit, say nothing there.
+TEST_F(TerminalBackendTest, APasteLongerThanABoxKeepsWhatFitsAndSaysSoOnTheBorder) {
+    const HWND name = GetDlgItem(dialog_, IDC_NAME);
+    SendMessage(name, EM_LIMITTEXT, 16);
+    const int border = scene_.arrange(80, 24).back().frame.bottom() - 1;
+    const std::string note = "Pasted text cut to the box's 16 characters";
+    const auto pasted = [](std::u32string_view text) {
+        return U"\x1b[200~" + std::u32string(text) + U"\x1b[201~";
+    };
+    struct Case {
+        const char* what;
+        std::string before;
+        std::u32string input;
+        std::string after;
+        bool noted;
+        std::u32string more = U"";  // what comes at the next read (the rest of a long paste)
+    };
+    const Case cases[] = {
+        {"a paste longer than the box", "", pasted(U"+1 (312) 555-0100 ext 42"), "+1 (312) 555-010",
+         true},
+        {"onto text already there", "+1 (312)", pasted(U" 555-0100"), "+1 (312) 555-010", true},
+        {"a paste that comes in two reads", "", U"\x1b[200~+1 (312) 555-0100", "+1 (312) 555-010",
+         true, U" ext 42\x1b[201~"},
+        {"a paste that fits exactly", "", pasted(U"+1 (312) 555-010"), "+1 (312) 555-010", false},
+        {"over the whole text selected", "5551234567890123", U"\x01" + pasted(U"5550100"),
+         "5550100", false},
+        {"typed past the limit", "", U"+1 (312) 555-0100", "+1 (312) 555-010", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetWindowText(name, c.before.c_str());
+        SetFocus(name);
+        SendMessage(name, EM_SETSEL, c.before.size(), c.before.size());
+        runUntilIdle();
+        terminal_.type(c.input);
+        backend_.waitForInput(UINT64_MAX);
+        runUntilIdle();
+        if (!c.more.empty()) {
+            terminal_.type(c.more);
+            backend_.waitForInput(UINT64_MAX);
+            runUntilIdle();
+        }
+        EXPECT_EQ(GetWindowText(name), c.after);
+        EXPECT_EQ(find(cells(), note).second, c.noted ? border : -1) << screenText(cells());
+        // The next key takes the note away.
+        terminal_.input.push_back({true, KEY_LEFT});
+        backend_.waitForInput(UINT64_MAX);
+        runUntilIdle();
+        EXPECT_EQ(find(cells(), note).second, -1) << screenText(cells());
+    }
+    // Work that starts meanwhile shows its mark there instead, and the note comes back after it.
+    SetWindowText(name, "");
+    terminal_.type(pasted(U"+1 (312) 555-0100 ext 42"));
+    backend_.waitForInput(UINT64_MAX);
+    runUntilIdle();
+    backend_.busyCursorChanged(true);
+    EXPECT_EQ(find(cells(), note).second, -1) << screenText(cells());
+    EXPECT_EQ(find(cells(), "Working").second, border) << screenText(cells());
+    backend_.busyCursorChanged(false);
+    EXPECT_EQ(find(cells(), note).second, border) << screenText(cells());
 }
 
 TEST_F(TerminalBackendTest, ClickOnALabelOrOutsideReachesNothing) {
@@ -855,6 +923,66 @@ TEST_F(TerminalBackendTest, BusyMarkShowsDuringWorkAndNeverWhileTheUserIsWaitedF
     EXPECT_FALSE(marked());
 }
 
+// While the busy mark shows, what the person types or clicks acts on nothing, now or after the
+// work: read during a wait on the device, or left in the terminal until the mark goes. Ctrl+C
+// asks the program to end. What is typed into a box that waits for the user under the busy
+// cursor, while the mark is away, answers it.
+TEST_F(TerminalBackendTest, WhileTheBusyMarkShowsKeysAndClicksActOnNothingAndCtrlCEnds) {
+    CommandRecorder recorder;
+    ui::setWindowHandler(dialog_, &recorder);
+    const HWND name = GetDlgItem(dialog_, IDC_NAME);
+    const term::CellRect go = placeOf(IDC_GO).cells;
+    // A resize among them draws the screen meanwhile.
+    const auto typeAndClick = [&] {
+        terminal_.type(U"7");
+        terminal_.input.push_back({true, KEY_RESIZE});
+        terminal_.type(U"8\r \x1b");
+        terminal_.press(go.col + 2, go.row);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> work;
+    } works[] = {
+        {"under the busy cursor",
+         [&] {
+             ui::pushBusyCursor();
+             typeAndClick();
+             ui::popBusyCursor();
+         }},
+        {"a long wait on the device",
+         [&] {
+             backend_.waitForInput(clock_.monotonicMs());
+             clock_.advanceTo(clock_.monotonicMs() + 1500);
+             backend_.checkInputWhileBusy();
+             typeAndClick();
+             backend_.checkInputWhileBusy();
+             typeAndClick();
+         }},
+    };
+    for (const auto& w : works) {
+        SCOPED_TRACE(w.what);
+        SetFocus(name);
+        w.work();
+        backend_.waitForInput(clock_.monotonicMs() + 100);
+        dispatchQueued();
+        EXPECT_EQ(GetWindowText(name), "");
+        EXPECT_TRUE(recorder.commands.empty());
+        EXPECT_EQ(ui::endRequested(), 0);
+        ui::pushBusyCursor();
+        terminal_.type(U"\x03");
+        ui::popBusyCursor();
+        EXPECT_EQ(ui::endRequested(), SIGINT);
+        ui::clearEndRequest();
+    }
+    ui::pushBusyCursor();
+    terminal_.onRead = [&] { terminal_.type(U"5"); };
+    backend_.waitForInput(UINT64_MAX);
+    ui::popBusyCursor();
+    dispatchQueued();
+    EXPECT_EQ(GetWindowText(name), "5");
+    ui::setWindowHandler(dialog_, nullptr);
+}
+
 // Keys typed while the program was busy, still unread when a box opens, do not answer it.
 TEST_F(TerminalBackendTest, KeysTypedBeforeABoxOpensDoNotAnswerIt) {
     terminal_.type(U"\r ");
@@ -868,6 +996,65 @@ TEST_F(TerminalBackendTest, KeysTypedBeforeABoxOpensDoNotAnswerIt) {
     EXPECT_NE(screen.find("The modem does not answer."), std::string::npos)
         << "the box was gone before anyone saw it\n"
         << screen;
+}
+
+// An Esc typed while the program was busy, before the busy mark showed, was typed before the box
+// that opens then: it answers nothing, and the box waits for its own key.
+TEST_F(TerminalBackendTest, AnEscPendingFromBusyTimeAnswersNoBox) {
+    backend_.waitForInput(clock_.monotonicMs());
+    clock_.advanceTo(clock_.monotonicMs() + 2000);
+    terminal_.type(U"\x1b");
+    backend_.checkInputWhileBusy();
+    // Enter a second after the box opened.
+    terminal_.later.push_back({clock_.monotonicMs() + 1000, {false, U'\r'}});
+    EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.", "app.dll", MB_OKCANCEL), IDOK);
+}
+
+// A click made before a box opened is dropped with the keys: it reaches neither the box (its OK
+// lay under the click) nor, replayed, whatever the next report of the mouse is about.
+TEST_F(TerminalBackendTest, AClickMadeBeforeABoxReachesNeitherTheBoxNorLaterReports) {
+    // Where the box's OK will be: the same box, opened once before.
+    std::pair<int, int> ok{-1, -1};
+    terminal_.onRead = [&] {
+        ok = find(cells(), "OK");
+        terminal_.type(U"\r");
+    };
+    MessageBox(dialog_, "The modem does not answer.", "app.dll", MB_OKCANCEL);
+    ASSERT_GE(ok.first, 0);
+    const term::MouseEvent press{term::MouseEvent::Press, ok.first + 1, ok.second};
+    const term::MouseEvent release{term::MouseEvent::Release, ok.first + 1, ok.second};
+    terminal_.report({press, release});
+    // Esc a second after the box opened.
+    terminal_.later.push_back({clock_.monotonicMs() + 1000, {false, 0x1B}});
+    EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.", "app.dll", MB_OKCANCEL), IDCANCEL);
+    // The next report is of a click on the list's second row, and only that.
+    const term::CellRect list = placeOf(IDC_LIST).cells;
+    terminal_.report({{term::MouseEvent::Press, list.col + 1, list.row + 1},
+                      {term::MouseEvent::Release, list.col + 1, list.row + 1}});
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    EXPECT_EQ(SendMessage(GetDlgItem(dialog_, IDC_LIST), LB_GETCURSEL), 1);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog_, IDC_LIST));
+}
+
+// A press made before a box opened and released after it closed is no click: the box took the
+// mouse in between.
+TEST_F(TerminalBackendTest, APressBeforeABoxReleasedAfterItIsNoClick) {
+    CommandRecorder recorder;
+    ui::setWindowHandler(dialog_, &recorder);
+    const term::CellRect go = placeOf(IDC_GO).cells;
+    terminal_.press(go.col + 1, go.row);
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    terminal_.later.push_back({clock_.monotonicMs() + 1000, {false, U'\r'}});
+    EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.", "app.dll", MB_OK), IDOK);
+    terminal_.report({{term::MouseEvent::Release, go.col + 1, go.row}});
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    EXPECT_EQ(std::count(recorder.commands.begin(), recorder.commands.end(),
+                         MAKEWPARAM(IDC_GO, BN_CLICKED)),
+              0);
+    ui::setWindowHandler(dialog_, nullptr);
 }
 
 TEST_F(TerminalBackendTest, BusyMarkShowsWhileTheBusyCursorIsOn) {

@@ -272,6 +272,27 @@ TEST_F(ControlsTest, AnEditsSelectionIsReplacedByTypingAndRemovedByBackspaceOrDe
     }
 }
 
+// The program empties a limited field the user had filled (a page read again): the user can type
+// into it up to its limit again, whatever the caret and selection were before.
+TEST_F(ControlsTest, AnEditEmptiedByTheProgramTakesTypingUpToItsLimit) {
+    const HWND edit = make(WC_EDIT, ES_AUTOHSCROLL | WS_TABSTOP, 1007, 80);
+    SendMessage(edit, EM_LIMITTEXT, 7);
+    SetFocus(edit);
+    for (const char* selection : {"caret at the end", "all selected"}) {
+        SCOPED_TRACE(selection);
+        SetWindowText(edit, "5551234");
+        if (std::string_view(selection) == "all selected")
+            SendMessage(edit, EM_SETSEL, 0, -1);
+        else
+            SendMessage(edit, EM_SETSEL, 7, 7);
+        SetWindowText(edit, "");
+        for (char ch : std::string("55500001")) postChar(ch);
+        flush();
+        EXPECT_EQ(GetWindowText(edit), "5550000");
+        EXPECT_EQ(SendMessage(edit, EM_GETSEL), MAKELPARAM(7, 7));
+    }
+}
+
 TEST_F(ControlsTest, EmSetSelSelectsFromItsStartToItsEndWhereTheCaretGoes) {
     const HWND edit = make(WC_EDIT, ES_AUTOHSCROLL | WS_TABSTOP, 1007, 80);
     SetWindowText(edit, "5551234");

@@ -121,7 +121,10 @@ TEST_F(NavigationTest, F1ShowsTheKeysInABoxExceptInAMessageBox) {
     });
     EXPECT_EQ(DialogBox(kNav, host_, nullptr), IDCANCEL);
     EXPECT_EQ(caption, "Keys");
-    EXPECT_NE(text.find("Esc: Cancel"), std::string::npos) << text;
+    // The keys of the terminal, and what the busy mark does to them, are said too.
+    for (const char* line : {"Esc: Cancel", "Ctrl+L: draw the screen again", "Ctrl+Z: suspend",
+                             "While \"Working\" shows: no key or click acts; Ctrl+C ends"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " is not in\n" << text;
     EXPECT_EQ(keysBoxes, 1) << "F1 in the box opened another";
     EXPECT_EQ(focusAfter, 1007);
     EXPECT_SCRIPT_DONE(user);

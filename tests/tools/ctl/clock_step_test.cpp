@@ -31,6 +31,11 @@ const StepCase kCases[] = {
     {"on February 29", {"00", "00", "29", "02"}, At(2, 29, 0, 0), true},
     {"the modem's own month 00", {"14", "05", "02", "00"}, At(3, 2, 14, 5), false},
     {"an hour out of range", {"24", "05", "02", "03"}, At(3, 2, 14, 5), false},
+    // Past each field's last value, read as the next unit's first it would be in step: it is not.
+    {"the hour 24 as the next midnight", {"24", "00", "02", "03"}, At(3, 3, 0, 0), false},
+    {"the minute 60 as the next hour", {"13", "60", "02", "03"}, At(3, 2, 14, 0), false},
+    {"the day 32 as February 1", {"00", "00", "32", "01"}, At(2, 1, 0, 0), false},
+    {"the month 13", {"00", "00", "01", "13"}, At(1, 1, 0, 0), false},
     {"not a number", {"1x", "05", "02", "03"}, At(3, 2, 14, 5), false},
 };
 

@@ -354,5 +354,41 @@ TEST_F(CtlTest, ShowListsTheSpidsWhereThePanelShowsThem) {
     }
 }
 
+// Every type types lists is taken by set, by its short name in any case and by its code, as the
+// type of that code and name; a SPID is refused exactly for the types listed without SPIDs.
+TEST_F(CtlTest, EveryTypeListedIsTheOneSetTakes) {
+    const CtlResult listed = CtlRaw({"--json", "types"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const nlohmann::ordered_json types = ParsedJson(listed.out).at("types");
+    ASSERT_EQ(types.size(), 8u);
+    for (const nlohmann::ordered_json& type : types) {
+        const std::string shortName = type.at("short").get<std::string>();
+        SCOPED_TRACE(shortName);
+        const std::string lower = [&shortName] {
+            std::string text = shortName;
+            for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return text;
+        }();
+        for (const std::string& given :
+             {shortName, lower, std::to_string(type.at("code").get<int>())}) {
+            const CtlResult set = Ctl({"--json", "set", "--dry-run", "--switch-type", given});
+            ASSERT_EQ(set.status, 0) << set.err;
+            EXPECT_EQ(
+                ParsedJson(set.out).at("switchType"),
+                nlohmann::ordered_json({{"code", type.at("code")}, {"name", type.at("name")}}));
+        }
+        const CtlResult spid =
+            Ctl({"set", "--dry-run", "--switch-type", shortName, "--spid1", "0155512341"});
+        EXPECT_EQ(spid.status, type.at("spids").get<bool>() ? 0 : 2) << spid.err;
+    }
+    CommandsSent();
+    // For people: one line each, the names in one column.
+    const CtlResult text = CtlRaw({"types"});
+    EXPECT_EQ(Lines(text.out)[2], "  1    Automatic  (SPIDs)");
+    EXPECT_EQ(Lines(text.out)[9], "  128  DSS1: Euro-ISDN");
+    // Nor does it open a port.
+    EXPECT_EQ(CommandsSent(), Lines_{});
+}
+
 }  // namespace
 }  // namespace ctltest

@@ -85,6 +85,11 @@ std::vector<std::string> CtlTest::CommandsSent() {
     return lines;
 }
 
+void CtlTest::ForgetTranscript() {
+    modem.transcript().clear();
+    linesTaken_ = 0;
+}
+
 namespace {
 
 // A text of a record as stderr shows it: a C1 control in JSON came from a byte that was no UTF-8

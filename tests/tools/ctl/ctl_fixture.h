@@ -42,6 +42,8 @@ protected:
     // The command lines the device received since the previous call, without the continuation
     // CRs and the spaces that end memory displays.
     std::vector<std::string> CommandsSent();
+    // Empties the device's transcript (a test of many runs would read it whole each time).
+    void ForgetTranscript();
 
     // What a failure's record says: its kind, and its field and AT command ("" for null).
     struct WantedFailure {

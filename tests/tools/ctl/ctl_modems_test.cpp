@@ -22,6 +22,12 @@ const ModemsCase kModemsCases[] = {
      R"({"key":"0001","model":"Alpha","port":"COM4","selected":true},)"
      R"({"key":"0002","model":"alpha","port":"COM5","selected":false},)"
      R"({"key":"0000","model":"beta","port":"COM3","selected":false}]})"},
+    {"CapitalsSortAmongSmallLetters",
+     {{"0000", "Gamma", "COM3"}, {"0001", "beta", "COM4"}, {"0002", "Delta", "COM5"}},
+     R"({"command":"modems","modems":[)"
+     R"({"key":"0001","model":"beta","port":"COM4","selected":true},)"
+     R"({"key":"0002","model":"Delta","port":"COM5","selected":false},)"
+     R"({"key":"0000","model":"Gamma","port":"COM3","selected":false}]})"},
     {"LastOfTheFirstRowsModelSelected",
      {{"0000", "Zeta", "COM3"}, {"0001", "Zeta", "COM4"}, {"0002", "Zeta  ", "COM5"}},
      R"({"command":"modems","modems":[)"

@@ -7,6 +7,9 @@ ctl=$1
 sim=$2
 installer=$3
 . "$(dirname "$0")/sim_on_pty.sh"
+sim2=
+watcher=
+trap '[[ -n $watcher ]] && kill "$watcher" 2>/dev/null; [[ -n $sim2 ]] && kill "$sim2" 2>/dev/null; cleanup' EXIT
 start_sim --state "$work/state"
 
 # No modem installed yet, then the one installed modem.
@@ -46,9 +49,11 @@ timeout 20 "$ctl" show >"$work/out" 2>"$work/err"
     fail "port in use: $(cat "$work/err")"
 exec {held}<&-
 
-# A lock file that no live program holds (empty) still refuses the port, and says what is there.
+# A lock file under the device's name that no live program holds (empty) still refuses the
+# port, and says what is there.
 for dir in /var/lock /run/lock; do [[ -d $dir && -w $dir ]] && break; done
-lock=$dir/LCK..${link##*/}
+device=$(readlink -f "$link")
+lock=$dir/LCK..${device##*/}
 if [[ -w $dir ]] && : >"$lock"; then
     timeout 20 "$ctl" show >"$work/out" 2>"$work/err"
     status=$?
@@ -58,6 +63,41 @@ if [[ -w $dir ]] && : >"$lock"; then
     expected="veltrix-ctl: show: COM1: Device already open. Try later.
 veltrix-ctl: show: $lock is empty; the port stays refused until $remover removes it"
     [[ $status == 3 && $(cat "$work/err") == "$expected" ]] || fail "empty lock: $status $(cat "$work/err")"
+
+    # A live holder is named, on stderr and in the failure's record.
+    sleep 30 &
+    holder=$!
+    printf '%10d\n' "$holder" >"$lock"
+    timeout 20 "$ctl" --json show >"$work/out" 2>"$work/err"
+    status=$?
+    rm -f "$lock"
+    note="$lock is held by process $holder (sleep)"
+    [[ $status == 3 && $(cat "$work/err") == "veltrix-ctl: show: COM1: Device already open. Try later.
+veltrix-ctl: show: $note" ]] || fail "live holder: $status $(cat "$work/err")"
+    tail -n 1 "$work/out" | jq -e --argjson pid "$holder" --arg note "$note" \
+        '.error == {"kind": "port-in-use", "message": "COM1: Device already open. Try later.",
+                    "notes": [$note], "field": null, "command": null,
+                    "holder": {"pid": $pid, "program": "sleep"}}' >/dev/null ||
+        fail "live holder's record: $(cat "$work/out")"
+    kill "$holder"
+    wait "$holder" 2>/dev/null
+
+    # Two ports whose links share a base name: one held by a watch, the other still opens.
+    mkdir "$work/b"
+    other=$work/b/${link##*/}
+    "$sim" --link "$other" --no-network </dev/null >"$work/sim2.log" 2>&1 &
+    sim2=$!
+    for _ in $(seq 100); do [[ -L $other ]] && break; sleep 0.05; done
+    timeout 30 "$ctl" --port "$other" status --watch >/dev/null 2>"$work/err2" &
+    watcher=$!
+    shared=$dir/LCK..${link##*/}
+    for _ in $(seq 100); do [[ -e $shared ]] && break; sleep 0.05; done
+    [[ -e $shared ]] || fail "the watch took no lock under its link's base name: $(cat "$work/err2")"
+    timeout 20 "$ctl" show >"$work/out" 2>"$work/err" ||
+        fail "a port whose link shares its base name with a held one: $(cat "$work/err")"
+    [[ -e $shared ]] || fail "the other port's lock under the shared base name went"
+    kill "$watcher" "$sim2"
+    wait "$watcher" "$sim2" 2>/dev/null
 fi
 
 timeout 5 "$ctl" --version | grep -qx 'veltrix-ctl [0-9.]*' || fail "--version"

@@ -86,6 +86,24 @@ TEST_F(CtlTest, WrongArgumentsGetOneLineAPointerToHelpAndStatusTwo) {
     EXPECT_EQ(CommandsSent(), Lines_{});
 }
 
+// A text of exactly the longest a field takes is taken whole: the numbers and SPIDs (16), the
+// test call's number (30).
+TEST_F(CtlTest, TextsOfExactlyTheLongestAFieldTakesAreTaken) {
+    const std::string sixteen = "0123456789012345";
+    const CtlResult set = Ctl({"set", "--number1", sixteen, "--spid1", sixteen, "--number2",
+                               sixteen, "--spid2", sixteen});
+    ASSERT_EQ(set.status, 0) << set.err;
+    for (const std::string& field : modem.device().activeProfile().numbers)
+        EXPECT_EQ(field, sixteen);
+    const std::string thirty = "555123655512365551236555123655";
+    ASSERT_EQ(thirty.size(), 30u);
+    CommandsSent();
+    const CtlResult call = Ctl({"test-call", thirty});
+    EXPECT_NE(call.status, 2) << call.err;
+    const Lines_ sent = CommandsSent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "ATD" + thirty), sent.end());
+}
+
 TEST_F(CtlTest, TheProgramsOptionsMayFollowTheCommand) {
     const CtlResult before = CtlRaw({"--json", "--port", "VXCTL", "status"});
     const CtlResult after = CtlRaw({"status", "--json", "--port=VXCTL"});
