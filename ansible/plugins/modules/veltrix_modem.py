@@ -98,21 +98,17 @@ options:
       - The seconds I(wait) waits at most.
     type: int
     default: 120
+extends_documentation_fragment:
+  - veltrix.isdn.veltrix_ctl
 notes:
-  - Needs C(veltrix-ctl) on the host's PATH (package C(veltrix), of the same version as this
-    collection; an older one is told by its missing failure record), and a user allowed to open
-    the modem's port (group C(dialout)).
+  - The user needs to be allowed to open the modem's port (group C(dialout)).
   - "A user just added to C(dialout) has it only in a new login: run C(meta: reset_connection)
     after adding them, or the task fails with C(kind=port-not-permitted)."
-  - C(VELTRIX_REGISTRY) in the task's environment names another registry hive than
-    C(/etc/veltrix/system.reg).
   - Check mode only reads from the modem. Diff mode shows the settings before and after, headed
     by the host, the modem and its port.
 seealso:
   - module: veltrix.isdn.veltrix_modem_info
   - module: veltrix.isdn.veltrix_modems_info
-author:
-  - Veltrix Developers (@veltrix)
 attributes:
   check_mode:
     support: full
@@ -184,18 +180,8 @@ status:
     C(status)); on a failed wait, the rows when the time was out.
   returned: with wait=true after a write of the settings
   type: dict
-  sample:
-    command: status
-    modem: {model: Veltrix Server Modem, port: COM1}
-    layer1: {text: Active, up: true}
-    line1:
-      layer2: {text: Connection Establish, up: true}
-      layer3: {text: EPID received, up: true}
-      done: true
-    line2:
-      layer2: {text: Connection Establish, up: true}
-      layer3: {text: EPID received, up: true}
-      done: true
+  sample: {command: status, layer1: {text: Active, up: true}, line1: {done: true},
+           line2: {done: true}}
 rc:
   description: veltrix-ctl's exit status, on a failure.
   returned: failed

@@ -32,18 +32,14 @@ options:
         model without a clock costs no time-outs.
     type: bool
     default: false
+extends_documentation_fragment:
+  - veltrix.isdn.veltrix_ctl
+  - veltrix.isdn.veltrix_ctl.reads
 notes:
-  - Needs C(veltrix-ctl) on the host's PATH (package C(veltrix)).
   - New members may be added to the results, none is removed or renamed.
 seealso:
   - module: veltrix.isdn.veltrix_modem
   - module: veltrix.isdn.veltrix_modems_info
-author:
-  - Veltrix Developers (@veltrix)
-attributes:
-  check_mode:
-    support: full
-    description: It only reads.
 '''
 
 EXAMPLES = r'''

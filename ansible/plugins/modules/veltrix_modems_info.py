@@ -12,19 +12,12 @@ description:
   - The modems installed on the host, as C(veltrix-ctl modems) lists them (the panel's
     selection dialog), without opening any port; each one's I(port) addresses it in the other
     modules of this collection.
-notes:
-  - Needs C(veltrix-ctl) on the host's PATH (package C(veltrix)).
-  - C(VELTRIX_REGISTRY) in the task's environment names another registry hive than
-    C(/etc/veltrix/system.reg).
+extends_documentation_fragment:
+  - veltrix.isdn.veltrix_ctl
+  - veltrix.isdn.veltrix_ctl.reads
 seealso:
   - module: veltrix.isdn.veltrix_modem
   - module: veltrix.isdn.veltrix_modem_info
-author:
-  - Veltrix Developers (@veltrix)
-attributes:
-  check_mode:
-    support: full
-    description: It only reads.
 '''
 
 EXAMPLES = r'''
