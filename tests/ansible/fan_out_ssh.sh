@@ -56,8 +56,7 @@ done
 echo "veltrix_port=$(readlink "$work/twin/link")" >>"$work/twin/vars"
 write_ssh_inventory plain clockless twin held unplugged -- gone
 
-exec {lock}<"$work/held/link"
-flock -n "$lock" || fail "cannot hold the port of the site 'held'"
+hold_port held
 # The adapter of "unplugged" goes once its write has taken the lines down.
 (
     for _ in $(seq 2400); do

@@ -12,8 +12,7 @@ open_site "$1" "$2"
 TZ=UTC-9 add_modem site
 # A second modem whose port another program holds.
 add_modem held
-exec {lock}<"$work/held/link"
-flock -n "$lock" || fail "cannot hold the second modem's port"
+hold_port held
 write_inventory site
 
 echo "=== first run: changes, and waits for the lines"
