@@ -106,7 +106,7 @@ BOOL CSwitype::OnApply() {
         // Once begun, the write-back goes on to its end; a signal meanwhile ends the program
         // after it.
         const ui::EndDeferral storing;
-        WriteIsdnSettings(settings);
+        if (WriteIsdnSettings(settings) != 0) storedWithEchoOff_ = true;
         // Sent whatever the writes achieved; their failures have been shown.
         SendIzCommand();
     }

@@ -13,6 +13,10 @@
 // writes the record and sends "AT+IZ=0" whatever the writes achieved (their failures are
 // reported by the exchange), and returns TRUE.
 //
+// StoredWithEchoOff(): whether an Apply of this page has stored the record ("AT&W" accepted),
+// and with it the session's echo off: a session that ends otherwise than by OK stores the echo
+// back on.
+//
 // A value longer than 16 characters read from the modem is shown as it is and written back as
 // it is while its edit holds the value read; once the user edits the field, 16 characters at
 // most, however often OK is pressed.
@@ -46,6 +50,8 @@ public:
     BOOL OnApply() override;
     BOOL OnSetActive() override;
 
+    bool StoredWithEchoOff() const { return storedWithEchoOff_; }
+
     // Implementation
 private:
     // FALSE, after telling the user, when the record cannot be written as it stands.
@@ -54,6 +60,7 @@ private:
     // The record as the page first showed it: the values read from the modem.
     IsdnSettings fromModem_;
     bool fromModemTaken_ = false;
+    bool storedWithEchoOff_ = false;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -6,11 +6,6 @@
 
 namespace {
 
-struct LineCodes {
-    std::string layer2;
-    std::string layer3;
-};
-
 LineState DecodeLine(const LineCodes& codes, const PortStatusInputs& inputs, bool missing,
                      bool interfaceUp) {
     if (missing) {
@@ -33,28 +28,44 @@ LineState DecodeLine(const LineCodes& codes, const PortStatusInputs& inputs, boo
 
 }  // namespace
 
-PortStatus DecodePortStatus(std::string_view reply, const PortStatusInputs& inputs) {
+PortCodes ReadPortCodes(std::string_view reply) {
     DumpCursor cursor{0, 0};
-    const std::string layer1 = ReadDumpField(reply, cursor, 1, FieldLayout::Plain);
-    LineCodes line1;
-    line1.layer2 = ReadDumpField(reply, cursor, 1, FieldLayout::Plain);
-    line1.layer3 = ReadDumpField(reply, cursor, 1, FieldLayout::Plain);
-    LineCodes line2;
-    line2.layer2 = ReadDumpField(reply, cursor, 1, FieldLayout::Plain);
-    line2.layer3 = ReadDumpField(reply, cursor, 1, FieldLayout::Plain);
+    const auto next = [&] { return ReadDumpField(reply, cursor, 1, FieldLayout::Plain); };
+    PortCodes codes;
+    codes.layer1 = next();
+    codes.line1.layer2 = next();
+    codes.line1.layer3 = next();
+    codes.line2.layer2 = next();
+    codes.line2.layer3 = next();
+    return codes;
+}
 
+PortStatus DecodePortCodes(const PortCodes& codes, const PortStatusInputs& inputs) {
     PortStatus status;
-    status.layer1 = DecodeState(Layer1StateTable, layer1);
-    status.line1 = DecodeLine(line1, inputs, inputs.noPrimaryLine, status.layer1.up);
-    status.line2 = DecodeLine(line2, inputs, inputs.noSecondaryLine, status.layer1.up);
+    status.layer1 = DecodeState(Layer1StateTable, codes.layer1);
+    status.line1 = DecodeLine(codes.line1, inputs, inputs.noPrimaryLine, status.layer1.up);
+    status.line2 = DecodeLine(codes.line2, inputs, inputs.noSecondaryLine, status.layer1.up);
     return status;
 }
 
-bool QueryPortStatus(const PortStatusInputs& inputs, PortStatus& status) {
+PortStatus DecodePortStatus(std::string_view reply, const PortStatusInputs& inputs) {
+    return DecodePortCodes(ReadPortCodes(reply), inputs);
+}
+
+bool QueryPortCodes(PortCodes& codes) {
     std::string reply;
     if (!Exchange("ATI14", reply)) {
         return false;
     }
-    status = DecodePortStatus(reply, inputs);
+    codes = ReadPortCodes(reply);
+    return true;
+}
+
+bool QueryPortStatus(const PortStatusInputs& inputs, PortStatus& status) {
+    PortCodes codes;
+    if (!QueryPortCodes(codes)) {
+        return false;
+    }
+    status = DecodePortCodes(codes, inputs);
     return true;
 }

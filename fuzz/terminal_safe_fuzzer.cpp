@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to terminalSafe. Besides the sanitizers' checks: what comes out is strict
-// UTF-8 without a control or a direction override, made safe again it stays the same, and it is
-// the input code point by code point, each kept or written as \xNN for each of its bytes.
+// UTF-8 without a control, a direction override or a right-to-left mark, made safe again it stays
+// the same, and it is the input code point by code point, each kept or written as \xNN for each of
+// its bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,7 +16,8 @@ void Require(bool holds) {
 }
 
 bool Unsafe(std::uint32_t cp, bool utf8) {
-    return !utf8 || plat::isControl(cp) || plat::isDirectionOverride(cp);
+    return !utf8 || plat::isControl(cp) || plat::isDirectionOverride(cp) ||
+           plat::isRightToLeftMark(cp);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ set -euo pipefail
 packages=(cmake ninja-build build-essential g++ libgtest-dev libgmock-dev libbenchmark-dev
           libncurses-dev ppp tmux debhelper dpkg-dev lintian man-db groff-base nlohmann-json3-dev
           jq cockpit-ws cockpit-bridge chromium chromium-driver python3-selenium ansible-core
-          bash-completion python3-jsonschema shellcheck "$@")
+          bash-completion python3-jsonschema shellcheck prometheus prometheus-node-exporter curl
+          eslint "$@")
 
 missing=()
 for p in "${packages[@]}"; do

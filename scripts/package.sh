@@ -47,6 +47,6 @@ if ((lintian)); then
     (cd "$check" && "${as_user[@]}" env -i PATH="$PATH" HOME="$check/home" TMPDIR="$check/home" \
         lintian --fail-on error,warning --tag-display-limit 0 "$check"/*.changes >&2)
 fi
-rm -f "$out"/veltrix_*.deb "$out"/cockpit-veltrix_*.deb
-cp "$work"/veltrix_*.deb "$work"/cockpit-veltrix_*.deb "$out"/
-ls "$out"/cockpit-veltrix_*.deb "$out"/veltrix_*.deb
+rm -f "$out"/veltrix_*.deb "$out"/cockpit-veltrix_*.deb "$out"/prometheus-veltrix-collector_*.deb
+cp "$work"/veltrix_*.deb "$work"/cockpit-veltrix_*.deb "$work"/prometheus-veltrix-collector_*.deb "$out"/
+ls "$out"/cockpit-veltrix_*.deb "$out"/prometheus-veltrix-collector_*.deb "$out"/veltrix_*.deb

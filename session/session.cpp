@@ -8,8 +8,8 @@
 #include "link/at_exchange.h"
 #include "link/link_error.h"
 #include "link/modem_link.h"
+#include "link/session_commands.h"
 #include "platform/ui/backend.h"
-#include "platform/ui/end_request.h"
 #include "session/my_sheet.h"
 #include "session/sel_modem_dialog.h"
 #include "session/session_timers.h"
@@ -20,24 +20,11 @@ namespace {
 
 constexpr const char* kSheetCaption = "Veltrix Server Modem Properties";
 
-// The opening and closing commands end the session when the modem fails them.
-constexpr ExchangeOptions kOrClose{.closeOnFailure = true};
-
 // While the link waits for the modem, the front end reads what was typed (Ctrl+C ends the wait).
 const bool waitsReadTheKeyboard = [] {
     SetInputWaitCheck([] { ui::backend().checkInputWhileBusy(); });
     return true;
 }();
-
-// The port's line settings and timing at the start of a session.
-void ConfigureLink(ModemLink& link) {
-    link.baudRate = 115200;
-    link.byteSize = 8;
-    link.parity = 0;
-    link.stopBits = 0;
-    link.replyTimeout = NORMAL_REPLY_TIMEOUT;
-    link.paceDelay = 5;
-}
 
 // The modem's clock into the sheet; false when a query failed (the session is then closed).
 bool ShowModemClock(CMySheet& sheet) {
@@ -50,11 +37,10 @@ bool ShowModemClock(CMySheet& sheet) {
 }
 
 // The way out of an exception. When the program is to end, the modem gets its echo back in one
-// sending, its answer awaited briefly: no time is spent on a device that may be gone.
+// sending, its answer awaited briefly: no time is spent on a device that may be gone. After an
+// Apply stored the settings with the echo off, the echo is stored back on, as OK stores it.
 void EndSession() {
-    if (ui::endRequested() != 0 && theLink) {
-        theLink->SendBeforeClosing("ATE1");
-    }
+    GiveEchoBackOnEnd(theSheet && theSheet->switypePage.StoredWithEchoOff());
     CloseSession();
 }
 
@@ -79,17 +65,17 @@ int RunSession(HWND hostWindow, SessionTimers& timers) {
         picked = selection.TakePickedEntry();
     }
 
-    ConfigureLink(*theLink);
+    PrepareSessionLink(*theLink);
     const plat::Error openError = theLink->OpenPort(picked->attachedTo);
     picked.reset();
     if (ReportLinkError(openError, true) != 0) {
         return 0;
     }
 
-    std::string reply;
-    if (!Exchange("ATE0Q0V1", reply, kOrClose) || !Exchange("AT+ISW?", reply, kOrClose)) {
+    if (!OpenModemSession(true)) {
         return 0;
     }
+    std::string reply;
     const int clockSupported = Exchange("AT+IH?", reply) ? 1 : 0;
     const auto settings = ReadIsdnSettingsReply(true);
     if (!settings) {
@@ -116,16 +102,13 @@ int RunSession(HWND hostWindow, SessionTimers& timers) {
     timers.StartPortMonitor();
 
     if (theSheet->DoModal() != IDOK) {
-        Exchange("ATE1", reply);
+        CloseSessionCancelled();
         timers.Stop();
         CloseSession();
         return 0;
     }
     timers.Stop();
-    if (!Exchange("ATE1&W", reply, kOrClose)) {
-        return 0;
-    }
-    if (theSheet->diagnostPage.linkDiagnostics && !Exchange("AT&T9", reply, kOrClose)) {
+    if (!CloseSessionStored(theSheet->diagnostPage.linkDiagnostics, true)) {
         return 0;
     }
     CloseSession();

@@ -11,7 +11,9 @@
 // other case, with no message of its own (the failing step has shown its message). Whatever way
 // the call ends, both timers are stopped, the port is closed and the sheet and the link are
 // destroyed (CloseSession). An exception of the framework (CException) or std::bad_alloc inside
-// the call ends it the same way, silently, with 0. A later call starts with a fresh link.
+// the call ends it the same way, silently, with 0. A request to end the program (a signal)
+// ends it so too, after one "ATE1", or "ATE1&W" once an Apply has stored the settings with the
+// echo off. A later call starts with a fresh link.
 #pragma once
 
 #include "platform/ui/window.h"

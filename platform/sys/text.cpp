@@ -201,6 +201,10 @@ bool isDirectionOverride(std::uint32_t codePoint) {
            (codePoint >= 0x2066 && codePoint <= 0x2069);
 }
 
+bool isRightToLeftMark(std::uint32_t codePoint) {
+    return codePoint == 0x200F || codePoint == 0x061C;
+}
+
 std::string terminalSafe(std::string_view text) {
     std::string out;
     appendTerminalSafe(out, text);
@@ -218,7 +222,7 @@ void appendTerminalSafe(std::string& out, std::string_view text) {
         std::uint32_t cp = 0;
         bool utf8 = false;
         const std::size_t len = codePointAt(text, stop, cp, utf8);
-        if (utf8 && !isControl(cp) && !isDirectionOverride(cp)) {
+        if (utf8 && !isControl(cp) && !isDirectionOverride(cp) && !isRightToLeftMark(cp)) {
             out.append(text, stop, len);
         } else {
             for (const char c : text.substr(stop, len)) {

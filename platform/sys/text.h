@@ -51,9 +51,14 @@ void forEachCodePoint(std::string_view text,
 bool isControl(std::uint32_t codePoint);
 // U+202A-U+202E and U+2066-U+2069, which reorder the text around them on the screen.
 bool isDirectionOverride(std::uint32_t codePoint);
+// U+200F and U+061C, which turn the neutral characters beside them round on the screen (the
+// left-to-right mark U+200E changes nothing on a left-to-right terminal). A name may hold one;
+// it is shown escaped.
+bool isRightToLeftMark(std::uint32_t codePoint);
 
 // Text made safe to write to a terminal, the one rule for every text a program prints: strict
-// UTF-8 passes as it is, but for controls (isControl) and direction overrides, which become \xNN
+// UTF-8 passes as it is, but for controls (isControl), direction overrides and right-to-left
+// marks, which become \xNN
 // for each of their bytes, as does every byte that is not strict UTF-8. appendTerminalSafe: the
 // same, appended to out.
 std::string terminalSafe(std::string_view text);

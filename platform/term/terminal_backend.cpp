@@ -114,10 +114,7 @@ void TerminalBackend::waitForInput(std::uint64_t deadlineMs) {
     updateBusyMark();
     if (stale_) draw(nullptr);
     KeyInput in;
-    // An Esc read while the program was busy waits only its pause for the key it may prefix.
-    if (readBefore(in, decoder_.pending()
-                           ? std::min(deadlineMs, plat::clock().monotonicMs() + kEscapeWaitMs)
-                           : deadlineMs)) {
+    if (readBefore(in, deadlineMs)) {
         // What came in one burst (a key's sequence, Alt+key as Esc and the key, a paste) is
         // taken together; an Esc that ends it waits a moment for the key it may prefix.
         for (;;) {

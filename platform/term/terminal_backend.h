@@ -13,8 +13,7 @@
 // hit-tested onto controls (a press at once, its release to the control pressed, over it or not;
 // a second press on the same cell within half a second makes a double click), pasted text as
 // text. Ctrl+L draws the whole screen again; Ctrl+Z gives the terminal back and stops the program
-// until it is continued, then draws it whole (timers go on from there). An Esc left over from a
-// busy time waits only its pause. The bottom border
+// until it is continued, then draws it whole (timers go on from there). The bottom border
 // of the window in front carries the busy mark once the program has waited a second on a device
 // or while the busy cursor is on, never while the program waits for input (a box over the work);
 // else a sheet's key hint. While the mark shows, keys and clicks act on nothing: dropped as they

@@ -21,14 +21,22 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 export PATH=$bin:$PATH VELTRIX_REGISTRY=$work/system.reg
 # shellcheck disable=SC2016 # a model's name that must never be run
-models=("Veltrix Server Modem" 'Lab $(touch pwned) *' 'Back\slash "quoted"')
+models=("Veltrix Server Modem" 'Lab $(touch pwned) *' 'Back\slash "quoted"' 'Lit\x41')
 veltrix-modem add --model "${models[0]}" --port COM1 >/dev/null 2>&1
 veltrix-modem add --model "${models[1]}" --port "$work/link" >/dev/null 2>&1
 veltrix-modem add --model "${models[2]}" --port COM3 >/dev/null 2>&1
 printf '\n[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Class\\Modem\\0003]\n"Model"="Bell\007ringer"\n"AttachedTo"="COM4"\n' >>system.reg
+# Names that hide from the reader or (edited by hand) would turn the line round, and a backslash
+# and "x41" typed.
+veltrix-modem add --model $'Zero\u200bwidth' --port COM4 >/dev/null 2>&1
+veltrix-modem add --model "${models[3]}" --port COM4 >/dev/null 2>&1
+for model in $'Evil\u202egpj.exe' $'Mark\u200fright'; do
+    printf '\n[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Class\\Modem\\%04d]\n"Model"="%s"\n"AttachedTo"="COM4"\n' \
+        $(($(grep -c '^\[' system.reg) - 1)) "$model" >>system.reg
+done
 ln -s /dev/null link
 touch dumpfile
-[[ $(veltrix-modem list | wc -l) == 4 ]] || { echo "FAIL: the hive was not made:"; veltrix-modem list; exit 1; }
+[[ $(veltrix-modem list | wc -l) == 8 ]] || { echo "FAIL: the hive was not made:"; veltrix-modem list; exit 1; }
 
 bad=0
 fail() { echo "FAIL: $*"; bad=1; }
@@ -84,10 +92,15 @@ expect() {
 
 expect 'veltrix-panel -' --help --open --version -V -h
 expect 'veltrix-panel --o' --open
-expect 'veltrix-ctl ' clock debug dump modems set show status test-call types
+expect 'veltrix-ctl ' clock debug dump metrics modems set show status test-call types
 expect 'veltrix-ctl --json s' set show status
-expect 'veltrix-ctl --modem ' 'Back\\slash\ \"quoted\"' 'Lab\ \$\(touch\ pwned\)\ \*' 'Veltrix\ Server\ Modem'
+expect 'veltrix-ctl --modem ' 'Back\\slash\ \"quoted\"' 'Lab\ \$\(touch\ pwned\)\ \*' 'Lit\\x41' 'Veltrix\ Server\ Modem'
 expect 'veltrix-ctl --modem V' 'Veltrix\ Server\ Modem'
+# An escaped or a format character in a name: not offered, nor written to the terminal raw.
+expect 'veltrix-ctl --modem E'
+expect 'veltrix-ctl --modem Z'
+expect 'veltrix-ctl --modem M'
+expect 'veltrix-ctl --modem Li' 'Lit\\x41'
 # shellcheck disable=SC2016 # a model's name that must never be run
 expect 'veltrix-ctl --modem "La' 'Lab $(touch pwned) *'
 expect "veltrix-ctl --modem 'Ba" 'Back\slash "quoted"'
@@ -111,7 +124,7 @@ expect 'veltrix-ctl clock -' --set
 expect 'veltrix-ctl dump -o -' -
 expect 'veltrix-ctl dump -o d' dumpfile
 expect 'veltrix-modem ' add detect list remove
-expect 'veltrix-modem remove ' 0000 0001 0002 0003
+expect 'veltrix-modem remove ' 0000 0001 0002 0003 0004 0005 0006 0007
 # remove takes one key.
 expect 'veltrix-modem remove 0000 '
 expect 'veltrix-modem add --port COM' COM1 COM2 COM3 COM4

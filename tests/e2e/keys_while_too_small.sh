@@ -4,8 +4,8 @@
 # While the screen says only that the terminal is too small, what a person types or clicks acts
 # on nothing it hides: at 20 x 5 and at 40 x 12, arrows, Enter, Space, Esc, Tab and clicks where
 # the buttons were send nothing to the modem and leave the sheet as it was; back at 80 x 24 the
-# sheet shows what it showed before. Ctrl+C while small ends the program (status 130); so does a
-# terminal too small from the start, where Enter answers nothing.
+# sheet shows what it showed before. Ctrl+C while small ends the program (status 130). In a
+# terminal too small from the start Enter answers nothing, and SIGTERM ends the program (143).
 set -euo pipefail
 bin=$1
 source "$(dirname "$0")/panel_session.sh"
@@ -55,6 +55,10 @@ sleep 0.5
 resize 80 24
 await "Select Veltrix Server Modem to configure:"
 [[ ! -s $work/status ]] || fail "the panel ended on a key it did not show"
-keys Escape
+# SIGTERM while too small ends it as ever.
+resize 50 15
+await "too small"
+kill -TERM "$(panel_pid)"
 await_status
+[[ $(cat "$work/status") == 143 ]] || fail "SIGTERM while too small ended with status $(cat "$work/status")"
 echo "PASS"

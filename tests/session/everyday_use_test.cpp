@@ -20,6 +20,7 @@
 #include "sim/profile.h"
 #include "tests/link/scripted_modem.h"
 #include "tests/session/session_fixture.h"
+#include "tests/support/end_when_received.h"
 #include "tests/support/temp_dir.h"
 
 namespace sessiontest {
@@ -374,6 +375,35 @@ TEST_F(StoredProfileTest, OkOnUntouchedSettingsChangesNothingForEverySwitchType)
         EXPECT_EQ(spid2, profile.numbers[3]);
         EXPECT_EQ(modem->device().storedProfile(), profile);
         EXPECT_EQ(count("AT+ISW=" + std::to_string(c.code)), 1);
+        modem.reset();
+    }
+}
+
+// A signal while OK's write-back waits for the modem: the write-back goes on to its end, and
+// the session, ended then, stores the echo back on with the settings, as OK would have.
+TEST_F(StoredProfileTest, AnEndDuringOksWriteBackStoresTheSettingsWithTheEchoOn) {
+    for (const char* at : {"AT+ISW=4", "AT&W", "AT+IZ=0"}) {
+        SCOPED_TRACE(at);
+        startWithProfile(sim::Profile{});
+        // Slow enough that the signal comes while the command waits for its answer.
+        modem->faults().replyDelayMs = 20;
+        pickModem();
+        onSheet([](ui::DialogView& sheet) {
+            sheet.clearText(IDC_NUMBER1);
+            sheet.type(IDC_NUMBER1, "5550100");
+        });
+        onSheet([this, at](ui::DialogView& sheet) {
+            vxtest::EndWhenReceived(clock, *modem, at, SIGHUP);
+            sheet.click(IDOK);
+        });
+
+        EXPECT_EQ(IsdnDllEntry(host), 0);
+        EXPECT_EQ(ui::endRequested(), SIGHUP);
+        ui::clearEndRequest();
+
+        EXPECT_FALSE(modem->isOpen());
+        EXPECT_EQ(modem->device().storedProfile().numbers[0], "5550100");
+        EXPECT_TRUE(modem->device().storedProfile().echo);
         modem.reset();
     }
 }

@@ -38,6 +38,9 @@ struct CommandRun {
     std::vector<std::string> args;
     // false for a command that talks to no modem: --modem and --port are refused.
     bool onModem = true;
+    // true for a command that, with neither --modem nor --port, reads every installed modem
+    // itself: target stays empty.
+    bool everyModem = false;
 
     // The result: aligned text for people, one JSON line for programs.
     void Print(const Record& record) const;
@@ -62,6 +65,7 @@ int RunStatus(CommandRun& run);
 int RunTestCall(CommandRun& run);
 int RunDump(CommandRun& run);
 int RunDebug(CommandRun& run);
+int RunMetrics(CommandRun& run);
 int RunTypes(CommandRun& run);
 
 // The switch types, one record each: code, list item, short name, whether SPIDs and the Point to

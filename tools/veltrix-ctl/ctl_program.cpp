@@ -55,10 +55,11 @@ std::vector<option> WithTargetOptions(const option* more) {
 struct CommandEntry {
     const char* name;
     int (*run)(CommandRun&);
-    bool onModem = true;  // false: the command talks to no modem (--modem and --port refused)
+    bool onModem = true;      // false: the command talks to no modem (--modem and --port refused)
+    bool everyModem = false;  // true: none named, it reads every installed modem
 };
 
-constexpr std::array<CommandEntry, 9> kCommands{{
+constexpr std::array<CommandEntry, 10> kCommands{{
     {"modems", RunModems, false},
     {"show", RunShow},
     {"set", RunSet},
@@ -67,6 +68,7 @@ constexpr std::array<CommandEntry, 9> kCommands{{
     {"test-call", RunTestCall},
     {"dump", RunDump},
     {"debug", RunDebug},
+    {"metrics", RunMetrics, true, true},
     {"types", RunTypes, false},
 }};
 
@@ -106,7 +108,9 @@ int CommandRun::ReadArguments(const char* shortOptions, const option* longOption
             return Usage("takes no --modem or --port", modem.empty() ? "port" : "modem");
     } else {
         if (!modem.empty() && !port.empty()) return Usage("give --modem or --port, not both");
-        if (std::optional<Failure> failure = FindModemPort(modem, port, target))
+        const bool every = everyModem && modem.empty() && port.empty();
+        if (std::optional<Failure> failure =
+                every ? std::nullopt : FindModemPort(modem, port, target))
             return failures.Fail(std::move(*failure));
     }
     if (operands != nullptr) *operands = std::move(words);
@@ -175,7 +179,8 @@ int RunCommandLine(const std::vector<std::string>& args, CtlEnvironment& env,
                    {},
                    global.json,
                    {rest.begin() + 1, rest.end()},
-                   command->onModem};
+                   command->onModem,
+                   command->everyModem};
     try {
         const int status = command->run(run);
         json = run.json;
@@ -229,6 +234,9 @@ std::string UsageText() {
            "  dump [-o FILE|-]          the diagnostic dump (LINKDIAG.TXT's layout), to FILE or\n"
            "                            standard output (the default)\n"
            "  debug                     the Debug Information records and flags with their bits\n"
+           "  metrics [--reply-timeout SECONDS]\n"
+           "                            every installed modem's lines (or the one named) in\n"
+           "                            Prometheus' text format; SECONDS for each reply (5)\n"
            "  types                     the switch types with their codes, as set takes them\n"
            "\n"
            "Options:\n"

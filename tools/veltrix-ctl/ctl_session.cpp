@@ -2,12 +2,11 @@
 
 #include <cstdio>
 
-#include "link/at_exchange.h"
 #include "link/link_error.h"
 #include "link/modem_link.h"
+#include "link/session_commands.h"
 #include "platform/sys/error.h"
 #include "platform/sys/text.h"
-#include "platform/ui/end_request.h"
 #include "tools/veltrix-ctl/exit_status.h"
 
 namespace vxctl {
@@ -38,7 +37,7 @@ CtlSession::CtlSession(FailureReport& report)
 
 CtlSession::~CtlSession() {
     // Ended by a signal: the modem gets its echo back, as at the end of every run.
-    if (ui::endRequested() != 0 && theLink) theLink->SendBeforeClosing("ATE1");
+    GiveEchoBackOnEnd();
     CloseSession();
     SetLinkErrorReceiver({});
 }
@@ -55,9 +54,11 @@ void CtlSession::Received(std::uint32_t code, std::string_view text) {
     failure_ = std::move(failure);
 }
 
-int CtlSession::Open(const std::string& port) {
+int CtlSession::Open(const std::string& port, std::uint8_t replyTimeout) {
     port_ = port;
     ModemLink& link = CreateLink();
+    PrepareSessionLink(link);
+    link.replyTimeout = replyTimeout;
     const plat::Error error = link.OpenPort(port);
     if (link.IsOpen()) {
         auto recorder = std::make_unique<AnswerRecorder>(std::move(link.portHandle));
@@ -67,10 +68,7 @@ int CtlSession::Open(const std::string& port) {
     if (ReportLinkError(error, false) != 0) {
         return Fail();
     }
-    std::string reply;
-    if (!Exchange("ATE0Q0V1", reply) || !Exchange("AT+ISW?", reply)) {
-        return Fail();
-    }
+    if (!OpenModemSession(false)) return Fail();
     return EXIT_DONE;
 }
 
@@ -133,16 +131,12 @@ void CtlSession::Note(const std::string& message) { report_.Note(message); }
 void CtlSession::CloseCancelled() {
     if (!theLink || !theLink->IsOpen()) return;
     const std::optional<LinkFailure> kept = failure_;
-    std::string reply;
-    Exchange("ATE1", reply);
+    CloseSessionCancelled();
     failure_ = kept;
 }
 
 int CtlSession::CloseStored(bool linkDiagnostics) {
-    std::string reply;
-    if (!Exchange("ATE1&W", reply)) return Fail();
-    if (linkDiagnostics && !Exchange("AT&T9", reply)) return Fail();
-    return EXIT_DONE;
+    return CloseSessionStored(linkDiagnostics, false) ? EXIT_DONE : Fail();
 }
 
 }  // namespace vxctl

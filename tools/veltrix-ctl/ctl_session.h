@@ -10,10 +10,10 @@
 // asked to end (ui::EndRequested unwinding it), "ATE1" goes first. The platform's notes of the
 // run follow as notes of the report.
 //
-// - Open(port): opens the port and sends "ATE0Q0V1" and "AT+ISW?"; EXIT_DONE, or the status of
-//   what failed (reported): the port held by another program (port-in-use) or not permitted
-//   (port-not-permitted), a port that does not exist (no-modem), a modem that does not answer
-//   (no-answer).
+// - Open(port, replyTimeout): opens the port, the exchange's time-out replyTimeout seconds, and
+//   sends "ATE0Q0V1" and "AT+ISW?"; EXIT_DONE, or the status of what failed (reported): the port
+//   held by another program (port-in-use) or not permitted (port-not-permitted), a port that does
+//   not exist (no-modem), a modem that does not answer (no-answer).
 // - Forget(): drops a failure the caller expected (the clock probe).
 // - Refuse(failure): reports a refusal of the program's own and returns its status.
 // - CloseCancelled(): "ATE1", its outcome ignored, as the panel's Cancel.
@@ -26,6 +26,7 @@
 #include <ostream>
 #include <string>
 
+#include "link/modem_link.h"
 #include "platform/sys/notes.h"
 #include "tools/veltrix-ctl/answer_recorder.h"
 #include "tools/veltrix-ctl/failure_record.h"
@@ -39,7 +40,7 @@ public:
     CtlSession(const CtlSession&) = delete;
     CtlSession& operator=(const CtlSession&) = delete;
 
-    int Open(const std::string& port);
+    int Open(const std::string& port, std::uint8_t replyTimeout = NORMAL_REPLY_TIMEOUT);
     void Forget() { failure_.reset(); }
     bool HasFailed() const { return failure_.has_value(); }
     // kind, where the caller knows better than the exchange what the failure means.

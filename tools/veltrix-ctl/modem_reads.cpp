@@ -34,9 +34,13 @@ std::string SwitchTypeName(const IsdnSettings& record) {
     return std::string(SWITCH_TYPE_NAMES[static_cast<std::size_t>(record.switchIndex)]);
 }
 
+std::uint32_t SwitchTypeCode(const IsdnSettings& record) {
+    return SwitchTypeName(record).empty() ? 0 : record.switchBit();
+}
+
 void AddSettings(Record& into, const IsdnSettings& record, bool linkDiagnostics) {
     const std::string name = SwitchTypeName(record);
-    const std::uint32_t code = name.empty() ? 0 : record.switchBit();
+    const std::uint32_t code = SwitchTypeCode(record);
     Record switchType;
     switchType.Number("code", "Code", code).Text("name", "Name", name);
     into.Nested("switchType", "Switch type", switchType,

@@ -22,6 +22,8 @@ bool ReadFlags(SessionFlags& flags);
 // Both, in the session's order: what the pages read before the sheet is shown.
 bool ReadSettingsAndFlags(IsdnSettings& record, SessionFlags& flags);
 std::string SwitchTypeName(const IsdnSettings& record);
+// Its wire code; 0 where the record selects no item of the list.
+std::uint32_t SwitchTypeCode(const IsdnSettings& record);
 void AddSettings(Record& into, const IsdnSettings& record, bool linkDiagnostics);
 Record ClockRecord(const ModemClockReading& clock);
 

@@ -31,8 +31,8 @@ std::string JsonString(std::string_view text) {
         }
         // What a terminal or a script's eval would act on goes as an escape; a byte that is not
         // UTF-8 as the Latin-1 character it would be.
-        if (!utf8 || plat::isControl(cp) || plat::isDirectionOverride(cp) || cp == 0x2028 ||
-            cp == 0x2029) {
+        if (!utf8 || plat::isControl(cp) || plat::isDirectionOverride(cp) ||
+            plat::isRightToLeftMark(cp) || cp == 0x2028 || cp == 0x2029) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(cp));
             json += escaped;

@@ -8,7 +8,8 @@
 // no byte of a modem's or anyone's text acts on the terminal. Json() is one line without blanks
 // between tokens. Texts (model, port, paths, the program's own words) are UTF-8 and stay so;
 // a DeviceText holds the modem's 8-bit bytes, read as Latin-1. Controls, direction overrides,
-// U+2028 and U+2029 and bytes that are not UTF-8 (read as Latin-1) go as \uXXXX escapes.
+// right-to-left marks, U+2028 and U+2029 and bytes that are not UTF-8 (read as Latin-1) go as
+// \uXXXX escapes.
 #pragma once
 
 #include <cstdint>

@@ -132,6 +132,9 @@ TEST(TerminalSafeTest, OnlyPrintableUtf8PassesAsItIs) {
          "isolate",
          "\\xE2\\x81\\xA6isolate"},
         {"left mark \xE2\x80\x8E.", "left mark \xE2\x80\x8E."},  // a mark, not an override
+        // The right-to-left marks turn the blanks and dots beside them round.
+        {"COM1 \xE2\x80\x8F.exe", "COM1 \\xE2\\x80\\x8F.exe"},
+        {"COM1 \xD8\x9C.exe", "COM1 \\xD8\\x9C.exe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -157,6 +160,10 @@ TEST(TerminalSafeTest, ControlsAndDirectionOverridesAreTheirRanges) {
             EXPECT_EQ(isControl(cp), r.control);
             EXPECT_EQ(isDirectionOverride(cp), r.direction);
         }
+    }
+    for (const std::uint32_t cp : {0x061Bu, 0x061Cu, 0x061Du, 0x200Eu, 0x200Fu, 0x2010u}) {
+        SCOPED_TRACE(cp);
+        EXPECT_EQ(isRightToLeftMark(cp), cp == 0x061C || cp == 0x200F);
     }
 }
 

@@ -653,8 +653,9 @@ TEST_F(TerminalBackendTest, CtrlCIsEscUnlessTheProgramHasBeenBusyForASecond) {
     }
 }
 
-// Esc typed while the program was busy on the modem is Esc at the next wait for input, without
-// waiting for another key to settle it: a letter typed seconds later is that letter, no Alt+key.
+// Esc typed while the program was busy on the modem, before the busy mark showed, is Esc at the
+// next wait for input, settled when the mark showed: a letter typed seconds later is that
+// letter, no Alt+key.
 TEST_F(TerminalBackendTest, EscTypedWhileBusyIsEscAtTheNextWait) {
     backend_.waitForInput(clock_.monotonicMs());
     clock_.advanceTo(clock_.monotonicMs() + 2000);
@@ -997,8 +998,8 @@ TEST_F(TerminalBackendTest, KeysTypedBeforeABoxOpensDoNotAnswerIt) {
         << screen;
 }
 
-// An Esc typed while the program was busy, still waiting for the key it may prefix when a box
-// opens, was typed before the box: it answers nothing, and the box waits for its own key.
+// An Esc typed while the program was busy, before the busy mark showed, was typed before the box
+// that opens then: it answers nothing, and the box waits for its own key.
 TEST_F(TerminalBackendTest, AnEscPendingFromBusyTimeAnswersNoBox) {
     backend_.waitForInput(clock_.monotonicMs());
     clock_.advanceTo(clock_.monotonicMs() + 2000);

@@ -39,8 +39,8 @@ TEST_F(CtlInterruptedWriteTest, ASignalAtAnyCommandOfTheWriteEndsOnlyOnceItIsSto
             const CtlResult r = CtlRaw(args);
             ui::clearEndRequest();
             EXPECT_EQ(r.status, 128 + signal) << r.err;
-            // Not reported as done.
-            EXPECT_EQ(r.out.find("\"changed\""), std::string::npos) << r.out;
+            // Not reported as done, but as ended.
+            EXPECT_EQ(ParsedJson(r.out).at("error").at("kind"), "interrupted") << r.out;
             Lines_ sent = CommandsSent();
             // The write went on to its end; the closing ATE1 of an ended run follows it.
             ASSERT_GE(sent.size(), writes.size() + 1);
