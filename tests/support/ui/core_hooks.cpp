@@ -1,5 +1,6 @@
 #include "tests/support/ui/core_hooks.h"
 
+#include "platform/ui/core_state.h"
 #include "platform/ui/window_table.h"
 
 namespace ui {
@@ -8,5 +9,7 @@ int dialogTemplateId(HWND hwnd) {
     const detail::Window* w = detail::find(hwnd);
     return w ? w->templateId : 0;
 }
+
+bool busyCursorShown() { return detail::core().busyPushes > 0; }
 
 }  // namespace ui

@@ -7,5 +7,7 @@ namespace ui {
 
 // The template a dialog was made from (0 for other windows).
 int dialogTemplateId(HWND hwnd);
+// Whether the busy cursor shows: a push is outstanding (pushBusyCursor).
+bool busyCursorShown();
 
 }  // namespace ui
