@@ -1,5 +1,7 @@
 #include "tests/support/ui/core_hooks.h"
 
+#include "platform/ui/afx/temporary_wrappers.h"
+#include "platform/ui/afx/wnd.h"
 #include "platform/ui/core_state.h"
 #include "platform/ui/window_table.h"
 
@@ -11,5 +13,7 @@ int dialogTemplateId(HWND hwnd) {
 }
 
 bool busyCursorShown() { return detail::core().busyPushes > 0; }
+
+std::size_t temporaryWrapperCount() { return afx_detail::temporaryWrappers().size(); }
 
 }  // namespace ui
