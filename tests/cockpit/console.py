@@ -300,23 +300,24 @@ class Console:
         self.driver.find_element(By.ID, "login-button").click()
         return self
 
+    def buttons(self, text, within=""):
+        return [b for b in self.driver.find_elements(By.CSS_SELECTOR, f"{within} button") if b.text == text]
+
     def switch_on_administrative_access(self):
         """The shell's top bar: "Limited access", then the password in its dialog."""
         self.driver.switch_to.default_content()
-        button = wait_for(lambda: [b for b in self.driver.find_elements(By.CSS_SELECTOR, "button")
-                                   if b.text == "Limited access"], "the top bar's Limited access")[0]
-        button.click()
+        wait_for(lambda: self.buttons("Limited access"), "the top bar's Limited access")[0].click()
         field = wait_for(lambda: self.driver.find_elements(By.CSS_SELECTOR, "[role=dialog] input[type=password]"),
                          "the password of administrative access")[0]
         field.send_keys(self.password)
-        [b for b in self.driver.find_elements(By.CSS_SELECTOR, "[role=dialog] button") if b.text == "Authenticate"][0].click()
-        wait_for(lambda: [b for b in self.driver.find_elements(By.CSS_SELECTOR, "button")
-                          if b.text == "Administrative access"], "the top bar's Administrative access")
+        self.buttons("Authenticate", "[role=dialog]")[0].click()
+        wait_for(lambda: self.buttons("Administrative access"), "the top bar's Administrative access")
         self.enter_page()
 
     def enter_page(self):
         """Switches into the page's frame in the shell (it is there once the menu opened it)."""
-        frame = wait_for(lambda: self.driver.find_elements(By.CSS_SELECTOR, "iframe[name='cockpit1:localhost/veltrix']"),
+        frame = wait_for(lambda: self.driver.find_elements(By.CSS_SELECTOR,
+                                                           "iframe[name='cockpit1:localhost/veltrix']"),
                          "the page's frame")[0]
         self.driver.switch_to.frame(frame)
 
