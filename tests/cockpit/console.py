@@ -324,7 +324,8 @@ class Console:
 
     def download(self, name):
         path = os.path.join(self.downloads, name)
-        wait_for(lambda: os.path.exists(path) and not any(f.endswith(".crdownload") for f in os.listdir(self.downloads)),
+        wait_for(lambda: os.path.exists(path)
+                 and not any(f.endswith(".crdownload") for f in os.listdir(self.downloads)),
                  f"the download of {name}")
         with open(path, "rb") as f:
             return f.read()

@@ -69,7 +69,9 @@ void DialogView::fail(const std::string& what) const { user_.fail(what); }
 
 std::string DialogView::caption() const { return GetWindowText(window_); }
 bool DialogView::isMessageBox() const { return ui::isMessageBox(window_); }
-std::string DialogView::messageText() const { return GetDlgItemText(window_, IDC_MSGBOX_TEXT); }
+std::string DialogView::messageText() const {
+    return GetWindowText(GetDlgItem(window_, IDC_MSGBOX_TEXT));
+}
 int DialogView::messageIcon() const {
     return static_cast<int>(SendMessage(GetDlgItem(window_, IDC_MSGBOX_ICON), STM_GETIMAGE));
 }
