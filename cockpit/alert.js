@@ -1,35 +1,58 @@
 // The page's one alert: what went wrong with the modem, with the way out where there is one.
+// What to say is chosen by the failure record's kind; its message and notes are shown as the
+// program wrote them.
 
 import { byId, showText } from "./dom.js";
-import * as ctl from "./ctl.js";
+import * as superuser from "./superuser.js";
 
-let onSuperuser = () => {};
+let retry = () => {};
+let shownKind = null;
 
-// Called after the person chose administrative access, to read the modem again.
-export function setRetry(retry) {
-    onSuperuser = retry;
+// What reads the modem again: run when administrative access was switched on while the port
+// was not permitted.
+export function setRetry(work) {
+    retry = work;
 }
 
 export function clearAlert() {
     byId("alert").hidden = true;
+    shownKind = null;
+}
+
+// The holder the system named, and who else may hold a serial port.
+export function inUseHint(holder) {
+    const who = holder && holder.pid
+        ? `The port is held by ${holder.program || "a program"} (process ${holder.pid}). `
+        : "";
+    return who + "The web console open elsewhere may hold it (its Port Monitor watches the modem while it is shown), " +
+        "or another program (minicom, a PPP daemon, ModemManager): close it first.";
+}
+
+function hintOf(error) {
+    const notes = (error.notes || []).join(" ");
+    if (error.kind === "port-in-use")
+        return inUseHint(error.holder);
+    if (error.kind === "port-not-permitted" && superuser.limited())
+        return [notes, "Turn on administrative access in the top bar."].filter(Boolean).join(" ");
+    if (error.kind === "port-not-permitted")
+        return notes || "Serial ports are for the members of group dialout: sudo usermod -aG dialout $USER, then log in again.";
+    return notes;
 }
 
 // Shows a failure of veltrix-ctl (a CtlError) or any other error.
 export function showAlert(error) {
     const alert = byId("alert");
-    const notPermitted = error instanceof ctl.CtlError && error.portNotPermitted;
+    shownKind = error.kind || "failed";
     byId("alert-text").textContent = error.message;
-    alert.dataset.kind = notPermitted ? "not-permitted"
-        : error.portInUse ? "in-use" : error.noModem ? "no-modem" : "failed";
-    const note = error.note || (notPermitted ? "Serial ports are for the members of group dialout: sudo usermod -aG dialout $USER, then log in again." : "");
-    showText(byId("alert-hint"), error.portInUse
-        ? "Another program holds the port (minicom, a PPP daemon, ModemManager); stop it first." : note);
-    byId("alert-superuser").hidden = !notPermitted;
+    alert.dataset.kind = shownKind;
+    showText(byId("alert-hint"), hintOf(error));
     alert.hidden = false;
 }
 
-byId("alert-superuser").addEventListener("click", () => {
-    ctl.useSuperuser();
-    clearAlert();
-    onSuperuser();
+// Switched on in the top bar: what the port refused to the user it may grant now.
+superuser.onChange(() => {
+    if (shownKind === "port-not-permitted" && !superuser.limited()) {
+        clearAlert();
+        retry();
+    }
 });

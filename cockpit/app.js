@@ -1,6 +1,8 @@
 // The page: the views beside each other as tabs, opened on Switch Type and Numbers as the
 // property sheet is; the modem chosen on the Modem view is read once with veltrix-ctl show and
-// its record handed to the views that show it.
+// its record handed to the views that show it. Until it is read those views are loading;
+// another modem chosen puts them back into loading, and a read of the one before that ends
+// late is dropped.
 
 import "./theme.js";
 import { byId } from "./dom.js";
@@ -16,16 +18,19 @@ import { diagnosticsView } from "./diagnostics_view.js";
 const cockpit = window.cockpit;
 const views = [modemView, settingsView, clockView, monitorView, testCallView, diagnosticsView];
 let current = null;
+let chosen = null;
+let reading = 0;
+let types = null;
 
 function select(view, focus = false) {
     if (current && current !== view)
         current.hide();
     for (const v of views) {
         const tab = byId(v.tab);
-        const chosen = v === view;
-        tab.setAttribute("aria-selected", chosen ? "true" : "false");
-        tab.tabIndex = chosen ? 0 : -1;
-        v.panel.hidden = !chosen;
+        const picked = v === view;
+        tab.setAttribute("aria-selected", picked ? "true" : "false");
+        tab.tabIndex = picked ? 0 : -1;
+        v.panel.hidden = !picked;
     }
     if (focus)
         byId(view.tab).focus();
@@ -49,33 +54,57 @@ function bindTabs() {
     });
 }
 
-async function readModem(modem) {
+// The list of switch types, read once (again after a failure).
+function switchTypes() {
+    if (!types) {
+        types = ctl.run("types").then(record => {
+            settingsView.setTypes(record.types);
+            return record.types;
+        });
+        types.catch(() => { types = null });
+    }
+    return types;
+}
+
+async function readModem() {
+    const modem = chosen;
+    const mine = ++reading;
     byId("modem-line").textContent = `${modem.model} on ${modem.port}`;
     clearAlert();
+    settingsView.loading();
+    clockView.loading();
+    monitorView.modemChanged();
     try {
+        await switchTypes();
         const record = await ctl.run("show");
+        if (mine !== reading)
+            return;
         settingsView.fill(record);
         clockView.fill(record.clock);
     } catch (error) {
-        settingsView.unavailable();
+        if (mine !== reading)
+            return;
+        settingsView.unread(error, readModem);
+        clockView.unread(error, readModem);
         showAlert(error);
     }
 }
 
 async function start() {
     bindTabs();
-    let chosen = null;
+    setRetry(() => chosen && readModem());
+    settingsView.reread = () => chosen && readModem();
     try {
         const found = await modemView.load(modem => {
             chosen = modem;
-            readModem(modem);
+            ctl.useModem(modem.port);
+            readModem();
         });
         select(found ? settingsView : modemView);
     } catch (error) {
         select(modemView);
         showAlert(error);
     }
-    setRetry(() => chosen && readModem(chosen));
 }
 
 // Nothing runs for a page the web console does not show: the watch stops with it.

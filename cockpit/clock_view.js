@@ -1,10 +1,12 @@
-// Date and Time: the modem's clock, read when the view is shown, and set from this computer's
-// local time (veltrix-ctl clock --set).
+// Date and Time: the modem's clock, read with the settings and again whenever the view is shown,
+// and set from this computer's local time (veltrix-ctl clock --set).
 
-import { byId, setState, showText } from "./dom.js";
+import { byId, showOutcome, showText } from "./dom.js";
 import * as ctl from "./ctl.js";
+import { ValuesState } from "./values_state.js";
 
 const panel = byId("view-clock");
+const values = new ValuesState(panel, byId("clock-content"), "the clock");
 
 function fill(clock) {
     byId("clock-time").textContent = clock ? clock.time : "none";
@@ -14,17 +16,24 @@ function fill(clock) {
 }
 
 async function read(args, done) {
-    setState(panel, "busy");
+    if (values.ready)
+        values.shown("busy");
+    else
+        values.loading();
     byId("clock-set").disabled = true;
     try {
         const record = await ctl.run("clock", args);
         fill(record.clock);
-        showText(byId("clock-status"), done);
-        setState(panel, args.length ? "set" : "ready");
+        showOutcome(byId("clock-status"), "success", done);
+        values.shown(args.length ? "set" : "ready");
     } catch (error) {
-        showText(byId("clock-status"), error.message);
-        byId("clock-set").disabled = false;
-        setState(panel, "error");
+        if (args.length) {
+            showOutcome(byId("clock-status"), "danger", error.message);
+            byId("clock-set").disabled = false;
+            values.shown("error");
+        } else {
+            values.unread(error, () => read([], ""));
+        }
     }
 }
 
@@ -35,14 +44,25 @@ export const clockView = {
     tab: "tab-clock",
     panel,
 
+    loading() {
+        showText(byId("clock-status"), "");
+        values.loading();
+    },
+
     // The clock of veltrix-ctl show (null: the modem has none).
     fill(clock) {
         fill(clock);
-        setState(panel, "ready");
+        values.shown("ready");
     },
 
+    unread(error, retry) {
+        values.unread(error, retry);
+    },
+
+    // Read again when shown, once the modem's values are there (a read of the settings in
+    // progress brings the clock too).
     show() {
-        if (panel.dataset.state !== "busy")
+        if (values.ready && panel.dataset.state !== "busy")
             read([], "");
     },
     hide() {},

@@ -1,11 +1,11 @@
 // Every call to veltrix-ctl. The program is named without a folder (found through PATH) and
 // always gets an argument array, never a shell line. The calls run one at a time: each opens
 // the modem's port exclusively, so a second one at the same time would only find it in use.
+// What happened is read from the program's records only: its result, and on a failure the
+// failure record it prints last ({"error": {"kind", "field", "holder", ...}}); its sentences are
+// shown to people and never read.
 
 const cockpit = window.cockpit;
-
-const EXIT_PORT_REFUSED = 3;
-const EXIT_NO_MODEM = 4;
 
 // A watch that was stopped may still be closing the port for a moment after its channel is
 // gone (the bridge does not say when the program has ended): a run that finds the port in use
@@ -13,88 +13,64 @@ const EXIT_NO_MODEM = 4;
 const RELEASE_MS = 5000;
 const RETRY_MS = 100;
 
+// Runs as the shell's administrative access says: as root while it is on, as the user else.
+const SPAWN = { err: "message", superuser: "try" };
+
 let modemArgs = [];
-let superuser = false;
 let queue = Promise.resolve();
 let stoppedAt = -Infinity;
 
-// A failed run: its exit status, its message without the "veltrix-ctl: COMMAND: " prefix, the
-// notes the system wrote beside it (a refused port's says which group to join), and the record
-// it printed anyway (a failed test call prints its verdict).
+// A failed run: the failure record's members (kind, message, notes, field, command, holder)
+// and the result record it printed before it, if any (a failed test call's verdict, a debug
+// read's partial record). Failures the program did not tell (the bridge refused to run it, its
+// output was unreadable) have the kind "not-run" or "unreadable".
 export class CtlError extends Error {
-    constructor(status, message, note = "", record = undefined) {
-        super(message);
-        this.status = status;
-        this.note = note;
+    constructor(told, record = undefined) {
+        super(told.message || "");
+        this.kind = told.kind;
+        this.notes = told.notes || [];
+        this.field = told.field ?? null;
+        this.command = told.command ?? null;
+        this.holder = told.holder ?? null;
+        this.problem = told.problem ?? null;
         this.record = record;
     }
-
-    get portInUse() {
-        return this.status === EXIT_PORT_REFUSED && this.message.includes("Device already open.");
-    }
-
-    get portNotPermitted() {
-        return this.status === EXIT_PORT_REFUSED && !this.portInUse;
-    }
-
-    get noModem() {
-        return this.status === EXIT_NO_MODEM;
-    }
 }
 
-// The modem of that model, as the selection dialog picks it; null for none.
-export function useModem(model) {
-    modemArgs = model === null ? [] : ["--modem", model];
+// The modem on that port, as the modem list names it; null for none. By port, not by model:
+// two modems of one model are two ports.
+export function useModem(port) {
+    modemArgs = port === null ? [] : ["--port", port];
 }
 
-// From now on the program runs with administrative rights (the port needs them).
-export function useSuperuser() {
-    superuser = true;
-}
-
-function spawnOptions(extra) {
-    return { err: "message", ...(superuser ? { superuser: "require" } : {}), ...extra };
-}
+// The commands that concern no one modem, and take none.
+const OF_NO_MODEM = ["modems", "types"];
 
 function commandLine(command, args) {
-    return ["veltrix-ctl", ...modemArgs, "--json", command, ...args];
+    return ["veltrix-ctl", ...(OF_NO_MODEM.includes(command) ? [] : modemArgs), "--json", command, ...args];
 }
 
-// The last JSON object among the lines of an output; undefined when there is none.
-function lastRecord(output) {
-    const lines = String(output || "").split(/[\r\n]+/).filter(line => line.startsWith("{"));
-    return lines.length ? JSON.parse(lines[lines.length - 1]) : undefined;
+// The JSON records among the lines of an output.
+function records(output) {
+    return String(output || "").split(/[\r\n]+/).filter(line => line.startsWith("{")).map(line => JSON.parse(line));
 }
 
-// The program's first line of stderr is its message ("veltrix-ctl: show: COM1: Device already
-// open. Try later." -> "COM1: Device already open. Try later."); the lines after it, with or
-// without the prefix, are the system's notes (a refused port's says which group to join).
-function messageOf(text, command) {
-    const lines = String(text || "").split(/[\r\n]+/).filter(line => line && !line.startsWith("{"));
-    const prefix = "veltrix-ctl: " + command + ": ";
-    const bare = line => (line.startsWith(prefix) ? line.slice(prefix.length)
-        : line.startsWith("veltrix-ctl: ") ? line.slice(13) : line);
-    const first = lines.findIndex(line => line.startsWith("veltrix-ctl: "));
-    if (first < 0)
-        return { message: "", note: lines.join(" ") };
-    return {
-        message: bare(lines[first]).replace(/; try 'veltrix-ctl --help'$/, ""),
-        note: lines.filter((_, i) => i !== first).map(bare).join(" "),
-    };
-}
-
-function failure(ex, stderr, output, command) {
-    // The bridge refused to run it at all (no such program, superuser not granted).
+// A run that ended badly: its failure record, and the result record before it.
+function failure(ex, output, command) {
+    // The bridge refused to run it at all (no such program, administrative access refused).
     if (ex.problem)
-        return new CtlError(-1, cockpit.message(ex));
-    const { message, note } = messageOf(stderr, command);
-    let record;
+        return new CtlError({ kind: "not-run", problem: ex.problem, message: cockpit.message(ex) });
+    let found;
     try {
-        record = lastRecord(output);
-    } catch {
-        record = undefined;
+        found = records(output);
+    } catch (error) {
+        return new CtlError({ kind: "unreadable", message: `${command}: unreadable output (${error.message})` });
     }
-    return new CtlError(ex.exit_status ?? -1, message || cockpit.message(ex), note, record);
+    const last = found[found.length - 1];
+    if (!last || !last.error)
+        return new CtlError({ kind: "unreadable", message: `${command}: ended without a failure record (${cockpit.message(ex)})` });
+    const record = found.length > 1 ? found[found.length - 2] : undefined;
+    return new CtlError(last.error, record);
 }
 
 // Runs work() when the calls queued before it have ended; work returns a promise.
@@ -106,24 +82,39 @@ function queued(work) {
 
 function retriedWhileReleasing(attempt) {
     return attempt().catch(error => {
-        if (!(error instanceof CtlError && error.portInUse && Date.now() - stoppedAt < RELEASE_MS))
+        if (!(error instanceof CtlError && error.kind === "port-in-use" && Date.now() - stoppedAt < RELEASE_MS))
             throw error;
         return new Promise(resolve => window.setTimeout(resolve, RETRY_MS))
                 .then(() => retriedWhileReleasing(attempt));
     });
 }
 
-// One run: resolves to its JSON record, rejects with a CtlError.
-export function run(command, args = []) {
+// When the page goes away (reload, log out, the browser closed) the bridge sends each program
+// it runs SIGTERM, and hangs up the terminal of one run on a terminal: an end request, after
+// which the program closes its session and removes its lock.
+function spawn(command, args, extra = {}) {
+    return cockpit.spawn(commandLine(command, args), { ...SPAWN, ...extra });
+}
+
+// One run: resolves to its JSON record, rejects with a CtlError. The run can be ended (an end
+// request: the program closes its session) with the stop() of the handle given to onStart; it
+// then rejects with the problem "terminated".
+export function run(command, args = [], onStart = () => {}) {
     return queued(() => retriedWhileReleasing(() => new Promise((resolve, reject) => {
-        cockpit.spawn(commandLine(command, args), spawnOptions())
-                .then(output => {
-                    try {
-                        resolve(lastRecord(output));
-                    } catch (error) {
-                        reject(new CtlError(-1, `${command}: unreadable output (${error.message})`));
-                    }
-                }, (ex, output) => reject(failure(ex, ex.message, output, command)));
+        const proc = spawn(command, args);
+        onStart({
+            stop() {
+                proc.close("terminated");
+                stoppedAt = Date.now();
+            },
+        });
+        proc.then(output => {
+            try {
+                resolve(records(output).pop());
+            } catch (error) {
+                reject(new CtlError({ kind: "unreadable", message: `${command}: unreadable output (${error.message})` }));
+            }
+        }, (ex, output) => reject(failure(ex, output, command)));
     })));
 }
 
@@ -137,18 +128,18 @@ export function runToFile(command, args, onProgress) {
                                 byte => byte.toString(16).padStart(2, "0")).join("");
         const path = `/tmp/veltrix-${command}-${name}`;
         let output = "";
-        const proc = cockpit.spawn(commandLine(command, [...args, "-o", path]), spawnOptions({ pty: true, err: undefined }));
+        const proc = spawn(command, [...args, "-o", path], { pty: true, err: undefined });
         proc.stream(data => {
             output += data;
             for (const match of data.matchAll(/\r\w+: (\d+)%/g))
                 onProgress(Number(match[1]));
         });
         proc.then(() => {
-            const file = cockpit.file(path, { binary: true, ...(superuser ? { superuser: "require" } : {}) });
+            const file = cockpit.file(path, { binary: true, superuser: SPAWN.superuser });
             file.read()
-                    .then(bytes => resolve(bytes), ex => reject(new CtlError(-1, cockpit.message(ex))))
+                    .then(bytes => resolve(bytes), ex => reject(new CtlError({ kind: "not-run", message: cockpit.message(ex) })))
                     .always(() => file.replace(null).always(() => file.close()));
-        }, ex => reject(failure(ex, output.replace(/\r\w+: \d+%/g, ""), "", command)));
+        }, ex => reject(failure(ex, output.replace(/\r\w+: \d+%/g, ""), command)));
     })));
 }
 
@@ -164,18 +155,23 @@ export function watch(command, args, onRecord) {
             return;
         }
         let pending = "";
-        proc = cockpit.spawn(commandLine(command, args), spawnOptions());
+        let last = "";
+        proc = spawn(command, args);
         proc.stream(data => {
             pending += data;
             const lines = pending.split("\n");
             pending = lines.pop();
             for (const line of lines) {
-                if (line.startsWith("{"))
-                    onRecord(JSON.parse(line));
+                if (!line.startsWith("{"))
+                    continue;
+                last = line;
+                const record = JSON.parse(line);
+                if (!record.error)
+                    onRecord(record);
             }
         });
         proc.then(() => resolve(),
-                  ex => stopped ? resolve() : reject(failure(ex, ex.message, "", command)));
+                  ex => stopped ? resolve() : reject(failure(ex, last + "\n" + pending, command)));
     })));
     return {
         ended,

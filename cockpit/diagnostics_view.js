@@ -2,7 +2,7 @@
 // veltrix-ctl dump writes it, and the Debug Information (both lines' status records and the
 // flags with the names of their bits).
 
-import { byId, element, setState, showText } from "./dom.js";
+import { byId, element, setState, showOutcome, showText } from "./dom.js";
 import * as ctl from "./ctl.js";
 
 const panel = byId("view-diagnostics");
@@ -15,7 +15,7 @@ async function dump() {
     download.hidden = true;
     progress.value = 0;
     progress.hidden = false;
-    showText(byId("dump-status"), "Reading the modem's memory...");
+    showOutcome(byId("dump-status"), "info", "Reading the modem's memory...");
     setState(panel, "dumping");
     try {
         const bytes = await ctl.runToFile("dump", [], percent => { progress.value = percent });
@@ -25,11 +25,11 @@ async function dump() {
         download.href = dumpUrl;
         download.hidden = false;
         progress.value = 100;
-        showText(byId("dump-status"), `The dump is ready: ${bytes.length} bytes.`);
+        showOutcome(byId("dump-status"), "success", `The dump is ready: ${bytes.length} bytes.`);
         setState(panel, "dumped");
     } catch (error) {
         progress.hidden = true;
-        showText(byId("dump-status"), error.message);
+        showOutcome(byId("dump-status"), "danger", error.message);
         setState(panel, "error");
     } finally {
         byId("dump-run").disabled = false;
@@ -57,7 +57,7 @@ function flagsTable(flags) {
 
 async function debug() {
     byId("debug-run").disabled = true;
-    showText(byId("debug-status"), "Reading the status records...");
+    showOutcome(byId("debug-status"), "info", "Reading the status records...");
     setState(panel, "reading");
     try {
         const record = await ctl.run("debug");
@@ -67,10 +67,10 @@ async function debug() {
         setState(panel, "debugged");
     } catch (error) {
         // A read that failed still shows what the others gave.
-        if (error instanceof ctl.CtlError && error.record)
+        if (error.record)
             byId("debug-tables").replaceChildren(rowsTable("Line 1", error.record.line1),
                                                  rowsTable("Line 2", error.record.line2), flagsTable(error.record.flags));
-        showText(byId("debug-status"), error.message);
+        showOutcome(byId("debug-status"), "danger", error.message);
         setState(panel, "error");
     } finally {
         byId("debug-run").disabled = false;

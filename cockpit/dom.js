@@ -26,3 +26,11 @@ export function setState(node, state) {
     node.dataset.state = state;
     node.setAttribute("aria-busy", state === "busy" || state === "loading" ? "true" : "false");
 }
+
+// A line of outcome in the look of the web console's inline alerts: "success", "danger",
+// "info" or "warning"; empty text hides it.
+export function showOutcome(node, variant, text) {
+    showText(node, text);
+    node.classList.add("inline-alert");
+    node.dataset.variant = variant;
+}

@@ -9,9 +9,7 @@ let modems = [];
 let onChosen = () => {};
 
 function choose(index) {
-    const modem = modems[index];
-    ctl.useModem(modem.model);
-    onChosen(modem);
+    onChosen(modems[index]);
 }
 
 select.addEventListener("change", () => choose(Number(select.value)));

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes, in arbitrary chunks at arbitrary times, to one AT command exchange over
 // an in-process device in virtual time. Besides the sanitizers' checks:
-// - success: the reply holds the expected text, is made of the received bytes in their order
-//   without NULs, and no message box was shown;
+// - success: the reply holds the expected text and no message box was shown; it ends with the
+//   line end the link still awaits (the CR LF its last line lacked, handed over now), and what
+//   comes before that is made of the received bytes in their order, without NULs;
 // - failure: the reply is empty and exactly one box, IDS_NO_RESPONSE, was shown;
 // - whatever the first attempt received before its time-out (NULs aside) holds the expected
 //   text, the exchange succeeds.
@@ -131,7 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result == 1) {
         Require(!shown.has_value());
         Require(reply.find(expected) != std::string::npos);
-        Require(reply.find('\0') == std::string::npos && IsSubsequence(reply, all));
+        const std::string& due = theLink->lineEndDue;
+        Require(reply.ends_with(due));
+        const std::string_view received(reply.data(), reply.size() - due.size());
+        Require(received.find('\0') == std::string_view::npos && IsSubsequence(received, all));
     } else {
         Require(result == 0 && reply.empty());
         Require(shown == StringText(IDS_NO_RESPONSE));

@@ -18,6 +18,15 @@ bool VirtualClock::waitForInput(std::uint64_t deadlineMs,
 void VirtualClock::waitUntil(std::uint64_t t, const CallSite& caller) {
     // Counted first: advanceTo clears the count when time passes or an event runs.
     ++idleWaits_;
+    idleReads_ = 0;
+    if (t != UINT64_MAX && t > bound_) {
+        std::fprintf(stderr,
+                     "virtual clock: a wait until %llu ms passes the test's bound of %llu ms; "
+                     "the wait from %s (%s:%u)\n",
+                     static_cast<unsigned long long>(t), static_cast<unsigned long long>(bound_),
+                     caller.function, caller.file, caller.line);
+        std::abort();
+    }
     if (t != UINT64_MAX) advanceTo(std::max(t, now_));
     if (idleWaits_ < kSpinWaits) return;
     // A test that spins here would otherwise only end at its time-out, minutes on.
@@ -26,6 +35,14 @@ void VirtualClock::waitUntil(std::uint64_t t, const CallSite& caller) {
                  "(no time passed, no event ran, no input came); the last one from %s (%s:%u)\n",
                  idleWaits_, static_cast<unsigned long long>(now_), caller.function, caller.file,
                  caller.line);
+    std::abort();
+}
+
+void VirtualClock::endSpinOfReads() const {
+    std::fprintf(stderr,
+                 "virtual clock: a spin: %u reads of the clock in a row at %llu ms with nothing "
+                 "between them (no wait, no time passed, no event ran, no input came)\n",
+                 idleReads_, static_cast<unsigned long long>(now_));
     std::abort();
 }
 
@@ -56,12 +73,12 @@ void VirtualClock::advanceTo(std::uint64_t t) {
         // Taken out before it runs, so that it may schedule and cancel freely.
         std::function<void()> fn = std::move(it->second.second);
         events_.erase(it);
-        idleWaits_ = 0;
+        idleWaits_ = idleReads_ = 0;
         fn();
     }
     if (t > now_) {
         now_ = t;
-        idleWaits_ = 0;
+        idleWaits_ = idleReads_ = 0;
     }
 }
 

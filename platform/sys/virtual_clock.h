@@ -5,7 +5,13 @@
 //
 // A loop that waits for no time again and again, with no event due and no input coming, never
 // ends in virtual time: a VirtualClock ends the process after kSpinWaits such waits in a row, on
-// a line naming the last wait's caller, instead of letting it spin until a time-out.
+// a line naming the last wait's caller, instead of letting it spin until a time-out. So does a
+// loop that only reads the clock, kSpinReads times with no wait, no time passing, no event and
+// no input between them (it waits for a time that never comes).
+//
+// A test that waits on a loop of its own can set a bound (setBound): a wait that would take the
+// clock past it ends the process on a line naming the wait's caller, so that a loop whose own
+// limit is broken fails at once instead of running on in virtual time until the test's time-out.
 //
 // installedVirtualClock(): the process's clock when it is a VirtualClock, else null.
 #pragma once
@@ -26,11 +32,16 @@ public:
     // Waits in a row in which nothing happened (no time passed, no event ran, no input came)
     // that make a spin: far more than any loop that waits on its own deadline needs.
     static constexpr std::uint32_t kSpinWaits = 100000;
+    // Reads of the clock in a row in which nothing happened, not even a wait.
+    static constexpr std::uint32_t kSpinReads = 10000000;
 
     // Starts at the given calendar time (default: Monday 2 March 1998, 14:05:09 UTC).
     explicit VirtualClock(std::int64_t startEpochMs = 888847509000);
 
-    std::uint64_t monotonicMs() override { return now_; }
+    std::uint64_t monotonicMs() override {
+        if (++idleReads_ >= kSpinReads) endSpinOfReads();
+        return now_;
+    }
     std::int64_t epochMs() override { return epochBase_ + static_cast<std::int64_t>(now_); }
     void sleepMs(std::uint32_t ms, CallSite caller = CallSite::current()) override {
         waitUntil(now_ + ms, caller);
@@ -39,7 +50,9 @@ public:
                       CallSite caller = CallSite::current()) override;
     // The waiting side took input (read it from a port): the waits of no length before it were a
     // loop taking input, not a spin.
-    void inputArrived() { idleWaits_ = 0; }
+    void inputArrived() { idleWaits_ = idleReads_ = 0; }
+    // No wait may take the clock past atMs (monotonic).
+    void setBound(std::uint64_t atMs) { bound_ = atMs; }
     // Sets the calendar clock forward or back by ms, as an administrator or a time daemon does;
     // the monotonic clock does not move.
     void stepCalendar(std::int64_t ms) { epochBase_ += ms; }
@@ -60,10 +73,13 @@ public:
 private:
     // A wait until t (UINT64_MAX: nothing can happen), counted towards a spin.
     void waitUntil(std::uint64_t t, const CallSite& caller);
+    [[noreturn]] void endSpinOfReads() const;
 
     std::uint64_t now_ = 0;
     std::int64_t epochBase_;
     std::uint32_t idleWaits_ = 0;
+    std::uint32_t idleReads_ = 0;
+    std::uint64_t bound_ = UINT64_MAX;
     EventId nextId_ = 1;
     std::multimap<std::uint64_t, std::pair<EventId, std::function<void()>>> events_;
 };

@@ -16,6 +16,9 @@ void OnEndSignal(int signal) {
         requestEnd(signal);
         return;
     }
+    // Another signal than the first is the same request told twice: the web console's bridge
+    // hangs up a terminal run's terminal and sends SIGTERM at once when its page goes away.
+    if (signal != endRequested()) return;
     for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
         if (kEndSignals[i] != signal) continue;
         ::sigaction(signal, &previous[i], nullptr);

@@ -11,6 +11,7 @@ Set by the test command: VX_BINDIR (the built programs), VX_DATADIR (the folder 
 cockpit/veltrix), VX_ARTEFACTS (where each test's folder goes), VX_COCKPIT_WS and VX_CHROMEDRIVER.
 """
 
+import copy
 import fcntl
 import grp
 import json
@@ -37,6 +38,13 @@ COCKPIT_WS = os.environ.get("VX_COCKPIT_WS", "/usr/lib/cockpit/cockpit-ws")
 CHROMEDRIVER = os.environ.get("VX_CHROMEDRIVER", "/usr/bin/chromedriver")
 MODEL = "Veltrix Server Modem (simulated)"
 WAIT_SECONDS = 20
+
+
+# The states a view stays in until the person does something: a wait for another one fails at
+# once when the view sits in one of these.
+SETTLED = {"ready", "applied", "refused", "error", "unread", "set", "done", "stopped", "paused", "passed",
+           "failed", "cancelled", "dumped", "debugged", "none"}
+SETTLED_SECONDS = 0.3
 
 
 class ConsoleError(AssertionError):
@@ -101,6 +109,7 @@ class Console:
             self.env["PATH"] = fake + os.pathsep + self.env["PATH"]
         self.processes = []
         self.logfiles = []
+        self.others = []
         self.driver = None
         self.held = None
         self.groups = groups
@@ -159,6 +168,16 @@ class Console:
     def ctl_json(self, *args):
         return json.loads(self.ctl("--json", *args)[1])
 
+    def failure(self, *args, groups=None):
+        """The failure record of veltrix-ctl --json args, run by the test as the console's user
+        (groups: as nobody, a member of these)."""
+        user = [] if groups is None else as_nobody(groups)
+        done = subprocess.run([*user, os.path.join(BINDIR, "veltrix-ctl"), "--json", *args], capture_output=True,
+                              env=self.env, timeout=120)
+        if done.returncode == 0:
+            raise ConsoleError(f"veltrix-ctl {' '.join(args)} did not fail")
+        return json.loads(done.stdout.splitlines()[-1])["error"]
+
     def commands_received(self):
         """The command lines the device has received so far, in order."""
         with open(self.transcript, "rb") as f:
@@ -169,6 +188,10 @@ class Console:
         """Holds the port as another program does (an advisory lock on the device)."""
         self.held = open(self.link, "rb", buffering=0)
         fcntl.flock(self.held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+
+    def release_port(self):
+        self.held.close()
+        self.held = None
 
     def ctl_processes(self, *words):
         """The pids of veltrix-ctl runs of this test whose arguments hold these words."""
@@ -212,9 +235,15 @@ class Console:
 
     def _start_browser(self):
         options = webdriver.ChromeOptions()
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                         "--window-size=1100,900", f"--user-data-dir={self.work}/chromium",
-                         "--no-first-run", "--disable-extensions", "--disable-background-networking"):
+        # A fresh profile, nothing reaching out to the network on its own; the sandbox needs a
+        # user other than root.
+        arguments = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     "--disable-extensions", "--disable-dev-shm-usage", "--window-size=1280,900",
+                     f"--user-data-dir={tempfile.mkdtemp(prefix='chromium.', dir=self.work)}"]
+        if os.geteuid() == 0:
+            arguments.append("--no-sandbox")
+        for argument in arguments:
             options.add_argument(argument)
         options.add_experimental_option("prefs", {"download.default_directory": self.downloads,
                                                   "download.prompt_for_download": False})
@@ -226,6 +255,14 @@ class Console:
         self.driver.get(self.url)
         return self
 
+    def another_browser(self):
+        """A second person's browser on the same console: a Console whose page methods drive a
+        browser of its own (ended with this one)."""
+        other = copy.copy(self)
+        other._start_browser()
+        self.others.append(other)
+        return other
+
     # --- the page ---------------------------------------------------------------------------
 
     def element(self, id_):
@@ -235,8 +272,28 @@ class Console:
         return self.element("view-" + view).get_attribute("data-state")
 
     def await_state(self, view, *states, seconds=WAIT_SECONDS):
-        return wait_for(lambda: self.state(view) in states and self.state(view),
-                        f"view {view} in state {' or '.join(states)}", seconds)
+        """Waits for the view to reach one of states; fails at once, naming it, when the view
+        has settled in another state instead."""
+        settled = {}
+
+        def reached():
+            state = self.state(view)
+            if state in states:
+                return state
+            if state in SETTLED:
+                since = settled.setdefault(state, time.monotonic())
+                if time.monotonic() - since > SETTLED_SECONDS:
+                    raise ConsoleError(f"view {view} settled in state {state} while awaiting {' or '.join(states)}"
+                                       f" ({self._outcome(view)})")
+            else:
+                settled.clear()
+            return None
+        return wait_for(reached, f"view {view} in state {' or '.join(states)}", seconds)
+
+    def _outcome(self, view):
+        """What the view says, for a failure's message."""
+        return " | ".join(filter(None, (e.text for e in self.driver.find_elements(
+            By.CSS_SELECTOR, f"#view-{view} [role=status], #view-{view} .empty-reason, #alert-text"))))
 
     def text(self, id_):
         return self.element(id_).text
@@ -267,7 +324,8 @@ class Console:
 
     def download(self, name):
         path = os.path.join(self.downloads, name)
-        wait_for(lambda: os.path.exists(path) and not any(f.endswith(".crdownload") for f in os.listdir(self.downloads)),
+        wait_for(lambda: os.path.exists(path)
+                 and not any(f.endswith(".crdownload") for f in os.listdir(self.downloads)),
                  f"the download of {name}")
         with open(path, "rb") as f:
             return f.read()
@@ -281,6 +339,8 @@ class Console:
         """Keeps the artefacts and stops everything; fails when a program the page started
         outlives the browser (it would hold the port and its lock)."""
         self.logs = []
+        for other in self.others:
+            other.driver.quit()
         if self.driver:
             try:
                 self.driver.save_screenshot(os.path.join(self.artefacts, "screenshot.png"))

@@ -8,14 +8,19 @@ against what veltrix-ctl, run by the test itself, reads from the same device. Ru
 import os
 import re
 import subprocess
+import sys
+import threading
+import time
 import unittest
 import urllib.request
 from datetime import datetime, timezone
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
+from isolated import run_isolated
 from console import BINDIR, DATADIR, MODEL, Console, nobody_can_run, wait_for
 
 LIGHTS = ["monitor-layer1", "monitor-line1-layer2", "monitor-line1-layer3", "monitor-line2-layer2",
@@ -23,6 +28,19 @@ LIGHTS = ["monitor-layer1", "monitor-line1-layer2", "monitor-line1-layer3", "mon
 
 # The commands that write settings or the profile.
 WRITES = re.compile(r"^AT(\+ISW=|&Z\d=|&W|\+IZ=|E1&W)")
+
+# A veltrix-ctl whose failure records say something else than the real one's messages.
+REWORDING = """#!/usr/bin/python3
+import json, subprocess, sys
+done = subprocess.run([{real!r}, *sys.argv[1:]], stdout=subprocess.PIPE)
+for line in done.stdout.decode().splitlines():
+    if line.startswith('{{"error"'):
+        record = json.loads(line)
+        record["error"]["message"] = "Reworded, at %s" % record["error"]["field"]
+        line = json.dumps(record)
+    print(line)
+sys.exit(done.returncode)
+"""
 
 
 class ConsoleTest(unittest.TestCase):
@@ -99,21 +117,22 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual((c.value("spid1"), c.value("spid2"), c.value("number1")), ("", "", "4930123"))
 
     def test_refusals_shown_at_their_field_with_nothing_written(self):
-        c = self.console(open_page=False)
+        # Every message of veltrix-ctl reworded: the page places a refusal by its failure
+        # record's field, never by what the message says.
+        c = self.console(open_page=False, ctl=REWORDING.format(real=os.path.join(BINDIR, "veltrix-ctl")))
         c.ctl("set", "--link-diagnostics", "on")
         set_up = len(c.commands_received())
         c.open()
         c.await_state("settings", "ready")
         before = c.ctl_json("show")
         cases = [
-            # field, typed (None: clicked), the field that shows the refusal, its text
-            ("spid1", "", "spid1", "SPIDs are mandatory in NI-1, ATT, NT multipoint protocol switch type."),
-            ("number1", "1" * 17, "number1", "--number1 takes at most 16 characters"),
-            ("spid2", "0" * 17, "spid2", "--spid2 takes at most 16 characters"),
-            ("link-diagnostics", None, "link-diagnostics",
-             "link diagnostics cannot be switched off: the modem has no command for it"),
+            # field, typed (None: clicked), the field that shows the refusal
+            ("spid1", "", "spid1"),
+            ("number1", "1" * 17, "number1"),
+            ("spid2", "0" * 17, "spid2"),
+            ("link-diagnostics", None, "link-diagnostics"),
         ]
-        for field, typed, shown_at, message in cases:
+        for field, typed, shown_at in cases:
             with self.subTest(field=field, typed=typed):
                 c.click("settings-revert")
                 if typed is None:
@@ -122,7 +141,7 @@ class ConsoleTest(unittest.TestCase):
                     c.type_into(field, typed)
                 c.click("settings-apply")
                 c.await_state("settings", "refused")
-                self.assertEqual(c.text(shown_at + "-error"), message)
+                self.assertEqual(c.text(shown_at + "-error"), f"Reworded, at {shown_at}")
                 self.assertEqual(c.element(shown_at).get_attribute("aria-invalid"), "true")
                 self.assertEqual(c.driver.switch_to.active_element.get_attribute("id"), shown_at)
                 self.assertEqual(c.text("settings-status"), "Nothing was written.")
@@ -213,7 +232,8 @@ class ConsoleTest(unittest.TestCase):
         c = self.console()
         c.await_state("settings", "ready")
         c.tab("testcall")
-        c.type_into("testcall-number", "5551236")
+        # A number that looks like an option is still the number (it ends the options).
+        c.type_into("testcall-number", "-5551236")
         c.click("testcall-run")
         c.await_state("testcall", "busy")
         self.assertTrue(c.element("testcall-busy").is_displayed())
@@ -222,7 +242,7 @@ class ConsoleTest(unittest.TestCase):
         c.await_state("testcall", "passed")
         self.assertEqual(c.text("testcall-verdict"), "Test Pass.")
         self.assertFalse(c.element("testcall-busy").is_displayed())
-        self.assertIn("ATD5551236", c.commands_received())
+        self.assertIn("ATD-5551236", c.commands_received())
 
     def test_test_call_fails(self):
         # The modem refuses the command before the dial: the test fails after its time-outs.
@@ -231,24 +251,56 @@ class ConsoleTest(unittest.TestCase):
         c.tab("testcall")
         c.click("testcall-run")
         c.await_state("testcall", "refused")
-        self.assertEqual(c.text("testcall-error"), "No Number to dial.")
+        self.assertEqual(c.text("testcall-error"), c.failure("test-call", "--", "")["message"])
         c.type_into("testcall-number", "5551236")
         c.click("testcall-run")
         c.await_state("testcall", "busy")
-        # Three attempts, one at each speed, each of them waiting its time-out.
-        c.await_state("testcall", "failed", seconds=60)
-        self.assertTrue(c.text("testcall-verdict").startswith('Test Fail. AT+ISP=0: the modem answered "ERROR"'),
-                        c.text("testcall-verdict"))
+        # Three attempts, one at each speed, each of them waiting its time-out: the view says
+        # so, and the other views that they wait behind it.
+        self.assertIn("two and a half minutes", c.text("testcall-busy"))
+        self.assertTrue(c.element("waiting").is_displayed())
+        c.await_state("testcall", "failed", seconds=150)
+        failure = c.failure("test-call", "5551236")
+        self.assertEqual(c.text("testcall-verdict"), "Test Fail. " + failure["message"])
+        self.assertFalse(c.element("waiting").is_displayed())
         self.assertNotIn("ATD5551236", c.commands_received())
+
+    def test_test_call_cancelled(self):
+        c = self.console(sim_options=["--fault", "error=+ISP"])
+        c.await_state("settings", "ready")
+        c.tab("testcall")
+        c.type_into("testcall-number", "5551236")
+        c.click("testcall-run")
+        c.await_state("testcall", "busy")
+        wait_for(lambda: c.ctl_processes("test-call"), "the test call to run")
+        c.click("testcall-cancel")
+        c.await_state("testcall", "cancelled")
+        self.assertEqual(c.text("testcall-verdict"), "The test call was cancelled.")
+        # An end request: the program closed its session and gave the port back.
+        wait_for(lambda: not c.ctl_processes("test-call"), "the test call to end")
+        self.assertEqual(c.commands_received()[-1], "ATE1")
+        self.assertFalse(c.element("testcall-cancel").is_displayed())
+        self.assertTrue(c.element("testcall-run").is_enabled())
+        self.assertEqual(c.ctl("status")[0], 0)
 
     def test_dump_saved_as_veltrix_ctl_dump_writes_it(self):
         c = self.console()
         c.await_state("settings", "ready")
         c.tab("diagnostics")
-        seen = set()
+        # Every value the bar takes, as the page sets it (a poll would miss the short ones).
+        c.driver.execute_script("""
+            const bar = document.getElementById('dump-progress');
+            window.seenProgress = [];
+            new MutationObserver(records => {
+                for (const record of records)
+                    window.seenProgress.push(Number(record.oldValue));
+                window.seenProgress.push(bar.value);
+            }).observe(bar, { attributes: true, attributeFilter: ['value'], attributeOldValue: true });""")
         c.click("dump-run")
-        wait_for(lambda: seen.add(c.value("dump-progress")) or c.state("diagnostics") == "dumped", "the dump")
-        self.assertTrue({v for v in seen if v not in ("0", "100")}, f"no progress between: {seen}")
+        c.await_state("diagnostics", "dumped")
+        seen = c.driver.execute_script("return window.seenProgress")
+        self.assertTrue([v for v in seen if 0 < v < 100], f"no progress between: {seen}")
+        self.assertEqual(seen[-1], 100)
         c.click("dump-download")
         saved = c.download("LINKDIAG.TXT")
         _, written = c.ctl("dump")
@@ -279,16 +331,42 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual(flags, [[str(f["flag"]), f["value"], ", ".join(f["bits"])] for f in device["flags"]])
         self.assertTrue(any(f["bits"] for f in device["flags"]), "no flag bit set to compare")
 
+    def assert_unread(self, c, view, failure):
+        """The view without values: the reason and Try again, nothing to write with."""
+        self.assertEqual(c.text(f"view-{view}-reason"), failure["message"])
+        self.assertTrue(c.element(f"view-{view}-retry").is_displayed())
+        controls = c.driver.find_elements(By.CSS_SELECTOR, f"#view-{view} input, #view-{view} select, "
+                                                           f"#view-{view} button:not(#view-{view}-retry)")
+        self.assertTrue(controls)
+        self.assertEqual([e.get_attribute("id") for e in controls if e.is_displayed()], [])
+
     def test_port_in_use(self):
+        # The port held when the page reads the modem, then given back: nothing shown is
+        # editable until Try again has read the values.
         c = self.console(open_page=False)
         c.hold_port()
         c.open()
-        c.await_state("settings", "error")
+        c.await_state("settings", "unread")
+        failure = c.failure("show")
+        self.assertEqual(failure["kind"], "port-in-use")
+        self.assert_unread(c, "settings", failure)
         wait_for(lambda: c.element("alert").is_displayed(), "the alert")
-        self.assertEqual(c.text("alert-text"), "COM1: Device already open. Try later.")
-        self.assertEqual(c.element("alert").get_attribute("data-kind"), "in-use")
-        self.assertFalse(c.element("alert-superuser").is_displayed())
-        self.assertEqual(c.commands_received(), [])
+        self.assertEqual(c.text("alert-text"), failure["message"])
+        self.assertEqual(c.element("alert").get_attribute("data-kind"), "port-in-use")
+        hint = c.text("alert-hint")
+        self.assertIn("web console open elsewhere", hint)
+        if failure["holder"]:
+            self.assertIn(f"{failure['holder']['program']} (process {failure['holder']['pid']})", hint)
+        c.tab("clock")
+        c.await_state("clock", "unread")
+        self.assert_unread(c, "clock", failure)
+        c.release_port()
+        c.tab("settings")
+        c.click("view-settings-retry")
+        c.await_state("settings", "ready")
+        self.assertEqual(c.value("number1"), c.ctl_json("show")["number1"])
+        self.assertFalse(c.element("alert").is_displayed())
+        self.assertEqual([line for line in c.commands_received() if WRITES.match(line)], [])
 
     def test_member_of_dialout_needs_no_superuser(self):
         c = self.console(groups=["dialout"])
@@ -296,23 +374,21 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual(c.value("number1"), c.ctl_json("show")["number1"])
         self.assertFalse(c.element("alert").is_displayed())
 
-    def test_port_not_permitted_offers_superuser(self):
+    def test_port_not_permitted_names_the_group(self):
         c = self.console(groups=[])
-        c.await_state("settings", "error")
+        c.await_state("settings", "unread")
         wait_for(lambda: c.element("alert").is_displayed(), "the alert")
-        self.assertEqual(c.element("alert").get_attribute("data-kind"), "not-permitted")
-        self.assertEqual(c.text("alert-text"), "COM1: Device Error. (permission denied)")
-        # The system's own note, naming the group the device belongs to.
-        self.assertEqual(c.text("alert-hint"), f"cannot open {c.link}: Permission denied; serial ports are for the "
-                                               "members of group dialout: sudo usermod -aG dialout $USER, then log "
-                                               "in again")
+        failure = c.failure("show", groups=[])
+        self.assertEqual(failure["kind"], "port-not-permitted")
+        self.assertEqual(c.element("alert").get_attribute("data-kind"), "port-not-permitted")
+        self.assertEqual(c.text("alert-text"), failure["message"])
+        # The system's own notes, naming the group the device belongs to, and the way to
+        # administrative access (the console runs with limited access).
+        self.assertEqual(c.text("alert-hint"),
+                         " ".join(failure["notes"]) + " Turn on administrative access in the top bar.")
+        self.assertIn("dialout", c.text("alert-hint"))
+        self.assert_unread(c, "settings", failure)
         self.assertEqual(c.commands_received(), [])
-        # Asked for, administrative access is what the program is run with next: this user has
-        # none, so the console refuses it.
-        c.click("alert-superuser")
-        wait_for(lambda: c.element("alert").is_displayed() and c.text("alert-text") != "COM1: Device Error. (permission denied)",
-                 "the retry's outcome")
-        self.assertEqual(c.text("alert-text"), "Not permitted to perform this action.")
 
     def test_light_and_dark_as_the_console_is_set(self):
         c = self.console()
@@ -358,6 +434,199 @@ class ConsoleTest(unittest.TestCase):
         self.assertFalse(c.element("modem-select").is_displayed())
         self.assertEqual(c.commands_received(), [])
 
+    def test_a_slow_modem_shows_every_state_while_reading(self):
+        # Every reply 700 ms late: the first read takes seconds, and nothing is there to change
+        # before the modem's values are.
+        c = self.console(open_page=False, sim_options=["--fault", "delay=700"], models=("Alpha", "Beta"))
+        c.ctl("--port", "COM1", "set", "--switch-type", "ATT", "--number1", "5550100", "--spid1", "0155501000")
+        set_up = len(c.commands_received())
+        c.open()
+        c.driver.execute_script("""
+            const view = document.getElementById('view-settings');
+            window.settingsStates = [view.dataset.state];
+            new MutationObserver(() => window.settingsStates.at(-1) !== view.dataset.state
+                                       && window.settingsStates.push(view.dataset.state))
+                .observe(view, { attributes: true, attributeFilter: ['data-state'] });""")
+        c.await_state("settings", "loading")
+        wait_for(lambda: c.element("view-settings").is_displayed(), "the settings to be shown")
+        self.assertTrue(c.element("view-settings-empty").is_displayed())
+        self.assertEqual(c.text("view-settings-empty"), "Reading the settings from the modem...")
+        self.assertEqual(c.element("view-settings").get_attribute("aria-busy"), "true")
+        for control in ("settings-apply", "settings-revert", "switch-type", "number1", "spid1"):
+            self.assertFalse(c.element(control).is_displayed(), control)
+        c.tab("clock")
+        self.assertEqual(c.state("clock"), "loading")
+        self.assertFalse(c.element("clock-set").is_displayed())
+        c.tab("settings")
+        c.await_state("settings", "ready", seconds=60)
+        self.assertEqual(c.value("number1"), "5550100")
+        self.assertTrue(c.element("settings-apply").is_enabled())
+        # Another modem chosen: the values of the one before are gone at once, until the new
+        # one's are read.
+        c.tab("modem")
+        Select(c.element("modem-select")).select_by_index(1 - int(c.value("modem-select")))
+        self.assertEqual(c.state("settings"), "loading")
+        c.tab("settings")
+        self.assertFalse(c.element("settings-apply").is_displayed())
+        c.await_state("settings", "ready", seconds=60)
+        self.assertEqual(c.driver.execute_script("return window.settingsStates"),
+                         ["loading", "ready", "loading", "ready"])
+        self.assertEqual([line for line in c.commands_received()[set_up:] if WRITES.match(line)], [])
+
+    def test_apply_shows_what_the_modem_keeps(self):
+        c = self.console()
+        c.await_state("settings", "ready")
+        Select(c.element("switch-type")).select_by_visible_text(
+            next(t["name"] for t in c.ctl_json("types")["types"] if t["code"] == 128))
+        c.type_into("number1", "555-1235 x")
+        c.type_into("number2", "--x")
+        c.click("settings-apply")
+        c.await_state("settings", "applied")
+        device = c.ctl_json("show")
+        self.assertEqual((device["number1"], device["number2"]), ("5551235", ""))
+        self.assertEqual((c.value("number1"), c.value("number2")), ("5551235", ""))
+        self.assertEqual(c.text("number1-kept"), 'The modem keeps this as "5551235".')
+        self.assertEqual(c.text("number2-kept"), "The modem keeps this empty.")
+        self.assertEqual((c.text("spid1-kept"), c.text("spid2-kept")), ("", ""))
+        self.assertEqual(c.element("settings-status").get_attribute("data-variant"), "warning")
+        # Typed as the modem keeps it, nothing is marked.
+        c.type_into("number1", "5551236")
+        c.click("settings-apply")
+        c.await_state("settings", "applied")
+        self.assertEqual([c.text(f + "-kept") for f in ("number1", "spid1", "number2", "spid2")], [""] * 4)
+        self.assertEqual(c.text("settings-status"), "The settings are written and stored in the modem.")
+        self.assertEqual(c.element("settings-status").get_attribute("data-variant"), "success")
+
+    def test_port_monitor_pauses_and_another_browser_gets_the_modem(self):
+        # The network refuses the SPIDs: layer 3 never comes up, so the watch would go on.
+        idle = 6
+        c = self.console(sim_options=["--wrong-spid"])
+        c.driver.execute_script("localStorage.setItem('veltrix:monitor-idle-seconds', arguments[0])", str(idle))
+        c.open()
+        c.await_state("settings", "ready")
+        c.tab("monitor")
+        c.await_state("monitor", "watching")
+        # The first person keeps pressing a key, past the pause; a second person opens the
+        # console meanwhile and finds the port held by the watch.
+        stop = threading.Event()
+
+        def press():
+            while not stop.wait(1):
+                ActionChains(c.driver).send_keys(Keys.SHIFT).perform()
+        presser = threading.Thread(target=press)
+        began = time.monotonic()
+        presser.start()
+        try:
+            other = c.another_browser().open()
+            other.await_state("settings", "unread")
+            failure = other.failure("show")
+            self.assertEqual(failure["kind"], "port-in-use")
+            self.assertIn("The web console open elsewhere may hold it", other.text("alert-hint"))
+            if failure["holder"]:
+                self.assertIn(f"veltrix-ctl (process {c.ctl_processes('status', '--watch')[0]})",
+                              other.text("alert-hint"))
+            time.sleep(max(0, began + idle + 2 - time.monotonic()))
+        finally:
+            stop.set()
+            presser.join()
+        self.assertEqual(c.state("monitor"), "watching")
+        # Left alone, it pauses and gives the port back; the other browser reads it then.
+        c.await_state("monitor", "paused", seconds=15)
+        wait_for(lambda: not c.ctl_processes("status", "--watch"), "the watch to end")
+        self.assertEqual(c.text("monitor-status"),
+                         f"Paused after {idle} seconds without use, so that other programs can use the modem.")
+        other.click("view-settings-retry")
+        other.await_state("settings", "ready")
+        c.click("monitor-resume")
+        c.await_state("monitor", "watching")
+        self.assertEqual(len(c.ctl_processes("status", "--watch")), 1)
+
+    def test_leaving_mid_dump_ends_it_as_an_end_request(self):
+        c = self.console(sim_options=["--fault", "delay=40"])
+        c.await_state("settings", "ready")
+        c.tab("diagnostics")
+        c.click("dump-run")
+        wait_for(lambda: int(c.value("dump-progress") or 0) > 0, "the dump to be under way")
+        # The page goes away (a reload, a log out, a closed browser all end its channels).
+        c.driver.get("about:blank")
+        wait_for(lambda: not c.ctl_processes("dump"), "the dump to end")
+        wait_for(lambda: c.commands_received()[-1] == "ATE1", "the session's close")
+        name = os.path.basename(c.link)
+        self.assertEqual([f for f in os.listdir("/var/lock") if name in f], [], "lock left")
+        self.assertEqual(c.ctl("status")[0], 0)
+
+    def show_every_view(self, c):
+        """Each view with what it shows once used: (name, tab) in turn, the view's state reached."""
+        for name, settled in (("settings", "ready"), ("clock", "ready"), ("monitor", "watching"),
+                              ("testcall", None), ("diagnostics", "debugged"), ("modem", "ready")):
+            c.tab(name)
+            if name == "diagnostics" and c.state(name) != "debugged":
+                c.click("debug-run")
+            if settled:
+                c.await_state(name, settled)
+            yield name
+
+    def test_axe_finds_nothing_on_any_view_light_and_dark(self):
+        axe = os.environ.get("VX_AXE", "")
+        if not os.path.exists(axe):
+            print(f"SKIP: axe-core is not installed ({axe}): the fixture cockpit.axe_install did not run")
+            self.skipTest("no axe-core")
+        with open(axe) as f:
+            source = f.read()
+        c = self.console(sim_options=["--wrong-spid"])
+
+        def violations(where):
+            c.driver.execute_script(source)
+            return [f"{where}: {v}" for v in c.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "axe.run(document, { resultTypes: ['violations'] })"
+                "  .then(r => done(r.violations.map(v =>"
+                "      v.id + ': ' + v.nodes.map(n => n.target.join(' ')).join(', '))))"
+                "  .catch(e => done(['axe failed: ' + e]));")]
+        found = []
+        for style in ("light", "dark"):
+            c.driver.execute_script("localStorage.setItem('shell:style', arguments[0])", style)
+            c.open()
+            c.await_state("settings", "ready")
+            for width in (1280, 390):
+                c.driver.set_window_size(width, 900)
+                for view in self.show_every_view(c):
+                    found += violations(f"{style} {width} {view}")
+            # The alert and a view without its values (the port held by another program).
+            c.hold_port()
+            c.open()
+            c.await_state("settings", "unread")
+            found += violations(f"{style} unread")
+            c.release_port()
+        self.assertEqual(found, [])
+
+    def test_layout_at_desk_and_phone_width(self):
+        # A model name of the hive's longest (255 bytes, no blank to break at) and the pairs of
+        # number and SPID: nothing reaches past the screen's edge.
+        long_name = "Veltrix" + "X" * 248
+        c = self.console(models=(long_name,), sim_options=["--wrong-spid"])
+        c.await_state("settings", "ready")
+
+        def top(field):
+            return c.element(field).location["y"]
+        for width in (1280, 390):
+            with self.subTest(width=width):
+                c.driver.set_window_size(width, 900)
+                inner = c.driver.execute_script("return window.innerWidth")
+                self.assertLessEqual(abs(inner - width), 20, "the window's inner width")
+                for view in self.show_every_view(c):
+                    wide = c.driver.execute_script("return document.documentElement.scrollWidth")
+                    self.assertLessEqual(wide, inner, f"{view} at {width} px: the page scrolls sideways")
+                c.tab("settings")
+                # #1 with SPID1 and #2 with SPID2: side by side on a desk, one above the other
+                # on a phone, never SPID2 alone on a row of #1's.
+                if width >= 1280:
+                    self.assertEqual(top("number1"), top("spid1"))
+                    self.assertEqual(top("number2"), top("spid2"))
+                else:
+                    self.assertLess(top("number1"), top("spid1"))
+                self.assertLess(top("spid1"), top("number2"))
+
     def test_model_names_shown_as_typed(self):
         special = '<b>&"x'
         c = self.console(models=("Zeta", special, special))
@@ -376,5 +645,6 @@ class ConsoleTest(unittest.TestCase):
         wait_for(lambda: c.text("modem-line") == "Zeta on COM1", "the other modem chosen")
         c.await_state("settings", "ready")
 
+
 if __name__ == "__main__":
-    unittest.main()
+    sys.exit(run_isolated(unittest.main))

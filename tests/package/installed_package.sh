@@ -91,6 +91,10 @@ keys Escape
 await_status
 [[ $(cat "$work/status") == 1 ]] || fail "veltrix-panel ended with status $(cat "$work/status") after Cancel"
 
+# The collector for the node exporter is a package of its own too.
+"$top/tests/package/collector_package.sh" "$(dirname "$deb")/prometheus-veltrix-collector_${version}_all.deb" ||
+    fail "the collector's package"
+
 # The package's collection and programs set the simulated modem in a play.
 source "$top/tests/ansible/ansible_environment.sh"
 use_ansible "$work" "$root/usr/share/ansible/collections"

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +21,7 @@
 
 #include "link/link_error.h"
 #include "link/modem_link.h"
+#include "platform/ui/end_request.h"
 #include "res/resource_ids.h"
 #include "session/session.h"
 #include "status/session_flags.h"
@@ -168,6 +170,9 @@ sim::Faults LineFaults(Line line, Scenario scenario) {
     return f;
 }
 
+// The longest a scenario may take in virtual time: about three times the slowest line's.
+constexpr std::uint64_t kScenarioBoundMs = 180000;
+
 // What the user saw, one labelled value a line, in the order seen.
 using Seen = std::vector<std::string>;
 
@@ -227,6 +232,11 @@ Seen LineScenarioTest::run(Scenario scenario, Line line) {
                     static_cast<std::uint64_t>((epoch / 60000 + 1) * 60000 + 9000 - epoch));
     startModem(LineDevice(line));
     modem->faults() = LineFaults(line, scenario);
+    // A fault can keep a session going for ever while the virtual clock moves on, which no spin
+    // check sees: past its bound the scenario is ended as a signal ends the program, and fails.
+    const std::uint64_t started = clock.monotonicMs();
+    const plat::VirtualClock::EventId bound =
+        clock.schedule(started + kScenarioBoundMs, [] { ui::requestEnd(SIGTERM); });
     pickModem();
     // Every scenario starts on the port monitor until the lines are up and its polling stops.
     showPage("Port Monitor");
@@ -298,6 +308,12 @@ Seen LineScenarioTest::run(Scenario scenario, Line line) {
         sheet.click(IDOK);
     });
     see("result", std::to_string(IsdnDllEntry(host)));
+    clock.cancel(bound);
+    if (ui::endRequested() != 0) {
+        ADD_FAILURE() << "still running after " << kScenarioBoundMs / 1000
+                      << " s of virtual time, ended there";
+        ui::clearEndRequest();
+    }
     for (const vxtest::ShownBox& box : boxes) see("message", box.text);
     if (scenario == Scenario::Dump) {
         const std::string text = vxtest::fileText(windowsDir.path() / "LINKDIAG.TXT");

@@ -13,9 +13,13 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/vx-test.XXXXXX") || exit 1
 chmod 1777 "$scratch"
 export TMPDIR=$scratch
 
-# The test leads a session and a process group of its own.
-setsid "$@" &
+# The test leads a process group of its own (job control gives each job one), in our session:
+# a session of its own would make the first terminal it opens, a modem's pseudo-terminal, its
+# controlling terminal, and that terminal's hang-up would end the test.
+set -m
+"$@" &
 leader=$!
+set +m
 
 # end SIGNAL: sends SIGNAL to every process of the test's group (the traps call it).
 # shellcheck disable=SC2317

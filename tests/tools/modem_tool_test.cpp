@@ -360,6 +360,8 @@ TEST_F(ModemToolTest, ALockThatCannotBeTakenIsNamed) {
     ASSERT_EQ(::flock(holder, LOCK_SH), 0);
     plat::VirtualClock clock;
     plat::ClockScope scope(clock);
+    // A lock wait without its bound fails here, not at the test's time-out.
+    clock.setBound(4 * plat::HiveLock::kWaitMs);
     r = run({"remove", "0000"});
     EXPECT_EQ(r.status, kExitFailed);
     EXPECT_EQ(r.err, "veltrix-modem: another program has held " + lockFile +

@@ -83,8 +83,11 @@ int RunMetrics(CommandRun& run) {
         run.ReadArguments("", kMetricsOptions, [&replyTimeout](int, const std::string& value) {
             return ReadReplyTimeout(value, replyTimeout);
         });
-    if (status == EXIT_DONE && run.json)
-        return run.Usage("prints the text exposition format, not JSON", "json");
+    // A JSON client gets the failure's record, never an exposition.
+    if (run.json)
+        return status != EXIT_DONE
+                   ? status
+                   : run.Usage("prints the text exposition format, not JSON", "json");
     std::vector<ModemTarget> targets;
     std::vector<ModemReading> readings;
     if (status != EXIT_DONE) {

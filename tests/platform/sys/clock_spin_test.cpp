@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -38,6 +39,16 @@ const Step kProgress[] = {
     {"EventDue", [](VirtualClock& vc) { vc.schedule(vc.monotonicMs(), [] {}); }},
     {"InputArrives", [](VirtualClock& vc) { vc.inputArrived(); }},
 };
+
+// A loop of that many passes runs to its end, the process alive.
+void ExpectGoesOn(std::uint32_t passes, const std::function<void(std::uint32_t)>& pass) {
+    EXPECT_EXIT(
+        {
+            for (std::uint32_t i = 0; i < passes; ++i) pass(i);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 class SpinTest : public ::testing::TestWithParam<Step> {
 protected:
@@ -76,15 +87,53 @@ protected:
 
 TEST_P(LoopAtWorkTest, GoesOnFarBeyondTheLimit) {
     const auto& [idle, progress] = GetParam();
-    EXPECT_EXIT(
+    ExpectGoesOn(3 * kSpin, [&](std::uint32_t) {
+        progress.run(vc);
+        idle.run(vc);
+    });
+}
+
+// A loop that only reads the clock, waiting for a time that never comes.
+TEST(ClockReadSpinTest, EndsTheProcessAtTheLimitAndIsLeftAloneWhileAnythingHappens) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    VirtualClock vc;
+    vc.advanceTo(7000);
+    EXPECT_DEATH(
         {
-            for (std::uint32_t i = 0; i < 3 * kSpin; ++i) {
-                progress.run(vc);
-                idle.run(vc);
+            while (vc.monotonicMs() < 8000) {
             }
-            std::exit(0);
         },
-        ::testing::ExitedWithCode(0), "");
+        "virtual clock: a spin: 10000000 reads of the clock in a row at 7000 ms");
+    // What a loop at work does between its reads, a wait of no time included.
+    const Step between[] = {
+        {"TimePasses", [](VirtualClock& c) { c.sleepMs(1); }},
+        {"EventRuns",
+         [](VirtualClock& c) {
+             c.schedule(c.monotonicMs(), [] {});
+             c.advanceTo(c.monotonicMs());
+         }},
+        {"InputArrives", [](VirtualClock& c) { c.inputArrived(); }},
+        {"AWait", [](VirtualClock& c) { c.sleepMs(0); }},
+    };
+    for (const Step& step : between) {
+        SCOPED_TRACE(step.name);
+        ExpectGoesOn(3 * VirtualClock::kSpinReads, [&](std::uint32_t i) {
+            vc.monotonicMs();
+            if (i % (VirtualClock::kSpinReads / 2) == 0) step.run(vc);
+        });
+    }
+}
+
+TEST(ClockBoundTest, AWaitPastTheBoundEndsTheProcessNamingItsCaller) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    VirtualClock vc;
+    vc.setBound(5000);
+    vc.sleepMs(5000);
+    vc.waitForInput(UINT64_MAX, [](std::uint64_t) {});
+    EXPECT_EQ(vc.monotonicMs(), 5000u);
+    EXPECT_DEATH(vc.sleepMs(1),
+                 "virtual clock: a wait until 5001 ms passes the test's bound of 5000 ms; "
+                 "the wait from .*clock_spin_test\\.cpp:[0-9]+");
 }
 
 std::string idleName(const ::testing::TestParamInfo<Step>& param) { return param.param.name; }

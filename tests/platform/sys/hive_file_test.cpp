@@ -593,6 +593,8 @@ TEST_F(HiveFileOnDisk, HiveLockWaitsABoundedTimeForAnotherHolder) {
     ASSERT_EQ(::flock(holder, LOCK_SH), 0);
     VirtualClock clock;
     ClockScope scope(clock);
+    // A wait without its bound fails here, not at the test's time-out.
+    clock.setBound(4 * HiveLock::kWaitMs);
     HiveLock waiting;
     EXPECT_EQ(waiting.acquire(path), ERROR_TIMEOUT);
     EXPECT_GE(clock.monotonicMs(), HiveLock::kWaitMs);

@@ -31,4 +31,21 @@ TEST(EndSignalsDeathTest, TheFirstSignalAsksToEndASecondEndsTheProgram) {
     }
 }
 
+// A page of the web console that goes away from a run on a terminal: the terminal hangs up and
+// the bridge sends SIGTERM, in either order. One request: the program still ends as asked.
+TEST(EndSignalsDeathTest, AHangUpWithATerminationIsOneRequest) {
+    const int pairs[][2] = {{SIGHUP, SIGTERM}, {SIGTERM, SIGHUP}, {SIGINT, SIGHUP}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair[0]);
+        EXPECT_EXIT(
+            {
+                ui::requestEndOnSignals();
+                std::raise(pair[0]);
+                std::raise(pair[1]);
+                std::exit(ui::endRequested() == pair[0] ? ui::endSignalStatus(pair[0]) : 1);
+            },
+            testing::ExitedWithCode(128 + pair[0]), "");
+    }
+}
+
 }  // namespace

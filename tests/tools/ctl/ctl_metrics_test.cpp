@@ -216,7 +216,14 @@ TEST_F(CtlMetricsTest, TheReplyTimeOutBoundsHowLongASilentModemKeepsThePort) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(Ctl({"--json", "metrics"}).status, 2);
+    const CtlResult json = Ctl({"--json", "metrics"});
+    EXPECT_EQ(json.status, 2);
+    EXPECT_EQ(ParsedJson(json.out)["error"]["kind"], "usage");
+    // Nor an exposition for a modem named that is not installed.
+    sessiontest::ModemRegistry none;
+    const CtlResult named = CtlRaw({"--json", "--modem", "Beta", "metrics"});
+    EXPECT_EQ(named.status, 4);
+    EXPECT_EQ(ParsedJson(named.out)["error"]["kind"], "no-modem");
 }
 
 // Every installed modem, one after the other: one busy is told apart from one read, and every
