@@ -36,8 +36,8 @@ void Require(bool holds) {
 constexpr int IDC_NAME = 10, IDC_LIST = 11, IDC_GO = 12, IDC_TICK = 13, IDC_TYPE = 14;
 constexpr std::size_t kLimit = 8;
 
-constexpr int kKeyCodes[16] = {KEY_UP,  KEY_DOWN,  KEY_LEFT, KEY_RIGHT, KEY_HOME,  KEY_END,
-                               KEY_BTAB, KEY_DC,   KEY_ENTER, KEY_F(1), KEY_F(4),  KEY_NPAGE,
+constexpr int kKeyCodes[16] = {KEY_UP,    KEY_DOWN,      KEY_LEFT,  KEY_RIGHT, KEY_HOME, KEY_END,
+                               KEY_BTAB,  KEY_DC,        KEY_ENTER, KEY_F(1),  KEY_F(4), KEY_NPAGE,
                                KEY_PPAGE, KEY_BACKSPACE, KEY_SLEFT, KEY_MOUSE};
 
 class ScriptTerminal final : public term::Terminal {
@@ -185,7 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 for (int n = 1 + in.next() % 3; n > 0; --n) {
                     const auto kind = static_cast<term::MouseEvent::Kind>(in.next() % 4);
                     mayPress += kind == term::MouseEvent::Release;
-                    report.push_back({kind, in.next() % terminal.cols_, in.next() % terminal.rows_});
+                    report.push_back(
+                        {kind, in.next() % terminal.cols_, in.next() % terminal.rows_});
                 }
                 terminal.reports.push_back(std::move(report));
                 terminal.input.push_back({true, KEY_MOUSE});
