@@ -24,6 +24,7 @@
 #include "platform/ui/message_queue.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/resource.h"
+#include "tests/support/ui/core_hooks.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/modal_loop.h"
+#include "tests/support/ui/core_hooks.h"
 #include "tests/support/ui/scripted_user.h"
 
 namespace ui {
