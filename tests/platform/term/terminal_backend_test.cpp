@@ -724,6 +724,17 @@ TEST_F(TerminalBackendTest, SpaceTypesABlankIntoAnEditAndPressesTheFocusedButton
     ui::setWindowHandler(dialog_, nullptr);
 }
 
+// The windows hold bytes: a Latin-1 letter is typed as one, a character beyond it is dropped.
+TEST_F(TerminalBackendTest, LatinOneLettersAreTypedAndOthersDropped) {
+    SetFocus(GetDlgItem(dialog_, IDC_NAME));
+    terminal_.type(U"a\u00e9\u20acb");
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    EXPECT_EQ(GetWindowText(GetDlgItem(dialog_, IDC_NAME)),
+              "a\xe9"
+              "b");
+}
+
 // A paste (bracketed, as the terminal sends it once asked) is text for the focused box: its line
 // break is no Enter, its blank presses no button.
 TEST_F(TerminalBackendTest, APasteIsTextAndPressesNoButton) {
