@@ -1,5 +1,7 @@
 #include "session/isdn_app.h"
 
+#include "session/session_hooks.h"
+
 CIsdnApp theApp;
 
 namespace {
@@ -31,6 +33,9 @@ const ModuleLifetime moduleLifetime;
 
 CIsdnApp::CIsdnApp() : CWinApp("tavorin.dll") {}
 
-BOOL CIsdnApp::InitInstance() { return TRUE; }
+BOOL CIsdnApp::InitInstance() {
+    InstallSessionHooks();
+    return TRUE;
+}
 
 int CIsdnApp::ExitInstance() { return CWinApp::ExitInstance(); }

@@ -3,7 +3,8 @@
 //
 // theApp is made when the module is loaded, and InitInstance runs right after it (when it fails,
 // ExitInstance runs at once); ExitInstance runs when the module is unloaded, before theApp goes.
-// InitInstance has nothing to set up and returns TRUE; ExitInstance returns the base's result.
+// InitInstance installs the session's hooks (InstallSessionHooks) and returns TRUE; ExitInstance
+// returns the base's result.
 #pragma once
 
 #include "platform/ui/afx/win_app.h"

@@ -2,20 +2,9 @@
 
 #include "config/clock_field.h"
 #include "config/isdn_settings.h"
-#include "link/link_error.h"
 #include "platform/sys/clock.h"
 
 std::unique_ptr<CMySheet> theSheet;
-
-namespace {
-
-// Closing the session destroys the sheet, and with it its pages.
-const bool sheetEndsWithTheSession = [] {
-    SetSessionEnd([] { theSheet.reset(); });
-    return true;
-}();
-
-}  // namespace
 
 CMySheet::CMySheet(std::string_view caption, CWnd* parent, UINT firstPage, int clockSupported)
     : CPropertySheet(caption, parent, firstPage) {

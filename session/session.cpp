@@ -9,7 +9,6 @@
 #include "link/link_error.h"
 #include "link/modem_link.h"
 #include "link/session_commands.h"
-#include "platform/ui/backend.h"
 #include "session/my_sheet.h"
 #include "session/sel_modem_dialog.h"
 #include "session/session_timers.h"
@@ -19,12 +18,6 @@
 namespace {
 
 constexpr const char* kSheetCaption = "Veltrix Server Modem Properties";
-
-// While the link waits for the modem, the front end reads what was typed (Ctrl+C ends the wait).
-const bool waitsReadTheKeyboard = [] {
-    SetInputWaitCheck([] { ui::backend().checkInputWhileBusy(); });
-    return true;
-}();
 
 // The modem's clock into the sheet; false when a query failed (the session is then closed).
 bool ShowModemClock(CMySheet& sheet) {

@@ -256,6 +256,9 @@ Error UucpLock::acquireName(const std::vector<std::string>& directories, const s
         const Error e = err != 0 ? errorFromErrno(err) : place(temp, file, found[i]);
         const int placeErr = errno;
         ::unlink(temp.c_str());
+        // Not made under a name that decides nothing (taken meanwhile, or a stale lock we may not
+        // replace): the port is not refused for it.
+        if (e != ERROR_SUCCESS && !decides) return ERROR_SUCCESS;
         // A stale lock in a sticky folder (/run/lock) can be taken over by its owner and root
         // only.
         if (e != ERROR_SUCCESS && err == 0 && found[i].kind == Entry::Stale &&
@@ -263,8 +266,6 @@ Error UucpLock::acquireName(const std::vector<std::string>& directories, const s
             noteUnjudged(
                 file, "is left by process " + std::to_string(found[i].owner) + ", which has ended");
         }
-        // Taken meanwhile by another program, under a name that decides nothing.
-        if (e == ERROR_ACCESS_DENIED && !decides) return ERROR_SUCCESS;
         if (e != ERROR_SUCCESS) return e;
         paths_.push_back(file);
         return ERROR_SUCCESS;

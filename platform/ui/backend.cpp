@@ -61,20 +61,20 @@ bool postWheel(HWND hwnd, LPARAM item, int notches) {
     return true;
 }
 
-bool postClick(HWND hwnd, LPARAM item) {
-    if (!postPress(hwnd, item, false)) return false;
+namespace {
+
+bool postWholeClick(HWND hwnd, LPARAM item, bool second) {
+    if (!postPress(hwnd, item, second)) return false;
     postRelease(hwnd, item);
     return true;
 }
 
-bool postSecondClick(HWND hwnd, LPARAM item) {
-    if (!postPress(hwnd, item, true)) return false;
-    postRelease(hwnd, item);
-    return true;
-}
+}  // namespace
+
+bool postClick(HWND hwnd, LPARAM item) { return postWholeClick(hwnd, item, false); }
 
 bool postDoubleClick(HWND hwnd, LPARAM item) {
-    return postClick(hwnd, item) && postSecondClick(hwnd, item);
+    return postWholeClick(hwnd, item, false) && postWholeClick(hwnd, item, true);
 }
 
 }  // namespace ui

@@ -77,12 +77,12 @@ void postChar(char ch);                               // WM_CHAR
 void postPastedChar(char ch);  // WM_CHAR marked CHAR_PASTED: text, it presses no button
 void postAltChar(char ch);     // WM_SYSCHAR: Alt+letter, a mnemonic
 // A click (WM_LBUTTONDOWN then WM_LBUTTONUP) or a double click on a control; item is the row or
-// tab under the pointer for list boxes, combo boxes and tab strips, -1 for the control itself.
-// postSecondClick is the second click of a double click, whose first went as a click: to
-// buttons, edits and list boxes WM_LBUTTONDBLCLK then WM_LBUTTONUP, to the others (which know no
-// double clicks) one more click. postDoubleClick is both clicks. Returns false (nothing queued)
-// when the control does not accept input now.
+// tab under the pointer for list boxes, combo boxes and tab strips, the byte under it for edits,
+// -1 for the control itself. The second click of a double click is, to buttons, edits and list
+// boxes, WM_LBUTTONDBLCLK then WM_LBUTTONUP, to the others (which know no double clicks) one more
+// click. Returns false (nothing queued) when the control does not accept input now.
 bool postClick(HWND hwnd, LPARAM item = -1);
+bool postDoubleClick(HWND hwnd, LPARAM item = -1);
 // The halves of a click as a pointer makes them: the press (the second of a double click when
 // second), and the release, which goes to the control pressed, item RELEASED_ELSEWHERE when it was
 // not over it; a button acts only on a release over itself. postWheel: the wheel turned over the
@@ -90,8 +90,6 @@ bool postClick(HWND hwnd, LPARAM item = -1);
 bool postPress(HWND hwnd, LPARAM item, bool second);
 void postRelease(HWND hwnd, LPARAM item);
 bool postWheel(HWND hwnd, LPARAM item, int notches);
-bool postSecondClick(HWND hwnd, LPARAM item = -1);
-bool postDoubleClick(HWND hwnd, LPARAM item = -1);
 // Whether input for the window would be accepted now: it is visible, and it and every window
 // that contains it are enabled.
 bool acceptsInput(HWND hwnd);

@@ -31,7 +31,6 @@ struct CoreState {
     std::function<bool(MSG&)> filter;
     std::function<bool(long)> idle;
     int busyPushes = 0;
-    LPARAM keyModifiers = 0;  // of the key message being handled
 };
 
 CoreState& core();

@@ -10,11 +10,6 @@ namespace {
 
 bool readOnly(const Window& w) { return (w.style & ES_READONLY) != 0; }
 
-std::size_t visibleColumns(const Window& w) {
-    const int width = w.rect.right - w.rect.left;
-    return static_cast<std::size_t>(std::max(1, (width - 4) / 4));
-}
-
 // A position of EM_SETSEL: -1 is the end of the text.
 std::size_t position(std::intptr_t value, std::size_t size) {
     return value < 0 ? size : std::min(static_cast<std::size_t>(value), size);
@@ -27,14 +22,13 @@ LRESULT Edit::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
         case WM_SETTEXT:
-            // Its own text again changes nothing: caret, scrolling and the parent's peace stay.
+            // Its own text again changes nothing: caret, selection and the parent's peace stay.
             if (w.text == (lParam ? reinterpret_cast<const char*>(lParam) : "")) return TRUE;
             defaultProc(w, message, wParam, lParam);
             // The caret goes to the start; the same text with the caret there already looks the
             // same.
-            if (caret_ != 0 || anchor_ != 0 || scroll_ != 0) invalidate(w.handle);
+            if (caret_ != 0 || anchor_ != 0) invalidate(w.handle);
             caret_ = anchor_ = 0;
-            scroll_ = 0;
             notifyParent(w, EN_CHANGE);
             return TRUE;
         case WM_CHAR:
@@ -82,8 +76,6 @@ LRESULT Edit::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
             ModifyStyle(w.handle, wParam ? 0 : ES_READONLY, wParam ? ES_READONLY : 0);
             invalidate(w.handle);
             return TRUE;
-        case EM_GETSCROLLCOL:
-            return static_cast<LRESULT>(scroll_);
         default:
             return defaultProc(w, message, wParam, lParam);
     }
@@ -183,9 +175,6 @@ void Edit::changed(Window& w) {
 void Edit::moveCaret(Window& w, std::size_t caret, bool extend) {
     caret_ = caret;
     if (!extend) anchor_ = caret;
-    const std::size_t columns = visibleColumns(w);
-    if (caret_ < scroll_) scroll_ = caret_;
-    if (caret_ > scroll_ + columns) scroll_ = caret_ - columns;
     invalidate(w.handle);
 }
 

@@ -1,10 +1,10 @@
-// Single-line edit boxes (class "Edit"): the text, a caret, a selection, a horizontal scroll
-// offset that keeps the caret in view (4 dialog units per character), a length limit for the
-// user's input, read-only. The selection runs from an anchor to the caret: Shift with Left,
+// Single-line edit boxes (class "Edit"): the text, a caret, a selection, a length limit for the
+// user's input, read-only; which part of a long text shows around the caret is the painter's own
+// reckoning. The selection runs from an anchor to the caret: Shift with Left,
 // Right, Home or End moves the caret and keeps the anchor, Ctrl+A selects everything, the plain
 // keys drop the selection; a character typed replaces the selection, Backspace and Delete remove
 // it. EN_CHANGE follows every change of the text, by the user or by WM_SETTEXT; a WM_SETTEXT with
-// the text the edit holds is no change (caret, selection and scrolling stay, no EN_CHANGE). Input
+// the text the edit holds is no change (caret and selection stay, no EN_CHANGE). Input
 // past the limit, and any input into a read-only edit, is refused without a change. A click puts
 // the caret before the character clicked (lParam, as the backend hit-tested it), a double click
 // selects the word there (a run of non-blanks, or of blanks).
@@ -36,7 +36,6 @@ private:
 
     std::size_t caret_ = 0;
     std::size_t anchor_ = 0;
-    std::size_t scroll_ = 0;
     std::size_t limit_ = 0;  // 0: none
 };
 

@@ -99,11 +99,6 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    core().queue.push_back(Queued{makeMessage(nullptr, message, wParam, lParam)});
-    return TRUE;
-}
-
 void PostQuitMessage(int exitCode) {
     core().quitPosted = true;
     core().quitCode = exitCode;
@@ -141,21 +136,7 @@ LRESULT DispatchMessage(const MSG* msg) {
         // Taken: the damage is gone whether or not the window paints (no endless WM_PAINT).
         if (Window* w = find(msg->hwnd)) w->damaged = false;
     }
-    // The key's modifiers hold while it is handled, and only then (an exception passes through).
-    struct ModifierScope {
-        LPARAM previous = core().keyModifiers;
-        ~ModifierScope() { core().keyModifiers = previous; }
-    } modifiers;
-    if (msg->message == WM_KEYDOWN) core().keyModifiers = msg->lParam;
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
-short GetKeyState(int virtualKey) {
-    const LPARAM m = core().keyModifiers;
-    const bool down = (virtualKey == static_cast<int>(VK_SHIFT) && (m & KEYMOD_SHIFT)) ||
-                      (virtualKey == static_cast<int>(VK_CONTROL) && (m & KEYMOD_CTRL)) ||
-                      (virtualKey == static_cast<int>(VK_MENU) && (m & KEYMOD_ALT));
-    return down ? static_cast<short>(-0x8000) : 0;
 }
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {

@@ -11,7 +11,6 @@
 #include "platform/ui/win_types.h"
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-BOOL PostThreadMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 void PostQuitMessage(int exitCode);
 // Waits for the next message; returns FALSE for WM_QUIT, TRUE otherwise.
 BOOL GetMessage(MSG* msg);
@@ -23,8 +22,6 @@ BOOL TranslateMessage(const MSG* msg);
 // Runs the window's procedure for the message; a WM_TIMER with a TIMERPROC calls the callback
 // (window, WM_TIMER, id, tick time) instead, if the timer still exists.
 LRESULT DispatchMessage(const MSG* msg);
-// The modifier keys of the key message being handled: negative while the key is down.
-short GetKeyState(int virtualKey);
 
 // Timers. SetTimer returns the id (a new one when hwnd is null), 0 on failure; setting an
 // existing (hwnd, id) again restarts it. Disabled windows get their ticks too.

@@ -106,8 +106,6 @@ inline constexpr UINT EM_SETSEL = 0x00B1;
 inline constexpr UINT EM_LIMITTEXT = 0x00C5;  // wParam: the limit in characters, 0 for none
 inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 inline constexpr UINT EM_SETREADONLY = 0x00CF;  // wParam: TRUE or FALSE
-// The first character shown (horizontal scroll offset) of an auto-scrolling edit.
-inline constexpr UINT EM_GETSCROLLCOL = WM_USER + 0x300;
 // The caret's position: one end of the selection.
 inline constexpr UINT EM_GETCARET = WM_USER + 0x301;
 

@@ -51,8 +51,6 @@ void popBusyCursor() {
     if (--core().busyPushes == 0) backend().busyCursorChanged(false);
 }
 
-bool busyCursorShown() { return core().busyPushes > 0; }
-
 void abortModalLoops(INT_PTR code) {
     if (core().modalLoops.empty()) return;
     core().aborting = true;

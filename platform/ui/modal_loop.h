@@ -21,7 +21,6 @@ void runIdle();
 // The busy cursor: shown while at least one push is outstanding; the backend hears each change.
 void pushBusyCursor();
 void popBusyCursor();
-bool busyCursorShown();
 
 // Ends every running modal loop at once (each returns code). The abort ends by itself once the
 // outermost of them has returned; until then a loop that starts ends at once too. Does nothing

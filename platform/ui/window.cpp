@@ -238,8 +238,6 @@ BOOL SetDlgItemText(HWND dialog, int id, std::string_view text) {
     return SetWindowText(GetDlgItem(dialog, id), text);
 }
 
-std::string GetDlgItemText(HWND dialog, int id) { return GetWindowText(GetDlgItem(dialog, id)); }
-
 LONG_PTR GetWindowLong(HWND hwnd, int index) {
     const Window* w = find(hwnd);
     if (!w) return 0;

@@ -80,7 +80,6 @@ int GetWindowText(HWND hwnd, char* buffer,
 int GetWindowTextLength(HWND hwnd);
 std::string GetWindowText(HWND hwnd);
 BOOL SetDlgItemText(HWND dialog, int id, std::string_view text);
-std::string GetDlgItemText(HWND dialog, int id);
 
 // Styles and state; none of these draws.
 LONG_PTR GetWindowLong(HWND hwnd, int index);

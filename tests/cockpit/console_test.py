@@ -6,6 +6,7 @@ against what veltrix-ctl, run by the test itself, reads from the same device. Ru
 """
 
 import os
+import pwd
 import re
 import subprocess
 import sys
@@ -384,7 +385,8 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual(c.text("alert-text"), failure["message"])
         # The system's own notes, naming the group the device belongs to, and the way to
         # administrative access (the console runs with limited access).
-        self.assertEqual(c.text("alert-hint"), " ".join(failure["notes"]) + " Turn on administrative access in the top bar.")
+        self.assertEqual(c.text("alert-hint"),
+                         " ".join(failure["notes"]) + " Turn on administrative access in the top bar.")
         self.assertIn("dialout", c.text("alert-hint"))
         self.assert_unread(c, "settings", failure)
         self.assertEqual(c.commands_received(), [])
@@ -554,6 +556,118 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual([f for f in os.listdir("/var/lock") if name in f], [], "lock left")
         self.assertEqual(c.ctl("status")[0], 0)
 
+    def show_every_view(self, c):
+        """Each view with what it shows once used: (name, tab) in turn, the view's state reached."""
+        for name, settled in (("settings", "ready"), ("clock", "ready"), ("monitor", "watching"),
+                              ("testcall", None), ("diagnostics", "debugged"), ("modem", "ready")):
+            c.tab(name)
+            if name == "diagnostics" and c.state(name) != "debugged":
+                c.click("debug-run")
+            if settled:
+                c.await_state(name, settled)
+            yield name
+
+    def test_axe_finds_nothing_on_any_view_light_and_dark(self):
+        axe = os.environ.get("VX_AXE", "")
+        if not os.path.exists(axe):
+            print(f"SKIP: axe-core is not installed ({axe}): the fixture cockpit.axe_install did not run")
+            self.skipTest("no axe-core")
+        with open(axe) as f:
+            source = f.read()
+        c = self.console(sim_options=["--wrong-spid"])
+
+        def violations(where):
+            c.driver.execute_script(source)
+            return [f"{where}: {v}" for v in c.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "axe.run(document, { resultTypes: ['violations'] })"
+                "  .then(r => done(r.violations.map(v =>"
+                "      v.id + ': ' + v.nodes.map(n => n.target.join(' ')).join(', '))))"
+                "  .catch(e => done(['axe failed: ' + e]));")]
+        found = []
+        for style in ("light", "dark"):
+            c.driver.execute_script("localStorage.setItem('shell:style', arguments[0])", style)
+            c.open()
+            c.await_state("settings", "ready")
+            for width in (1280, 390):
+                c.driver.set_window_size(width, 900)
+                for view in self.show_every_view(c):
+                    found += violations(f"{style} {width} {view}")
+            # The alert and a view without its values (the port held by another program).
+            c.hold_port()
+            c.open()
+            c.await_state("settings", "unread")
+            found += violations(f"{style} unread")
+            c.release_port()
+        self.assertEqual(found, [])
+
+    def test_layout_at_desk_and_phone_width(self):
+        # A model name of the hive's longest (255 bytes, no blank to break at) and the pairs of
+        # number and SPID: nothing reaches past the screen's edge.
+        long_name = "Veltrix" + "X" * 248
+        c = self.console(models=(long_name,), sim_options=["--wrong-spid"])
+        c.await_state("settings", "ready")
+
+        def top(field):
+            return c.element(field).location["y"]
+        for width in (1280, 390):
+            with self.subTest(width=width):
+                c.driver.set_window_size(width, 900)
+                inner = c.driver.execute_script("return window.innerWidth")
+                self.assertLessEqual(abs(inner - width), 20, "the window's inner width")
+                for view in self.show_every_view(c):
+                    wide = c.driver.execute_script("return document.documentElement.scrollWidth")
+                    self.assertLessEqual(wide, inner, f"{view} at {width} px: the page scrolls sideways")
+                c.tab("settings")
+                # #1 with SPID1 and #2 with SPID2: side by side on a desk, one above the other
+                # on a phone, never SPID2 alone on a row of #1's.
+                if width >= 1280:
+                    self.assertEqual(top("number1"), top("spid1"))
+                    self.assertEqual(top("number2"), top("spid2"))
+                else:
+                    self.assertLess(top("number1"), top("spid1"))
+                self.assertLess(top("spid1"), top("number2"))
+
+    def test_real_login_in_the_full_shell(self):
+        # A member of dialout logs in on the login page and picks the page in the shell's menu.
+        c = self.console(open_page=False, login=True, groups=["dialout"], sim_options=["--wrong-spid"])
+        c.log_in()
+        entry = wait_for(lambda: c.driver.find_elements(By.CSS_SELECTOR, "a[href='/veltrix']"),
+                         "the page in the shell's menu")[0]
+        self.assertEqual(entry.text, "Veltrix Server Modem")
+        entry.click()
+        c.enter_page()
+        c.await_state("settings", "ready")
+        shown = c.ctl_json("show")
+        self.assertEqual([c.value(f) for f in ("number1", "spid1", "number2", "spid2")],
+                         [shown[f] for f in ("number1", "spid1", "number2", "spid2")])
+        # Run as the user logged in, who is no one's but the test's.
+        c.tab("monitor")
+        c.await_state("monitor", "watching")
+        watch = c.ctl_processes("status", "--watch")
+        self.assertEqual(len(watch), 1)
+        self.assertEqual(os.stat(f"/proc/{watch[0]}").st_uid, pwd.getpwnam(c.user).pw_uid)
+
+    def test_administrative_access_through_the_shells_switch(self):
+        # A user outside dialout with sudo rights: the port refuses the user, the page says how
+        # to get administrative access, and reads the modem by itself once the top bar has it.
+        c = self.console(open_page=False, login=True, groups=[], sudo=True, sim_options=["--wrong-spid"])
+        c.log_in()
+        wait_for(lambda: c.driver.find_elements(By.CSS_SELECTOR, "a[href='/veltrix']"), "the shell's menu")[0].click()
+        c.enter_page()
+        c.await_state("settings", "unread")
+        self.assertEqual(c.element("alert").get_attribute("data-kind"), "port-not-permitted")
+        self.assertTrue(c.text("alert-hint").endswith("Turn on administrative access in the top bar."),
+                        c.text("alert-hint"))
+        c.switch_on_administrative_access()
+        c.await_state("settings", "ready")
+        self.assertFalse(c.element("alert").is_displayed())
+        self.assertEqual(c.value("number1"), c.ctl_json("show")["number1"])
+        c.tab("monitor")
+        c.await_state("monitor", "watching")
+        watch = c.ctl_processes("status", "--watch")
+        self.assertEqual(os.stat(f"/proc/{watch[0]}").st_uid, 0, "run as root")
+
     def test_model_names_shown_as_typed(self):
         special = '<b>&"x'
         c = self.console(models=("Zeta", special, special))
@@ -571,6 +685,7 @@ class ConsoleTest(unittest.TestCase):
         select.select_by_index(2)
         wait_for(lambda: c.text("modem-line") == "Zeta on COM1", "the other modem chosen")
         c.await_state("settings", "ready")
+
 
 if __name__ == "__main__":
     sys.exit(run_isolated(unittest.main))

@@ -22,7 +22,8 @@ def main():
     with open(os.path.join(os.environ["VX_SCRATCH"], "profile"), "w") as f:
         f.write("x")
     subprocess.Popen(["sleep", "300"], start_new_session=True)
-    subprocess.Popen([sys.executable, "-c", "import signal, time; signal.signal(signal.SIGTERM, signal.SIG_IGN); time.sleep(300)"])
+    subprocess.Popen([sys.executable, "-c",
+                      "import signal, time; signal.signal(signal.SIGTERM, signal.SIG_IGN); time.sleep(300)"])
     print(os.environ["VX_SCRATCH"], flush=True)
     if {finish!r}:
         return 0

@@ -60,9 +60,9 @@ refused_as_nobody "Device Error."
 expected="veltrix-panel: cannot open $link: Permission denied; serial ports are for the members of group dialout: sudo usermod -aG dialout \$USER, then log in again"
 grep -qxF "$expected" "$work/panel.err" || fail "the refused port was not told after the screen: $(cat "$work/panel.err")"
 
-# In sticky /run/lock an ordinary user may not replace root's lock of a program that has ended:
-# the port stays refused, and after the screen the panel says which lock, whose, and who may
-# remove it. The lock is the device's own (a link's name held by another refuses nothing).
+# In sticky /run/lock an ordinary user may not replace root's lock (under the device's name) of a
+# program that has ended: the port stays refused, and after the screen the panel says which lock, whose, and who may
+# remove it.
 chmod 666 "$device"
 lock=/var/lock/LCK..${device##*/}
 trap 'rm -f "$lock"; _panel_cleanup' EXIT

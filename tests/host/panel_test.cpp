@@ -14,6 +14,7 @@
 #include "sim/in_process_modem.h"
 #include "tests/platform/ui/scripted_user_check.h"
 #include "tests/session/modem_registry.h"
+#include "tests/support/ui/core_hooks.h"
 
 namespace hosttest {
 namespace {
@@ -127,11 +128,11 @@ TEST_F(PanelTest, FilterTakesThreadMessagesAndLeavesOtherWindowsMessages) {
 TEST_F(PanelTest, IdleWorkReleasesTheFrameworksTemporaryWrappers) {
     PanelWindow panel(module->exports());
     ASSERT_NE(CWnd::FromHandle(panel.hwnd()), nullptr);
-    ASSERT_GT(CWnd::temporaryCount(), 0u);
+    ASSERT_GT(ui::temporaryWrapperCount(), 0u);
 
     module->exports().processDllIdle();
 
-    EXPECT_EQ(CWnd::temporaryCount(), 0u);
+    EXPECT_EQ(ui::temporaryWrapperCount(), 0u);
 }
 
 }  // namespace

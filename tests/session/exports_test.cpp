@@ -6,6 +6,7 @@
 #include "platform/ui/afx/wnd.h"
 #include "platform/ui/headless_backend.h"
 #include "tests/session/session_fixture.h"
+#include "tests/support/ui/core_hooks.h"
 
 namespace sessiontest {
 namespace {
@@ -21,12 +22,12 @@ TEST_F(SessionTest, ProcessDllIdlePaintsTheFrameworksDamageThenDropsTheTemporari
     const int paintsBefore = ui::headless().paintCount(window);
     ::InvalidateRect(window, nullptr, TRUE);
     CWnd::FromHandle(host);  // a temporary, as the framework makes them for handles it does not own
-    ASSERT_GT(CWnd::temporaryCount(), 0u);
+    ASSERT_GT(ui::temporaryWrapperCount(), 0u);
 
     ProcessDllIdle();
 
     EXPECT_EQ(ui::headless().paintCount(window), paintsBefore + 1);
-    EXPECT_EQ(CWnd::temporaryCount(), 0u);
+    EXPECT_EQ(ui::temporaryWrapperCount(), 0u);
     attached.Detach();
     ::DestroyWindow(window);
 }

@@ -13,12 +13,13 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/vx-test.XXXXXX") || exit 1
 chmod 1777 "$scratch"
 export TMPDIR=$scratch
 
-# The test runs in a session and a process group of its own, led by a shell that only waits for
-# it: a session's leader makes the first terminal it opens without O_NOCTTY its controlling one,
-# and a test that opens a port so (a shell's redirection) would stop its own programs on it
-# (SIGTTOU) and hang them up with the simulator.
-setsid sh -c '"$@" & wait $!' sh "$@" &
+# The test leads a process group of its own (job control gives each job one), in our session:
+# a session of its own would make the first terminal it opens, a modem's pseudo-terminal, its
+# controlling terminal, and that terminal's hang-up would end the test.
+set -m
+"$@" &
 leader=$!
+set +m
 
 # end SIGNAL: sends SIGNAL to every process of the test's group (the traps call it).
 # shellcheck disable=SC2317

@@ -4,16 +4,10 @@
 
 #include "platform/ui/afx/data_exchange.h"
 #include "platform/ui/afx/exception.h"
+#include "platform/ui/afx/temporary_wrappers.h"
 #include "platform/ui/dialog_navigation.h"
 
 namespace {
-
-// Wrappers of windows without an object of their own, made by FromHandle. Never destroyed: the
-// application object releases them in its destructor, which runs after the statics made after it.
-std::map<HWND, std::unique_ptr<CWnd>>& temporaries() {
-    static auto* map = new std::map<HWND, std::unique_ptr<CWnd>>;
-    return *map;
-}
 
 bool isKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR ||
@@ -49,7 +43,7 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
 CWnd* CWnd::FromHandle(HWND hwnd) {
     if (hwnd == nullptr) return nullptr;
     if (CWnd* permanent = FromHandlePermanent(hwnd)) return permanent;
-    auto& wrapper = temporaries()[hwnd];
+    auto& wrapper = afx_detail::temporaryWrappers()[hwnd];
     if (!wrapper) {
         wrapper = std::make_unique<CWnd>();
         wrapper->m_hWnd = hwnd;
@@ -57,9 +51,12 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
     return wrapper.get();
 }
 
-std::size_t CWnd::temporaryCount() { return temporaries().size(); }
+std::map<HWND, std::unique_ptr<CWnd>>& afx_detail::temporaryWrappers() {
+    static auto* map = new std::map<HWND, std::unique_ptr<CWnd>>;
+    return *map;
+}
 
-void CWnd::deleteTemporaries() { temporaries().clear(); }
+void CWnd::deleteTemporaries() { afx_detail::temporaryWrappers().clear(); }
 
 CWnd* CWnd::GetDlgItem(int id) const {
     HWND child = ::GetDlgItem(m_hWnd, id);

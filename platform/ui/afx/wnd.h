@@ -106,8 +106,6 @@ protected:
     // Implementation
 public:
     LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) final;
-    // Temporary wrappers made by FromHandle and not yet released.
-    static std::size_t temporaryCount();
     // Releases them (CWinApp::OnIdle, ~CWinApp); safe also at exit, after other statics have gone.
     static void deleteTemporaries();
 

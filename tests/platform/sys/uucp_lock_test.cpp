@@ -403,6 +403,22 @@ TEST_F(UucpLockTest, RootsStaleLockInAStickyFolderIsExplainedToOthers) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// The same lock under a link's base name, which decides nothing: the port opens, root's lock
+// stays, and nobody is told the port stays refused.
+TEST_F(UucpLockTest, RootsStaleLockUnderALinksBaseNameRefusesNothing) {
+    if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";
+    ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
+    const std::string linkLock = dir_ + "/LCK..modem";
+    const std::string rootsLock = "     " + std::to_string(deadPid()) + "\n";
+    std::ofstream(linkLock) << rootsLock;
+    const auto [status, notes] = acquireAsNobody([&](UucpLock& lock) {
+        return lock.acquire({dir_}, {"/dev/ttyVX0", "/home/a/modem"});
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(notes, "");
+    EXPECT_EQ(vxtest::fileText(linkLock), rootsLock);
+}
+
 // A live owner of another user's (kill gives EPERM) is alive, not dead: its lock stays.
 TEST_F(UucpLockTest, AnotherUsersLiveOwnerKeepsItsLock) {
     if (!testing_support::runningAsRoot()) GTEST_SKIP() << "needs root";

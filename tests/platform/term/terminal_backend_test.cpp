@@ -24,6 +24,7 @@
 #include "platform/ui/message_queue.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/resource.h"
+#include "tests/support/ui/core_hooks.h"
 
 namespace {
 
@@ -721,6 +722,17 @@ TEST_F(TerminalBackendTest, SpaceTypesABlankIntoAnEditAndPressesTheFocusedButton
     dispatchQueued();
     EXPECT_EQ(recorder.commands, std::vector<WPARAM>{MAKEWPARAM(IDC_GO, BN_CLICKED)});
     ui::setWindowHandler(dialog_, nullptr);
+}
+
+// The windows hold bytes: a Latin-1 letter is typed as one, a character beyond it is dropped.
+TEST_F(TerminalBackendTest, LatinOneLettersAreTypedAndOthersDropped) {
+    SetFocus(GetDlgItem(dialog_, IDC_NAME));
+    terminal_.type(U"a\u00e9\u20acb");
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    EXPECT_EQ(GetWindowText(GetDlgItem(dialog_, IDC_NAME)),
+              "a\xe9"
+              "b");
 }
 
 // A paste (bracketed, as the terminal sends it once asked) is text for the focused box: its line

@@ -179,7 +179,6 @@ TEST_F(ControlsTest, EditLimitRefusesThe31stCharacterOfA30Limit) {
     EXPECT_EQ(GetWindowText(edit), typed.substr(0, 30));
     EXPECT_EQ(count(EN_CHANGE), 30) << "a refused key changes nothing and notifies nothing";
     EXPECT_EQ(SendMessage(edit, EM_GETSEL) & 0xFFFF, 30);
-    EXPECT_GT(SendMessage(edit, EM_GETSCROLLCOL), 0) << "the caret is kept in view";
     postKey(VK_BACK);
     postChar('x');
     flush();
@@ -197,13 +196,10 @@ TEST_F(ControlsTest, AnEditGivenItsOwnTextKeepsItsCaretAndStaysQuiet) {
     postKey(VK_LEFT);
     flush();
     const int changes = count(EN_CHANGE);
-    const LRESULT scroll = SendMessage(edit, EM_GETSCROLLCOL);
-    ASSERT_GT(scroll, 0);
 
     SetWindowText(edit, "5551000123456");
     EXPECT_EQ(SendMessage(edit, EM_GETSEL) & 0xFFFF, 11)
         << "the caret stays where the user left it";
-    EXPECT_EQ(SendMessage(edit, EM_GETSCROLLCOL), scroll);
     EXPECT_EQ(count(EN_CHANGE), changes);
     postChar('9');
     flush();

@@ -159,18 +159,6 @@ TEST_F(ModalLoopTest, AnExceptionWhileTheDialogIsMadeLeavesNoWindow) {
     EXPECT_TRUE(IsWindowEnabled(host_));
 }
 
-TEST_F(ModalLoopTest, AKeyHandlerThatThrowsLeavesNoModifierDown) {
-    LambdaHandler handler([](HWND, UINT m, WPARAM, LPARAM, LRESULT&) -> bool {
-        if (m == WM_KEYDOWN) throw TickFailed{};
-        return false;
-    });
-    setWindowHandler(host_, &handler);
-    PostMessage(host_, WM_KEYDOWN, VK_TAB, KEYMOD_SHIFT | KEYMOD_CTRL);
-    EXPECT_THROW(flush(), TickFailed);
-    EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
-    EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
-}
-
 void endsTheDialog(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     KillTimer(hwnd, id);
     EndDialog(hwnd, 42);

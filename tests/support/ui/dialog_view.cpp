@@ -8,6 +8,7 @@
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/modal_loop.h"
+#include "tests/support/ui/core_hooks.h"
 #include "tests/support/ui/scripted_user.h"
 
 namespace ui {
@@ -69,7 +70,9 @@ void DialogView::fail(const std::string& what) const { user_.fail(what); }
 
 std::string DialogView::caption() const { return GetWindowText(window_); }
 bool DialogView::isMessageBox() const { return ui::isMessageBox(window_); }
-std::string DialogView::messageText() const { return GetDlgItemText(window_, IDC_MSGBOX_TEXT); }
+std::string DialogView::messageText() const {
+    return GetWindowText(GetDlgItem(window_, IDC_MSGBOX_TEXT));
+}
 int DialogView::messageIcon() const {
     return static_cast<int>(SendMessage(GetDlgItem(window_, IDC_MSGBOX_ICON), STM_GETIMAGE));
 }

@@ -3,6 +3,7 @@
 // statics made later have gone.
 #include "platform/ui/afx/win_app.h"
 #include "platform/ui/afx/wnd.h"
+#include "tests/support/ui/core_hooks.h"
 
 namespace {
 
@@ -14,5 +15,7 @@ int main() {
     HWND window = ::CreateWindow(WC_DIALOG, "Host", WS_POPUP, 0, 0, 100, 100, nullptr, 0);
     ::CreateWindow(WC_EDIT, "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 14, window, 7);
     CWnd* host = CWnd::FromHandle(window);
-    return host != nullptr && host->GetDlgItem(7) != nullptr && CWnd::temporaryCount() == 1 ? 0 : 2;
+    return host != nullptr && host->GetDlgItem(7) != nullptr && ui::temporaryWrapperCount() == 1
+               ? 0
+               : 2;
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/afx/wait_cursor.h"
 #include "platform/ui/modal_loop.h"
 #include "tests/platform/ui/afx/afx_fixture.h"
+#include "tests/support/ui/core_hooks.h"
 
 namespace {
 

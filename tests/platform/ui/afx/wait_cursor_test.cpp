@@ -6,6 +6,7 @@
 
 #include "platform/ui/modal_loop.h"
 #include "tests/platform/ui/afx/afx_fixture.h"
+#include "tests/support/ui/core_hooks.h"
 
 namespace {
 

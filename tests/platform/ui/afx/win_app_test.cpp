@@ -7,6 +7,7 @@
 #include "platform/ui/afx/dialog.h"
 #include "platform/ui/modal_loop.h"
 #include "tests/platform/ui/afx/afx_fixture.h"
+#include "tests/support/ui/core_hooks.h"
 
 namespace {
 
@@ -84,9 +85,9 @@ TEST_F(WinAppTest, IdleCountOneReleasesTemporaryWrappersAndEndsTheIdleWork) {
     EXPECT_EQ(wrapper->m_hWnd, foreign);
     EXPECT_EQ(CWnd::FromHandle(foreign), wrapper);
     EXPECT_EQ(CWnd::FromHandle(dialogHwnd), &dialog);  // attached windows need no wrapper
-    EXPECT_EQ(CWnd::temporaryCount(), 1u);
+    EXPECT_EQ(ui::temporaryWrapperCount(), 1u);
     EXPECT_FALSE(app.OnIdle(1));
-    EXPECT_EQ(CWnd::temporaryCount(), 0u);
+    EXPECT_EQ(ui::temporaryWrapperCount(), 0u);
 }
 
 TEST_F(WinAppTest, TemporaryWrappersSurviveTheIdleTimeOfAModalLoop) {
@@ -94,13 +95,13 @@ TEST_F(WinAppTest, TemporaryWrappersSurviveTheIdleTimeOfAModalLoop) {
     std::size_t duringLoop = 0;
     CDialog modal(IDD_TEST_DIALOG);
     user.on("Test Dialog", [&](ui::DialogView& v) {
-        duringLoop = CWnd::temporaryCount();
+        duringLoop = ui::temporaryWrapperCount();
         v.escape();
     });
     EXPECT_EQ(modal.DoModal(), IDCANCEL);
     EXPECT_EQ(duringLoop, 1u);
     ui::runIdle();
-    EXPECT_EQ(CWnd::temporaryCount(), 0u);
+    EXPECT_EQ(ui::temporaryWrapperCount(), 0u);
 }
 
 // The application object's destructor runs after the statics made after it (the window table,
