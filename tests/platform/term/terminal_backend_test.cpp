@@ -936,9 +936,10 @@ TEST_F(TerminalBackendTest, BusyMarkShowsDuringWorkAndNeverWhileTheUserIsWaitedF
 }
 
 // While the busy mark shows, what the person types or clicks acts on nothing, now or after the
-// work: read during a wait on the device, or left in the terminal until the mark goes. Ctrl+C
-// asks the program to end. What is typed into a box that waits for the user under the busy
-// cursor, while the mark is away, answers it.
+// work: read during a wait on the device, or left in the terminal until the mark goes; Ctrl+Z
+// stops nothing, and a click dropped so is never replayed. Ctrl+C asks the program to end. What is
+// typed into a box that waits for the user under the busy cursor, while the mark is away, answers
+// it.
 TEST_F(TerminalBackendTest, WhileTheBusyMarkShowsKeysAndClicksActOnNothingAndCtrlCEnds) {
     CommandRecorder recorder;
     ui::setWindowHandler(dialog_, &recorder);
@@ -948,7 +949,7 @@ TEST_F(TerminalBackendTest, WhileTheBusyMarkShowsKeysAndClicksActOnNothingAndCtr
     const auto typeAndClick = [&] {
         terminal_.type(U"7");
         terminal_.input.push_back({true, KEY_RESIZE});
-        terminal_.type(U"8\r \x1b");
+        terminal_.type(U"8\r \x1a\x1b");
         terminal_.press(go.col + 2, go.row);
     };
     const struct {
@@ -979,6 +980,7 @@ TEST_F(TerminalBackendTest, WhileTheBusyMarkShowsKeysAndClicksActOnNothingAndCtr
         dispatchQueued();
         EXPECT_EQ(GetWindowText(name), "");
         EXPECT_TRUE(recorder.commands.empty());
+        EXPECT_EQ(terminal_.suspends, 0);
         EXPECT_EQ(ui::endRequested(), 0);
         ui::pushBusyCursor();
         terminal_.type(U"\x03");
@@ -992,6 +994,16 @@ TEST_F(TerminalBackendTest, WhileTheBusyMarkShowsKeysAndClicksActOnNothingAndCtr
     ui::popBusyCursor();
     dispatchQueued();
     EXPECT_EQ(GetWindowText(name), "5");
+    // The next report is of a click on the list's second row, and only that.
+    const term::CellRect list = placeOf(IDC_LIST).cells;
+    terminal_.report({{term::MouseEvent::Press, list.col + 1, list.row + 1},
+                      {term::MouseEvent::Release, list.col + 1, list.row + 1}});
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    EXPECT_EQ(SendMessage(GetDlgItem(dialog_, IDC_LIST), LB_GETCURSEL), 1);
+    EXPECT_EQ(std::count(recorder.commands.begin(), recorder.commands.end(),
+                         MAKEWPARAM(IDC_GO, BN_CLICKED)),
+              0);
     ui::setWindowHandler(dialog_, nullptr);
 }
 
