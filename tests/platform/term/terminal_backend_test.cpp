@@ -631,6 +631,7 @@ TEST_F(TerminalBackendTest, CtrlCIsEscUnlessTheProgramHasBeenBusyForASecond) {
     const Case cases[] = {
         {"busy for half a second", 500, 0},
         {"busy for two seconds", 2000, SIGINT},
+        {"busy for half a second, later on", 500, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1173,6 +1174,34 @@ TEST_F(TerminalBackendTest, CtrlLDrawsTheWholeScreenOverWhatAnotherProgramWrote)
     terminal_.type(U"\x0c");
     backend_.waitForInput(UINT64_MAX);
     EXPECT_TRUE(shownAsDrawn());
+}
+
+// A press before Ctrl+Z and one after it on the same row are two clicks, however short the stop.
+TEST_F(TerminalBackendTest, APressBeforeAStopAndOneAfterItMakeNoDoubleClick) {
+    CommandRecorder recorder;
+    ui::setWindowHandler(dialog_, &recorder);
+    terminal_.stoppedMs = 100;
+    const term::CellRect list = placeOf(IDC_LIST).cells;
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped between" : "not stopped");
+        recorder.commands.clear();
+        clock_.advanceTo(clock_.monotonicMs() + 10000);  // far from the case before
+        const std::uint64_t start = clock_.monotonicMs();
+        terminal_.pressAt(start, list.col + 1, list.row + 1);
+        backend_.waitForInput(UINT64_MAX);
+        if (stopped) {
+            terminal_.type(U"\x1a");
+            backend_.waitForInput(UINT64_MAX);
+        }
+        terminal_.pressAt(start + 300, list.col + 1, list.row + 1);
+        backend_.waitForInput(UINT64_MAX);
+        dispatchQueued();
+        EXPECT_EQ(std::count(recorder.commands.begin(), recorder.commands.end(),
+                             MAKEWPARAM(IDC_LIST, LBN_DBLCLK)),
+                  stopped ? 0 : 1);
+    }
+    EXPECT_EQ(terminal_.suspends, 1);
+    ui::setWindowHandler(dialog_, nullptr);
 }
 
 // Ctrl+Z gives the terminal back and stops the program; once continued it draws the whole
