@@ -78,6 +78,19 @@ def nobody_can_run(path):
     return subprocess.run([*as_nobody([]), "test", "-x", path]).returncode == 0
 
 
+def account(command, given=None):
+    """Runs a command of the account tools; they refuse while another holds the password
+    file's lock (another test making its user), so it is tried again for a few seconds."""
+    for _ in range(50):
+        done = subprocess.run(command, input=given, text=True, capture_output=True)
+        if done.returncode == 0:
+            return
+        if "lock" not in done.stderr:
+            break
+        time.sleep(0.1)
+    raise ConsoleError(f"{' '.join(command)}: {done.returncode} {done.stderr.strip()}")
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -225,8 +238,8 @@ class Console:
         self.user = "vxc" + os.urandom(4).hex()
         self.password = os.urandom(12).hex()
         groups = ["--groups", ",".join(self.groups)] if self.groups else []
-        subprocess.run(["useradd", "--create-home", "--shell", "/bin/sh", *groups, self.user], check=True)
-        subprocess.run(["chpasswd"], input=f"{self.user}:{self.password}", text=True, check=True)
+        account(["useradd", "--create-home", "--shell", "/bin/sh", *groups, self.user])
+        account(["chpasswd"], f"{self.user}:{self.password}")
         if self.sudo:
             # Its administrative access keeps the session's environment (the built programs
             # and this test's hive), as an installed system needs no such thing.
@@ -256,7 +269,7 @@ class Console:
                         os.kill(int(pid), 9)
                 except (OSError, StopIteration):
                     pass
-            subprocess.run(["userdel", "--remove", "--force", self.user], stderr=subprocess.DEVNULL)
+            account(["userdel", "--remove", "--force", self.user])
             self.user = None
 
     def _start_console(self):
