@@ -265,6 +265,16 @@ protected:
         ADD_FAILURE() << "no control " << id;
         return {};
     }
+    // A click on the list's second row, in a report of its own: the row is selected only when
+    // the report taken is this one, not an earlier one left in the queue.
+    void clickTheListsSecondRow() {
+        const term::CellRect list = placeOf(IDC_LIST).cells;
+        terminal_.report({{term::MouseEvent::Press, list.col + 1, list.row + 1},
+                          {term::MouseEvent::Release, list.col + 1, list.row + 1}});
+        backend_.waitForInput(UINT64_MAX);
+        dispatchQueued();
+        EXPECT_EQ(SendMessage(GetDlgItem(dialog_, IDC_LIST), LB_GETCURSEL), 1);
+    }
     const term::CellBuffer& cells() const { return backend_.cells(); }
     // What the loop does between two inputs: the paints, then an idle wait.
     void runUntilIdle() {
@@ -996,12 +1006,7 @@ TEST_F(TerminalBackendTest, WhileTheBusyMarkShowsKeysAndClicksActOnNothingAndCtr
     dispatchQueued();
     EXPECT_EQ(GetWindowText(name), "5");
     // The next report is of a click on the list's second row, and only that.
-    const term::CellRect list = placeOf(IDC_LIST).cells;
-    terminal_.report({{term::MouseEvent::Press, list.col + 1, list.row + 1},
-                      {term::MouseEvent::Release, list.col + 1, list.row + 1}});
-    backend_.waitForInput(UINT64_MAX);
-    dispatchQueued();
-    EXPECT_EQ(SendMessage(GetDlgItem(dialog_, IDC_LIST), LB_GETCURSEL), 1);
+    clickTheListsSecondRow();
     EXPECT_EQ(std::count(recorder.commands.begin(), recorder.commands.end(),
                          MAKEWPARAM(IDC_GO, BN_CLICKED)),
               0);
@@ -1053,12 +1058,7 @@ TEST_F(TerminalBackendTest, AClickMadeBeforeABoxReachesNeitherTheBoxNorLaterRepo
     terminal_.later.push_back({clock_.monotonicMs() + 1000, {false, 0x1B}});
     EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.", "app.dll", MB_OKCANCEL), IDCANCEL);
     // The next report is of a click on the list's second row, and only that.
-    const term::CellRect list = placeOf(IDC_LIST).cells;
-    terminal_.report({{term::MouseEvent::Press, list.col + 1, list.row + 1},
-                      {term::MouseEvent::Release, list.col + 1, list.row + 1}});
-    backend_.waitForInput(UINT64_MAX);
-    dispatchQueued();
-    EXPECT_EQ(SendMessage(GetDlgItem(dialog_, IDC_LIST), LB_GETCURSEL), 1);
+    clickTheListsSecondRow();
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog_, IDC_LIST));
 }
 
