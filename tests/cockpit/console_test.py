@@ -127,15 +127,19 @@ class ConsoleTest(unittest.TestCase):
         c.await_state("settings", "ready")
         before = c.ctl_json("show")
         cases = [
-            # field, typed (None: clicked), the field that shows the refusal
-            ("spid1", "", "spid1"),
-            ("number1", "1" * 17, "number1"),
-            ("spid2", "0" * 17, "spid2"),
-            ("link-diagnostics", None, "link-diagnostics"),
+            # a box clicked first, field, typed (None: clicked), the field that shows the refusal
+            (None, "spid1", "", "spid1"),
+            (None, "number1", "1" * 17, "number1"),
+            (None, "spid2", "0" * 17, "spid2"),
+            (None, "link-diagnostics", None, "link-diagnostics"),
+            # NI1 on a point-to-point line takes no #2.
+            ("point-to-point", "number2", "5559999", "number2"),
         ]
-        for field, typed, shown_at in cases:
+        for first, field, typed, shown_at in cases:
             with self.subTest(field=field, typed=typed):
                 c.click("settings-revert")
+                if first:
+                    c.click(first)
                 if typed is None:
                     c.click(field)
                 else:
