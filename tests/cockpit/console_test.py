@@ -672,6 +672,30 @@ class ConsoleTest(unittest.TestCase):
         watch = c.ctl_processes("status", "--watch")
         self.assertEqual(os.stat(f"/proc/{watch[0]}").st_uid, 0, "run as root")
 
+    def test_two_modems_of_one_model_are_told_apart_by_their_port(self):
+        c = self.console(open_page=False)
+        c.add_modem(MODEL)
+        modems = c.ctl_json("modems")["modems"]
+        self.assertEqual([m["model"] for m in modems], [MODEL, MODEL])
+        ports = [m["port"] for m in modems]
+        # Each device holds numbers of its own.
+        for port, number in zip(ports, ("5550101", "5550202")):
+            c.ctl("--port", port, "set", "--number1", number)
+        c.open()
+        c.await_state("settings", "ready")
+        for index, port in enumerate(ports):
+            with self.subTest(port=port):
+                c.tab("modem")
+                Select(c.element("modem-select")).select_by_index(index)
+                c.tab("settings")
+                c.await_state("settings", "ready")
+                self.assertEqual(c.text("modem-line"), f"{MODEL} on {port}")
+                self.assertEqual(c.value("number1"), c.ctl_json("--port", port, "show")["number1"])
+                c.type_into("spid2", "0155500" + str(index))
+                c.click("settings-apply")
+                c.await_state("settings", "applied")
+                self.assertEqual(c.ctl_json("--port", port, "show")["spid2"], "0155500" + str(index))
+
     def test_model_names_shown_as_typed(self):
         special = '<b>&"x'
         c = self.console(models=("Zeta", special, special))
