@@ -631,6 +631,14 @@ class ConsoleTest(unittest.TestCase):
                 else:
                     self.assertLess(top("number1"), top("spid1"))
                 self.assertLess(top("spid1"), top("number2"))
+        # On a phone the outcome of Apply is brought into sight, below the form.
+        c.driver.set_window_size(390, 700)
+        c.driver.execute_script("window.scrollTo(0, 0)")
+        c.element("settings-apply").send_keys(Keys.ENTER)
+        c.await_state("settings", "applied")
+        box = c.driver.execute_script("const r = document.getElementById('settings-status').getBoundingClientRect();"
+                                      "return [r.top, r.bottom, window.innerHeight];")
+        self.assertTrue(0 <= box[0] and box[1] <= box[2], box)
 
     def test_real_login_in_the_full_shell(self):
         # A member of dialout logs in on the login page and picks the page in the shell's menu.
