@@ -5,11 +5,16 @@
 
 - open: from asking the browser for the page to the settings shown (the page's state "ready"),
   N times in one browser (the median, the fastest and the slowest). Each open runs
-  veltrix-ctl modems and veltrix-ctl show against the simulator.
+  veltrix-ctl modems, types and show against the simulator.
+- login: in the whole web console (a user made for the bench, a member of dialout), from the
+  login form sent at the page's address to the settings shown, N times; and from a click on
+  the page in the shell's menu (coming from the Overview, right after a login) to the settings
+  shown, N times. Needs root (the user is made and removed).
 - idle: the Port Monitor shown on a device whose lines never finish coming up (the network
   refuses the SPIDs), so that its one status --watch keeps polling; the processor time of
   veltrix-ctl, cockpit-bridge with cockpit-ws, Chromium and the simulator over SECONDS, given as
-  processor seconds per minute of wall time.
+  processor seconds per minute of wall time; then veltrix-ctl status --watch alone on the same
+  device for as long, against which the whole chain is measured.
 
 It uses the browser tests' fixture (tests/cockpit/console.py) and needs what they need.
 """
@@ -17,6 +22,7 @@ It uses the browser tests' fixture (tests/cockpit/console.py) and needs what the
 import argparse
 import os
 import statistics
+import subprocess
 import sys
 import time
 
@@ -62,6 +68,44 @@ def cpu_seconds(pids):
     return total / TICKS
 
 
+def summary(times):
+    return (f"median {statistics.median(times) * 1000:.0f} ms, fastest {min(times) * 1000:.0f} ms, "
+            f"slowest {max(times) * 1000:.0f} ms ({len(times)} runs)")
+
+
+def in_the_shell(console, opens):
+    from selenium.webdriver.common.by import By
+    from console import wait_for
+    c = console.Console("login", login=True, groups=["dialout"])
+    try:
+        logins, clicks = [], []
+        for _ in range(opens):
+            c.driver.switch_to.default_content()
+            c.driver.delete_all_cookies()
+            c.url = f"http://127.0.0.1:{c.port}/veltrix"
+            start = time.monotonic()
+            c.log_in()
+            c.enter_page()
+            c.await_state("settings", "ready")
+            logins.append(time.monotonic() - start)
+            c.driver.switch_to.default_content()
+            c.driver.delete_all_cookies()
+            c.url = f"http://127.0.0.1:{c.port}/system"
+            c.log_in()
+            entry = wait_for(lambda: c.driver.find_elements(By.CSS_SELECTOR, "a[href='/veltrix']"), "the menu")[0]
+            wait_for(lambda: c.driver.find_elements(By.CSS_SELECTOR, "iframe[name='cockpit1:localhost/system']"),
+                     "the Overview")
+            start = time.monotonic()
+            entry.click()
+            c.enter_page()
+            c.await_state("settings", "ready")
+            clicks.append(time.monotonic() - start)
+        print(f"login to values shown: {summary(logins)}")
+        print(f"menu click to values shown: {summary(clicks)}")
+    finally:
+        c.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[1])
     parser.add_argument("build")
@@ -81,10 +125,14 @@ def main():
             c.open()
             c.await_state("settings", "ready")
             times.append(time.monotonic() - start)
-        print(f"open to values shown: median {statistics.median(times) * 1000:.0f} ms, "
-              f"fastest {min(times) * 1000:.0f} ms, slowest {max(times) * 1000:.0f} ms ({args.opens} opens)")
+        print(f"open to values shown: {summary(times)}")
     finally:
         c.close()
+
+    if os.geteuid() == 0:
+        in_the_shell(console, args.opens)
+    else:
+        print("login and menu click: left out (needs root to make the user)")
 
     c = console.Console("idle", sim_options=["--wrong-spid"])
     try:
@@ -111,8 +159,34 @@ def main():
         if c.state("monitor") != "watching":
             raise SystemExit(f"the watch did not last: {c.state('monitor')}")
         print(f"idle Port Monitor, {wall:.0f} s, {polls} polls; processor seconds per minute:")
+        chain = 0
         for name, pids in groups.items():
-            print(f"  {name:32} {(cpu_seconds(pids) - before[name]) * 60 / wall:6.2f}")
+            used = (cpu_seconds(pids) - before[name]) * 60 / wall
+            chain += used
+            print(f"  {name:32} {used:6.2f}")
+        print(f"  {'the whole chain':32} {chain:6.2f}")
+        # The same watch without the web console, on the same device.
+        c.tab("diagnostics")
+        c.await_state("monitor", "stopped")
+        wait_for_end = time.monotonic() + 10
+        while c.ctl_processes("status", "--watch") and time.monotonic() < wait_for_end:
+            time.sleep(0.05)
+        sim_before = cpu_seconds({c.sim.pid})
+        alone = subprocess.Popen([os.path.join(build, "bin", "veltrix-ctl"), "--json", "status", "--watch"],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=c.env)
+        start = time.monotonic()
+        polls = c.commands_received().count("ATI14")
+        time.sleep(args.idle)
+        used = cpu_seconds({alone.pid})
+        wall = time.monotonic() - start
+        sim = cpu_seconds({c.sim.pid}) - sim_before
+        polls = c.commands_received().count("ATI14") - polls
+        alone.terminate()
+        alone.wait(10)
+        print(f"veltrix-ctl status --watch alone, {wall:.0f} s, {polls} polls; processor seconds per minute:")
+        print(f"  {'veltrix-ctl status --watch':32} {used * 60 / wall:6.2f}")
+        print(f"  {'veltrix-sim':32} {sim * 60 / wall:6.2f}")
+        print(f"  {'both':32} {(used + sim) * 60 / wall:6.2f}")
     finally:
         c.close()
 

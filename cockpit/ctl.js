@@ -58,6 +58,8 @@ function records(output) {
 // A run that ended badly: its failure record, and the result record before it.
 function failure(ex, output, command) {
     // The bridge refused to run it at all (no such program, administrative access refused).
+    if (ex.problem === "not-found")
+        return new CtlError({ kind: "not-run", problem: ex.problem, message: "veltrix-ctl is not installed on this server." });
     if (ex.problem)
         return new CtlError({ kind: "not-run", problem: ex.problem, message: cockpit.message(ex) });
     let found;

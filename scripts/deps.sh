@@ -9,7 +9,8 @@ packages=(cmake ninja-build build-essential g++ libgtest-dev libgmock-dev libben
           libncurses-dev ppp tmux debhelper dpkg-dev lintian man-db groff-base nlohmann-json3-dev
           jq cockpit-ws cockpit-bridge chromium chromium-driver python3-selenium ansible-core
           bash-completion python3-jsonschema shellcheck prometheus prometheus-node-exporter curl
-          eslint cockpit-system sudo "$@")
+          eslint cockpit-system sudo python3-pytest pyflakes3 pycodestyle yamllint openssh-server
+          openssh-client iproute2 "$@")
 # npm fetches axe-core for the page's accessibility test (pinned in tests/cockpit/axe); a machine
 # whose node comes from elsewhere brings its own npm, and Debian's would not go with it.
 command -v npm >/dev/null || packages+=(npm)

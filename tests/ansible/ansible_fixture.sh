@@ -8,6 +8,9 @@
 #   inventory host HOST, installed in a registry hive of that host's own, $work/HOST/system.reg
 #   (scripts/simulated_modem.sh); its link is $work/HOST/link, its transcript
 #   $work/HOST/transcript.log. The environment of the call reaches the simulator (TZ=...).
+# hold_port HOST: another program holds HOST's port (flock on it) until the end. The test's own
+#   shell never opens the terminal: as the leader of a session it would make it its own, and
+#   its end a hangup.
 # write_inventory HOST...: $work/inventory, every host local with its own hive (veltrix_registry).
 # play PLAYBOOK [OPTION...]: ansible-playbook -c local on the inventory; its output is shown and
 #   kept in $work/play.out; returns its status.
@@ -47,6 +50,15 @@ add_modem() {
     start_simulated_modem "$work/usr/bin" "$work/$host" "$@" || exit 1
     sims="$sims $sim"
     ln -s "$link" "$work/$host/link"
+}
+
+hold_port() {
+    rm -f "$work/$1/held"
+    # shellcheck disable=SC2093 # the holder is the sleep, with the port open
+    (exec {port}<"$work/$1/link" && flock -n "$port" && touch "$work/$1/held" && exec sleep 3600) &
+    sims="$sims $!"
+    for _ in $(seq 100); do [[ -e $work/$1/held ]] && return 0; sleep 0.05; done
+    fail "cannot hold the port of $1"
 }
 
 write_inventory() {

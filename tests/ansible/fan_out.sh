@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One play, two sites: two simulated modems on this machine as two inventory hosts, each with its
 # own registry hive. The modem of "south" refuses a write (veltrix-ctl tries it three times, 6 s
-# each): its host fails with veltrix-ctl's message and status, and "north" goes on to the end of
-# the play, changed.
+# each): its host fails with the kind, command and status of veltrix-ctl's failure record, and
+# "north" goes on to the end of the play, changed.
 #   fan_out.sh CMAKE BUILDDIR
 set -u
 source "$(dirname "$0")/ansible_fixture.sh"
@@ -16,7 +16,8 @@ play settings.yml -e expect_changed=true
 grep -q '^north *: ok=2 *changed=1 .*failed=0' "$work/play.out" || fail "north did not finish the play"
 grep -q '^south *: ok=0 *changed=0 .*failed=1' "$work/play.out" || fail "south did not fail at its first task"
 failure=$(grep '^fatal: \[south\]: FAILED! => ' "$work/play.out")
-grep -qF '"msg": "veltrix-ctl: set: AT&Z5=: ' <<<"$failure" || fail "south's message: $failure"
+grep -qF '"kind": "refused-by-modem"' <<<"$failure" || fail "south's kind: $failure"
+grep -qF '"command": "AT&Z5="' <<<"$failure" || fail "south's refused command: $failure"
 grep -qF '"rc": 1' <<<"$failure" || fail "south's exit status: $failure"
 # A refused write was tried: the modem may hold part of it.
 grep -qF '"changed": true' <<<"$failure" || fail "south's failure claims no change: $failure"

@@ -12,13 +12,12 @@ open_site "$1" "$2"
 TZ=UTC-9 add_modem site
 # A second modem whose port another program holds.
 add_modem held
-exec {lock}<"$work/held/link"
-flock -n "$lock" || fail "cannot hold the second modem's port"
+hold_port held
 write_inventory site
 
-echo "=== first run: changes"
+echo "=== first run: changes, and waits for the lines"
 mark site
-play settings.yml -e expect_changed=true --diff || fail "the first run failed"
+play settings.yml -e expect_changed=true -e wait=true --diff || fail "the first run failed"
 grep -q '^site *: ok=2 *changed=1 .*failed=0' "$work/play.out" || fail "first run's recap"
 for line in '-    "clock_in_step": false,' '+    "clock_in_step": true,' '-    "link_diagnostics": false,' \
     '+    "link_diagnostics": true,'; do
@@ -30,16 +29,20 @@ for command in AT+ISW=128 AT\&Z4=4930123456 AT\&Z5= AT\&Z6=4930123457 AT\&Z7= AT
     grep -qx -- "$command.*" <<<"$sent" || fail "the first run did not send $command"
 done
 
-echo "=== second run: unchanged, then reads and refusals"
+grep -qxF -- "--- before: $(hostname): Veltrix Server Modem (simulated) on COM1" \
+    "$work/play.out" || fail "the diff does not name the host, the modem and its port"
+
+echo "=== second runs: unchanged, the number typed in other ways; then reads and refusals"
 mark site
-play settings.yml -e expect_changed=false || fail "the second run failed"
-grep -q '^site *: ok=2 *changed=0 .*failed=0' "$work/play.out" || fail "second run's recap"
-expect_only_reads site "the second run"
-# The first run's AT+IZ=0 took the lines down; the facts are read once they are up again.
-VELTRIX_REGISTRY=$work/site/system.reg timeout 30 veltrix-ctl status --watch >/dev/null ||
-    fail "the lines did not come up again after the first run"
+for number in 4930123456 '+49 (30) 123-456' '49.30.12.34.56'; do
+    play settings.yml -e expect_changed=false -e wait=true -e "number1='$number'" ||
+        fail "the second run with $number failed"
+    grep -q '^site *: ok=2 *changed=0 .*failed=0' "$work/play.out" || fail "second run's recap with $number"
+done
+expect_only_reads site "the second runs"
+# The first run waited for the lines that its AT+IZ=0 took down: they are up for the reading.
 play reads.yml -e held_port="$work/held/link" || fail "the reading run failed"
-grep -q '^site *: ok=6 *changed=0 .*failed=0 .*ignored=1' "$work/play.out" || fail "reading run's recap"
+grep -q '^site *: ok=7 *changed=0 .*failed=0 .*ignored=1' "$work/play.out" || fail "reading run's recap"
 expect_only_reads site "the facts and the refusals"
 
 echo "=== check mode with diff"

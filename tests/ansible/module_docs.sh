@@ -10,7 +10,7 @@ version=$3
 collection=$ANSIBLE_COLLECTIONS_PATH/ansible_collections/veltrix/isdn
 
 grep -qx "version: $version" "$collection/galaxy.yml" || fail "galaxy.yml's version is not $version"
-for module in veltrix_modem veltrix_modem_info; do
+for module in veltrix_modem veltrix_modem_info veltrix_modems_info; do
     name=veltrix.isdn.$module
     ansible-doc "$name" >"$work/doc" 2>"$work/doc.err" || fail "ansible-doc $name: $(cat "$work/doc.err")"
     [[ ! -s $work/doc.err ]] || fail "ansible-doc $name warns: $(cat "$work/doc.err")"
@@ -20,7 +20,7 @@ for module in veltrix_modem veltrix_modem_info; do
     ansible -c local -i localhost, localhost -m "$name" -a 'no_such_option=1' >"$work/taken" 2>&1
     taken=$(grep -o 'Supported parameters include: [^"]*' "$work/taken" | sed 's/^[^:]*: //; s/ //g; s/\.$//' |
         tr , '\n' | sort | paste -sd,)
-    [[ -n $taken && $documented == "$taken" ]] ||
+    [[ $documented == "$taken" ]] && grep -q "Supported parameters include" "$work/taken" ||
         fail "$name documents [$documented] but takes [$taken]: $(cat "$work/taken")"
     ansible-doc --json "$name" >"$work/doc.json" || fail "ansible-doc --json $name"
     /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)[sys.argv[1]]["examples"])' \

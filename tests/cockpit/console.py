@@ -16,12 +16,14 @@ import fcntl
 import grp
 import json
 import os
+import pwd
 import re
 import shutil
 import socket
 import subprocess
 import tempfile
 import time
+import urllib.error
 import urllib.request
 
 from selenium import webdriver
@@ -76,6 +78,19 @@ def nobody_can_run(path):
     return subprocess.run([*as_nobody([]), "test", "-x", path]).returncode == 0
 
 
+def account(command, given=None):
+    """Runs a command of the account tools; they refuse while another holds the password
+    file's lock (another test making its user), so it is tried again for a few seconds."""
+    for _ in range(50):
+        done = subprocess.run(command, input=given, text=True, capture_output=True)
+        if done.returncode == 0:
+            return
+        if "lock" not in done.stderr:
+            break
+        time.sleep(0.1)
+    raise ConsoleError(f"{' '.join(command)}: {done.returncode} {done.stderr.strip()}")
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -83,10 +98,12 @@ def free_port():
 
 
 class Console:
-    def __init__(self, name, sim_options=(), models=(MODEL,), groups=None, ctl=None):
+    def __init__(self, name, sim_options=(), models=(MODEL,), groups=None, ctl=None, login=False, sudo=False):
         """groups: None, the console runs as this test's user (root); else as nobody, a member of
         these groups, with the modem's device given to the group dialout. ctl: the text of a
-        program that the console finds as veltrix-ctl instead of the built one."""
+        program that the console finds as veltrix-ctl instead of the built one. login: the
+        whole web console with its login page, for a user made for the test (self.user, in
+        groups, with the password self.password; removed at close); sudo: with sudo rights."""
         self.name = name
         self.work = tempfile.mkdtemp(prefix="vx-console.")
         self.artefacts = os.path.join(ARTEFACTS, name)
@@ -113,6 +130,10 @@ class Console:
         self.driver = None
         self.held = None
         self.groups = groups
+        self.user = None
+        self.login = login
+        self.sudo = sudo
+        self.sudoers = None
         try:
             self._start_modem(sim_options, models)
             self._start_console()
@@ -211,16 +232,63 @@ class Console:
 
     # --- the web console --------------------------------------------------------------------
 
+    def _make_user(self):
+        """A user of the test's own with a password; its session finds the built page and
+        programs and this test's hive through ~/.pam_environment (the login reads it)."""
+        self.user = "vxc" + os.urandom(4).hex()
+        self.password = os.urandom(12).hex()
+        groups = ["--groups", ",".join(self.groups)] if self.groups else []
+        account(["useradd", "--create-home", "--shell", "/bin/sh", *groups, self.user])
+        account(["chpasswd"], f"{self.user}:{self.password}")
+        if self.sudo:
+            # Its administrative access keeps the session's environment (the built programs
+            # and this test's hive), as an installed system needs no such thing.
+            self.sudoers = f"/etc/sudoers.d/{self.user}"
+            kept = " ".join(("PATH", "XDG_DATA_HOME", "VELTRIX_REGISTRY", "VELTRIX_WINDIR", "TZ", "LANG"))
+            with open(self.sudoers, "w") as f:
+                f.write(f'Defaults:{self.user} !secure_path, env_keep += "{kept}"\n{self.user} ALL=(ALL:ALL) ALL\n')
+            os.chmod(self.sudoers, 0o440)
+            subprocess.run(["visudo", "--check", "--file", self.sudoers], check=True, stdout=subprocess.DEVNULL)
+        home = os.path.expanduser("~" + self.user)
+        with open(os.path.join(home, ".pam_environment"), "w") as f:
+            for name in ("PATH", "XDG_DATA_HOME", "VELTRIX_REGISTRY", "VELTRIX_WINDIR", "TZ", "LANG"):
+                f.write(f"{name} OVERRIDE={self.env[name]}\n")
+
+    def _remove_user(self):
+        if self.sudoers and os.path.exists(self.sudoers):
+            os.remove(self.sudoers)
+        self.sudoers = None
+        if self.user:
+            # What its session left running (its bridge ends with cockpit-ws), by pid.
+            uid = pwd.getpwnam(self.user).pw_uid
+            for pid in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    with open(f"/proc/{pid}/status") as f:
+                        owner = next(int(line.split()[1]) for line in f if line.startswith("Uid:"))
+                    if owner == uid:
+                        os.kill(int(pid), 9)
+                except (OSError, StopIteration):
+                    pass
+            account(["userdel", "--remove", "--force", self.user])
+            self.user = None
+
     def _start_console(self):
         log = self._log("cockpit-ws.log")
-        user = [] if self.groups is None else as_nobody(self.groups)
+        user = [] if self.groups is None or self.login else as_nobody(self.groups)
+        session = [] if self.login else ["--local-session=cockpit-bridge"]
+        env = self.env
+        if self.login:
+            self._make_user()
+            # cockpit-session gives the login its own PATH unless told to keep the one it got.
+            env = dict(self.env, COCKPIT_TEST_KEEP_PATH="1")
         for _ in range(5):
             self.port = free_port()
-            ws = subprocess.Popen([*user, COCKPIT_WS, "--no-tls", "--local-session=cockpit-bridge", "--address",
+            ws = subprocess.Popen([*user, COCKPIT_WS, "--no-tls", *session, "--address",
                                    "127.0.0.1", "--port", str(self.port)],
-                                  stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=self.env, cwd=self.work)
+                                  stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=env, cwd=self.work)
             self.processes.append(ws)
-            self.url = f"http://127.0.0.1:{self.port}/cockpit/@localhost/veltrix/index.html"
+            self.url = (f"http://127.0.0.1:{self.port}/" if self.login
+                        else f"http://127.0.0.1:{self.port}/cockpit/@localhost/veltrix/index.html")
             if wait_for(lambda: "ended" if ws.poll() is not None else self._answers(),
                         "cockpit-ws to listen") is True:
                 return
@@ -230,8 +298,41 @@ class Console:
         try:
             with urllib.request.urlopen(self.url, timeout=2) as reply:
                 return reply.status == 200
+        except urllib.error.HTTPError as error:
+            # The login page answers 401 until one logs in.
+            return error.code == 401
         except OSError:
             return False
+
+    def log_in(self):
+        """Logs the test's user in on the login page, as a person types; then the shell."""
+        self.driver.get(self.url)
+        wait_for(lambda: self.driver.find_elements(By.ID, "login-user-input"), "the login page")
+        self.driver.find_element(By.ID, "login-user-input").send_keys(self.user)
+        self.driver.find_element(By.ID, "login-password-input").send_keys(self.password)
+        self.driver.find_element(By.ID, "login-button").click()
+        return self
+
+    def buttons(self, text, within=""):
+        return [b for b in self.driver.find_elements(By.CSS_SELECTOR, f"{within} button") if b.text == text]
+
+    def switch_on_administrative_access(self):
+        """The shell's top bar: "Limited access", then the password in its dialog."""
+        self.driver.switch_to.default_content()
+        wait_for(lambda: self.buttons("Limited access"), "the top bar's Limited access")[0].click()
+        field = wait_for(lambda: self.driver.find_elements(By.CSS_SELECTOR, "[role=dialog] input[type=password]"),
+                         "the password of administrative access")[0]
+        field.send_keys(self.password)
+        self.buttons("Authenticate", "[role=dialog]")[0].click()
+        wait_for(lambda: self.buttons("Administrative access"), "the top bar's Administrative access")
+        self.enter_page()
+
+    def enter_page(self):
+        """Switches into the page's frame in the shell (it is there once the menu opened it)."""
+        frame = wait_for(lambda: self.driver.find_elements(By.CSS_SELECTOR,
+                                                           "iframe[name='cockpit1:localhost/veltrix']"),
+                         "the page's frame")[0]
+        self.driver.switch_to.frame(frame)
 
     def _start_browser(self):
         options = webdriver.ChromeOptions()
@@ -331,7 +432,9 @@ class Console:
             return f.read()
 
     def console_errors(self):
-        return [e for e in self.logs if e["level"] == "SEVERE"]
+        # The login page's first look at the session is a 401, as it must be.
+        return [e for e in self.logs if e["level"] == "SEVERE" and not
+                (self.login and "/cockpit/login - Failed to load resource" in e["message"] and " 401 " in e["message"])]
 
     # --- the end ----------------------------------------------------------------------------
 
@@ -358,6 +461,7 @@ class Console:
                 log.write(f"{entry['level']} {entry['message']}\n")
         if self.held:
             self.held.close()
+        self._remove_user()
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()

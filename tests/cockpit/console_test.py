@@ -6,6 +6,7 @@ against what veltrix-ctl, run by the test itself, reads from the same device. Ru
 """
 
 import os
+import pwd
 import re
 import subprocess
 import sys
@@ -626,6 +627,46 @@ class ConsoleTest(unittest.TestCase):
                 else:
                     self.assertLess(top("number1"), top("spid1"))
                 self.assertLess(top("spid1"), top("number2"))
+
+    def test_real_login_in_the_full_shell(self):
+        # A member of dialout logs in on the login page and picks the page in the shell's menu.
+        c = self.console(open_page=False, login=True, groups=["dialout"], sim_options=["--wrong-spid"])
+        c.log_in()
+        entry = wait_for(lambda: c.driver.find_elements(By.CSS_SELECTOR, "a[href='/veltrix']"),
+                         "the page in the shell's menu")[0]
+        self.assertEqual(entry.text, "Veltrix Server Modem")
+        entry.click()
+        c.enter_page()
+        c.await_state("settings", "ready")
+        shown = c.ctl_json("show")
+        self.assertEqual([c.value(f) for f in ("number1", "spid1", "number2", "spid2")],
+                         [shown[f] for f in ("number1", "spid1", "number2", "spid2")])
+        # Run as the user logged in, who is no one's but the test's.
+        c.tab("monitor")
+        c.await_state("monitor", "watching")
+        watch = c.ctl_processes("status", "--watch")
+        self.assertEqual(len(watch), 1)
+        self.assertEqual(os.stat(f"/proc/{watch[0]}").st_uid, pwd.getpwnam(c.user).pw_uid)
+
+    def test_administrative_access_through_the_shells_switch(self):
+        # A user outside dialout with sudo rights: the port refuses the user, the page says how
+        # to get administrative access, and reads the modem by itself once the top bar has it.
+        c = self.console(open_page=False, login=True, groups=[], sudo=True, sim_options=["--wrong-spid"])
+        c.log_in()
+        wait_for(lambda: c.driver.find_elements(By.CSS_SELECTOR, "a[href='/veltrix']"), "the shell's menu")[0].click()
+        c.enter_page()
+        c.await_state("settings", "unread")
+        self.assertEqual(c.element("alert").get_attribute("data-kind"), "port-not-permitted")
+        self.assertTrue(c.text("alert-hint").endswith("Turn on administrative access in the top bar."),
+                        c.text("alert-hint"))
+        c.switch_on_administrative_access()
+        c.await_state("settings", "ready")
+        self.assertFalse(c.element("alert").is_displayed())
+        self.assertEqual(c.value("number1"), c.ctl_json("show")["number1"])
+        c.tab("monitor")
+        c.await_state("monitor", "watching")
+        watch = c.ctl_processes("status", "--watch")
+        self.assertEqual(os.stat(f"/proc/{watch[0]}").st_uid, 0, "run as root")
 
     def test_model_names_shown_as_typed(self):
         special = '<b>&"x'

@@ -171,6 +171,11 @@ TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppearsAndItsLine)
          {{2, "\r\nOK"}, {20, "\r\n\r\nBUSY\r\n"}},
          "\r\nOK\r\n\r\nBUSY\r\n",
          "\r\nOK\r\n"},
+        {"the line end and the next line's first byte in one chunk",
+         "OK",
+         {{2, "\r\nOK"}, {20, "\r\n0"}},
+         "\r\nOK\r\n0",
+         "\r\nOK\r\n"},
         {"RING right after the OK",
          "OK",
          {{2, "\r\nOK"}, {20, "\r\n\r\nRING\r\n"}},
@@ -230,6 +235,11 @@ TEST_F(ExchangeTest, ReplyEndsWithTheChunkInWhichExpectedFirstAppearsAndItsLine)
          "OK",
          {{2, "\r\nRING\r\n04 04 01 04 01\r\n\r\nOK\r\n"}},
          "04 04 01 04 01\r\n\r\nOK\r\n",
+         "\r\nOK\r\n"},
+        {"two RINGs in a row ahead of the reply",
+         "OK",
+         {{2, "\r\nRING\r\n\r\nRING\r\n\r\nOK\r\n"}},
+         "\r\nOK\r\n",
          "\r\nOK\r\n"},
         {"RING between the rows of a listing, cut across chunks",
          "OK",
@@ -472,6 +482,21 @@ TEST_F(ExchangeTest, WhatWaitsAfterATimeOutIsDroppedBeforeTheNextSending) {
     clock.advanceTo(clock.monotonicMs() + 10);
     EXPECT_EQ(SendAtCommand("ATI3", "OK", reply, 0, false), 1);
     EXPECT_EQ(reply, "\r\nRINGING\r\n\r\nOK\r\n");
+}
+
+// The line end a reply still lacked is dropped only where it opens the next reply: at the first
+// other byte it is forgotten, and an LF after that byte is the next reply's own.
+TEST_F(ExchangeTest, ADueLineEndIsForgottenAtTheFirstOtherByte) {
+    modem.setRule([](const std::string& line, std::uint32_t) {
+        return line == "ATX" ? std::vector<Chunk>{{2, "\r\nOK"}}
+                             : std::vector<Chunk>{{2, "0\n\r\nOK\r\n"}};
+    });
+    std::string reply;
+    ASSERT_EQ(SendAtCommand("ATX", "OK", reply, 0, false), 1);
+    ASSERT_EQ(theLink->lineEndDue, "\r\n");
+    clock.advanceTo(clock.monotonicMs() + 1000);
+    EXPECT_EQ(SendAtCommand("AT", "OK", reply, 0, false), 1);
+    EXPECT_EQ(reply, "0\n\r\nOK\r\n");
 }
 
 // A command sent again after a time-out: a line end the reply before it still lacked is

@@ -78,17 +78,18 @@ TEST_F(ModemLinkTest, ContinuationCharactersFollowTheLineAtThePacingDelay) {
     }
 }
 
-// A port whose writes of one byte fail from a chosen byte on.
+// A port whose writes of one byte fail from a chosen byte on: with an error, or (a driver that
+// takes nothing and says nothing) with none, a few times before an error of its own.
 class FailingBytePort final : public plat::SerialPort {
 public:
-    FailingBytePort(std::unique_ptr<plat::SerialPort> port, char failing)
-        : port_(std::move(port)), failing_(failing) {}
+    FailingBytePort(std::unique_ptr<plat::SerialPort> port, char failing, bool silent = false)
+        : port_(std::move(port)), failing_(failing), silent_(silent) {}
     plat::Error getState(plat::CommState& s) override { return port_->getState(s); }
     plat::Error setState(const plat::CommState& s) override { return port_->setState(s); }
     plat::Error write(const void* data, std::size_t size, std::size_t& written) override {
         if (size == 1 && *static_cast<const char*>(data) == failing_) {
             written = 0;
-            return plat::ERROR_WRITE_FAULT;
+            return !silent_ || ++silentWrites_ > 3 ? plat::ERROR_GEN_FAILURE : 0;
         }
         return port_->write(data, size, written);
     }
@@ -104,6 +105,8 @@ public:
 private:
     std::unique_ptr<plat::SerialPort> port_;
     char failing_;
+    bool silent_;
+    int silentWrites_ = 0;
 };
 
 // The space that ends a display is written, its result not looked at; a continuation CR that
@@ -112,8 +115,12 @@ TEST_F(ModemLinkTest, OnlyTheClosingSpacesWriteResultIsIgnored) {
     theLink->portHandle = std::make_unique<FailingBytePort>(std::move(theLink->portHandle), ' ');
     EXPECT_EQ(theLink->WriteCommand("AT!00E2", 2), 0u);
     theLink->portHandle = std::make_unique<FailingBytePort>(std::move(theLink->portHandle), '\r');
-    EXPECT_EQ(theLink->WriteCommand("AT!00E2", 2), plat::ERROR_WRITE_FAULT);
+    EXPECT_EQ(theLink->WriteCommand("AT!00E2", 2), plat::ERROR_GEN_FAILURE);
     EXPECT_EQ(theLink->WriteCommand("AT", 0), 0u);
+    // A write that takes nothing without an error is a fault, not a reason to try for ever.
+    theLink->portHandle =
+        std::make_unique<FailingBytePort>(std::move(theLink->portHandle), '\r', true);
+    EXPECT_EQ(theLink->WriteCommand("AT!00E2", 2), plat::ERROR_WRITE_FAULT);
 }
 
 // Asked to end while a display's CRs go out: the space that ends the display goes at once, so

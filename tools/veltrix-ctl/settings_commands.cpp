@@ -251,10 +251,16 @@ int RunSet(CommandRun& run) {
     }
     CtlSession session(run.failures);
     if (const int status = session.Open(run.target.port); status != EXIT_DONE) return status;
-    IsdnSettings record;
+    const auto reply = ReadIsdnSettingsReply(false);
     SessionFlags flags;
-    if (!ReadSettingsAndFlags(record, flags)) return session.Fail();
-    const IsdnSettings read = record;
+    if (!reply || !ReadFlags(flags)) return session.Fail();
+    IsdnSettings record;
+    SetIsdnSettings(record, *reply);
+    // What the modem holds, which is more than a type without SPIDs shows: a refused write may
+    // have left the SPIDs of the type before under it.
+    IsdnSettings read = record;
+    read.spid1 = reply->spid1;
+    read.spid2 = reply->spid2;
     bool linkDiagnostics = flags.linkDiagnostics;
     if (std::optional<Failure> refused = Apply(change, record, linkDiagnostics)) {
         session.CloseCancelled();

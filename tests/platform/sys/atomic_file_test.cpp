@@ -172,6 +172,8 @@ TEST_F(ReplaceFileTest, StaleTemporariesOfAKilledWriterGoAndNothingElse) {
         {".LINKDIAG.TXT.~vxtmp.", File, 120, false},
         {"LINKDIAG.TXT.~vxtmp.abc123", File, 120, false},
         {".OTHER.TXT.~vxtmp.abc123", File, 120, false},
+        {"_LINKDIAG.TXT.~vxtmp.abc123", File, 120, false},
+        {".LINKDIAG.TXT.~vxtmq.abc123", File, 120, false},
         // A person's files of the same shape, without the marker.
         {".LINKDIAG.TXT.backup", File, 120, false},
         {".LINKDIAG.TXT.before", File, 120, false},

@@ -86,7 +86,8 @@ protected:
 };
 
 TEST_P(LoopAtWorkTest, GoesOnFarBeyondTheLimit) {
-    const auto& [idle, progress] = GetParam();
+    const Step& idle = std::get<0>(GetParam());
+    const Step& progress = std::get<1>(GetParam());
     ExpectGoesOn(3 * kSpin, [&](std::uint32_t) {
         progress.run(vc);
         idle.run(vc);

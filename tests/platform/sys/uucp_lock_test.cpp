@@ -112,6 +112,10 @@ TEST_F(UucpLockTest, OnlyALockOfAKnownDeadOwnerIsTakenOver) {
         {"zero", "         0\n", false},
         {"negative", "        -5\n", false},
         {"over-long", "12345678901\n", false},
+        {"over-long, a dead pid after zeros",
+         std::string(11 - std::to_string(dead).size(), '0') + std::to_string(dead) + "\n", false},
+        {"beyond any pid", "9999999999\n", false},
+        {"negative binary pid, a dead group", binaryPid(-dead), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

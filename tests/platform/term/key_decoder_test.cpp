@@ -50,6 +50,8 @@ TEST(KeyDecoder, TranslatesSingleInputs) {
         {"shift left", code(KEY_SLEFT), {key(VK_LEFT, KEYMOD_SHIFT)}},
         {"shift end", code(KEY_SEND), {key(VK_END, KEYMOD_SHIFT)}},
         {"other control character", ch(0x02), {}},
+        {"Ctrl+backslash", ch(0x1C), {}},
+        {"Ctrl+underscore", ch(0x1F), {}},
         {"F1", code(KEY_F(1)), {key(VK_F1)}},
         {"F4", code(KEY_F(4)), {key(VK_F4)}},
         {"unknown key code", code(KEY_F(9)), {}},
@@ -134,6 +136,12 @@ TEST(KeyDecoder, XtermModifiedKeySequencesAsCharacters) {
         {"[1;5D", {key(VK_LEFT, KEYMOD_CTRL)}},
         {"[1;2A", {key(VK_UP, KEYMOD_SHIFT)}},
         {"[B", {key(VK_DOWN)}},
+        {"[7~", {key(VK_HOME)}},
+        {"[4~", {key(VK_END)}},
+        // Meta (8) is no modifier of ours; Shift with it still is.
+        {"[5;10~", {key(VK_PRIOR, KEYMOD_SHIFT)}},
+        // A character that cannot end a sequence: there was none, the character is typed.
+        {"[\xe9", {chr(U'\u00E9')}},
         // Unknown or malformed sequences are dropped whole, never typed.
         {"[24;5~", {}},
         {"[5;5;5~", {}},
@@ -161,6 +169,19 @@ TEST(KeyDecoder, EscapeBracketAloneIsAltBracketAndAnInterruptedSequenceIsNotType
     d.feed(ch(0x1B));
     d.feed(ch(U'['));
     EXPECT_EQ(d.escapeTimedOut(), (std::vector<KeyAction>{alt(U'[')}));
+    EXPECT_FALSE(d.pending());
+
+    // A sequence with parameters that stops is no Alt+[: nothing of it is typed.
+    d.feed(ch(0x1B));
+    d.feed(ch(U'['));
+    d.feed(ch(U'5'));
+    EXPECT_EQ(d.escapeTimedOut(), std::vector<KeyAction>{});
+    EXPECT_FALSE(d.pending());
+
+    // Parameters without end (line noise) are not collected for ever: the sequence is given up.
+    d.feed(ch(0x1B));
+    d.feed(ch(U'['));
+    for (int i = 0; i < 40; ++i) d.feed(ch(U'1'));
     EXPECT_FALSE(d.pending());
 
     // A sequence cut by a key code: the sequence goes, the key stays.
@@ -197,8 +218,8 @@ TEST(KeyDecoder, BracketedPasteIsTextWithoutLineBreaksControlsOrKeys) {
         {"a line and its break",
          text(U"\x1b[200~5 5\r\n\x1b[201~"),
          {pasted[0], pasted[1], pasted[0]}},
-        {"tabs, Esc, Ctrl+C, Ctrl+Z and Ctrl+L dropped",
-         text(U"\x1b[200~\t5\x1b\x03\x1a\x0c \x1b[201~"),
+        {"tabs, Esc, DEL, Ctrl+C, Ctrl+Z and Ctrl+L dropped",
+         text(U"\x1b[200~\t5\x1b\x7f\x03\x1a\x0c \x1b[201~"),
          {pasted[0], pasted[1]}},
         {"an Esc that starts no end: the rest is text",
          text(U"\x1b[200~\x1b[2x\x1b[201~"),

@@ -265,6 +265,16 @@ protected:
         ADD_FAILURE() << "no control " << id;
         return {};
     }
+    // A click on the list's second row, in a report of its own: the row is selected only when
+    // the report taken is this one, not an earlier one left in the queue.
+    void clickTheListsSecondRow() {
+        const term::CellRect list = placeOf(IDC_LIST).cells;
+        terminal_.report({{term::MouseEvent::Press, list.col + 1, list.row + 1},
+                          {term::MouseEvent::Release, list.col + 1, list.row + 1}});
+        backend_.waitForInput(UINT64_MAX);
+        dispatchQueued();
+        EXPECT_EQ(SendMessage(GetDlgItem(dialog_, IDC_LIST), LB_GETCURSEL), 1);
+    }
     const term::CellBuffer& cells() const { return backend_.cells(); }
     // What the loop does between two inputs: the paints, then an idle wait.
     void runUntilIdle() {
@@ -631,6 +641,7 @@ TEST_F(TerminalBackendTest, CtrlCIsEscUnlessTheProgramHasBeenBusyForASecond) {
     const Case cases[] = {
         {"busy for half a second", 500, 0},
         {"busy for two seconds", 2000, SIGINT},
+        {"busy for half a second, later on", 500, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -722,6 +733,17 @@ TEST_F(TerminalBackendTest, SpaceTypesABlankIntoAnEditAndPressesTheFocusedButton
     dispatchQueued();
     EXPECT_EQ(recorder.commands, std::vector<WPARAM>{MAKEWPARAM(IDC_GO, BN_CLICKED)});
     ui::setWindowHandler(dialog_, nullptr);
+}
+
+// The windows hold bytes: a Latin-1 letter is typed as one, a character beyond it is dropped.
+TEST_F(TerminalBackendTest, LatinOneLettersAreTypedAndOthersDropped) {
+    SetFocus(GetDlgItem(dialog_, IDC_NAME));
+    terminal_.type(U"a\u00e9\u20acb");
+    backend_.waitForInput(UINT64_MAX);
+    dispatchQueued();
+    EXPECT_EQ(GetWindowText(GetDlgItem(dialog_, IDC_NAME)),
+              "a\xe9"
+              "b");
 }
 
 // A paste (bracketed, as the terminal sends it once asked) is text for the focused box: its line
@@ -925,9 +947,10 @@ TEST_F(TerminalBackendTest, BusyMarkShowsDuringWorkAndNeverWhileTheUserIsWaitedF
 }
 
 // While the busy mark shows, what the person types or clicks acts on nothing, now or after the
-// work: read during a wait on the device, or left in the terminal until the mark goes. Ctrl+C
-// asks the program to end. What is typed into a box that waits for the user under the busy
-// cursor, while the mark is away, answers it.
+// work: read during a wait on the device, or left in the terminal until the mark goes; Ctrl+Z
+// stops nothing, and a click dropped so is never replayed. Ctrl+C asks the program to end. What is
+// typed into a box that waits for the user under the busy cursor, while the mark is away, answers
+// it.
 TEST_F(TerminalBackendTest, WhileTheBusyMarkShowsKeysAndClicksActOnNothingAndCtrlCEnds) {
     CommandRecorder recorder;
     ui::setWindowHandler(dialog_, &recorder);
@@ -937,7 +960,7 @@ TEST_F(TerminalBackendTest, WhileTheBusyMarkShowsKeysAndClicksActOnNothingAndCtr
     const auto typeAndClick = [&] {
         terminal_.type(U"7");
         terminal_.input.push_back({true, KEY_RESIZE});
-        terminal_.type(U"8\r \x1b");
+        terminal_.type(U"8\r \x1a\x1b");
         terminal_.press(go.col + 2, go.row);
     };
     const struct {
@@ -968,6 +991,7 @@ TEST_F(TerminalBackendTest, WhileTheBusyMarkShowsKeysAndClicksActOnNothingAndCtr
         dispatchQueued();
         EXPECT_EQ(GetWindowText(name), "");
         EXPECT_TRUE(recorder.commands.empty());
+        EXPECT_EQ(terminal_.suspends, 0);
         EXPECT_EQ(ui::endRequested(), 0);
         ui::pushBusyCursor();
         terminal_.type(U"\x03");
@@ -981,6 +1005,11 @@ TEST_F(TerminalBackendTest, WhileTheBusyMarkShowsKeysAndClicksActOnNothingAndCtr
     ui::popBusyCursor();
     dispatchQueued();
     EXPECT_EQ(GetWindowText(name), "5");
+    // The next report is of a click on the list's second row, and only that.
+    clickTheListsSecondRow();
+    EXPECT_EQ(std::count(recorder.commands.begin(), recorder.commands.end(),
+                         MAKEWPARAM(IDC_GO, BN_CLICKED)),
+              0);
     ui::setWindowHandler(dialog_, nullptr);
 }
 
@@ -1029,12 +1058,7 @@ TEST_F(TerminalBackendTest, AClickMadeBeforeABoxReachesNeitherTheBoxNorLaterRepo
     terminal_.later.push_back({clock_.monotonicMs() + 1000, {false, 0x1B}});
     EXPECT_EQ(MessageBox(dialog_, "The modem does not answer.", "app.dll", MB_OKCANCEL), IDCANCEL);
     // The next report is of a click on the list's second row, and only that.
-    const term::CellRect list = placeOf(IDC_LIST).cells;
-    terminal_.report({{term::MouseEvent::Press, list.col + 1, list.row + 1},
-                      {term::MouseEvent::Release, list.col + 1, list.row + 1}});
-    backend_.waitForInput(UINT64_MAX);
-    dispatchQueued();
-    EXPECT_EQ(SendMessage(GetDlgItem(dialog_, IDC_LIST), LB_GETCURSEL), 1);
+    clickTheListsSecondRow();
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog_, IDC_LIST));
 }
 
@@ -1150,6 +1174,34 @@ TEST_F(TerminalBackendTest, CtrlLDrawsTheWholeScreenOverWhatAnotherProgramWrote)
     terminal_.type(U"\x0c");
     backend_.waitForInput(UINT64_MAX);
     EXPECT_TRUE(shownAsDrawn());
+}
+
+// A press before Ctrl+Z and one after it on the same row are two clicks, however short the stop.
+TEST_F(TerminalBackendTest, APressBeforeAStopAndOneAfterItMakeNoDoubleClick) {
+    CommandRecorder recorder;
+    ui::setWindowHandler(dialog_, &recorder);
+    terminal_.stoppedMs = 100;
+    const term::CellRect list = placeOf(IDC_LIST).cells;
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped between" : "not stopped");
+        recorder.commands.clear();
+        clock_.advanceTo(clock_.monotonicMs() + 10000);  // far from the case before
+        const std::uint64_t start = clock_.monotonicMs();
+        terminal_.pressAt(start, list.col + 1, list.row + 1);
+        backend_.waitForInput(UINT64_MAX);
+        if (stopped) {
+            terminal_.type(U"\x1a");
+            backend_.waitForInput(UINT64_MAX);
+        }
+        terminal_.pressAt(start + 300, list.col + 1, list.row + 1);
+        backend_.waitForInput(UINT64_MAX);
+        dispatchQueued();
+        EXPECT_EQ(std::count(recorder.commands.begin(), recorder.commands.end(),
+                             MAKEWPARAM(IDC_LIST, LBN_DBLCLK)),
+                  stopped ? 0 : 1);
+    }
+    EXPECT_EQ(terminal_.suspends, 1);
+    ui::setWindowHandler(dialog_, nullptr);
 }
 
 // Ctrl+Z gives the terminal back and stops the program; once continued it draws the whole

@@ -267,6 +267,23 @@ TEST_F(CtlTest, SeparatorsTypedOrStoredAreNoChangeOnlyOtherDigitsAre) {
     }
 }
 
+TEST_F(CtlTest, AfterARefusedWriteTheSpidsTheModemStillHoldsAreAChange) {
+    // The type is written, the SPID1 that empties the old one is refused: DSS1 shows no SPIDs,
+    // but the modem holds SPID1 still.
+    modem.faults().errorCommands = {"&Z5"};
+    ASSERT_EQ(Ctl({"set", "--switch-type", "DSS1"}).status, 1);
+    modem.faults().errorCommands.clear();
+    ASSERT_EQ(modem.device().activeProfile().switchType, 128);
+    ASSERT_NE(modem.device().activeProfile().numbers[1], "");
+    const CtlResult r = Ctl({"--json", "set", "--dry-run", "--switch-type", "DSS1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ParsedJson(r.out).at("changed"), true) << r.out;
+    EXPECT_EQ(Ctl({"set", "--switch-type", "DSS1"}).status, 0);
+    EXPECT_EQ(modem.device().activeProfile().numbers[1], "");
+    const CtlResult again = Ctl({"--json", "set", "--dry-run", "--switch-type", "DSS1"});
+    EXPECT_EQ(ParsedJson(again.out).at("changed"), false) << again.out;
+}
+
 // Every type of the list, given by name, by its short name and by its code.
 struct TypeCase {
     int index;

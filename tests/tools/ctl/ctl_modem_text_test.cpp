@@ -52,12 +52,7 @@ TEST_F(CtlTest, NoTextWithAControlCharacterOrASeparatorReachesTheModem) {
                                  t.fault + "; try 'veltrix-ctl --help'\n");
             EXPECT_EQ(r.out, "");
             // Clients (the web console, the collection) find the option by the record's field.
-            Lines_ json{"--json"};
-            json.insert(json.end(), args.begin(), args.end());
-            const CtlResult record = Ctl(json);
-            const nlohmann::ordered_json error = ParsedJson(record.out).at("error");
-            EXPECT_EQ(error.at("kind"), "usage");
-            EXPECT_EQ(error.at("field"), place.field);
+            CtlFailure(args, r, {"usage", place.field, ""});
         }
     }
     EXPECT_EQ(CommandsSent(), Lines_{});

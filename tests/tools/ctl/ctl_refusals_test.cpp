@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "link/link_error.h"
@@ -383,6 +385,36 @@ TEST_F(CtlTest, ModelNamesStayUtf8AndReachTheTerminalEscaped) {
                   .get<std::string>()
                   .find("Evil\x1B]0;owned"),
               std::string::npos);
+}
+
+// The record names the first failure; what is said after it are its notes, what was said before
+// it none of them, and a signal after a failure leaves the failure the record's.
+TEST(FailureReportTest, TheFirstFailureIsTheRecordAndWhatFollowsItsNotes) {
+    const auto error = [](const vxctl::FailureReport& report) {
+        return nlohmann::json::parse(report.ErrorRecord().Json()).at("error");
+    };
+    std::ostringstream err;
+    vxctl::FailureReport report(err);
+    report.SetCommand("set");
+    report.Note("reading the modem");
+    EXPECT_EQ(report.Fail(vxctl::Failure(vxctl::FailureKind::NoAnswer, "no answer")), 1);
+    report.Fail(vxctl::Failure(vxctl::FailureKind::DeviceError, "Device Error."));
+    report.Note("the settings were not written");
+    report.Interrupted(SIGTERM);
+    EXPECT_EQ(error(report).at("kind"), "no-answer");
+    EXPECT_EQ(error(report).at("message"), "no answer");
+    EXPECT_EQ(error(report).at("notes"),
+              nlohmann::json({"Device Error.", "the settings were not written"}));
+    EXPECT_EQ(err.str(),
+              "veltrix-ctl: set: reading the modem\n"
+              "veltrix-ctl: set: no answer\n"
+              "veltrix-ctl: set: Device Error.\n"
+              "veltrix-ctl: set: the settings were not written\n");
+
+    vxctl::FailureReport ended(err);
+    ended.Interrupted(SIGTERM);
+    EXPECT_EQ(error(ended).at("kind"), "interrupted");
+    EXPECT_EQ(error(ended).at("message"), "ended by SIGTERM");
 }
 
 }  // namespace

@@ -11,9 +11,12 @@ sim=$2
 # shellcheck source=tests/tools/ctl/sim_on_pty.sh
 . "$(dirname "$0")/sim_on_pty.sh"
 transcript=$work/transcript
-# Each answer 20 ms late, so that the signal comes while the program waits for it.
-start_sim --no-stdin --transcript "$transcript" --fault delay=20
-stty -F "$link" 115200 raw -echo || exit 1
+# A fresh simulator with these options, the stored profile kept from the one before.
+start_line() {
+    start_sim --no-stdin --state "$work/state" --transcript "$transcript" "$@"
+    stty -F "$link" 115200 raw -echo || exit 1
+}
+start_line
 
 # The command lines the device has received from transcript line $1 on.
 lines_from() { tail -n +"$1" "$transcript" | sed -n 's/^[0-9]* line "\(.*\)"$/\1/p'; }
@@ -27,7 +30,9 @@ clean=$(shown) || { fail "a clean show: $(cat "$work/err")"; exit 1; }
 clean_lines=$(lines_from "$from")
 
 # signal, command line, the command line at which the signal comes and how many continuation
-# CRs after it.
+# CRs after it. The device holds its answer to that command line 300 ms, so that the signal comes
+# while the program waits for it however loaded the machine is; the held answer then comes after
+# the close, and the next run's opening must drop it.
 rows=(
     "HUP show AT!00E2 0" "INT show AT&V 0" "TERM show ATE0Q0V1 0" "HUP show AT!00E2 1"
     "INT debug AT!DE00B0 7" "TERM debug AT!00E2 0" "HUP debug AT!DE00B1 14"
@@ -40,6 +45,7 @@ for row in "${rows[@]}"; do
     what="$command ended by SIG$signal at $at + $crs CRs"
     args=("$command")
     [[ $command == set ]] && args+=(--number2 777)
+    start_line --fault "stall=${at#AT}:0:300"
     from=$(($(wc -l <"$transcript") + 1))
     timeout 60 "$ctl" --port "$link" "${args[@]}" >/dev/null 2>"$work/err" &
     pid=$!
