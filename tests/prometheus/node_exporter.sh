@@ -41,15 +41,9 @@ if (($(id -u) == 0)); then
 fi
 open_to_dialout() {
     ((as_root)) || return 0
-    local pts lock pid
+    local pts
     pts=$(readlink -f "$link")
     chgrp dialout "$pts" && chmod 660 "$pts"
-    # Programs of other runs killed on a pseudo-terminal of the same number leave their locks:
-    # root's veltrix-ctl takes a dead one over, but nobody may not (the lock folder is sticky).
-    for lock in /run/lock/LCK.."${pts##*/}" /run/lock/LCK..pts_"${pts##*/}"; do
-        pid=$(tr -dc 0-9 <"$lock" 2>/dev/null) || continue
-        [[ -n $pid ]] && ! kill -0 "$pid" 2>/dev/null && rm -f "$lock"
-    done
 }
 collect() { env "${settings[@]}" "$top/prometheus/veltrix-collector" "$textdir"; }
 

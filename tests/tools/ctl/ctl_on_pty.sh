@@ -54,6 +54,7 @@ exec {held}<&-
 for dir in /var/lock /run/lock; do [[ -d $dir && -w $dir ]] && break; done
 device=$(readlink -f "$link")
 lock=$dir/LCK..${device##*/}
+trap 'rm -f "$lock"; cleanup' EXIT
 if [[ -w $dir ]] && : >"$lock"; then
     timeout 20 "$ctl" show >"$work/out" 2>"$work/err"
     status=$?
@@ -88,6 +89,8 @@ veltrix-ctl: show: $note" ]] || fail "live holder: $status $(cat "$work/err")"
     "$sim" --link "$other" --no-network </dev/null >"$work/sim2.log" 2>&1 &
     sim2=$!
     for _ in $(seq 100); do [[ -L $other ]] && break; sleep 0.05; done
+    [[ -L $other ]] || fail "the second simulator did not start: $(cat "$work/sim2.log")"
+    clear_left_locks "$(readlink -f "$other")"
     timeout 30 "$ctl" --port "$other" status --watch >/dev/null 2>"$work/err2" &
     watcher=$!
     shared=$dir/LCK..${link##*/}
