@@ -43,6 +43,21 @@ for line in done.stdout.decode().splitlines():
 sys.exit(done.returncode)
 """
 
+# A veltrix-ctl whose first show after a set fails (the port taken at that moment).
+FAILING_READ_BACK = """#!/bin/sh
+marker="$VELTRIX_WINDIR/set-done"
+case " $* " in
+*" set "*) "{real}" "$@"; status=$?; touch "$marker"; exit $status ;;
+*" show "*) if [ -e "$marker" ] && [ ! -e "$marker.read" ]; then
+    touch "$marker.read"
+    printf '%s%s\n' '{{"error":{{"kind":"port-in-use","message":"held just now",' \
+        '"notes":[],"field":null,"command":null,"holder":null}}}}'
+    exit 3
+fi ;;
+esac
+exec "{real}" "$@"
+"""
+
 
 class ConsoleTest(unittest.TestCase):
     def console(self, open_page=True, **options):
@@ -501,6 +516,20 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual([c.text(f + "-kept") for f in ("number1", "spid1", "number2", "spid2")], [""] * 4)
         self.assertEqual(c.text("settings-status"), "The settings are written and stored in the modem.")
         self.assertEqual(c.element("settings-status").get_attribute("data-variant"), "success")
+
+    def test_a_read_back_that_fails_leaves_nothing_to_write(self):
+        # The show after the page's first set fails, as a port taken at that moment would.
+        c = self.console(ctl=FAILING_READ_BACK.format(real=os.path.join(BINDIR, "veltrix-ctl")))
+        c.await_state("settings", "ready")
+        c.type_into("number1", "5557777")
+        c.click("settings-apply")
+        c.await_state("settings", "unread")
+        self.assertEqual(c.text("view-settings-reason"),
+                         "The settings were written and stored, but reading them back failed: held just now")
+        self.assertFalse(c.element("settings-apply").is_displayed())
+        c.click("view-settings-retry")
+        c.await_state("settings", "ready")
+        self.assertEqual(c.value("number1"), "5557777")
 
     def test_port_monitor_pauses_and_another_browser_gets_the_modem(self):
         # The network refuses the SPIDs: layer 3 never comes up, so the watch would go on.
