@@ -127,7 +127,7 @@ ip netns exec "$control" ansible-playbook -i "$work/inventory" veltrix.isdn.line
 csv=$work/line_report.csv md=$work/line_report.md
 cat "$csv" "$md"
 [[ $(wc -l <"$csv") == 7 ]] || fail "the CSV has not a header and six sites"
-grep -qx '"plain","ok","[^"]*","Veltrix Server Modem (simulated)","NI1: National ISDN 1","5551234","01555123400",.*,""' "$csv" ||
+grep -qxF '"plain","ok","COM1","Veltrix Server Modem (simulated)","NI1: National ISDN 1","5551234","01555123400","5551235","01555123500","Active","Connection Establish","EPID received","Connection Establish","EPID received",""' "$csv" ||
     fail "plain's row"
 grep -q '^"twin","ok",' "$csv" || fail "twin's row (by its port)"
 grep -q '^"held","failed",.*"port-in-use: ' "$csv" || fail "held's row"

@@ -30,13 +30,13 @@ printf '\n[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Class\\Modem
 # and "x41" typed.
 veltrix-modem add --model $'Zero\u200bwidth' --port COM4 >/dev/null 2>&1
 veltrix-modem add --model "${models[3]}" --port COM4 >/dev/null 2>&1
-for model in $'Evil\u202egpj.exe' $'Mark\u200fright'; do
+for model in $'Evil\u202egpj.exe' $'Mark\u200fright' $'Bom\ufeffed'; do
     printf '\n[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Class\\Modem\\%04d]\n"Model"="%s"\n"AttachedTo"="COM4"\n' \
         $(($(grep -c '^\[' system.reg) - 1)) "$model" >>system.reg
 done
 ln -s /dev/null link
 touch dumpfile
-[[ $(veltrix-modem list | wc -l) == 8 ]] || { echo "FAIL: the hive was not made:"; veltrix-modem list; exit 1; }
+[[ $(veltrix-modem list | wc -l) == 9 ]] || { echo "FAIL: the hive was not made:"; veltrix-modem list; exit 1; }
 
 bad=0
 fail() { echo "FAIL: $*"; bad=1; }
@@ -100,6 +100,7 @@ expect 'veltrix-ctl --modem V' 'Veltrix\ Server\ Modem'
 expect 'veltrix-ctl --modem E'
 expect 'veltrix-ctl --modem Z'
 expect 'veltrix-ctl --modem M'
+expect 'veltrix-ctl --modem Bo'
 expect 'veltrix-ctl --modem Li' 'Lit\\x41'
 # shellcheck disable=SC2016 # a model's name that must never be run
 expect 'veltrix-ctl --modem "La' 'Lab $(touch pwned) *'
@@ -114,6 +115,7 @@ expect 'veltrix-ctl --port COM' COM1 COM2 COM3 COM4
 expect 'veltrix-ctl --port COM1 s' set show status
 expect 'veltrix-ctl --json --port COM1 --json s' set show status
 expect "veltrix-ctl --port $work/li" "$work/link"
+expect 'veltrix-ctl --port ./li' ./link
 expect 'veltrix-ctl --port=COM3' COM3
 expect 'veltrix-ctl set --switch-type N' NI1 NTI
 # The types are veltrix-ctl's own list.
@@ -124,7 +126,7 @@ expect 'veltrix-ctl clock -' --set
 expect 'veltrix-ctl dump -o -' -
 expect 'veltrix-ctl dump -o d' dumpfile
 expect 'veltrix-modem ' add detect list remove
-expect 'veltrix-modem remove ' 0000 0001 0002 0003 0004 0005 0006 0007
+expect 'veltrix-modem remove ' 0000 0001 0002 0003 0004 0005 0006 0007 0008
 # remove takes one key.
 expect 'veltrix-modem remove 0000 '
 expect 'veltrix-modem add --port COM' COM1 COM2 COM3 COM4

@@ -169,6 +169,20 @@ TEST_F(ControlsTest, DropDownListKeysOpenItAndMoveItsSelection) {
     }
 }
 
+// Right at the end of the text stays there: what is typed next is added at the end.
+TEST_F(ControlsTest, AnEditsCaretGoesNoFurtherRightThanItsText) {
+    const HWND edit = make(WC_EDIT, ES_AUTOHSCROLL | WS_TABSTOP, 1036, 71);
+    SetWindowText(edit, "ab");
+    SetFocus(edit);
+    postKey(VK_RIGHT);
+    postKey(VK_RIGHT);
+    flush();
+    EXPECT_EQ(SendMessage(edit, EM_GETCARET), 2);
+    postChar('c');
+    flush();
+    EXPECT_EQ(GetWindowText(edit), "abc");
+}
+
 TEST_F(ControlsTest, EditLimitRefusesThe31stCharacterOfA30Limit) {
     const HWND edit = make(WC_EDIT, ES_AUTOHSCROLL | WS_TABSTOP, 1036, 71);
     SendMessage(edit, EM_LIMITTEXT, 30);
@@ -318,6 +332,8 @@ TEST_F(ControlsTest, ReadOnlyAndDisabledEditsRefuseInput) {
     SetFocus(readOnly);
     postChar('a');
     postKey(VK_BACK);
+    postKey(VK_HOME);
+    postKey(VK_DELETE);
     flush();
     EXPECT_EQ(GetWindowText(readOnly), "Idle...");
     EXPECT_FALSE(postClick(disabled));
