@@ -708,6 +708,12 @@ class ConsoleTest(unittest.TestCase):
         c.await_state("monitor", "watching")
         watch = c.ctl_processes("status", "--watch")
         self.assertEqual(os.stat(f"/proc/{watch[0]}").st_uid, 0, "run as root")
+        # Reloaded with administrative access on, the page reads the modem as root at once.
+        c.driver.switch_to.default_content()
+        c.driver.refresh()
+        c.enter_page()
+        c.await_state("settings", "ready")
+        self.assertFalse(c.element("alert").is_displayed())
 
     def test_two_modems_of_one_model_are_told_apart_by_their_port(self):
         c = self.console(open_page=False)
