@@ -43,6 +43,16 @@ for line in done.stdout.decode().splitlines():
 sys.exit(done.returncode)
 """
 
+# A veltrix-ctl whose show finds the port held by a program it names.
+HELD_BY = """#!/bin/sh
+case " $* " in
+*" show "*) printf '%s%s\\n' '{{"error":{{"kind":"port-in-use","message":"COM1: held","notes":[],' \\
+        '"field":null,"command":null,"holder":{{"pid":4242,"program":"minicom"}}}}}}'
+    exit 3 ;;
+esac
+exec "{real}" "$@"
+"""
+
 # A veltrix-ctl whose first show after a set fails (the port taken at that moment).
 FAILING_READ_BACK = """#!/bin/sh
 marker="$VELTRIX_WINDIR/set-done"
@@ -393,6 +403,14 @@ class ConsoleTest(unittest.TestCase):
         c.await_state("settings", "ready")
         self.assertEqual(c.value("number1"), c.ctl_json("show")["number1"])
         self.assertFalse(c.element("alert").is_displayed())
+
+    def test_port_in_use_names_its_holder(self):
+        # Where the system lets veltrix-ctl see the holder, the hint names it.
+        c = self.console(ctl=HELD_BY.format(real=os.path.join(BINDIR, "veltrix-ctl")))
+        c.await_state("settings", "unread")
+        self.assertTrue(c.text("alert-hint").startswith("The port is held by minicom (process 4242). "
+                                                        "The web console open elsewhere may hold it"),
+                        c.text("alert-hint"))
 
     def test_port_not_permitted_names_the_group(self):
         c = self.console(groups=[])
