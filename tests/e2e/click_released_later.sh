@@ -26,9 +26,8 @@ for encoding in x10 sgr; do
     fresh_sheet "polls-$encoding" "${line_down[@]}"
     click_on "Port Monitor"
     await "[Port Monitor]"
-    sleep 0.5
-    polls=$(sent_during "ATI14" 4)
-    ((polls >= 6)) || fail "$encoding: $polls polls in 4 s after a click"
+    # Six more polls with nothing typed, however long the machine takes for them.
+    await_sent "ATI14" $(($(sent ATI14) + 6))
     keys Escape
     await_status
 done

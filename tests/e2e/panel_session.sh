@@ -25,7 +25,9 @@
 #   the program has done its work, and keys typed now are taken (while it shows they do nothing).
 # screen, await TEXT [SECONDS], await_command LINE, await_status, keys KEYS..., fail TEXT: read
 #   the terminal, wait (polling, at most 10 s or SECONDS) for a text on it, for a command line the modem got
-#   or for the panel's end, type, and give up with what was seen.
+#   or for the panel's end, type, and give up with what was seen. command_lines: the command
+#   lines the modem got (a line sent right after a memory display has the display's ending space
+#   ahead of it on the line; not here).
 # The hand: where TEXT gives the cell "col row" of a text on the screen; click_at COL ROW [GAP]
 #   presses the left button there and releases it GAP seconds later (none: in the same write),
 #   as the terminal reports it: X10 encoding, or SGR when $mouse_encoding is sgr; mouse KIND COL
@@ -154,7 +156,8 @@ await_gone() {
 await_command() {
     local deadline=$((SECONDS + 10))
     while ((SECONDS < deadline)); do
-        grep -aqF -- " line \"$1\"" "$work/transcript.log" 2>/dev/null && return 0
+        # All read (no -q): an early end would break the pipe under pipefail.
+        command_lines | grep -xF -- "$1" >/dev/null && return 0
         sleep 0.1
     done
     fail "the modem never got \"$1\""
@@ -223,10 +226,13 @@ paste() {
     tmux -L "$socket" paste-buffer -p -t vx
 }
 
-sent() {
-    grep -a ' line "' "$work/transcript.log" | sed 's/^[0-9]* line " *//' |
-        awk -v p="$1" 'index($0, p) == 1 { n++ } END { print n + 0 }'
+# The command lines the modem got, in order; without the space that ended a memory display
+# before one.
+command_lines() {
+    grep -a ' line "' "$work/transcript.log" 2>/dev/null | sed 's/^[0-9]* line " *//; s/"$//'
 }
+
+sent() { command_lines | awk -v p="$1" 'index($0, p) == 1 { n++ } END { print n + 0 }'; }
 
 await_sent() {
     local deadline=$((SECONDS + 10))

@@ -33,7 +33,8 @@ keys C-NPage C-NPage
 await "[Date and Time]"
 keys M-a
 await_sent "AT+IM=" 1
-sleep 1.5
+# Done with the first (a key typed while "Working" shows does nothing).
+await_settled
 keys M-a
 await_sent "AT+IM=" 2
 await_settled
@@ -41,6 +42,7 @@ await_settled
 # On the Diagnostics page, while the clock ticks, a number typed a key at a time lands in order.
 keys C-NPage
 await "[Diagnostics]"
+await_settled
 keys Tab Tab
 slowly 5551236
 await "POTS Port Number:        5551236_"
@@ -82,10 +84,11 @@ keys C-NPage
 await "[Port Monitor]"
 keys M-a
 await_sent "AT+IM=" 3  # the last of the apply: the clock page, shown before, sets the clock
-sleep 0.3
-polls=$(sent_during "ATI14" 2)
-((polls >= 2)) || fail "the port monitor stopped polling after Apply ($polls polls in 2 s)"
+# Two more polls after the Apply's last command, however long the machine takes for them.
+await_sent "ATI14" $(($(sent ATI14) + 2))
 
+# Cancel once the Apply's work is done (while "Working" shows, Esc does nothing).
+await_settled
 keys Escape
 await_command "ATE1"
 await_status

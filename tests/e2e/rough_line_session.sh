@@ -43,5 +43,5 @@ await_status
 [[ $(cat "$work/status") == 1 ]] || fail "veltrix-panel ended with status $(cat "$work/status") after Cancel"
 # Every command went out at 115200 bit/s: no exchange timed out on the roughness.
 grep -a ' rx ' "$work/transcript.log" | grep -v ' rx 115200 ' && fail "a command went out below 115200 bit/s"
-grep -aq ' line "ATI14"' "$work/transcript.log" || fail "the port monitor never polled"
+(($(sent ATI14) > 0)) || fail "the port monitor never polled"
 echo "PASS"

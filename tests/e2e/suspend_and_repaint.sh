@@ -54,9 +54,8 @@ keys Enter
 await "[Port Monitor]"
 [[ $(state_of "$pid") != T ]] || fail "the panel stayed stopped after fg"
 await_screen "$sheet"
-sleep 0.3
-polls=$(sent_during "ATI14" 2)
-((polls >= 2)) || fail "the port monitor polled $polls times in 2 s after fg"
+# The polls go on: two more, however long the machine takes for them.
+await_sent "ATI14" $(($(sent ATI14) + 2))
 read -r col row < <(where "Date and Time")
 click_at "$((col + 1))" "$row" 0.1
 await "[Date and Time]"
