@@ -43,6 +43,16 @@ for line in done.stdout.decode().splitlines():
 sys.exit(done.returncode)
 """
 
+# A veltrix-ctl whose show finds the port held by a program it names.
+HELD_BY = """#!/bin/sh
+case " $* " in
+*" show "*) printf '%s%s\\n' '{{"error":{{"kind":"port-in-use","message":"COM1: held","notes":[],' \\
+        '"field":null,"command":null,"holder":{{"pid":4242,"program":"minicom"}}}}}}'
+    exit 3 ;;
+esac
+exec "{real}" "$@"
+"""
+
 # A veltrix-ctl whose first show after a set fails (the port taken at that moment).
 FAILING_READ_BACK = """#!/bin/sh
 marker="$VELTRIX_WINDIR/set-done"
@@ -394,6 +404,14 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual(c.value("number1"), c.ctl_json("show")["number1"])
         self.assertFalse(c.element("alert").is_displayed())
 
+    def test_port_in_use_names_its_holder(self):
+        # Where the system lets veltrix-ctl see the holder, the hint names it.
+        c = self.console(ctl=HELD_BY.format(real=os.path.join(BINDIR, "veltrix-ctl")))
+        c.await_state("settings", "unread")
+        self.assertTrue(c.text("alert-hint").startswith("The port is held by minicom (process 4242). "
+                                                        "The web console open elsewhere may hold it"),
+                        c.text("alert-hint"))
+
     def test_port_not_permitted_names_the_group(self):
         c = self.console(groups=[])
         c.await_state("settings", "unread")
@@ -708,6 +726,12 @@ class ConsoleTest(unittest.TestCase):
         c.await_state("monitor", "watching")
         watch = c.ctl_processes("status", "--watch")
         self.assertEqual(os.stat(f"/proc/{watch[0]}").st_uid, 0, "run as root")
+        # Reloaded with administrative access on, the page reads the modem as root at once.
+        c.driver.switch_to.default_content()
+        c.driver.refresh()
+        c.enter_page()
+        c.await_state("settings", "ready")
+        self.assertFalse(c.element("alert").is_displayed())
 
     def test_two_modems_of_one_model_are_told_apart_by_their_port(self):
         c = self.console(open_page=False)
