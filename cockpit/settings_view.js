@@ -138,6 +138,7 @@ byId("settings-revert").addEventListener("click", () => {
 export const settingsView = {
     tab: "tab-settings",
     panel,
+    // Reads the modem again (set by the page): after a write whose read-back failed.
     reread: () => {},
 
     setTypes,
@@ -159,7 +160,6 @@ export const settingsView = {
     // The read failed: the reason, and Try again (retry).
     unread(error, retry) {
         shown = null;
-        this.reread = retry;
         values.unread(error, retry);
     },
 

@@ -6,8 +6,8 @@
 # whose adapter is unplugged while the play waits for its lines, and one nobody answers. Each
 # site is reported as it is; a second run writes nothing.
 #   fan_out_ssh.sh CMAKE BUILDDIR SOURCEDIR
-# With SITES=N (and FORKS=F) it only times a first and a second run of the README's play at N
-# plain sites.
+# With SITES=N (and FORKS=F) it only times a first, a second and a --check run of the README's
+# play at N plain sites, numbers typed with separators; the last two may only read.
 set -u
 source "$(dirname "$0")/ansible_fixture.sh"
 source "$(dirname "$0")/ssh_sites.sh"
@@ -35,12 +35,17 @@ if [[ -n ${SITES:-} ]]; then
         hosts+=("s$i")
     done
     write_ssh_inventory "${hosts[@]}"
-    for run in first second; do
+    for run in first second check; do
+        [[ $run == second ]] && for host in "${hosts[@]}"; do mark "$host"; done
+        mode=()
+        [[ $run == check ]] && mode=(--check)
         start=$(date +%s.%N)
-        ssh_play "$work/isdn.yml" -f "${FORKS:-5}" >/dev/null || fail "the $run run failed"
+        ssh_play "$work/isdn.yml" -f "${FORKS:-5}" "${mode[@]}" >/dev/null ||
+            fail "the $run run failed"
         echo "sites=$SITES forks=${FORKS:-5} $run run: $(echo "$(date +%s.%N) - $start" | bc) s"
+        [[ $run == first ]] || ! grep -q "changed=1" "$work/play.out" || fail "the $run run changed a site"
     done
-    grep -q "changed=1" "$work/play.out" && fail "the second run changed a site"
+    for host in "${hosts[@]}"; do expect_only_reads "$host" "the second and the check run"; done
     finish
 fi
 
@@ -127,7 +132,7 @@ ip netns exec "$control" ansible-playbook -i "$work/inventory" veltrix.isdn.line
 csv=$work/line_report.csv md=$work/line_report.md
 cat "$csv" "$md"
 [[ $(wc -l <"$csv") == 7 ]] || fail "the CSV has not a header and six sites"
-grep -qx '"plain","ok","[^"]*","Veltrix Server Modem (simulated)","NI1: National ISDN 1","5551234","01555123400",.*,""' "$csv" ||
+grep -qxF '"plain","ok","COM1","Veltrix Server Modem (simulated)","NI1: National ISDN 1","5551234","01555123400","5551235","01555123500","Active","Connection Establish","EPID received","Connection Establish","EPID received",""' "$csv" ||
     fail "plain's row"
 grep -q '^"twin","ok",' "$csv" || fail "twin's row (by its port)"
 grep -q '^"held","failed",.*"port-in-use: ' "$csv" || fail "held's row"

@@ -171,6 +171,18 @@ class Console:
             os.chown(self.link, 0, grp.getgrnam("dialout").gr_gid, follow_symlinks=True)
             os.chmod(os.path.realpath(self.link), 0o660)
 
+    def add_modem(self, model):
+        """A second simulated device on a link of its own, installed as model."""
+        link = self.link + "b"
+        log = self._log("sim2.log")
+        sim = subprocess.Popen(
+            [os.path.join(BINDIR, "veltrix-sim"), "--link", link, "--state", os.path.join(self.work, "modem2.state")],
+            stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=self.env)
+        self.processes.append(sim)
+        wait_for(lambda: os.path.exists(link), "the second simulator's link")
+        subprocess.run([os.path.join(BINDIR, "veltrix-modem"), "add", "--model", model, "--port", link, "--force"],
+                       check=True, env=self.env, stdout=subprocess.DEVNULL)
+
     def power_cycle(self, *sim_options):
         """The device switched off and on again with these options, at the same link and state."""
         self.sim.terminate()

@@ -43,6 +43,31 @@ for line in done.stdout.decode().splitlines():
 sys.exit(done.returncode)
 """
 
+# A veltrix-ctl whose show finds the port held by a program it names.
+HELD_BY = """#!/bin/sh
+case " $* " in
+*" show "*) printf '%s%s\\n' '{{"error":{{"kind":"port-in-use","message":"COM1: held","notes":[],' \\
+        '"field":null,"command":null,"holder":{{"pid":4242,"program":"minicom"}}}}}}'
+    exit 3 ;;
+esac
+exec "{real}" "$@"
+"""
+
+# A veltrix-ctl whose first show after a set fails (the port taken at that moment).
+FAILING_READ_BACK = """#!/bin/sh
+marker="$VELTRIX_WINDIR/set-done"
+case " $* " in
+*" set "*) "{real}" "$@"; status=$?; touch "$marker"; exit $status ;;
+*" show "*) if [ -e "$marker" ] && [ ! -e "$marker.read" ]; then
+    touch "$marker.read"
+    printf '%s%s\n' '{{"error":{{"kind":"port-in-use","message":"held just now",' \
+        '"notes":[],"field":null,"command":null,"holder":null}}}}'
+    exit 3
+fi ;;
+esac
+exec "{real}" "$@"
+"""
+
 
 class ConsoleTest(unittest.TestCase):
     def console(self, open_page=True, **options):
@@ -127,15 +152,19 @@ class ConsoleTest(unittest.TestCase):
         c.await_state("settings", "ready")
         before = c.ctl_json("show")
         cases = [
-            # field, typed (None: clicked), the field that shows the refusal
-            ("spid1", "", "spid1"),
-            ("number1", "1" * 17, "number1"),
-            ("spid2", "0" * 17, "spid2"),
-            ("link-diagnostics", None, "link-diagnostics"),
+            # a box clicked first, field, typed (None: clicked), the field that shows the refusal
+            (None, "spid1", "", "spid1"),
+            (None, "number1", "1" * 17, "number1"),
+            (None, "spid2", "0" * 17, "spid2"),
+            (None, "link-diagnostics", None, "link-diagnostics"),
+            # NI1 on a point-to-point line takes no #2.
+            ("point-to-point", "number2", "5559999", "number2"),
         ]
-        for field, typed, shown_at in cases:
+        for first, field, typed, shown_at in cases:
             with self.subTest(field=field, typed=typed):
                 c.click("settings-revert")
+                if first:
+                    c.click(first)
                 if typed is None:
                     c.click(field)
                 else:
@@ -375,6 +404,14 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual(c.value("number1"), c.ctl_json("show")["number1"])
         self.assertFalse(c.element("alert").is_displayed())
 
+    def test_port_in_use_names_its_holder(self):
+        # Where the system lets veltrix-ctl see the holder, the hint names it.
+        c = self.console(ctl=HELD_BY.format(real=os.path.join(BINDIR, "veltrix-ctl")))
+        c.await_state("settings", "unread")
+        self.assertTrue(c.text("alert-hint").startswith("The port is held by minicom (process 4242). "
+                                                        "The web console open elsewhere may hold it"),
+                        c.text("alert-hint"))
+
     def test_port_not_permitted_names_the_group(self):
         c = self.console(groups=[])
         c.await_state("settings", "unread")
@@ -497,6 +534,20 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual([c.text(f + "-kept") for f in ("number1", "spid1", "number2", "spid2")], [""] * 4)
         self.assertEqual(c.text("settings-status"), "The settings are written and stored in the modem.")
         self.assertEqual(c.element("settings-status").get_attribute("data-variant"), "success")
+
+    def test_a_read_back_that_fails_leaves_nothing_to_write(self):
+        # The show after the page's first set fails, as a port taken at that moment would.
+        c = self.console(ctl=FAILING_READ_BACK.format(real=os.path.join(BINDIR, "veltrix-ctl")))
+        c.await_state("settings", "ready")
+        c.type_into("number1", "5557777")
+        c.click("settings-apply")
+        c.await_state("settings", "unread")
+        self.assertEqual(c.text("view-settings-reason"),
+                         "The settings were written and stored, but reading them back failed: held just now")
+        self.assertFalse(c.element("settings-apply").is_displayed())
+        c.click("view-settings-retry")
+        c.await_state("settings", "ready")
+        self.assertEqual(c.value("number1"), "5557777")
 
     def test_port_monitor_pauses_and_another_browser_gets_the_modem(self):
         # The network refuses the SPIDs: layer 3 never comes up, so the watch would go on.
@@ -627,6 +678,14 @@ class ConsoleTest(unittest.TestCase):
                 else:
                     self.assertLess(top("number1"), top("spid1"))
                 self.assertLess(top("spid1"), top("number2"))
+        # On a phone the outcome of Apply is brought into sight, below the form.
+        c.driver.set_window_size(390, 700)
+        c.driver.execute_script("window.scrollTo(0, 0)")
+        c.element("settings-apply").send_keys(Keys.ENTER)
+        c.await_state("settings", "applied")
+        box = c.driver.execute_script("const r = document.getElementById('settings-status').getBoundingClientRect();"
+                                      "return [r.top, r.bottom, window.innerHeight];")
+        self.assertTrue(0 <= box[0] and box[1] <= box[2], box)
 
     def test_real_login_in_the_full_shell(self):
         # A member of dialout logs in on the login page and picks the page in the shell's menu.
@@ -667,6 +726,36 @@ class ConsoleTest(unittest.TestCase):
         c.await_state("monitor", "watching")
         watch = c.ctl_processes("status", "--watch")
         self.assertEqual(os.stat(f"/proc/{watch[0]}").st_uid, 0, "run as root")
+        # Reloaded with administrative access on, the page reads the modem as root at once.
+        c.driver.switch_to.default_content()
+        c.driver.refresh()
+        c.enter_page()
+        c.await_state("settings", "ready")
+        self.assertFalse(c.element("alert").is_displayed())
+
+    def test_two_modems_of_one_model_are_told_apart_by_their_port(self):
+        c = self.console(open_page=False)
+        c.add_modem(MODEL)
+        modems = c.ctl_json("modems")["modems"]
+        self.assertEqual([m["model"] for m in modems], [MODEL, MODEL])
+        ports = [m["port"] for m in modems]
+        # Each device holds numbers of its own.
+        for port, number in zip(ports, ("5550101", "5550202")):
+            c.ctl("--port", port, "set", "--number1", number)
+        c.open()
+        c.await_state("settings", "ready")
+        for index, port in enumerate(ports):
+            with self.subTest(port=port):
+                c.tab("modem")
+                Select(c.element("modem-select")).select_by_index(index)
+                c.tab("settings")
+                c.await_state("settings", "ready")
+                self.assertEqual(c.text("modem-line"), f"{MODEL} on {port}")
+                self.assertEqual(c.value("number1"), c.ctl_json("--port", port, "show")["number1"])
+                c.type_into("spid2", "0155500" + str(index))
+                c.click("settings-apply")
+                c.await_state("settings", "applied")
+                self.assertEqual(c.ctl_json("--port", port, "show")["spid2"], "0155500" + str(index))
 
     def test_model_names_shown_as_typed(self):
         special = '<b>&"x'

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,9 +31,33 @@ struct ToolRun {
     std::string err;
 };
 
+// Far more than any run here takes, under the sanitizers too; below the case's time-out.
+constexpr unsigned kRunBoundS = 10;
+
+bool writeAll(std::FILE* file, const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+}
+
+// The program's command line, ended by timeout(1) after kRunBoundS with kTimedOut.
+constexpr int kTimedOut = 124;
+std::string boundedProgram() {
+    return "timeout " + std::to_string(kRunBoundS) + " " + VELTRIX_MODEM_PROGRAM;
+}
+
+// What the child wrote to file; closes it.
+std::string textOf(std::FILE* file) {
+    std::string text;
+    std::rewind(file);
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, file)) > 0;) text.append(buf, n);
+    std::fclose(file);
+    return text;
+}
+
 class ModemToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        overran_ = false;
         const char* old = std::getenv("VELTRIX_REGISTRY");
         if (old != nullptr) saved_ = old;
         setenv("VELTRIX_REGISTRY", hive_.c_str(), 1);
@@ -43,11 +68,41 @@ protected:
         else
             setenv("VELTRIX_REGISTRY", saved_.c_str(), 1);
     }
+    // The command in a child process, ended after kRunBoundS: a run that does not end (a wait
+    // that lost its own bound) fails there, not at the test's time-out; the test's runs after it
+    // are not started.
     static ToolRun run(const std::vector<std::string>& args) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = runModemTool(args, out, err);
-        return ToolRun{status, out.str(), err.str()};
+        if (overran_) return {-1, "", ""};
+        std::FILE* outFile = std::tmpfile();
+        std::FILE* errFile = std::tmpfile();
+        if (outFile == nullptr || errFile == nullptr) {
+            ADD_FAILURE() << "no temporary file for the run's output";
+            return {-1, "", ""};
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(kRunBoundS);
+            std::ostringstream out;
+            std::ostringstream err;
+            const int status = runModemTool(args, out, err);
+            const bool written = writeAll(outFile, out.str()) && writeAll(errFile, err.str());
+            std::_Exit(written ? status : 255);
+        }
+        int raw = 0;
+        const bool ended = child > 0 && ::waitpid(child, &raw, 0) == child;
+        ToolRun r{-1, textOf(outFile), textOf(errFile)};
+        const std::string command = "veltrix-modem " + (args.empty() ? "" : args.front());
+        if (ended && WIFEXITED(raw) && WEXITSTATUS(raw) != 255) {
+            r.status = WEXITSTATUS(raw);
+        } else if (ended && WIFSIGNALED(raw) && WTERMSIG(raw) == SIGALRM) {
+            ADD_FAILURE() << command << " still ran after " << kRunBoundS << " s";
+            overran_ = true;
+        } else if (ended && WIFSIGNALED(raw)) {
+            ADD_FAILURE() << command << " ended by signal " << WTERMSIG(raw);
+        } else {
+            ADD_FAILURE() << command << " ended without its status";
+        }
+        return r;
     }
     std::string hiveText() const { return vxtest::fileText(hive_); }
     void writeHive(const std::string& text) const { std::ofstream(hive_) << text; }
@@ -56,6 +111,7 @@ protected:
     // In a folder that does not exist yet: add creates it.
     const std::string hive_ = temp_ / "etc/veltrix/system.reg";
     std::string saved_;
+    static inline bool overran_ = false;
 };
 
 constexpr const char* kOtherContent =
@@ -170,7 +226,7 @@ TEST_F(ModemToolTest, UnreadableHiveIsAnError) {
 }
 
 TEST_F(ModemToolTest, ProgramExitCodes) {
-    const std::string program = VELTRIX_MODEM_PROGRAM;
+    const std::string program = boundedProgram();
     struct Case {
         std::string args;
         int status;
@@ -189,6 +245,7 @@ TEST_F(ModemToolTest, ProgramExitCodes) {
         const std::string command = program + " " + c.args + " >/dev/null 2>&1";
         const int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw));
+        ASSERT_NE(WEXITSTATUS(raw), kTimedOut) << "still running after " << kRunBoundS << " s";
         EXPECT_EQ(WEXITSTATUS(raw), c.status);
     }
     EXPECT_NE(hiveText().find("\"/dev/ttyS3\"=\"COM1\""), std::string::npos);
@@ -250,13 +307,15 @@ TEST_F(ModemToolTest, WrongArgumentsGetOneLineAndTryHelp) {
 // writing it.
 TEST_F(ModemToolTest, ParallelAddsKeepEveryModem) {
     constexpr int kAdds = 12;
-    const std::string program = VELTRIX_MODEM_PROGRAM;
+    const std::string program = boundedProgram();
     std::string script;
     for (int i = 1; i <= kAdds; ++i) {
         script += program + " add --model M" + std::to_string(i) + " --port COM" +
-                  std::to_string(i) + " >/dev/null & ";
+                  std::to_string(i) + " >/dev/null || echo $? >>" + (temp_ / "failed") + " & ";
     }
     ASSERT_EQ(std::system((script + "wait").c_str()), 0);
+    // 124: one still ran at the bound.
+    EXPECT_FALSE(std::filesystem::exists(temp_ / "failed")) << vxtest::fileText(temp_ / "failed");
     const ToolRun listed = run({"list"});
     std::set<std::string> keys;
     std::set<std::string> models;
