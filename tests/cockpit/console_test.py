@@ -159,6 +159,9 @@ class ConsoleTest(unittest.TestCase):
             (None, "link-diagnostics", None, "link-diagnostics"),
             # NI1 on a point-to-point line takes no #2.
             ("point-to-point", "number2", "5559999", "number2"),
+            # Text the modem would read as commands, or that is no ASCII.
+            (None, "number1", "5551236;&F&W", "number1"),
+            (None, "spid1", "01555123400\u00e9", "spid1"),
         ]
         for first, field, typed, shown_at in cases:
             with self.subTest(field=field, typed=typed):

@@ -31,12 +31,16 @@ for path in /usr/bin/veltrix-panel /usr/bin/veltrix-sim /usr/bin/veltrix-modem /
     /usr/share/man/man1/veltrix-sim.1.gz /usr/share/man/man8/veltrix-modem.8.gz /usr/share/man/man1/veltrix-ctl.1.gz \
     /usr/share/doc/veltrix/copyright /usr/share/doc/veltrix/README.md.gz \
     /usr/share/doc/veltrix/examples/99-veltrix.rules /usr/share/doc/veltrix/examples/veltrix-line-check \
-    /usr/share/doc/veltrix/examples/veltrix-ctl.schema.json /usr/share/bash-completion/completions/veltrix \
-    "$collection/galaxy.yml" "$collection/meta/runtime.yml" \
-    "$collection/plugins/modules/veltrix_modem.py" "$collection/plugins/modules/veltrix_modem_info.py" \
-    "$collection/plugins/module_utils/veltrix_ctl.py"; do
+    /usr/share/doc/veltrix/examples/veltrix-ctl.schema.json /usr/share/bash-completion/completions/veltrix; do
     grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
 done
+# Every file of the collection but its own tests and lint settings: modules, their shared code
+# and documentation, the role, the playbooks and their templates.
+while IFS= read -r -d '' file; do
+    path=$collection/${file#"$top/ansible/"}
+    grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
+done < <(find "$top/ansible" \( -name tests -o -name __pycache__ \) -prune -o -type f \
+              ! -name CMakeLists.txt ! -name .yamllint -print0)
 for program in veltrix-panel veltrix-ctl veltrix-sim veltrix-modem; do
     [[ $(readlink "$root/usr/share/bash-completion/completions/$program") == veltrix ]] ||
         fail "the completion of $program is not linked to the one file"

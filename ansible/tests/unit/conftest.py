@@ -1,7 +1,9 @@
 # The collection as Python imports it (ansible_collections.veltrix.isdn), from this source tree,
 # and a veltrix-ctl that answers each command as a test says.
+import atexit
 import json
 import os
+import shutil
 import sys
 import tempfile
 
@@ -9,6 +11,7 @@ import pytest
 
 _COLLECTION = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 _ROOT = tempfile.mkdtemp(prefix='vx-collections.')
+atexit.register(shutil.rmtree, _ROOT, True)
 os.makedirs(os.path.join(_ROOT, 'ansible_collections', 'veltrix'))
 os.symlink(_COLLECTION, os.path.join(_ROOT, 'ansible_collections', 'veltrix', 'isdn'))
 sys.path.insert(0, _ROOT)

@@ -166,3 +166,21 @@ def test_the_modems_are_listed_as_veltrix_ctl_lists_them(run_module):
                             {'modems': ok({'command': 'modems', 'modems': listed})})
     assert ended.result == {'changed': False, 'modems': listed, 'warnings': []}
     assert ctl.commands() == ['modems']
+
+
+@pytest.mark.parametrize('option, flag', [('number2', '--number2'), ('spid1', '--spid1'),
+                                          ('spid2', '--spid2')])
+def test_an_empty_text_clears_its_field(run_module, option, flag):
+    ended, ctl = run_module(veltrix_modem.main, {option: ''}, answers(True))
+    assert not ended.failed, ended.result
+    assert ctl.commands() == ['show --no-clock', 'set --dry-run %s ' % flag, 'set %s ' % flag]
+
+
+def test_check_mode_says_the_clock_would_be_in_step_and_sets_nothing(run_module):
+    late = ok(dict(IN_STEP, inStep=False))
+    ended, ctl = run_module(veltrix_modem.main, {'clock': 'sync'},
+                            dict(answers(False), clock=late), check_mode=True)
+    assert ended.result['changed']
+    assert ended.result['before']['clock_in_step'] is False
+    assert ended.result['after']['clock_in_step'] is True
+    assert 'clock --set' not in ctl.commands()
