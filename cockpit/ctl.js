@@ -141,7 +141,7 @@ export function runToFile(command, args, onProgress) {
             file.read()
                     .then(bytes => resolve(bytes), ex => reject(new CtlError({ kind: "not-run", message: cockpit.message(ex) })))
                     .always(() => file.replace(null).always(() => file.close()));
-        }, ex => reject(failure(ex, output.replace(/\r\w+: \d+%/g, ""), command)));
+        }, ex => reject(failure(ex, output, command)));
     })));
 }
 

@@ -32,7 +32,8 @@ LRESULT Edit::handle(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
             notifyParent(w, EN_CHANGE);
             return TRUE;
         case WM_CHAR:
-            if ((wParam >= 0x20 && wParam < 0x7F) || (wParam >= 0x80 && wParam <= 0xFF)) {
+            // Printable Latin-1 only: C0, DEL and the C1 controls are no characters of a box.
+            if ((wParam >= 0x20 && wParam < 0x7F) || (wParam >= 0xA0 && wParam <= 0xFF)) {
                 // What is pasted past the limit is lost: the user is told.
                 if ((lParam & CHAR_PASTED) && !readOnly(w) && full(w)) backend().pasteCut(limit_);
                 insert(w, static_cast<char>(wParam));

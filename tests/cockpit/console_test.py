@@ -5,6 +5,7 @@ against what veltrix-ctl, run by the test itself, reads from the same device. Ru
     console_test.py ConsoleTest.test_no_modem
 """
 
+import json
 import os
 import pwd
 import re
@@ -351,18 +352,45 @@ class ConsoleTest(unittest.TestCase):
         c.click("debug-run")
         c.await_state("diagnostics", "debugged")
         device = c.ctl_json("debug")
+        self.assert_debug_tables(c, device)
+        self.assertEqual(len(device["line1"]), 15)
+        self.assertTrue(any(f["bits"] for f in device["flags"]), "no flag bit set to compare")
+
+    def assert_debug_tables(self, c, device):
+        """The Debug Information's tables hold the record veltrix-ctl debug printed (a record
+        not read: the row saying so)."""
         tables = c.driver.find_elements(By.CSS_SELECTOR, "#debug-tables table")
         self.assertEqual([t.find_element(By.TAG_NAME, "caption").text for t in tables],
                          ["Line 1", "Line 2", "Status flags"])
-        for table, line in zip(tables, ("line1", "line2")):
-            rows = [(r.find_element(By.TAG_NAME, "th").text, r.find_element(By.TAG_NAME, "td").text)
-                    for r in table.find_elements(By.CSS_SELECTOR, "tbody tr")]
-            self.assertEqual(len(rows), 15)
-            self.assertEqual(rows, list(device[line].items()))
-        flags = [[cell.text for cell in r.find_elements(By.CSS_SELECTOR, "th, td")]
-                 for r in tables[2].find_elements(By.CSS_SELECTOR, "tbody tr")]
-        self.assertEqual(flags, [[str(f["flag"]), f["value"], ", ".join(f["bits"])] for f in device["flags"]])
-        self.assertTrue(any(f["bits"] for f in device["flags"]), "no flag bit set to compare")
+        cells = [[[cell.text for cell in r.find_elements(By.CSS_SELECTOR, "th, td")]
+                  for r in table.find_elements(By.CSS_SELECTOR, "tbody tr")] for table in tables]
+        lines = [[["The record could not be read."]] if device[line] is None
+                 else [list(row) for row in device[line].items()] for line in ("line1", "line2")]
+        flags = ([["The flags could not be read."]] if device["flags"] is None
+                 else [[str(f["flag"]), f["value"], ", ".join(f["bits"])] for f in device["flags"]])
+        self.assertEqual(cells, [*lines, flags])
+
+    def test_a_failed_read_shows_what_was_read_and_the_failure_alone(self):
+        # Line 2's record refused: the dump fails late, past most of its progress, and the debug
+        # read after line 1's record.
+        c = self.console(sim_options=["--fault", "error=!DE00B1"])
+        c.await_state("settings", "ready")
+        c.tab("diagnostics")
+        c.click("dump-run")
+        # Each record is tried again before the dump gives up: some twenty seconds.
+        c.await_state("diagnostics", "error", seconds=60)
+        self.assertEqual(c.text("dump-status"), c.failure("dump", "-o", os.devnull)["message"])
+        self.assertFalse(c.element("dump-progress").is_displayed())
+        self.assertFalse(c.element("dump-download").is_displayed())
+        c.click("debug-run")
+        c.await_state("diagnostics", "error")
+        status, out = c.ctl("--json", "debug", check=False)
+        partial, failure = (json.loads(line) for line in out.splitlines())
+        self.assertNotEqual(status, 0)
+        self.assertIsNotNone(partial["line1"])
+        self.assertIsNone(partial["line2"])
+        self.assert_debug_tables(c, partial)
+        self.assertEqual(c.text("debug-status"), failure["error"]["message"])
 
     def assert_unread(self, c, view, failure):
         """The view without values: the reason and Try again, nothing to write with."""

@@ -339,14 +339,14 @@ def main():
             result['clock'] = read['clock']
             clock_change = not read['inStep']
     result['changed'] = settings_change or clock_change
+    # Past the check below, every failure comes from the first write on: it says changed, as the
+    # modem may have changed whatever follows.
     ctl.context.update(result)
     if module._diff:
         result['diff'] = diff_of(shown['modem'], before, after)
     if module.check_mode or not result['changed']:
         module.exit_json(**result)
 
-    # From the first write on, the modem may have changed whatever follows.
-    ctl.context.update(changed=True)
     if settings_change:
         written = ctl.run('set', *arguments)
         after.update(kept_settings(written))

@@ -792,6 +792,7 @@ TEST_F(TerminalBackendTest, APasteLongerThanABoxKeepsWhatFitsAndSaysSoOnTheBorde
         std::string after;
         bool noted;
         std::u32string more = U"";  // what comes at the next read (the rest of a long paste)
+        bool readOnly = false;      // nothing can be pasted there, so nothing was cut
     };
     const Case cases[] = {
         {"a paste longer than the box", "", pasted(U"+1 (312) 555-0100 ext 42"), "+1 (312) 555-010",
@@ -803,9 +804,12 @@ TEST_F(TerminalBackendTest, APasteLongerThanABoxKeepsWhatFitsAndSaysSoOnTheBorde
         {"over the whole text selected", "5551234567890123", U"\x01" + pasted(U"5550100"),
          "5550100", false},
         {"typed past the limit", "", U"+1 (312) 555-0100", "+1 (312) 555-010", false},
+        {"into a full read-only box", "+1 (312) 555-010", pasted(U" ext 42"), "+1 (312) 555-010",
+         false, U"", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        SendMessage(name, EM_SETREADONLY, c.readOnly);
         SetWindowText(name, c.before.c_str());
         SetFocus(name);
         SendMessage(name, EM_SETSEL, c.before.size(), c.before.size());
@@ -827,6 +831,7 @@ TEST_F(TerminalBackendTest, APasteLongerThanABoxKeepsWhatFitsAndSaysSoOnTheBorde
         EXPECT_EQ(find(cells(), note).second, -1) << screenText(cells());
     }
     // Work that starts meanwhile shows its mark there instead, and the note comes back after it.
+    SendMessage(name, EM_SETREADONLY, FALSE);
     SetWindowText(name, "");
     terminal_.type(pasted(U"+1 (312) 555-0100 ext 42"));
     backend_.waitForInput(UINT64_MAX);

@@ -202,6 +202,28 @@ TEST_F(ControlsTest, EditLimitRefusesThe31stCharacterOfA30Limit) {
     EXPECT_EQ(count(EN_CHANGE), 33);
 }
 
+// Controls (C0, DEL, C1) are never typed into a box; the printable Latin-1 characters are.
+TEST_F(ControlsTest, AnEditTakesPrintableCharactersAndRefusesControls) {
+    const HWND edit = make(WC_EDIT, ES_AUTOHSCROLL | WS_TABSTOP, 1036, 71);
+    SetFocus(edit);
+    struct Case {
+        unsigned char ch;
+        bool taken;
+    };
+    const Case cases[] = {
+        {0x01, false}, {0x1F, false}, {0x20, true},  {'~', true},  {0x7F, false}, {0x80, false},
+        {0x85, false}, {0x9B, false}, {0x9F, false}, {0xA0, true}, {0xE9, true},  {0xFF, true},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        postChar(static_cast<char>(c.ch));
+        if (c.taken) expected += static_cast<char>(c.ch);
+    }
+    flush();
+    EXPECT_EQ(GetWindowText(edit), expected);
+    EXPECT_EQ(count(EN_CHANGE), static_cast<int>(expected.size()));
+}
+
 TEST_F(ControlsTest, AnEditGivenItsOwnTextKeepsItsCaretAndStaysQuiet) {
     const HWND edit = make(WC_EDIT, ES_AUTOHSCROLL | WS_TABSTOP, 1007, 40);
     SetFocus(edit);

@@ -129,6 +129,25 @@ def test_a_failed_write_returns_what_was_read_and_planned(run_module):
     assert 'after' in ended.result and 'cmd' in ended.result and 'stdout' in ended.result
 
 
+# A clock out of step whose setting then fails.
+SETTING_FAILS = {'clock': lambda argv: failed(1, 'no-answer') if '--set' in argv
+                 else ok(dict(IN_STEP, inStep=False))}
+
+
+@pytest.mark.parametrize('params, answer', [
+    ({'number1': '1', 'clock': 'sync'}, SETTING_FAILS),
+    ({'clock': 'sync'}, SETTING_FAILS),
+    ({'number1': '1', 'wait': True}, {'status': failed(1, 'no-answer')}),
+], ids=['clock-after-set', 'clock-alone', 'wait'])
+def test_a_failure_after_the_first_write_says_the_modem_changed(run_module, params, answer):
+    ended, ctl = run_module(veltrix_modem.main, params,
+                            dict(answers('number1' in params), **answer))
+    assert ended.failed
+    assert ended.result['kind'] == 'no-answer'
+    assert ended.result['changed']
+    assert ctl.commands()[-1].startswith(('clock --set', 'status --watch'))
+
+
 def test_the_diff_is_headed_by_the_host_the_modem_and_its_port(run_module, monkeypatch):
     monkeypatch.setattr(veltrix_modem.socket, 'gethostname', lambda: 'berlin')
     ended, _ = run_module(veltrix_modem.main, {'number1': '1'}, answers(True), diff=True)
