@@ -86,7 +86,8 @@ int CellBuffer::write(int col, int row, std::u32string_view text, Role role, std
         if (w == 0) continue;  // combining marks are not drawn on their own
         if (col >= clip_.right()) break;
         Cell cell;
-        cell.ch = c < U' ' ? U' ' : c;
+        // A control, C0, DEL or C1, would act on the terminal: a window's text shows it blank.
+        cell.ch = c < U' ' || (c >= 0x7F && c < 0xA0) ? U' ' : c;
         cell.role = role;
         cell.flags = flags;
         put(col, row, cell);

@@ -59,6 +59,13 @@ TEST_F(CellBufferTest, WritesOutsideTheBufferOrClipAreDropped) {
     EXPECT_EQ(buffer.at(10, 0).ch, U' ');
 }
 
+TEST_F(CellBufferTest, ControlsAreDrawnBlank) {
+    // ESC, DEL and the C1 controls (U+009B is a control sequence's start to some terminals)
+    // among printable characters, Latin-1's first letter after them included.
+    buffer.write(0, 0, U"a\x1B\x7F\x80\x9B\x9F\xA0\xE9z", Role::Window);
+    EXPECT_EQ(row(0), U"a     \xA0\xE9z ");
+}
+
 TEST_F(CellBufferTest, WideCharactersStayWhole) {
     std::setlocale(LC_ALL, "C.UTF-8");
     buffer.write(0, 0, U"\u4E2Dx", Role::Window);
