@@ -53,6 +53,22 @@ class ConsoleError(AssertionError):
     pass
 
 
+def clear_left_locks(link):
+    """Removes the locks named for the new terminal behind link: no program can hold a terminal
+    just made, so they are left by an ended program whose pid may now be another's."""
+    device = os.path.realpath(link)
+    below = device[len("/dev/"):] if device.startswith("/dev/") else device
+    names = {"LCK.." + os.path.basename(device)}
+    if "/" in below:
+        names.add("LCK.." + below.replace("/", "_"))
+    for folder in ("/var/lock", "/run/lock"):
+        for name in names:
+            try:
+                os.unlink(os.path.join(folder, name))
+            except OSError:
+                pass
+
+
 def wait_for(condition, what, seconds=WAIT_SECONDS):
     """condition's first true value, polled until it comes; fails naming what was awaited."""
     deadline = time.monotonic() + seconds
@@ -165,6 +181,7 @@ class Console:
             stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=self.env)
         self.processes.append(self.sim)
         wait_for(lambda: os.path.exists(self.link), "the simulator's link")
+        clear_left_locks(self.link)
         if self.groups is not None:
             # As udev leaves a serial port: root's, read and written by the group dialout.
             os.chmod(self.work, 0o755)
@@ -180,6 +197,7 @@ class Console:
             stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=self.env)
         self.processes.append(sim)
         wait_for(lambda: os.path.exists(link), "the second simulator's link")
+        clear_left_locks(link)
         subprocess.run([os.path.join(BINDIR, "veltrix-modem"), "add", "--model", model, "--port", link, "--force"],
                        check=True, env=self.env, stdout=subprocess.DEVNULL)
 
