@@ -68,12 +68,7 @@ keys Escape
 await_shown "$first" 1 "the list closed"
 
 # The first list of Debug Information: its first row scrolls out by a notch and back.
-keys C-PPage C-PPage
-await "[Diagnostics]"
-read -r col row < <(where "[ Advanced ]")
-[[ -n $col ]] || fail "no Advanced button"
-click_at "$((col + 2))" "$row" 0.1
-await "Line EPID:"
+open_debug_information
 read -r col row < <(where "Line SPID:")
 await_shown "Line SPID:" 2 "at the start"
 mouse wheeldown "$((col + 2))" "$((row + 1))"
